@@ -1,0 +1,33 @@
+// Device queries and actions, each overridable from the command line.
+#pragma once
+#include <string>
+
+struct LocalDate {
+  int year = 2000, month = 1, day = 1;
+};
+
+class Device {
+ public:
+  // "zh_TW", "zh_CN", "en_US", ... (overridable)
+  static std::string Language();
+  static bool IsSimplifiedChinese();  // zh_CN / zh_Hans / zh_SG
+  static std::string Platform();      // "iPhone", "Android" or "Desktop"
+  static int ScreenWidth();
+  static int ScreenHeight();
+  static LocalDate Today();
+  static void OpenURL(const std::string& url);
+  static std::string LastOpenedURL();
+  static void Quit();
+  static bool QuitRequested();
+  static std::string Version();
+  static void SetTargetFrameRate(int fps);
+  static int TargetFrameRate();
+
+  // Overrides (command line, tests, the shell when the window changes).
+  static void SetLanguage(const std::string& lang);
+  static void SetPlatform(const std::string& platform);
+  static void SetScreenSize(int w, int h);
+  static void SetToday(LocalDate d);
+  static void SetHeadless(bool headless);  // URLs are recorded, not opened
+  static void ResetQuit();
+};

@@ -1,0 +1,85 @@
+// A scene: one widget tree built from a scene file, with its behaviours.
+// Only one scene runs at a time; SceneManager switches at the end of a frame.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Scene/Widget.h"
+
+class Behaviour;
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();
+  const std::string& Name() const { return name_; }
+  Widget* Root() { return root_.get(); }
+
+  // Unique names: every named widget is reachable by its name.
+  Widget* Find(const std::string& name) const;
+  void Register(Widget* w);
+  void Unregister(Widget* w);
+
+  // Errors found while loading or starting (missing widgets, unknown
+  // fields, bad handlers). The scene tests assert that this stays empty.
+  std::vector<std::string> errors;
+  void Error(const std::string& message);
+
+  // Lifecycle, driven by SceneManager.
+  void AwakeAll();
+  void UpdateAll();
+  void EndOfFrameAll();
+  void DestroyAll();
+  // Runs Awake/OnEnable/Start as needed for behaviours added at run time.
+  void StartPending();
+
+  // Canvas size in units (height 720, width by the window's aspect).
+  Vec2 canvas{1280, 720};
+  void SetCanvas(Vec2 c);
+
+  // Every behaviour in tree order (the driver's `state`).
+  std::vector<Behaviour*> AllBehaviours() const;
+  Behaviour* Controller() const;  // the first behaviour whose class starts with "Main_"
+
+ private:
+  std::string name_;
+  std::unique_ptr<Widget> root_;
+  std::map<std::string, Widget*> byName_;
+};
+
+// Reads a scene file (JSON) into a Scene. Errors name the file, the widget
+// and the field; they are collected in scene->errors and logged.
+class SceneLoader {
+ public:
+  static std::unique_ptr<Scene> Load(const std::string& sceneName);
+  static std::unique_ptr<Scene> FromJson(const std::string& sceneName, const std::string& text);
+};
+
+class SceneManager {
+ public:
+  static SceneManager& Get();
+  // Asks for a scene change at the end of the current frame.
+  void LoadScene(const std::string& name);
+  // Switches at once (start-up and tests).
+  bool LoadNow(const std::string& name);
+  Scene* Current() { return current_.get(); }
+  const std::string& CurrentName() const;
+  bool Pending() const { return !pending_.empty(); }
+  // Runs one frame's logic: Update, sequences, tweens, end of frame, then a pending switch.
+  void Frame();
+  void SetCanvas(Vec2 c);
+  Vec2 Canvas() const { return canvas_; }
+  void Shutdown();
+  // Called after a scene switch (the shell clears caches, etc).
+  std::function<void(const std::string&)> onSceneLoaded;
+
+ private:
+  std::unique_ptr<Scene> current_;
+  std::string pending_;
+  Vec2 canvas_{1280, 720};
+};

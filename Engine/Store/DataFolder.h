@@ -1,0 +1,25 @@
+// The persistent data folder: whole-file text reads and durable writes.
+// Names are plain file names inside the folder (no separators, no "..").
+#pragma once
+#include <optional>
+#include <string>
+
+class DataFolder {
+ public:
+  static void SetRoot(const std::string& dir);  // created if missing
+  static const std::string& Root();
+  static std::string PathOf(const std::string& name);  // "" for a refused name
+
+  static bool Exists(const std::string& name);
+  // The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
+  static std::optional<std::string> ReadText(const std::string& name, size_t maxBytes = 8u << 20);
+  // Temporary file, flush, rename: the old file stays intact on any failure.
+  static bool WriteText(const std::string& name, const std::string& text);
+  // Moves a bad file aside as NAME.bad-YYYYMMDD-HHMMSS[-n]; returns the new name or "".
+  static std::string MoveAside(const std::string& name);
+
+  // The same for any path (used by the settings store).
+  static bool WriteFileAtomic(const std::string& path, const std::string& text);
+  static std::string MoveAsidePath(const std::string& path);
+  static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 8u << 20);
+};

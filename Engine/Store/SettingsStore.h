@@ -1,0 +1,52 @@
+// The persistent key-to-integer settings store.
+//
+// Values live in memory; Save() makes them durable: it writes a temporary
+// file, flushes it to disk and renames it over the old one, so a crash never
+// leaves a half-written file. A file that does not parse (or holds a value
+// that is not a 32-bit integer) is moved aside under a timestamped name,
+// never deleted, and the store starts from defaults.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+class SettingsStore {
+ public:
+  // Binds the store to a file and reads it. A missing file is an empty store.
+  void Open(const std::string& path);
+  const std::string& Path() const { return path_; }
+
+  bool HasKey(const std::string& key) const;
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+  void SetInt(const std::string& key, int32_t value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Writes the file durably. Returns false (and logs one line) when the
+  // write failed; the old file is then left as it was.
+  bool Save();
+  const std::map<std::string, int32_t>& All() const { return values_; }
+  bool Dirty() const { return dirty_; }
+
+  // File format helpers (also used by the fuzzer): a JSON object of
+  // key -> integer. Parse returns false for anything else.
+  static bool Parse(const std::string& text, std::map<std::string, int32_t>& out);
+  static std::string Serialise(const std::map<std::string, int32_t>& values);
+
+ private:
+  std::string path_;
+  std::map<std::string, int32_t> values_;
+  bool dirty_ = false;
+};
+
+// The store the game uses. The application owns the instance; tests may
+// point it at their own.
+class Prefs {
+ public:
+  static SettingsStore& Store();
+  static void Use(SettingsStore* store);  // nullptr goes back to the built-in one
+  static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+  static int32_t GetInt(const std::string& key, int32_t def = 0) { return Store().GetInt(key, def); }
+  static void SetInt(const std::string& key, int32_t v) { Store().SetInt(key, v); }
+  static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+  static bool Save() { return Store().Save(); }
+};
