@@ -111,8 +111,12 @@ class Behaviour {
   struct Running {
     std::string name;
     Seq seq;
-    long id;
+    long id = 0;
+    bool cancelled = false;
   };
+  void ResumeRunning(Running* r);
+  void Cancel(Running* r);
+  void Compact();
   struct Invocation {
     std::string name;
     double at;

@@ -50,6 +50,7 @@ class Scene {
   std::string name_;
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
+  bool destroyed_ = false;
 };
 
 // Reads a scene file (JSON) into a Scene. Errors name the file, the widget

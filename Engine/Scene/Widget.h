@@ -49,7 +49,7 @@ struct ButtonPart {
   std::optional<int> arg;
   std::string target;             // widget whose behaviours hold the handler ("" = search)
   std::function<void()> onClick;  // resolved at scene start (or set by code)
-  bool pressScale = true;         // a small press feedback
+  bool pressTint = true;          // drawn a little darker while held
 };
 
 class Widget {

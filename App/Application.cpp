@@ -1,0 +1,232 @@
+#include "App/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "App/GameBridge.h"
+#include "App/ScriptDriver.h"
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Render/TextRenderer.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string FindResources(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("PIMO_RESOURCES"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    std::string b = base;
+    SDL_free(base);
+    for (const char* rel : {"Resources", "../share/pimo-words/Resources"}) {
+      fs::path p = fs::path(b) / rel;
+      std::error_code ec;
+      if (fs::is_directory(p / "Scenes", ec)) return p.lexically_normal().string();
+    }
+  }
+  return PIMO_RESOURCES_DIR;
+}
+
+std::string FindDataDir(const std::string& given) {
+  if (!given.empty()) return given;
+  if (char* pref = SDL_GetPrefPath("Pimo", "PimoWords")) {
+    std::string p = pref;
+    SDL_free(pref);
+    return p;
+  }
+  return "./pimo-data";
+}
+
+std::string LocaleOf(const std::string& lang) {
+  if (lang == "tw") return "zh_TW";
+  if (lang == "cn") return "zh_CN";
+  if (lang == "jp") return "ja_JP";
+  return lang;
+}
+}  // namespace
+
+Application::Application(Options o) : opts_(std::move(o)) {}
+
+Application::~Application() {
+  SceneManager::Get().Shutdown();
+  renderer_.Shutdown();
+  Resources::ClearCache();
+  Audio::Shutdown();
+  TextRenderer::Shutdown();
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlUp_) {
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+std::string Application::DefaultStartScene() { return GameBridge::FirstScene(); }
+
+bool Application::Init() {
+  if (opts_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (opts_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  if (SDL_Init(flags) != 0) {
+    std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+    return false;
+  }
+  sdlUp_ = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
+  TextRenderer::Init();
+  if (opts_.seed) Random::Seed(*opts_.seed);
+  Resources::SetRoot(FindResources(opts_.resourcesDir));
+  DataFolder::SetRoot(FindDataDir(opts_.dataDir));
+  GameBridge::OpenStores(store_);
+  Device::SetHeadless(opts_.headless);
+  if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
+  if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);
+  Audio::Init(opts_.headless);
+  Time::Reset();
+  realStart_ = SDL_GetTicks64() / 1000.0;
+
+  if (opts_.headless) {
+    if (!renderer_.InitHeadless(opts_.width, opts_.height)) return false;
+  } else {
+    Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Pimo Words", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height, wflags);
+    if (!window_) {
+      std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 360);
+    if (!renderer_.InitWindow(window_, true)) return false;
+    if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
+      if (SDL_Surface* s = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+      }
+  }
+  SetFrameSize(renderer_.Width(), renderer_.Height());
+  SceneManager::Get().onSceneLoaded = [](const std::string&) { Input::SceneChanged(); };
+  return true;
+}
+
+void Application::SetFrameSize(int w, int h) {
+  if (opts_.headless) renderer_.Resize(w, h);
+  else renderer_.Resize(0, 0);
+  Device::SetScreenSize(renderer_.Width(), renderer_.Height());
+  SceneManager::Get().SetCanvas(renderer_.Canvas());
+}
+
+bool Application::StartScene(const std::string& name) {
+  return SceneManager::Get().LoadNow(name.empty() ? DefaultStartScene() : name);
+}
+
+void Application::Step(float dt) {
+  double now = SDL_GetTicks64() / 1000.0 - realStart_;
+  Time::Advance(dt, opts_.headless ? Time::realtime + dt : now);
+  Input::EndFrame();
+  TextRenderer::SetSimplified(GameBridge::UsesSimplified());
+  SceneManager::Get().Frame();
+}
+
+void Application::SaveAll() { GameBridge::SaveOnExit(store_); }
+
+int Application::Run() {
+  if (opts_.headless) {
+    ScriptDriver driver(*this);
+    if (opts_.script.empty()) {
+      // Without a script, just run the first scene for a moment (a smoke test).
+      StartScene(opts_.startScene);
+      for (int i = 0; i < 60; ++i) Step(1.0f / 60);
+      SaveAll();
+      return 0;
+    }
+    return driver.Run(opts_.script);
+  }
+  return RunWindow();
+}
+
+void Application::HandleEvents(bool& running) {
+  SDL_Event e;
+  Scene* scene = SceneManager::Get().Current();
+  auto toCanvas = [&](int px, int py) {
+    // Window coordinates to canvas units (the renderer may have more pixels than the window on high-DPI screens).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 c = renderer_.Canvas();
+    return Vec2(px * c.x / ww - c.x * 0.5f, c.y * 0.5f - py * c.y / wh);
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: running = false; break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_TERMINATING: SaveAll(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetFrameSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SaveAll();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::PointerDown(scene, toCanvas(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::PointerUp(scene, toCanvas(e.button.x, e.button.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Vec2 p = toCanvas(static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh));
+        if (e.type == SDL_FINGERDOWN) Input::PointerDown(scene, p);
+        else Input::PointerUp(scene, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PressBack();
+        else if (e.key.keysym.sym == SDLK_F11) {
+          bool fs = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (e.key.keysym.sym == SDLK_BACKSPACE) Input::TypeText("\b");
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::TypeText("\n");
+        break;
+      case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
+      default: break;
+    }
+  }
+}
+
+int Application::RunWindow() {
+  if (!StartScene(opts_.startScene)) {
+    std::fprintf(stderr, "Could not start the first scene\n");
+    return 1;
+  }
+  SDL_StartTextInput();
+  bool running = true;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (running && !Device::QuitRequested()) {
+    HandleEvents(running);
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(now - last) / freq;
+    last = now;
+    Step(dt);
+    renderer_.Draw(SceneManager::Get().Current());
+    // vsync paces us on most drivers; the limiter keeps an idle screen from
+    // spinning a core where it does not.
+    int fps = std::max(10, Device::TargetFrameRate());
+    double frame = 1.0 / fps;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+  }
+  SaveAll();
+  return 0;
+}

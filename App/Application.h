@@ -1,0 +1,40 @@
+// The application shell: platform start-up, the main loop (window or
+// headless), and shutdown with a final save.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "App/Options.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Store/SettingsStore.h"
+
+struct SDL_Window;
+
+class Application {
+ public:
+  explicit Application(Options o);
+  ~Application();
+  bool Init();
+  int Run();  // window loop, or the script driver when headless
+
+  // One frame of game logic at dt seconds (the driver steps 1/60 s).
+  void Step(float dt);
+  Renderer& GetRenderer() { return renderer_; }
+  SettingsStore& Store() { return store_; }
+  const Options& Opts() const { return opts_; }
+  bool StartScene(const std::string& name);  // "" = the default first scene
+  void SetFrameSize(int w, int h);
+  void SaveAll();  // store (and anything else the game keeps) on quit / background
+
+  static std::string DefaultStartScene();
+
+ private:
+  int RunWindow();
+  void HandleEvents(bool& running);
+  Options opts_;
+  SettingsStore store_;
+  Renderer renderer_;
+  SDL_Window* window_ = nullptr;
+  bool sdlUp_ = false;
+  double realStart_ = 0;
+};

@@ -1,0 +1,73 @@
+#include "App/Options.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long a = std::strtol(s.substr(0, x).c_str(), &end, 10);
+  if (*end) return false;
+  long b = std::strtol(s.substr(x + 1).c_str(), &end, 10);
+  if (*end) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+}  // namespace
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        o.error = "missing value after " + a;
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") value(o.script);
+    else if (a == "--data-dir") value(o.dataDir);
+    else if (a == "--resources") value(o.resourcesDir);
+    else if (a == "--scene") value(o.startScene);
+    else if (a == "--platform") value(o.platform);
+    else if (a == "--lang") value(o.lang);
+    else if (a == "--size") {
+      if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
+    } else if (a == "--seed") {
+      if (value(v)) {
+        char* end = nullptr;
+        unsigned long s = std::strtoul(v.c_str(), &end, 10);
+        if (*end || v.empty()) o.error = "bad --seed: " + v;
+        else o.seed = static_cast<unsigned>(s);
+      }
+    } else {
+      o.error = "unknown option: " + a;
+    }
+    if (!o.error.empty()) break;
+  }
+  if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
+  return o;
+}
+
+std::string UsageText() {
+  return "usage: pimo [options]\n"
+         "  --headless             run without a window or sound device\n"
+         "  --script FILE|-        with --headless: run script driver commands from FILE or standard input\n"
+         "  --data-dir DIR         the persistent data folder (progress, notebook)\n"
+         "  --resources DIR        where the game's Resources folder is\n"
+         "  --size WxH             window / frame size (default 1280x720)\n"
+         "  --lang tw|cn|jp        the device language\n"
+         "  --platform NAME        iPhone, Android or Desktop\n"
+         "  --seed N               seed of the random generator\n"
+         "  --scene NAME           start at this scene instead of the title\n"
+         "  --fullscreen           start full screen (F11 toggles)\n";
+}

@@ -1,0 +1,22 @@
+// Command-line options of the pimo executable.
+#pragma once
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  std::string script;          // file or "-" (standard input); headless only
+  std::string dataDir;         // persistent data folder ("" = the platform's)
+  std::string resourcesDir;    // "" = found next to the program
+  int width = 1280, height = 720;
+  std::string lang;            // tw | cn | jp | a locale like zh_CN ("" = the device's)
+  std::optional<unsigned> seed;
+  std::string startScene;      // "" = the title
+  std::string platform;        // iPhone | Android | Desktop
+  bool fullscreen = false;
+  bool help = false;
+  std::string error;
+};
+
+Options ParseOptions(int argc, char** argv);
+std::string UsageText();

@@ -1,0 +1,284 @@
+#include "Engine/Render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/TextRenderer.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Widget.h"
+
+Renderer::~Renderer() { Shutdown(); }
+
+void Renderer::Shutdown() {
+  TextRenderer::ClearCache();
+  Resources::ClearCache();  // sprites hold textures of this renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+bool Renderer::InitWindow(SDL_Window* window, bool vsync) {
+  window_ = window;
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Log::Write(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  return true;
+}
+
+bool Renderer::InitHeadless(int width, int height) {
+  width_ = width;
+  height_ = height;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) return false;
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Log::Write(std::string("SDL_CreateSoftwareRenderer failed: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void Renderer::Resize(int width, int height) {
+  if (window_) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    TextRenderer::ClearCache();
+    return;
+  }
+  if (width == width_ && height == height_) return;
+  Shutdown();
+  InitHeadless(width, height);
+}
+
+Vec2 Renderer::Canvas() const { return {720.0f * width_ / std::max(1, height_), 720.0f}; }
+
+Vec2 Renderer::ToPixels(Vec2 p) const {
+  float s = PixelScale();
+  Vec2 c = Canvas();
+  return {(p.x + c.x * 0.5f) * s, (c.y * 0.5f - p.y) * s};
+}
+
+SDL_Texture* Renderer::TextureOf(Sprite* s) {
+  if (!s || !s->Surface()) return nullptr;
+  if (s->texture && s->textureOwner == renderer_) return static_cast<SDL_Texture*>(s->texture);
+  if (s->texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(s->texture));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s->Surface());
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeBest);
+  }
+  s->texture = t;
+  s->textureOwner = renderer_;
+  return t;
+}
+
+void Renderer::Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0,
+                    float u1, float v1, Color c) {
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Color col{static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
+  auto vert = [&](float x, float y, float tu, float tv) {
+    Vec2 p = ToPixels(o + u * x + v * y);
+    SDL_Vertex sv;
+    sv.position = {p.x, p.y};
+    sv.color = col;
+    sv.tex_coord = {tu, tv};
+    return sv;
+  };
+  // v is the sprite's top at v0: canvas y grows upwards, texture v downwards.
+  SDL_Vertex a = vert(x0, y0, u0, v1), b = vert(x1, y0, u1, v1), cc = vert(x1, y1, u1, v0), d = vert(x0, y1, u0, v0);
+  if (items_.empty() || items_.back().texture != t) items_.push_back({t, static_cast<int>(verts_.size()), 0});
+  verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
+  items_.back().count += 6;
+}
+
+void Renderer::Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, Color c) {
+  if (pts.size() < 3) return;
+  SDL_Color col{static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
+  if (items_.empty() || items_.back().texture != t) items_.push_back({t, static_cast<int>(verts_.size()), 0});
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    for (size_t k : {size_t(0), i, i + 1}) {
+      Vec2 p = ToPixels(pts[k]);
+      SDL_Vertex sv;
+      sv.position = {p.x, p.y};
+      sv.color = col;
+      sv.tex_coord = {uvs[k].x, uvs[k].y};
+      verts_.push_back(sv);
+    }
+    items_.back().count += 3;
+  }
+}
+
+void Renderer::AddImage(Widget* w) {
+  ImagePart& img = *w->image;
+  Sprite* sp = img.sprite.get();
+  if (!sp) return;
+  if (w->color.a <= 0.001f) return;
+  SDL_Texture* tex = TextureOf(sp);
+  if (!tex) return;
+  Vec2 o = w->LocalToWorld({0, 0});
+  Vec2 u = w->LocalToWorld({1, 0}) - o;
+  Vec2 v = w->LocalToWorld({0, 1}) - o;
+  float x0 = -w->size.x * w->pivot.x, y0 = -w->size.y * w->pivot.y;
+  float x1 = x0 + w->size.x, y1 = y0 + w->size.y;
+  float su0 = 0, su1 = 1;
+  if (img.flipX) std::swap(su0, su1);
+  if (img.preserveAspect && sp->Height() > 0 && w->size.y > 0) {
+    float ar = static_cast<float>(sp->Width()) / sp->Height();
+    float rw = w->size.x, rh = w->size.y;
+    if (rw / rh > ar) {
+      float nw = rh * ar;
+      x0 += (rw - nw) * 0.5f;
+      x1 = x0 + nw;
+    } else {
+      float nh = rw / ar;
+      y0 += (rh - nh) * 0.5f;
+      y1 = y0 + nh;
+    }
+  }
+  float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (img.fillMethod == FillMethod::Horizontal || img.fillMethod == FillMethod::Vertical) {
+    if (fill <= 0) return;
+    if (img.fillMethod == FillMethod::Horizontal) {
+      float span = (x1 - x0) * fill;
+      if (img.fillFromEnd) {
+        Quad(tex, o, u, v, x1 - span, y0, x1, y1, su0 + (su1 - su0) * (1 - fill), 0, su1, 1, w->color);
+      } else {
+        Quad(tex, o, u, v, x0, y0, x0 + span, y1, su0, 0, su0 + (su1 - su0) * fill, 1, w->color);
+      }
+    } else {
+      float span = (y1 - y0) * fill;
+      if (img.fillFromEnd)
+        Quad(tex, o, u, v, x0, y1 - span, x1, y1, su0, 0, su1, fill, w->color);
+      else
+        Quad(tex, o, u, v, x0, y0, x1, y0 + span, su0, 1 - fill, su1, 1, w->color);
+    }
+    return;
+  }
+  if (img.fillMethod == FillMethod::Radial) {
+    if (fill <= 0) return;
+    // Clockwise from the top, as a fan from the centre to the rectangle's edge.
+    float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
+    std::vector<float> angles;
+    const float kPi = 3.14159265f;
+    float end = fill * 2 * kPi;
+    for (float a = 0; a < end; a += kPi / 36) angles.push_back(a);
+    angles.push_back(end);
+    std::vector<Vec2> pts{o + u * cx + v * cy}, uvs{{0.5f, 0.5f}};
+    for (float a : angles) {
+      float dx = std::sin(a), dy = std::cos(a);
+      float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+      float px = cx + dx * t, py = cy + dy * t;
+      pts.push_back(o + u * px + v * py);
+      uvs.push_back({(px - x0) / (x1 - x0), 1 - (py - y0) / (y1 - y0)});
+    }
+    Poly(tex, pts, uvs, w->color);
+    return;
+  }
+  bool sliced = img.slice[0] || img.slice[1] || img.slice[2] || img.slice[3];
+  if (!sliced) {
+    Quad(tex, o, u, v, x0, y0, x1, y1, su0, 0, su1, 1, w->color);
+    return;
+  }
+  // Nine-slice: borders keep their size, the middle stretches.
+  float W = static_cast<float>(sp->Width()), H = static_cast<float>(sp->Height());
+  float l = img.slice[0] * img.sliceScale, t = img.slice[1] * img.sliceScale, r = img.slice[2] * img.sliceScale,
+        b = img.slice[3] * img.sliceScale;
+  float fw = x1 - x0, fh = y1 - y0;
+  if (l + r > fw && l + r > 0) {
+    float k = fw / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (t + b > fh && t + b > 0) {
+    float k = fh / (t + b);
+    t *= k;
+    b *= k;
+  }
+  float xs[4] = {x0, x0 + l, x1 - r, x1};
+  float ys[4] = {y0, y0 + b, y1 - t, y1};
+  float us[4] = {0, img.slice[0] / W, 1 - img.slice[2] / W, 1};
+  float vs[4] = {1, 1 - img.slice[3] / H, img.slice[1] / H, 0};  // texture v at canvas ys
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      Quad(tex, o, u, v, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], w->color);
+}
+
+void Renderer::AddText(Widget* w) {
+  if (w->color.a <= 0.001f) return;
+  float used = 0;
+  const TextImage* ti = TextRenderer::Get(renderer_, w, PixelScale(), used);
+  if (!ti || !ti->texture) return;
+  float s = PixelScale();
+  Vec2 o = w->LocalToWorld({0, 0});
+  Vec2 u = w->LocalToWorld({1, 0}) - o;
+  Vec2 v = w->LocalToWorld({0, 1}) - o;
+  float x0 = -w->size.x * w->pivot.x, y0 = -w->size.y * w->pivot.y;
+  float tw = ti->w / s, th = ti->h / s;
+  float left;
+  switch (w->text->align) {
+    case TextAlign::Left: left = x0; break;
+    case TextAlign::Right: left = x0 + w->size.x - tw; break;
+    default: left = x0 + (w->size.x - tw) * 0.5f; break;
+  }
+  float bottom = y0 + (w->size.y - th) * 0.5f;
+  if (ti->outline) {
+    float ow = ti->ow / s, oh = ti->oh / s, op = ti->outlinePx / s;
+    Color oc = w->text->outlineColor;
+    oc.a *= w->color.a;
+    Quad(ti->outline, o, u, v, left - op, bottom - (oh - th) + op, left - op + ow, bottom + op + th, 0, 0, 1, 1, oc);
+    (void)oh;
+  }
+  Quad(ti->texture, o, u, v, left, bottom, left + tw, bottom + th, 0, 0, 1, 1, w->color);
+}
+
+void Renderer::Walk(Widget* w) {
+  if (!w->ActiveSelf()) return;
+  const bool held = w == Input::Pressed() && w->button && w->button->interactable && w->button->pressTint;
+  Color keep = w->color;
+  if (held) w->color = Color(keep.r * 0.8f, keep.g * 0.8f, keep.b * 0.8f, keep.a);
+  if (w->image) AddImage(w);
+  if (w->text) AddText(w);
+  w->color = keep;
+  for (auto& c : w->Children()) Walk(c.get());
+}
+
+void Renderer::BuildDrawList(Scene* scene) {
+  verts_.clear();
+  items_.clear();
+  if (scene) Walk(scene->Root());
+}
+
+void Renderer::Submit(bool present) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
+  SDL_RenderClear(renderer_);
+  for (auto& it : items_)
+    if (it.count > 0) SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
+  if (present) SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::SavePNG(Scene* scene, const std::string& file) {
+  if (!renderer_) return false;
+  BuildDrawList(scene);
+  Submit(false);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  SDL_FreeSurface(shot);
+  return ok;
+}

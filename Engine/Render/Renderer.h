@@ -1,0 +1,63 @@
+// Draws the widget tree with SDL_Renderer, into a window or (headless) an
+// offscreen surface, and writes screenshots.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "Engine/Core/Types.h"
+
+class Scene;
+class Widget;
+class Sprite;
+
+// One textured triangle list of the frame.
+struct DrawItem {
+  SDL_Texture* texture = nullptr;
+  int first = 0;   // into the vertex array
+  int count = 0;
+};
+
+class Renderer {
+ public:
+  ~Renderer();
+  bool InitWindow(SDL_Window* window, bool vsync);
+  bool InitHeadless(int width, int height);
+  void Resize(int width, int height);  // headless surface size
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  SDL_Renderer* Sdl() const { return renderer_; }
+  // Canvas size in units for the current pixel size (height 720).
+  Vec2 Canvas() const;
+  float PixelScale() const { return height_ / 720.0f; }
+
+  // Builds the frame's geometry (engine work) and then submits it.
+  void BuildDrawList(Scene* scene);
+  void Submit(bool present = true);
+  void Draw(Scene* scene) {
+    BuildDrawList(scene);
+    Submit();
+  }
+  // Draws the scene and writes the frame as a PNG.
+  bool SavePNG(Scene* scene, const std::string& file);
+  size_t VertexCount() const { return verts_.size(); }
+  void Shutdown();
+
+ private:
+  void Walk(Widget* w);
+  void AddImage(Widget* w);
+  void AddText(Widget* w);
+  void Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, Color c);
+  void Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, Color c);  // triangle fan
+  SDL_Texture* TextureOf(Sprite* s);
+  Vec2 ToPixels(Vec2 p) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  int width_ = 1280, height_ = 720;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<DrawItem> items_;
+};

@@ -1,0 +1,221 @@
+#include "Engine/Render/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Widget.h"
+
+namespace {
+
+bool g_simplified = false;
+bool g_ready = false;
+
+struct FontKey {
+  std::string file;
+  int px;
+  int outline;
+  bool operator<(const FontKey& o) const { return std::tie(file, px, outline) < std::tie(o.file, o.px, o.outline); }
+};
+std::map<FontKey, TTF_Font*> g_fonts;
+
+struct CacheEntry {
+  std::string key;
+  TextImage img;
+  SDL_Renderer* owner;
+};
+std::list<CacheEntry> g_lru;
+std::unordered_map<std::string, std::list<CacheEntry>::iterator> g_index;
+constexpr size_t kMaxCached = 400;
+
+std::string RoleFile(const std::string& role) {
+  std::string name;
+  if (role == "word") name = "Fonts/word";
+  else if (role == "title") name = "Fonts/title";
+  else name = g_simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
+  std::string f = Resources::Find(name);
+  if (!f.empty()) return f;
+  // Fall back to whatever bundled face exists.
+  for (const char* alt : {"Fonts/ui_tc", "Fonts/ui_sc", "Fonts/word", "Fonts/title"}) {
+    f = Resources::Find(alt);
+    if (!f.empty()) return f;
+  }
+  return "";
+}
+
+TTF_Font* OpenFont(const std::string& file, int px, int outline) {
+  FontKey k{file, px, outline};
+  auto it = g_fonts.find(k);
+  if (it != g_fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  if (!f) {
+    static std::set<std::string> warned;
+    if (warned.insert(file).second) Log::Write("Font failed to open: " + file);
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+  }
+  g_fonts[k] = f;
+  return f;
+}
+
+void Destroy(TextImage& img) {
+  if (img.texture) SDL_DestroyTexture(img.texture);
+  if (img.outline) SDL_DestroyTexture(img.outline);
+  img = {};
+}
+
+int AlignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_CENTER;
+  }
+}
+
+SDL_Surface* RenderSurface(TTF_Font* f, const std::string& text, int wrapPx, TextAlign align) {
+  SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontWrappedAlign(f, AlignOf(align));
+  bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
+  if (multi) return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapPx > 0 ? wrapPx : 0);
+  return TTF_RenderUTF8_Blended(f, text.c_str(), white);
+}
+
+}  // namespace
+
+bool TextRenderer::Init() {
+  if (g_ready) return true;
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    Log::Write(std::string("TTF_Init failed: ") + TTF_GetError());
+    return false;
+  }
+  g_ready = true;
+  return true;
+}
+
+void TextRenderer::Shutdown() {
+  ClearCache();
+  for (auto& [k, f] : g_fonts)
+    if (f) TTF_CloseFont(f);
+  g_fonts.clear();
+  if (g_ready) TTF_Quit();
+  g_ready = false;
+}
+
+void TextRenderer::SetSimplified(bool s) {
+  if (s == g_simplified) return;
+  g_simplified = s;
+}
+
+bool TextRenderer::Simplified() { return g_simplified; }
+
+std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
+
+float TextRenderer::PreferredWidth(const TextPart& t) {
+  if (!Init() || t.text.empty()) return 0;
+  // Measure at a fixed resolution so the answer does not depend on the window.
+  constexpr float kScale = 2.0f;
+  int px = std::max(1, static_cast<int>(std::lround(t.size * kScale)));
+  TTF_Font* f = OpenFont(RoleFile(t.font), px, 0);
+  if (!f) return 0;
+  float widest = 0;
+  size_t start = 0;
+  while (start <= t.text.size()) {
+    size_t nl = t.text.find('\n', start);
+    std::string line = t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w / kScale);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return widest;
+}
+
+float TextRenderer::PreferredWidth(const Widget* w) { return w && w->text ? PreferredWidth(*w->text) : 0; }
+
+void TextRenderer::Measure(const Widget* w, float& width, float& height) {
+  width = height = 0;
+  if (!w || !w->text || w->text->text.empty() || !Init()) return;
+  constexpr float kScale = 2.0f;
+  const TextPart& t = *w->text;
+  int px = std::max(1, static_cast<int>(std::lround(t.size * kScale)));
+  TTF_Font* f = OpenFont(RoleFile(t.font), px, 0);
+  if (!f) return;
+  int wrap = t.wrap ? std::max(1, static_cast<int>(w->size.x * kScale)) : 0;
+  SDL_Surface* s = RenderSurface(f, t.text, wrap, t.align);
+  if (!s) return;
+  width = s->w / kScale;
+  height = s->h / kScale;
+  SDL_FreeSurface(s);
+}
+
+const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixelScale, float& usedSize) {
+  if (!w->text || w->text->text.empty() || !Init()) return nullptr;
+  const TextPart& t = *w->text;
+  float size = t.size;
+  if (t.bestFit && !t.wrap) {
+    float pw = PreferredWidth(t);
+    if (pw > w->size.x && pw > 0) size = std::max(4.0f, t.size * w->size.x / pw);
+  }
+  usedSize = size;
+  int px = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
+  int outlinePx = t.outline > 0 && t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
+  int wrap = t.wrap ? std::max(1, static_cast<int>(w->size.x * pixelScale)) : 0;
+  std::string file = RoleFile(t.font);
+  if (file.empty()) return nullptr;
+  std::string key = file + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' + std::to_string(wrap) +
+                    '\x1f' + std::to_string(static_cast<int>(t.align)) + '\x1f' + t.text;
+  auto found = g_index.find(key);
+  if (found != g_index.end() && found->second->owner == r) {
+    g_lru.splice(g_lru.begin(), g_lru, found->second);
+    return &found->second->img;
+  }
+  TTF_Font* f = OpenFont(file, px, 0);
+  if (!f) return nullptr;
+  CacheEntry e{key, {}, r};
+  if (SDL_Surface* s = RenderSurface(f, t.text, wrap, t.align)) {
+    e.img.texture = SDL_CreateTextureFromSurface(r, s);
+    e.img.w = s->w;
+    e.img.h = s->h;
+    SDL_FreeSurface(s);
+  }
+  if (outlinePx > 0) {
+    if (TTF_Font* of = OpenFont(file, px, outlinePx)) {
+      if (SDL_Surface* s = RenderSurface(of, t.text, wrap > 0 ? wrap + 2 * outlinePx : 0, t.align)) {
+        e.img.outline = SDL_CreateTextureFromSurface(r, s);
+        e.img.ow = s->w;
+        e.img.oh = s->h;
+        e.img.outlinePx = outlinePx;
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+  if (found != g_index.end()) {
+    Destroy(found->second->img);
+    g_lru.erase(found->second);
+    g_index.erase(found);
+  }
+  g_lru.push_front(std::move(e));
+  g_index[key] = g_lru.begin();
+  while (g_lru.size() > kMaxCached) {
+    Destroy(g_lru.back().img);
+    g_index.erase(g_lru.back().key);
+    g_lru.pop_back();
+  }
+  return &g_lru.front().img;
+}
+
+void TextRenderer::ClearCache() {
+  for (auto& e : g_lru) Destroy(e.img);
+  g_lru.clear();
+  g_index.clear();
+}
+
+size_t TextRenderer::CacheSize() { return g_lru.size(); }

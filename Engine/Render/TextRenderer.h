@@ -1,0 +1,39 @@
+// Text rasterisation with SDL2_ttf. Labels name a font role ("ui", "word",
+// "title"); for Chinese the ui role picks the traditional or simplified
+// glyph forms. Text is rasterised at the window's real pixel size and kept
+// in a bounded cache.
+#pragma once
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+class Widget;
+struct TextPart;
+
+struct TextImage {
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* outline = nullptr;
+  int w = 0, h = 0;      // pixels of the main texture
+  int ow = 0, oh = 0;    // pixels of the outline texture
+  int outlinePx = 0;
+};
+
+class TextRenderer {
+ public:
+  static bool Init();
+  static void Shutdown();
+  static void SetSimplified(bool simplified);
+  static bool Simplified();
+  // The font file of a role (after fallbacks), for tests.
+  static std::string FontFile(const std::string& role);
+  // Width in canvas units of the text on one line, unwrapped.
+  static float PreferredWidth(const TextPart& t);
+  static float PreferredWidth(const Widget* w);
+  // Size in canvas units of the text as it would be laid out in the widget.
+  static void Measure(const Widget* w, float& width, float& height);
+  // A texture for the label at pixelScale pixels per canvas unit.
+  static const TextImage* Get(SDL_Renderer* r, const Widget* w, float pixelScale, float& usedSize);
+  static void ClearCache();
+  static size_t CacheSize();
+};

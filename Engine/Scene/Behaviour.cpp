@@ -1,0 +1,289 @@
+#include "Engine/Scene/Behaviour.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Scene/Scene.h"
+
+// ---- Config ---------------------------------------------------------------
+
+Config::Config(const nlohmann::json& j, std::string where) : j_(j), where_(std::move(where)) {}
+
+bool Config::Has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
+
+const nlohmann::json* Config::Raw(const std::string& key) {
+  if (!Has(key)) return nullptr;
+  used_.push_back(key);
+  return &j_.at(key);
+}
+
+int Config::Int(const std::string& key, int def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  if (!v->is_number_integer()) {
+    errors.push_back(where_ + ": field '" + key + "' must be an integer");
+    return def;
+  }
+  return v->get<int>();
+}
+
+float Config::Float(const std::string& key, float def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  if (!v->is_number()) {
+    errors.push_back(where_ + ": field '" + key + "' must be a number");
+    return def;
+  }
+  return v->get<float>();
+}
+
+bool Config::Bool(const std::string& key, bool def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  if (!v->is_boolean()) {
+    errors.push_back(where_ + ": field '" + key + "' must be true or false");
+    return def;
+  }
+  return v->get<bool>();
+}
+
+std::string Config::String(const std::string& key, const std::string& def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  if (!v->is_string()) {
+    errors.push_back(where_ + ": field '" + key + "' must be a string");
+    return def;
+  }
+  return v->get<std::string>();
+}
+
+std::vector<std::string> Config::Strings(const std::string& key) {
+  std::vector<std::string> out;
+  auto* v = Raw(key);
+  if (!v) return out;
+  if (!v->is_array()) {
+    errors.push_back(where_ + ": field '" + key + "' must be a list of strings");
+    return out;
+  }
+  for (auto& e : *v) {
+    if (!e.is_string()) {
+      errors.push_back(where_ + ": field '" + key + "' must be a list of strings");
+      return {};
+    }
+    out.push_back(e.get<std::string>());
+  }
+  return out;
+}
+
+Vec3 Config::Vector(const std::string& key, Vec3 def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  if (!v->is_array() || v->size() < 2 || v->size() > 3) {
+    errors.push_back(where_ + ": field '" + key + "' must be [x, y] or [x, y, z]");
+    return def;
+  }
+  for (auto& e : *v)
+    if (!e.is_number()) {
+      errors.push_back(where_ + ": field '" + key + "' must hold numbers");
+      return def;
+    }
+  return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() > 2 ? (*v)[2].get<float>() : 0.0f};
+}
+
+Color Config::ColorValue(const std::string& key, Color def) {
+  auto* v = Raw(key);
+  if (!v) return def;
+  Color c;
+  if (v->is_string() && Color::Parse(v->get<std::string>(), c)) return c;
+  if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+    bool ok = std::all_of(v->begin(), v->end(), [](auto& e) { return e.is_number(); });
+    if (ok) return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
+  }
+  errors.push_back(where_ + ": field '" + key + "' must be a colour (\"#RRGGBB\" or [r, g, b, a])");
+  return def;
+}
+
+std::vector<std::string> Config::Unused() const {
+  std::vector<std::string> out;
+  if (!j_.is_object()) return out;
+  for (auto it = j_.begin(); it != j_.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (std::find(used_.begin(), used_.end(), it.key()) == used_.end())
+      out.push_back(where_ + ": unknown field '" + it.key() + "'");
+  }
+  return out;
+}
+
+// ---- Behaviour ------------------------------------------------------------
+
+Behaviour::~Behaviour() = default;
+
+Scene* Behaviour::GetScene() const { return widget ? widget->OwnerScene() : nullptr; }
+
+namespace {
+// Sequences currently executing (a sequence may start or stop others, or
+// itself): these are never destroyed mid-run, only marked.
+std::vector<const void*>& Executing() {
+  static std::vector<const void*> stack;
+  return stack;
+}
+bool IsExecuting(const void* r) {
+  auto& e = Executing();
+  return std::find(e.begin(), e.end(), r) != e.end();
+}
+}  // namespace
+
+void Behaviour::ResumeRunning(Running* r) {
+  Executing().push_back(r);
+  r->seq.Resume();
+  Executing().pop_back();
+  if (r->cancelled) r->seq.Reset();
+}
+
+void Behaviour::Compact() {
+  std::erase_if(sequences_, [](auto& r) { return !IsExecuting(r.get()) && (r->cancelled || !r->seq.Valid() || r->seq.Done()); });
+}
+
+void Behaviour::StartSequence(const std::string& name, Seq seq) {
+  if (!seq.Valid()) return;
+  auto r = std::make_unique<Running>();
+  r->name = name;
+  r->seq = std::move(seq);
+  r->id = nextId_++;
+  Running* raw = r.get();
+  sequences_.push_back(std::move(r));
+  // Run at once until the first wait, so a tap reacts in the same frame.
+  ResumeRunning(raw);
+  if (!stepping_) Compact();
+}
+
+void Behaviour::Cancel(Running* r) {
+  if (IsExecuting(r))
+    r->cancelled = true;  // ends at its next wait
+  else
+    r->seq.Reset();
+}
+
+void Behaviour::StopSequence(const std::string& name) {
+  for (size_t i = 0; i < sequences_.size(); ++i)
+    if (sequences_[i]->name == name) Cancel(sequences_[i].get());
+  if (!stepping_) Compact();
+}
+
+void Behaviour::StopAllSequences() {
+  for (size_t i = 0; i < sequences_.size(); ++i) Cancel(sequences_[i].get());
+  if (!stepping_) Compact();
+}
+
+bool Behaviour::IsRunning(const std::string& name) const {
+  return std::any_of(sequences_.begin(), sequences_.end(),
+                     [&](auto& r) { return r->name == name && !r->cancelled && r->seq.Valid() && !r->seq.Done(); });
+}
+
+void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+  invokes_.push_back({name, Time::time + delay, -1.0f, std::move(fn), nextId_++});
+}
+
+void Behaviour::InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> fn) {
+  invokes_.push_back({name, Time::time + delay, std::max(period, 0.001f), std::move(fn), nextId_++});
+}
+
+void Behaviour::CancelInvoke(const std::string& name) {
+  for (auto& i : invokes_)
+    if (i.name == name) i.fn = nullptr;
+}
+
+void Behaviour::CancelInvoke() {
+  for (auto& i : invokes_) i.fn = nullptr;
+}
+
+bool Behaviour::IsInvoking(const std::string& name) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](auto& i) { return i.name == name && i.fn; });
+}
+
+bool Behaviour::CallHandler(const std::string& name, std::optional<int> arg) {
+  auto it = handlers_.find(name);
+  if (it == handlers_.end()) return false;
+  auto fn = it->second;  // the handler may rebind itself
+  fn(arg);
+  return true;
+}
+
+Widget* Behaviour::FindOptional(const std::string& name) {
+  Scene* s = GetScene();
+  return s ? s->Find(name) : nullptr;
+}
+
+Widget* Behaviour::Find(const std::string& name) {
+  Widget* w = FindOptional(name);
+  if (!w) ReportMissing(name);
+  return w;
+}
+
+void Behaviour::ReportMissing(const std::string& what) {
+  std::string msg = ClassName() + ": missing widget '" + what + "'";
+  if (Scene* s = GetScene())
+    s->Error(msg);
+  else
+    Log::Write(msg);
+}
+
+namespace {
+constexpr double kEps = 1e-6;
+}
+
+void Behaviour::RunSchedule(bool endOfFrame) {
+  if (stepping_) return;
+  stepping_ = true;
+  // Sequences: resume those whose wait has ended. Sequences started while
+  // stepping are appended and looked at on their own merits.
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    Running* r = sequences_[i].get();
+    if (r->cancelled || !r->seq.Valid() || r->seq.Done() || IsExecuting(r)) continue;
+    auto& st = r->seq.State();
+    bool due = false;
+    switch (st.kind) {
+      case WaitKind::GameTime: due = !endOfFrame && Time::time + kEps >= st.resumeAt; break;
+      case WaitKind::RealTime: due = !endOfFrame && Time::realtime + kEps >= st.resumeAt; break;
+      case WaitKind::EndOfFrame: due = endOfFrame; break;
+      case WaitKind::NextFrame: due = !endOfFrame && static_cast<double>(Time::frameCount) > st.resumeAt; break;
+    }
+    if (due) ResumeRunning(r);
+  }
+  stepping_ = false;
+  Compact();
+  stepping_ = true;
+  if (!endOfFrame) {
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+      if (!invokes_[i].fn || Time::time + kEps < invokes_[i].at) continue;
+      auto fn = invokes_[i].fn;
+      if (invokes_[i].period < 0)
+        invokes_[i].fn = nullptr;
+      else
+        invokes_[i].at += invokes_[i].period;
+      fn();
+    }
+    std::erase_if(invokes_, [](auto& i) { return !i.fn; });
+  }
+  stepping_ = false;
+}
+
+// ---- Registry ---------------------------------------------------------------
+
+namespace {
+std::map<std::string, BehaviourRegistry::Factory>& Factories() {
+  static std::map<std::string, BehaviourRegistry::Factory> f;
+  return f;
+}
+}  // namespace
+
+void BehaviourRegistry::Register(const std::string& type, Factory f) { Factories()[type] = std::move(f); }
+
+std::unique_ptr<Behaviour> BehaviourRegistry::Create(const std::string& type) {
+  auto it = Factories().find(type);
+  if (it == Factories().end()) return nullptr;
+  return it->second();
+}
+
+bool BehaviourRegistry::Known(const std::string& type) { return Factories().count(type) > 0; }

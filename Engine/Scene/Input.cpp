@@ -1,0 +1,61 @@
+#include "Engine/Scene/Input.h"
+
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Widget.h"
+
+namespace {
+Widget* g_pressed = nullptr;
+bool g_backPending = false;
+bool g_backThisFrame = false;
+std::string g_typedPending, g_typedThisFrame;
+
+bool TakesTaps(const Widget* w) { return w->button || w->blocksTaps; }
+
+Widget* Hit(Widget* w, Vec2 p) {
+  if (!w->ActiveSelf()) return nullptr;
+  const auto& kids = w->Children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Widget* h = Hit(it->get(), p)) return h;
+  if (TakesTaps(w) && w->ContainsWorldPoint(p)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+Widget* Input::HitTest(Scene* scene, Vec2 p) { return scene ? Hit(scene->Root(), p) : nullptr; }
+
+Widget* Input::Tap(Scene* scene, Vec2 p) {
+  Widget* w = HitTest(scene, p);
+  if (w && w->button && w->button->interactable) {
+    w->Click();
+  }
+  return w;
+}
+
+void Input::PointerDown(Scene* scene, Vec2 p) { g_pressed = HitTest(scene, p); }
+
+void Input::PointerUp(Scene* scene, Vec2 p) {
+  Widget* w = HitTest(scene, p);
+  Widget* pressed = g_pressed;
+  g_pressed = nullptr;
+  if (w && w == pressed && w->button && w->button->interactable) {
+    w->Click();
+  }
+}
+
+void Input::SceneChanged() { g_pressed = nullptr; }
+
+const Widget* Input::Pressed() { return g_pressed; }
+
+void Input::PressBack() { g_backPending = true; }
+bool Input::BackPressed() { return g_backThisFrame; }
+
+void Input::EndFrame() {
+  g_backThisFrame = g_backPending;
+  g_backPending = false;
+  g_typedThisFrame = std::move(g_typedPending);
+  g_typedPending.clear();
+}
+
+void Input::TypeText(const std::string& text) { g_typedPending += text; }
+const std::string& Input::TypedText() { return g_typedThisFrame; }

@@ -1,0 +1,32 @@
+// Tap routing: the top-most active widget under the point that takes taps
+// (a button, or a panel that blocks taps) gets it. A button that is not
+// interactable still stops the tap, as players expect of a greyed control.
+#pragma once
+#include <string>
+
+#include "Engine/Core/Types.h"
+
+class Scene;
+class Widget;
+
+class Input {
+ public:
+  // The widget that takes a tap at a canvas point, or nullptr.
+  static Widget* HitTest(Scene* scene, Vec2 canvasPoint);
+  // Routes a tap; returns the widget that took it (nullptr: nothing).
+  static Widget* Tap(Scene* scene, Vec2 canvasPoint);
+  // Press and release for a pointer: the click fires on release over the
+  // widget that was pressed.
+  static void PointerDown(Scene* scene, Vec2 canvasPoint);
+  static void PointerUp(Scene* scene, Vec2 canvasPoint);
+  static void SceneChanged();
+  // The button held down by the pointer (drawn a little darker).
+  static const Widget* Pressed();
+  // The back key (Escape / Android back) pressed this frame.
+  static void PressBack();
+  static bool BackPressed();   // true during the frame after PressBack
+  static void EndFrame();
+  // Typed text this frame (keyboard play).
+  static void TypeText(const std::string& text);
+  static const std::string& TypedText();
+};

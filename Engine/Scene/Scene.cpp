@@ -1,0 +1,178 @@
+#include "Engine/Scene/Scene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Tween/Tween.h"
+
+// ---- Scene ------------------------------------------------------------------
+
+Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<Widget>("")) {
+  root_->size = canvas;
+  root_->SetScene(this);
+}
+
+Scene::~Scene() {
+  DestroyAll();
+  root_.reset();
+}
+
+Widget* Scene::Find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void Scene::Register(Widget* w) {
+  if (w->name.empty()) return;
+  byName_.emplace(w->name, w);  // the first of a name wins; the loader reports duplicates
+}
+
+void Scene::Unregister(Widget* w) {
+  auto it = byName_.find(w->name);
+  if (it != byName_.end() && it->second == w) byName_.erase(it);
+}
+
+void Scene::Error(const std::string& message) {
+  std::string line = "Scene " + name_ + ": " + message;
+  if (std::find(errors.begin(), errors.end(), line) != errors.end()) return;
+  errors.push_back(line);
+  Log::Write(line);
+}
+
+void Scene::SetCanvas(Vec2 c) {
+  canvas = c;
+  root_->size = c;
+}
+
+namespace {
+void Collect(Widget* w, std::vector<Behaviour*>& out, bool activeOnly) {
+  if (activeOnly && !w->ActiveSelf()) return;
+  for (auto& b : w->Behaviours()) out.push_back(b.get());
+  for (auto& c : w->Children()) Collect(c.get(), out, activeOnly);
+}
+}  // namespace
+
+std::vector<Behaviour*> Scene::AllBehaviours() const {
+  std::vector<Behaviour*> out;
+  Collect(root_.get(), out, false);
+  return out;
+}
+
+Behaviour* Scene::Controller() const {
+  for (Behaviour* b : AllBehaviours())
+    if (b->ClassName().rfind("Main_", 0) == 0) return b;
+  return nullptr;
+}
+
+void Scene::AwakeAll() { StartPending(); }
+
+void Scene::StartPending() {
+  // Awake and OnEnable for every behaviour that is active and not yet awake,
+  // in tree order. Start follows before the behaviour's first Update.
+  std::vector<Behaviour*> list;
+  Collect(root_.get(), list, true);
+  for (Behaviour* b : list) {
+    if (b->awoken || !b->widget->ActiveInHierarchy()) continue;
+    b->awoken = true;
+    b->Awake();
+    if (b->enabled && b->widget->ActiveInHierarchy()) b->OnEnable();
+  }
+}
+
+void Scene::UpdateAll() {
+  std::vector<Behaviour*> list;
+  Collect(root_.get(), list, true);
+  for (Behaviour* b : list) {
+    if (!b->awoken || b->started || !b->enabled || !b->widget->ActiveInHierarchy()) continue;
+    b->started = true;
+    b->Start();
+  }
+  for (Behaviour* b : list)
+    if (b->started && b->enabled && b->widget->ActiveInHierarchy()) b->Update();
+}
+
+void Scene::EndOfFrameAll() {
+  for (Behaviour* b : AllBehaviours())
+    if (b->awoken) b->RunSchedule(true);
+}
+
+void Scene::DestroyAll() {
+  if (!root_ || destroyed_) return;
+  destroyed_ = true;
+  auto list = AllBehaviours();
+  for (Behaviour* b : list) {
+    b->StopAllSequences();
+    b->CancelInvoke();
+    if (b->awoken && b->enabled && b->widget->ActiveInHierarchy()) b->OnDisable();
+  }
+  for (Behaviour* b : list)
+    if (b->awoken) b->OnDestroy();
+}
+
+// ---- SceneManager -----------------------------------------------------------
+
+SceneManager& SceneManager::Get() {
+  static SceneManager m;
+  return m;
+}
+
+const std::string& SceneManager::CurrentName() const {
+  static const std::string none;
+  return current_ ? current_->Name() : none;
+}
+
+void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+
+bool SceneManager::LoadNow(const std::string& name) {
+  auto next = SceneLoader::Load(name);
+  if (!next) {
+    Log::Write("Scene not found: " + name);
+    return false;
+  }
+  if (current_) {
+    current_->DestroyAll();
+    current_.reset();
+  }
+  Tween::StopAll();
+  Resources::ReleaseUnused();
+  current_ = std::move(next);
+  current_->SetCanvas(canvas_);
+  current_->AwakeAll();
+  if (onSceneLoaded) onSceneLoaded(name);
+  return true;
+}
+
+void SceneManager::Frame() {
+  if (current_) {
+    Scene* s = current_.get();
+    s->UpdateAll();
+    Tween::Update(Time::deltaTime);
+    for (Behaviour* b : s->AllBehaviours())
+      if (b->awoken) b->RunSchedule(false);
+    s->EndOfFrameAll();
+  }
+  if (!pending_.empty()) {
+    std::string name = std::move(pending_);
+    pending_.clear();
+    LoadNow(name);
+  }
+}
+
+void SceneManager::SetCanvas(Vec2 c) {
+  canvas_ = c;
+  if (current_) current_->SetCanvas(c);
+}
+
+void SceneManager::Shutdown() {
+  if (current_) {
+    current_->DestroyAll();
+    current_.reset();
+  }
+  pending_.clear();
+  Tween::StopAll();
+}

@@ -1,0 +1,397 @@
+// Scene files: JSON, one per scene in Resources/Scenes/. See the README for
+// the fields. Every error names the file, the widget and the field.
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Scene.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Ctx {
+  std::string file;
+  Scene* scene;
+  const json* templates;
+  std::set<std::string> names;
+  void Err(const std::string& widget, const std::string& msg) {
+    scene->Error(file + ": widget '" + widget + "': " + msg);
+  }
+};
+
+const std::set<std::string> kWidgetFields = {
+    "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
+    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "comment"};
+
+bool ReadVec(const json& v, Vec3& out, bool allowScalar) {
+  if (allowScalar && v.is_number()) {
+    float s = v.get<float>();
+    out = {s, s, 1};
+    return true;
+  }
+  if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+  for (auto& e : v)
+    if (!e.is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : out.z};
+  return true;
+}
+
+bool ReadColor(const json& v, Color& out) {
+  if (v.is_string()) return Color::Parse(v.get<std::string>(), out);
+  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    for (auto& e : v)
+      if (!e.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+    return true;
+  }
+  return false;
+}
+
+// Replaces "{i}" in every string of a subtree (names, texts, handlers) and
+// turns "arg": "{i}" into the number.
+void Substitute(json& j, int i) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    size_t at;
+    bool changed = false;
+    while ((at = s.find("{i}")) != std::string::npos) {
+      s.replace(at, 3, std::to_string(i));
+      changed = true;
+    }
+    while ((at = s.find("{i+1}")) != std::string::npos) {
+      s.replace(at, 5, std::to_string(i + 1));
+      changed = true;
+    }
+    if (changed) j = s;
+  } else if (j.is_array()) {
+    for (auto& e : j) Substitute(e, i);
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      Substitute(it.value(), i);
+      if (it.key() == "arg" && it.value().is_string()) {
+        try {
+          it.value() = std::stoi(it.value().get<std::string>());
+        } catch (...) {
+        }
+      }
+    }
+  }
+}
+
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec);
+
+void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& where) {
+  if (!list.is_array()) {
+    ctx.Err(where, "field 'children' must be a list");
+    return;
+  }
+  for (const json& childSpec : list) {
+    if (!childSpec.is_object()) {
+      ctx.Err(where, "a child must be an object");
+      continue;
+    }
+    if (childSpec.contains("repeat")) {
+      const json& rep = childSpec["repeat"];
+      int count = 0;
+      Vec3 step;
+      if (rep.is_number_integer()) {
+        count = rep.get<int>();
+      } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
+        count = rep["count"].get<int>();
+        if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
+      } else {
+        ctx.Err(where, "field 'repeat' must be a count or {count, step}");
+        continue;
+      }
+      count = std::clamp(count, 0, 500);
+      for (int i = 0; i < count; ++i) {
+        json one = childSpec;
+        one.erase("repeat");
+        Substitute(one, i);
+        auto w = BuildWidget(ctx, one);
+        if (!w) continue;
+        w->localPosition = w->localPosition + step * static_cast<float>(i);
+        parent->AddChild(std::move(w));
+      }
+    } else if (auto w = BuildWidget(ctx, childSpec)) {
+      parent->AddChild(std::move(w));
+    }
+  }
+}
+
+void ReadImage(Ctx& ctx, Widget& w, const json& v) {
+  ImagePart img;
+  std::string sprite;
+  bool nativeSize = false;
+  if (v.is_string()) {
+    sprite = v.get<std::string>();
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& k = it.key();
+      const json& f = it.value();
+      if (k == "sprite" && f.is_string()) sprite = f.get<std::string>();
+      else if (k == "sprite" && f.is_null()) sprite.clear();
+      else if (k == "fill" && f.is_number()) img.fillAmount = f.get<float>();
+      else if (k == "fillMethod" && f.is_string()) {
+        std::string m = f.get<std::string>();
+        if (m == "horizontal") img.fillMethod = FillMethod::Horizontal;
+        else if (m == "vertical") img.fillMethod = FillMethod::Vertical;
+        else if (m == "radial") img.fillMethod = FillMethod::Radial;
+        else if (m == "none") img.fillMethod = FillMethod::None;
+        else ctx.Err(w.name, "field 'image.fillMethod' must be none, horizontal, vertical or radial");
+      } else if (k == "fillFromEnd" && f.is_boolean()) img.fillFromEnd = f.get<bool>();
+      else if (k == "slice" && f.is_array() && f.size() == 4 && std::all_of(f.begin(), f.end(), [](auto& e) { return e.is_number_integer(); })) {
+        for (int i = 0; i < 4; ++i) img.slice[i] = f[i].get<int>();
+      } else if (k == "sliceScale" && f.is_number()) img.sliceScale = f.get<float>();
+      else if (k == "preserveAspect" && f.is_boolean()) img.preserveAspect = f.get<bool>();
+      else if (k == "flipX" && f.is_boolean()) img.flipX = f.get<bool>();
+      else if (k == "nativeSize" && f.is_boolean()) nativeSize = f.get<bool>();
+      else ctx.Err(w.name, "field 'image." + k + "' is unknown or has the wrong type");
+    }
+  } else if (!v.is_null()) {
+    ctx.Err(w.name, "field 'image' must be a sprite path or an object");
+    return;
+  }
+  if (!sprite.empty()) {
+    img.sprite = Resources::LoadSprite(sprite);
+    if (!img.sprite) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
+    else if (nativeSize) w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
+  }
+  w.image = std::move(img);
+}
+
+void ReadText(Ctx& ctx, Widget& w, const json& v) {
+  TextPart t;
+  if (v.is_string()) {
+    t.text = v.get<std::string>();
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& k = it.key();
+      const json& f = it.value();
+      if (k == "value" && f.is_string()) t.text = f.get<std::string>();
+      else if (k == "font" && f.is_string()) t.font = f.get<std::string>();
+      else if (k == "size" && f.is_number()) t.size = f.get<float>();
+      else if (k == "align" && f.is_string()) {
+        std::string a = f.get<std::string>();
+        if (a == "left") t.align = TextAlign::Left;
+        else if (a == "center") t.align = TextAlign::Center;
+        else if (a == "right") t.align = TextAlign::Right;
+        else ctx.Err(w.name, "field 'text.align' must be left, center or right");
+      } else if (k == "wrap" && f.is_boolean()) t.wrap = f.get<bool>();
+      else if (k == "lineSpacing" && f.is_number()) t.lineSpacing = f.get<float>();
+      else if (k == "outline" && f.is_number()) t.outline = f.get<float>();
+      else if (k == "outlineColor" && ReadColor(f, t.outlineColor)) {
+      } else if (k == "bestFit" && f.is_boolean()) t.bestFit = f.get<bool>();
+      else ctx.Err(w.name, "field 'text." + k + "' is unknown or has the wrong type");
+    }
+    if (t.outline > 0 && t.outlineColor.a == 0) t.outlineColor = {0.357f, 0.227f, 0.161f, 1};
+  } else {
+    ctx.Err(w.name, "field 'text' must be a string or an object");
+    return;
+  }
+  w.text = std::move(t);
+}
+
+void ReadButton(Ctx& ctx, Widget& w, const json& v) {
+  ButtonPart b;
+  if (v.is_boolean()) {
+  } else if (v.is_string()) {
+    b.handler = v.get<std::string>();
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& k = it.key();
+      const json& f = it.value();
+      if (k == "handler" && f.is_string()) b.handler = f.get<std::string>();
+      else if (k == "arg" && f.is_number_integer()) b.arg = f.get<int>();
+      else if (k == "target" && f.is_string()) b.target = f.get<std::string>();
+      else if (k == "interactable" && f.is_boolean()) b.interactable = f.get<bool>();
+      else if (k == "pressTint" && f.is_boolean()) b.pressTint = f.get<bool>();
+      else ctx.Err(w.name, "field 'button." + k + "' is unknown or has the wrong type");
+    }
+  } else {
+    ctx.Err(w.name, "field 'button' must be true, a handler name or an object");
+    return;
+  }
+  w.button = std::move(b);
+}
+
+void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
+  if (!v.is_object()) {
+    ctx.Err(w.name, "field 'audio' must be an object");
+    return;
+  }
+  auto p = std::make_unique<AudioPlayer>(w.name);
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string& k = it.key();
+    const json& f = it.value();
+    if (k == "clip" && f.is_string()) {
+      p->clip = Resources::LoadClip(f.get<std::string>());
+      if (!p->clip) ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
+    } else if (k == "volume" && f.is_number()) p->SetVolume(f.get<float>());
+    else if (k == "loop" && f.is_boolean()) p->loop = f.get<bool>();
+    else ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");
+  }
+  w.audio = std::move(p);
+}
+
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec) {
+  // Templates: "use": NAME merges the template under the widget's own fields.
+  if (spec.contains("use")) {
+    if (!spec["use"].is_string() || !ctx.templates || !ctx.templates->contains(spec["use"].get<std::string>())) {
+      ctx.Err(spec.value("name", "?"), "field 'use' names no template");
+    } else {
+      json base = (*ctx.templates)[spec["use"].get<std::string>()];
+      json own = spec;
+      own.erase("use");
+      base.merge_patch(own);
+      spec = base;
+    }
+  }
+  std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+  auto w = std::make_unique<Widget>(name);
+  const std::string label = name.empty() ? "(unnamed)" : name;
+  if (!name.empty()) {
+    if (!ctx.names.insert(name).second) ctx.Err(name, "duplicate name");
+  }
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    const std::string& k = it.key();
+    if (!kWidgetFields.count(k)) ctx.Err(label, "unknown field '" + k + "'");
+  }
+  auto field = [&](const char* k) -> const json* { return spec.contains(k) ? &spec[k] : nullptr; };
+  if (auto* v = field("active")) {
+    if (v->is_boolean()) w->SetActive(v->get<bool>());
+    else ctx.Err(label, "field 'active' must be true or false");
+  }
+  if (auto* v = field("pos"); v && !ReadVec(*v, w->localPosition, false)) ctx.Err(label, "field 'pos' must be [x, y] or [x, y, z]");
+  if (auto* v = field("scale"); v && !ReadVec(*v, w->localScale, true)) ctx.Err(label, "field 'scale' must be a number or [x, y(, z)]");
+  if (auto* v = field("rot")) {
+    if (v->is_number()) w->localEuler.z = v->get<float>();
+    else if (!ReadVec(*v, w->localEuler, false)) ctx.Err(label, "field 'rot' must be degrees or [x, y, z]");
+  }
+  if (auto* v = field("size")) {
+    Vec3 s;
+    if (ReadVec(*v, s, false)) w->size = {s.x, s.y};
+    else ctx.Err(label, "field 'size' must be [w, h]");
+  }
+  if (auto* v = field("pivot")) {
+    Vec3 s;
+    if (ReadVec(*v, s, false)) w->pivot = {s.x, s.y};
+    else ctx.Err(label, "field 'pivot' must be [x, y]");
+  }
+  if (auto* v = field("anchor")) {
+    bool ok = v->is_array() && v->size() == 2 && (*v)[0].is_string() && (*v)[1].is_string();
+    if (ok) {
+      std::string ax = (*v)[0].get<std::string>(), ay = (*v)[1].get<std::string>();
+      if (ax == "left") w->anchorX = AnchorX::Left;
+      else if (ax == "center") w->anchorX = AnchorX::Center;
+      else if (ax == "right") w->anchorX = AnchorX::Right;
+      else ok = false;
+      if (ay == "bottom") w->anchorY = AnchorY::Bottom;
+      else if (ay == "center") w->anchorY = AnchorY::Center;
+      else if (ay == "top") w->anchorY = AnchorY::Top;
+      else ok = false;
+    }
+    if (!ok) ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
+  }
+  if (auto* v = field("color"); v && !ReadColor(*v, w->color)) ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
+  if (auto* v = field("alpha")) {
+    if (v->is_number()) w->color.a = v->get<float>();
+    else ctx.Err(label, "field 'alpha' must be a number");
+  }
+  if (auto* v = field("blocksTaps")) {
+    if (v->is_boolean()) w->blocksTaps = v->get<bool>();
+    else ctx.Err(label, "field 'blocksTaps' must be true or false");
+  }
+  if (auto* v = field("image")) ReadImage(ctx, *w, *v);
+  if (auto* v = field("text")) ReadText(ctx, *w, *v);
+  if (auto* v = field("button")) ReadButton(ctx, *w, *v);
+  if (auto* v = field("audio")) ReadAudio(ctx, *w, *v);
+  if (auto* v = field("behaviours")) {
+    if (!v->is_array()) {
+      ctx.Err(label, "field 'behaviours' must be a list");
+    } else {
+      for (const json& b : *v) {
+        std::string type = b.is_object() && b.contains("type") && b["type"].is_string() ? b["type"].get<std::string>() : "";
+        auto beh = BehaviourRegistry::Create(type);
+        if (!beh) {
+          ctx.Err(label, "unknown behaviour '" + type + "'");
+          continue;
+        }
+        Behaviour* raw = beh.get();
+        w->AttachBehaviour(std::move(beh));
+        Config cfg(b, ctx.file + ": widget '" + label + "': " + type);
+        raw->Configure(cfg);
+        for (auto& e : cfg.errors) ctx.scene->Error(e);
+        for (auto& e : cfg.Unused()) ctx.scene->Error(e);
+      }
+    }
+  }
+  if (auto* v = field("children")) BuildInto(ctx, w.get(), *v, label);
+  return w;
+}
+
+// Buttons find their handler on the target widget, else on an ancestor's
+// behaviours, else on any behaviour of the scene.
+void ResolveButtons(Ctx& ctx, Widget* w) {
+  if (w->button && !w->button->handler.empty() && !w->button->onClick) {
+    const std::string handler = w->button->handler;
+    Behaviour* found = nullptr;
+    auto search = [&](Widget* at) {
+      for (auto& b : at->Behaviours())
+        if (b->HasHandler(handler)) return b.get();
+      return static_cast<Behaviour*>(nullptr);
+    };
+    if (!w->button->target.empty()) {
+      Widget* t = ctx.scene->Find(w->button->target);
+      if (!t) ctx.Err(w->name, "field 'button.target': no widget '" + w->button->target + "'");
+      else found = search(t);
+    } else {
+      for (Widget* at = w; at && !found; at = at->Parent()) found = search(at);
+      if (!found)
+        for (Behaviour* b : ctx.scene->AllBehaviours())
+          if (b->HasHandler(handler)) {
+            found = b;
+            break;
+          }
+    }
+    if (!found) {
+      ctx.Err(w->name, "field 'button.handler': no behaviour handles '" + handler + "'");
+    } else {
+      auto arg = w->button->arg;
+      w->button->onClick = [found, handler, arg] { found->CallHandler(handler, arg); };
+    }
+  }
+  for (auto& c : w->Children()) ResolveButtons(ctx, c.get());
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const std::string& text) {
+  auto scene = std::make_unique<Scene>(sceneName);
+  Ctx ctx{"Scenes/" + sceneName, scene.get(), nullptr, {}};
+  json doc = json::parse(text, nullptr, false, true);
+  if (doc.is_discarded() || !doc.is_object()) {
+    scene->Error(ctx.file + ": not a JSON object");
+    return scene;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "widgets" && it.key() != "templates" && it.key() != "comment")
+      scene->Error(ctx.file + ": unknown top-level field '" + it.key() + "'");
+  json templates = doc.contains("templates") ? doc["templates"] : json::object();
+  ctx.templates = &templates;
+  if (doc.contains("widgets")) BuildInto(ctx, scene->Root(), doc["widgets"], "(root)");
+  ResolveButtons(ctx, scene->Root());
+  return scene;
+}
+
+std::unique_ptr<Scene> SceneLoader::Load(const std::string& sceneName) {
+  if (sceneName.empty() || !Resources::IsSafePath("Scenes/" + sceneName)) return nullptr;
+  auto text = Resources::Text("Scenes/" + sceneName);
+  if (!text) return nullptr;
+  return FromJson(sceneName, *text);
+}

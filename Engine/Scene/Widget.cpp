@@ -1,0 +1,218 @@
+#include "Engine/Scene/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Tween/Tween.h"
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+const std::string kEmpty;
+}  // namespace
+
+std::string ImagePart::SpritePath() const { return sprite ? sprite->Path() : std::string(); }
+
+Widget::Widget(std::string n) : name(std::move(n)) {}
+
+Widget::~Widget() {
+  Tween::Forget(this);
+  if (scene_) scene_->Unregister(this);
+  // Children first, then our behaviours (their OnDestroy ran in Scene::DestroyAll).
+  children_.clear();
+  behaviours_.clear();
+}
+
+Widget* Widget::AddChild(std::unique_ptr<Widget> child) {
+  Widget* raw = child.get();
+  raw->parent_ = this;
+  children_.push_back(std::move(child));
+  if (scene_) raw->SetScene(scene_);
+  return raw;
+}
+
+void Widget::SetScene(Scene* s) {
+  if (scene_ == s) return;
+  if (scene_) scene_->Unregister(this);
+  scene_ = s;
+  if (scene_) scene_->Register(this);
+  for (auto& c : children_) c->SetScene(s);
+}
+
+Widget* Widget::FindChild(const std::string& childName) {
+  for (auto& c : children_) {
+    if (c->name == childName) return c.get();
+    if (Widget* w = c->FindChild(childName)) return w;
+  }
+  return nullptr;
+}
+
+Scene* Widget::OwnerScene() const { return scene_; }
+
+size_t Widget::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  for (size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == this) return i;
+  return 0;
+}
+
+void Widget::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+  if (it == sib.end()) return;
+  std::rotate(it, it + 1, sib.end());
+}
+
+bool Widget::ActiveInHierarchy() const {
+  for (const Widget* w = this; w; w = w->parent_)
+    if (!w->active_) return false;
+  return true;
+}
+
+void Widget::SetActive(bool on) {
+  if (active_ == on) return;
+  bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+  active_ = on;
+  if (parentActive) NotifyHierarchyActive(on);
+}
+
+void Widget::NotifyHierarchyActive(bool nowActive) {
+  // Only widgets whose own flag is set change state with their parent.
+  for (auto& b : behaviours_) {
+    if (!b->awoken) continue;  // not started yet: the scene runs Awake/OnEnable later
+    if (nowActive) {
+      if (b->enabled) b->OnEnable();
+    } else {
+      b->StopAllSequences();
+      if (b->enabled) b->OnDisable();
+    }
+  }
+  if (nowActive && scene_) scene_->StartPending();
+  for (auto& c : children_)
+    if (c->active_) c->NotifyHierarchyActive(nowActive);
+}
+
+void Widget::AttachBehaviour(std::unique_ptr<Behaviour> b) {
+  b->widget = this;
+  behaviours_.push_back(std::move(b));
+  if (scene_) scene_->StartPending();
+}
+
+std::vector<std::unique_ptr<Widget>> Widget::DetachChildren() {
+  auto out = std::move(children_);
+  children_.clear();
+  for (auto& c : out) {
+    c->parent_ = nullptr;
+  }
+  return out;
+}
+
+Vec2 Widget::AnchorOffset() const {
+  if (!parent_) return {0, 0};
+  const Vec2 ps = parent_->size;
+  const Vec2 pp = parent_->pivot;
+  float x = 0, y = 0;
+  // Offsets are measured from the parent's pivot in its own rect space.
+  switch (anchorX) {
+    case AnchorX::Left: x = -ps.x * pp.x; break;
+    case AnchorX::Center: x = ps.x * (0.5f - pp.x); break;
+    case AnchorX::Right: x = ps.x * (1.0f - pp.x); break;
+  }
+  switch (anchorY) {
+    case AnchorY::Bottom: y = -ps.y * pp.y; break;
+    case AnchorY::Center: y = ps.y * (0.5f - pp.y); break;
+    case AnchorY::Top: y = ps.y * (1.0f - pp.y); break;
+  }
+  return {x, y};
+}
+
+Vec2 Widget::LocalToWorld(Vec2 p) const {
+  // Into the parent's space: scale, rotate, translate by anchor + local position.
+  const Widget* w = this;
+  while (w) {
+    float sx = p.x * w->localScale.x, sy = p.y * w->localScale.y;
+    float r = w->localEuler.z * kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    Vec2 a = w->AnchorOffset();
+    p = {sx * c - sy * s + w->localPosition.x + a.x, sx * s + sy * c + w->localPosition.y + a.y};
+    w = w->parent_;
+  }
+  return p;
+}
+
+Vec2 Widget::WorldToLocal(Vec2 p) const {
+  std::vector<const Widget*> chain;
+  for (const Widget* w = this; w; w = w->parent_) chain.push_back(w);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Widget* w = *it;
+    Vec2 a = w->AnchorOffset();
+    float x = p.x - w->localPosition.x - a.x, y = p.y - w->localPosition.y - a.y;
+    float r = -w->localEuler.z * kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    float rx = x * c - y * s, ry = x * s + y * c;
+    p = {w->localScale.x != 0 ? rx / w->localScale.x : 0.0f, w->localScale.y != 0 ? ry / w->localScale.y : 0.0f};
+  }
+  return p;
+}
+
+Vec3 Widget::Position() const {
+  Vec2 p = LocalToWorld({0, 0});
+  return {p.x, p.y, localPosition.z};
+}
+
+void Widget::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition = world;
+    return;
+  }
+  Vec2 inParent = parent_->WorldToLocal({world.x, world.y});
+  Vec2 a = AnchorOffset();
+  localPosition = {inParent.x - a.x, inParent.y - a.y, world.z};
+}
+
+Vec3 Widget::LossyScale() const {
+  Vec3 s{1, 1, 1};
+  for (const Widget* w = this; w; w = w->parent_) {
+    s.x *= w->localScale.x;
+    s.y *= w->localScale.y;
+    s.z *= w->localScale.z;
+  }
+  return s;
+}
+
+float Widget::WorldRotation() const {
+  float r = 0;
+  for (const Widget* w = this; w; w = w->parent_) r += w->localEuler.z;
+  return r;
+}
+
+bool Widget::ContainsWorldPoint(Vec2 p) const {
+  Vec2 l = WorldToLocal(p);
+  float x0 = -size.x * pivot.x, y0 = -size.y * pivot.y;
+  return l.x >= x0 && l.x <= x0 + size.x && l.y >= y0 && l.y <= y0 + size.y;
+}
+
+Vec2 Widget::WorldCentre() const { return LocalToWorld({size.x * (0.5f - pivot.x), size.y * (0.5f - pivot.y)}); }
+
+void Widget::SetText(const std::string& t) {
+  if (!text) text.emplace();
+  text->text = t;
+}
+
+const std::string& Widget::Text() const { return text ? text->text : kEmpty; }
+
+void Widget::SetSprite(std::shared_ptr<Sprite> s) {
+  if (!image) image.emplace();
+  image->sprite = std::move(s);
+}
+
+void Widget::SetSprite(const std::string& resourcePath) { SetSprite(Resources::LoadSprite(resourcePath)); }
+
+void Widget::Click() {
+  if (button && button->onClick) button->onClick();
+}
