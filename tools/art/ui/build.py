@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Rebuilds the interface sprites, the map pictures and Resources/UI/manifest.json.
+
+    /usr/bin/python3 tools/art/ui/build.py            # everything
+    /usr/bin/python3 tools/art/ui/build.py Quiz Map   # only groups whose path contains a word
+    /usr/bin/python3 tools/art/ui/build.py --sheet    # also write contact sheets to /tmp/pimo_ui_sheets
+
+SVG is written to /tmp/pimo_ui_svg, rendered with rsvg-convert; map pictures and
+full-screen backgrounds are converted to WebP with cwebp.
+"""
+import json
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+RES = os.path.join(ROOT, "Resources")
+SVG_DIR = "/tmp/pimo_ui_svg"
+SHEET_DIR = "/tmp/pimo_ui_sheets"
+
+import svglib  # noqa: E402
+
+
+class Sprite:
+    def __init__(self, path, size, body, use, slice_=None, scale=2.0,
+                 webp=False, defs="", extra=None):
+        self.path = path            # resource path without extension, e.g. "UI/Quiz/CardBack"
+        self.size = size            # shown size in canvas units
+        self.body = body            # svg body (pixel coordinates)
+        self.use = use
+        self.slice = slice_
+        self.scale = scale          # pixels per canvas unit
+        self.webp = webp
+        self.defs = defs
+        self.extra = extra or {}
+
+    @property
+    def px(self):
+        return (round(self.size[0] * self.scale), round(self.size[1] * self.scale))
+
+
+REGISTRY = []
+
+
+def add(path, size, body, use, slice_=None, **kw):
+    REGISTRY.append(Sprite(path, size, body, use, slice_, **kw))
+
+
+def render(sp):
+    w, h = sp.px
+    svg = svglib.svg_doc(w, h, sp.body, sp.defs)
+    svg_path = os.path.join(SVG_DIR, sp.path + ".svg")
+    os.makedirs(os.path.dirname(svg_path), exist_ok=True)
+    with open(svg_path, "w", encoding="utf-8") as f:
+        f.write(svg)
+    out_base = os.path.join(RES, sp.path)
+    os.makedirs(os.path.dirname(out_base), exist_ok=True)
+    png = out_base + ".png" if not sp.webp else svg_path[:-4] + ".png"
+    subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", png, svg_path],
+                   check=True)
+    if sp.webp:
+        for ext in (".png",):
+            if os.path.exists(out_base + ext):
+                os.remove(out_base + ext)
+        subprocess.run(["cwebp", "-quiet", "-q", "88", "-m", "6", png, "-o", out_base + ".webp"],
+                       check=True)
+    else:
+        if os.path.exists(out_base + ".webp"):
+            os.remove(out_base + ".webp")
+        # drop the metadata chunks rsvg leaves, keep alpha
+        subprocess.run(["convert", png, "-strip", "-define", "png:compression-level=9", png],
+                       check=True)
+    return sp.path
+
+
+def write_manifest(points):
+    entries = []
+    for sp in sorted(REGISTRY, key=lambda s: s.path):
+        if not sp.path.startswith("UI/"):
+            continue
+        e = {"path": sp.path, "size": list(sp.size)}
+        if sp.slice:
+            e["slice"] = list(sp.slice)
+        e["use"] = sp.use
+        e.update(sp.extra)
+        entries.append(e)
+    maps = []
+    for sp in sorted(REGISTRY, key=lambda s: s.path):
+        if sp.path.startswith("LoadImage/map/"):
+            maps.append({"path": sp.path, "size": list(sp.size), "use": sp.use})
+    doc = {
+        "about": ("Interface sprites. size = shown size in canvas units (720 high, centre "
+                  "origin, y up); PNG pixels are size x 2 unless noted. slice = nine-slice "
+                  "borders [left, top, right, bottom] in PNG pixels. Paths have no extension."),
+        "sprites": entries,
+        "maps": maps,
+        "mapPoints": points,
+    }
+    with open(os.path.join(RES, "UI", "manifest.json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def contact_sheets(selected):
+    os.makedirs(SHEET_DIR, exist_ok=True)
+    groups = {}
+    for sp in selected:
+        g = sp.path.split("/")[1] if sp.path.startswith("UI/") else "map"
+        groups.setdefault(g, []).append(sp)
+    for g, sps in groups.items():
+        files = []
+        for sp in sps:
+            ext = ".webp" if sp.webp else ".png"
+            files.append(os.path.join(RES, sp.path + ext))
+        tile = "6x" if g != "map" else "2x"
+        geom = "260x200+6+6" if g != "map" else "900x420+4+4"
+        cmd = ["montage", "-background", "#8a7f74", "-fill", "white", "-pointsize", "11",
+               "-label", "%t", *files, "-tile", tile, "-geometry", geom,
+               os.path.join(SHEET_DIR, f"{g}.png")]
+        subprocess.run(cmd, check=True)
+
+
+def main(argv):
+    sheet = "--sheet" in argv
+    words = [a for a in argv if not a.startswith("--")]
+    import sprites
+    import maps
+    sprites.define(add)
+    points = maps.define(add)
+    selected = [s for s in REGISTRY if not words or any(w in s.path for w in words)]
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as ex:
+        for p in ex.map(render, selected):
+            pass
+    write_manifest(points)
+    print(f"rendered {len(selected)} of {len(REGISTRY)} pictures")
+    if sheet:
+        contact_sheets(selected)
+        print("sheets in", SHEET_DIR)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
