@@ -1,5 +1,9 @@
 // The persistent data folder: whole-file text reads and durable writes.
 // Names are plain file names inside the folder (no separators, no "..").
+// Until SetRoot is called the folder is $XDG_DATA_HOME/PimoWords (or
+// ~/.local/share/PimoWords). Writes go to a temporary file beside the
+// target, are synced and then renamed over it; a failed or short write
+// (a full disk) removes the temporary file and leaves the old one alone.
 #pragma once
 #include <optional>
 #include <string>
@@ -22,4 +26,9 @@ class DataFolder {
   static bool WriteFileAtomic(const std::string& path, const std::string& text);
   static std::string MoveAsidePath(const std::string& path);
   static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 8u << 20);
+
+  // False for "", ".", and names holding '/', '\\', ".." or NUL.
+  static bool IsValidName(const std::string& name);
+  // Why the last read, write or move failed, for the caller's log line.
+  static const std::string& LastError();
 };

@@ -1,0 +1,260 @@
+#include "Engine/Store/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "Engine/Core/Log.h"
+
+namespace {
+
+std::string& RootDir() {
+  static std::string root;
+  return root;
+}
+
+std::string& LastErrorText() {
+  static std::string text;
+  return text;
+}
+
+void Fail(const std::string& what, int err) {
+  LastErrorText() = what + ": " + std::strerror(err);
+}
+
+// Where progress lives when the shell has not chosen a folder: the usual
+// per-user data directory on desktop Linux.
+std::string DefaultRoot() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/PimoWords";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/PimoWords";
+  return "PimoWordsData";
+}
+
+bool EnsureDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return !ec;
+}
+
+std::string ParentDir(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Writes all of text, retrying interrupted and short writes. A write that
+// makes no progress (a full disk) is a failure.
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Moves from -> to without ever replacing an existing file.
+bool MoveNoReplace(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    ::unlink(to.c_str());  // keep exactly one copy, under the old name
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  // Filesystems without hard links: check, then rename.
+  if (PathExists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+void DataFolder::SetRoot(const std::string& dir) {
+  RootDir() = dir;
+  while (RootDir().size() > 1 && RootDir().back() == '/') RootDir().pop_back();
+  if (!dir.empty() && !EnsureDir(RootDir())) Log::Write("Could not create the data folder " + RootDir());
+}
+
+const std::string& DataFolder::Root() {
+  if (RootDir().empty()) RootDir() = DefaultRoot();
+  return RootDir();
+}
+
+bool DataFolder::IsValidName(const std::string& name) {
+  if (name.empty() || name == ".") return false;
+  if (name.find('\0') != std::string::npos) return false;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
+  if (name.find("..") != std::string::npos) return false;
+  return true;
+}
+
+std::string DataFolder::PathOf(const std::string& name) {
+  if (!IsValidName(name)) return "";
+  return Root() + "/" + name;
+}
+
+bool DataFolder::Exists(const std::string& name) {
+  std::string path = PathOf(name);
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> DataFolder::ReadText(const std::string& name, size_t maxBytes) {
+  std::string path = PathOf(name);
+  if (path.empty()) return std::nullopt;
+  return ReadFile(path, maxBytes);
+}
+
+bool DataFolder::WriteText(const std::string& name, const std::string& text) {
+  std::string path = PathOf(name);
+  if (path.empty()) {
+    LastErrorText() = "refused file name";
+    Log::Write("Refused data file name: " + name.substr(0, name.find('\0')));
+    return false;
+  }
+  EnsureDir(Root());
+  if (!WriteFileAtomic(path, text)) {
+    Log::Write("Could not write " + path + " (" + LastError() + ")");
+    return false;
+  }
+  return true;
+}
+
+std::string DataFolder::MoveAside(const std::string& name) {
+  std::string path = PathOf(name);
+  if (path.empty()) return "";
+  std::string moved = MoveAsidePath(path);
+  if (moved.empty()) return "";
+  return moved.substr(moved.find_last_of('/') + 1);
+}
+
+std::optional<std::string> DataFolder::ReadFile(const std::string& path, size_t maxBytes) {
+  // O_NONBLOCK so that a FIFO put in place of a file cannot hang the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    Fail("open " + path, errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    LastErrorText() = path + ": not a regular file or too large";
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  // Read until end of file, not just st_size: the file may grow meanwhile,
+  // and the bound must still hold.
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() > maxBytes) break;
+      out.resize(std::min(maxBytes + 1, out.size() + 4096));
+      if (got == out.size()) break;
+    }
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("read " + path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got > maxBytes) {
+    LastErrorText() = path + ": too large";
+    return std::nullopt;
+  }
+  out.resize(got);
+  return out;
+}
+
+bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& text) {
+  if (path.empty()) {
+    LastErrorText() = "empty path";
+    return false;
+  }
+  static unsigned counter = 0;
+  std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Fail("create " + temp, errno);
+    return false;
+  }
+  auto abandon = [&](const std::string& what) {
+    Fail(what, errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (!WriteAll(fd, text)) return abandon("write " + temp);
+  if (::fsync(fd) != 0) return abandon("sync " + temp);
+  if (::close(fd) != 0) {
+    Fail("close " + temp, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    Fail("rename " + temp, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself must reach the disk too, or a power cut could bring
+  // back the old directory entry.
+  int dfd = ::open(ParentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::string DataFolder::MoveAsidePath(const std::string& path) {
+  if (path.empty() || !PathExists(path)) return "";
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = path + ".bad-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+    if (MoveNoReplace(path, target)) return target;
+    if (errno != EEXIST) {
+      Fail("move aside " + path, errno);
+      return "";
+    }
+  }
+  LastErrorText() = "move aside " + path + ": too many bad copies";
+  return "";
+}
+
+const std::string& DataFolder::LastError() { return LastErrorText(); }
