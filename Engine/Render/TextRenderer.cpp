@@ -39,6 +39,8 @@ std::string RoleFile(const std::string& role) {
   std::string name;
   if (role == "word") name = "Fonts/word";
   else if (role == "title") name = "Fonts/title";
+  else if (role == "tc") name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
+  else if (role == "sc") name = "Fonts/ui_sc";
   else name = g_simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   std::string f = Resources::Find(name);
   if (!f.empty()) return f;

@@ -140,6 +140,9 @@ class BehaviourRegistry {
   static bool Known(const std::string& type);
 };
 
+// In the class body: BEHAVIOUR_CLASS; in its .cpp: REGISTER_BEHAVIOUR(Main_Game1).
+#define BEHAVIOUR_CLASS std::string ClassName() const override
+
 // Put in one .cpp per behaviour: REGISTER_BEHAVIOUR(Main_Game1)
 #define REGISTER_BEHAVIOUR(T)                                                             \
   namespace {                                                                             \

@@ -1,0 +1,90 @@
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+
+namespace fs = std::filesystem;
+
+Harness::Harness() : Harness(Setup{}) {}
+
+Harness::Harness(Setup s) {
+  if (s.dataDir.empty()) {
+    std::string tmpl = (fs::temp_directory_path() / "pimo-test-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    dataDir_ = made ? made : "/tmp/pimo-test";
+    ownDir_ = true;
+  } else {
+    dataDir_ = s.dataDir;
+  }
+  Options o;
+  o.headless = true;
+  o.dataDir = dataDir_;
+  o.resourcesDir = s.resourcesDir.empty() ? std::string(PIMO_SOURCE_DIR) + "/Resources" : s.resourcesDir;
+  o.width = s.width;
+  o.height = s.height;
+  o.lang = s.lang;
+  o.seed = s.seed;
+  Log::SetEcho(false);
+  app_ = std::make_unique<Application>(o);
+  EXPECT_TRUE(app_->Init());
+  driver_ = std::make_unique<ScriptDriver>(*app_);
+  Log::Take();
+  Audio::TakePlayed();
+}
+
+Harness::~Harness() {
+  driver_.reset();
+  app_.reset();
+  if (ownDir_) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+}
+
+nlohmann::json Harness::Cmd(const std::string& line) {
+  bool quit = false;
+  return driver_->Execute(line, quit);
+}
+
+bool Harness::Start(const std::string& scene) { return app_->StartScene(scene); }
+
+void Harness::Wait(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
+
+void Harness::Frames(int n) {
+  for (int i = 0; i < n; ++i) app_->Step(1.0f / 60.0f);
+}
+
+Scene* Harness::CurrentScene() { return SceneManager::Get().Current(); }
+
+std::string Harness::SceneName() { return SceneManager::Get().CurrentName(); }
+
+Widget* Harness::W(const std::string& name) {
+  Scene* s = CurrentScene();
+  return s ? s->Find(name) : nullptr;
+}
+
+std::string Harness::Tap(const std::string& name) {
+  auto j = Cmd("tap " + name);
+  if (j.contains("hit") && j["hit"].is_string()) return j["hit"].get<std::string>();
+  return "";
+}
+
+std::vector<std::string> Harness::Errors() {
+  Scene* s = CurrentScene();
+  return s ? s->errors : std::vector<std::string>{};
+}
+
+std::vector<std::string> Harness::Log() { return ::Log::Take(); }
+
+std::vector<std::string> Harness::Sounds() {
+  std::vector<std::string> out;
+  for (auto& p : Audio::TakePlayed()) out.push_back(p.clip);
+  return out;
+}
+
+void Harness::Resize(int w, int h) { app_->SetFrameSize(w, h); }

@@ -1,0 +1,50 @@
+// A headless game for scene tests: the real application and script driver,
+// with a temporary data folder that is removed afterwards.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "App/Application.h"
+#include "App/ScriptDriver.h"
+#include "Engine/Scene/Scene.h"
+
+class Harness {
+ public:
+  struct Setup {
+    int width = 1280, height = 720;
+    std::string lang = "tw";
+    unsigned seed = 1;
+    std::string dataDir;        // "" = a fresh temporary folder
+    std::string resourcesDir;   // "" = the repository's Resources
+  };
+  Harness();
+  explicit Harness(Setup s);
+  ~Harness();
+
+  // One script-driver command, answered as JSON.
+  nlohmann::json Cmd(const std::string& line);
+  bool Start(const std::string& scene = "");
+  void Wait(double seconds);
+  void Frames(int n);
+  Scene* CurrentScene();
+  std::string SceneName();
+  // The named widget of the running scene (nullptr when missing).
+  Widget* W(const std::string& name);
+  // Taps the widget's centre through hit testing; returns the name of the widget that took it ("" = none).
+  std::string Tap(const std::string& name);
+  std::vector<std::string> Errors();
+  std::vector<std::string> Log();
+  std::vector<std::string> Sounds();  // clip paths played since the last call
+  const std::string& DataDir() const { return dataDir_; }
+  Application& App() { return *app_; }
+  void Resize(int w, int h);
+
+ private:
+  std::string dataDir_;
+  bool ownDir_ = false;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<ScriptDriver> driver_;
+};
