@@ -444,9 +444,6 @@ def h25():  # curly wig
     for x, y, r in curls:
         out += shape(ellipse_d(x, y, r, r * 0.92), BUTTER, BUTTER_SH, off=(r * 0.15, r * 0.18),
                      extra=line(f"M{f(x - r * 0.4)},{f(y + r * 0.1)} Q{f(x)},{f(y - r * 0.55)} {f(x + r * 0.4)},{f(y + r * 0.1)}", 4, BUTTER_SH))
-    out += shape(rrect_d(C - 44, S - 10, 88, 30, 14), PINK, PINK_SH, off=(2, 3), sw=5) + \
-        shape(f"M{C - 44},{S + 5} L{C - 90},{S - 20} L{C - 90},{S + 30} Z", PINK, PINK_SH, sw=5) + \
-        shape(f"M{C + 44},{S + 5} L{C + 90},{S - 20} L{C + 90},{S + 30} Z", PINK, PINK_SH, sw=5)
     return out
 
 

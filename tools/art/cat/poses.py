@@ -170,15 +170,23 @@ def result3():
                  for x, y, r in ((-130, -150, 20), (132, -172, 24), (-150, -50, 14), (150, -60, 12)))
     return sitting(dict(eyes="sparkle", mouth="big", blush=0.9), la=160, ra=-160, lift=18,
                    feet=((-36, 112, -18), (36, 112, 18)), tail_d=TAIL_R_UP,
-                   front=st + sparkles([(0, -236, 12), (-90, -214, 8), (96, -226, 9)]))
+                   front=st + sparkles([(-100, -184, 8), (84, -196, 9)]))
 
 
 def result_fail():
     return sitting(dict(eyes="sad", mouth="frown", brows="sad", blush=0.3, droop=24,
                         extras=("tear1",)), la=2, ra=-2, hy=-56, hrot=-8,
                    tail_d="M52,100 C90,112 120,112 140,104",
-                   front=f'<path d="M-40,-190 C-70,-190 -80,-160 -60,-150 C-80,-150 -80,-120 -50,-124 L40,-124 C70,-120 76,-150 56,-154 C70,-170 50,-196 28,-180 C20,-200 -30,-204 -40,-190 Z" fill="#C9C3D6" opacity="0.85"/>'
-                   + line("M-30,-116 l-6,16 M0,-116 l-6,16 M30,-116 l-6,16", 5, SKY))
+                   front=sigh(-118, -40))
+
+
+def sigh(x, y):
+    """A small puff of a sigh."""
+    d = (f"M{f(x)},{f(y)} C{f(x - 20)},{f(y)} {f(x - 26)},{f(y - 22)} {f(x - 10)},{f(y - 28)} "
+         f"C{f(x - 8)},{f(y - 46)} {f(x + 18)},{f(y - 46)} {f(x + 20)},{f(y - 30)} "
+         f"C{f(x + 36)},{f(y - 26)} {f(x + 32)},{f(y)} {f(x + 14)},{f(y)} Z")
+    return shape(d, WHITE, "#E6E9F2", off=(2, 3), sw=5) + \
+        shape(ellipse_d(x + 30, y + 14, 7, 7), WHITE, None, sw=4)
 
 
 # ------------------------------------------------------------------ map
@@ -200,7 +208,7 @@ def map_jump():
 def map_startled():
     return sitting(dict(eyes="wide", mouth="bigo", brows="up", blush=0.2), la=140, ra=-140,
                    la_len=48, ra_len=48, hy=-74, tail_d="M52,96 C100,100 112,40 118,0",
-                   front=exclaim(0, -206, 1.2) + line("M-96,-170 l-16,-16 M96,-170 l16,-16 M-120,-130 l-22,-4 M120,-130 l22,-4", 6, OUT))
+                   front=exclaim(128, -128, 1.1) + line("M-96,-170 l-16,-16 M96,-170 l16,-16 M-120,-130 l-22,-4 M120,-130 l22,-4", 6, OUT))
 
 
 def map_wait():
@@ -259,7 +267,7 @@ def teach_body():
 
 def teach_paw():
     """The arm pointing left from the shoulder, slightly raised. The shoulder is at (0, 0)."""
-    return {"svg": arm(0, 0, 62, 62, 30), "head": None}
+    return {"svg": arm(0, 0, 105, 62, 30), "head": None}
 
 
 # ------------------------------------------------------------------ title, avatar
