@@ -79,7 +79,7 @@ def render(sp):
 def write_manifest(points):
     entries = []
     for sp in sorted(REGISTRY, key=lambda s: s.path):
-        if not sp.path.startswith("UI/"):
+        if sp.path.startswith("LoadImage/map/"):
             continue
         e = {"path": sp.path, "size": list(sp.size)}
         if sp.slice:
@@ -104,23 +104,9 @@ def write_manifest(points):
         f.write("\n")
 
 
-def contact_sheets(selected):
-    os.makedirs(SHEET_DIR, exist_ok=True)
-    groups = {}
-    for sp in selected:
-        g = sp.path.split("/")[1] if sp.path.startswith("UI/") else "map"
-        groups.setdefault(g, []).append(sp)
-    for g, sps in groups.items():
-        files = []
-        for sp in sps:
-            ext = ".webp" if sp.webp else ".png"
-            files.append(os.path.join(RES, sp.path + ext))
-        tile = "6x" if g != "map" else "2x"
-        geom = "260x200+6+6" if g != "map" else "900x420+4+4"
-        cmd = ["montage", "-background", "#8a7f74", "-fill", "white", "-pointsize", "11",
-               "-label", "%t", *files, "-tile", tile, "-geometry", geom,
-               os.path.join(SHEET_DIR, f"{g}.png")]
-        subprocess.run(cmd, check=True)
+def contact_sheets():
+    import gallery
+    gallery.build(RES, SHEET_DIR)
 
 
 def main(argv):
@@ -137,7 +123,7 @@ def main(argv):
     write_manifest(points)
     print(f"rendered {len(selected)} of {len(REGISTRY)} pictures")
     if sheet:
-        contact_sheets(selected)
+        contact_sheets()
         print("sheets in", SHEET_DIR)
 
 

@@ -247,7 +247,7 @@ def define_panels(add):
                                ("LangJP", L, "日本語", FONT_JP)):
         W, H = 440, 140
         body = btn9_body(fill, W, H)
-        body += text(W / 2, 58, s, 54, fam, maxw=W - 80)
+        body += text(W / 2, 60, s, 46, fam, maxw=W - 90)
         add(f"UI/Panel/{name}", (220, 70), body, f"language picture: {s}")
     W, H = 480, 180
     add("UI/Panel/LangHighlight", (240, 90), (
@@ -264,9 +264,9 @@ def define_panels(add):
         "nine-slice title ribbon, blue", slice_=(150, 80, 150, 90))
     W, H = 240, 112
     add("UI/Panel/Pill", (120, 56), shadow(rbox(6, 6, W - 12, H - 24, 40, "#FFFFFF", shade_dy=6), small=True),
-        "nine-slice small white pill behind a number or short label", slice_=(46, 44, 46, 54))
+        "nine-slice small white pill behind a number or short label", slice_=(48, 48, 48, 58))
     add("UI/Panel/PillDark", (120, 56), rbox(6, 6, W - 12, H - 24, 40, mix(OUT, W_, 0.3), shade_dy=6, hl_op=0.2),
-        "nine-slice dark pill (white text on it)", slice_=(46, 44, 46, 54))
+        "nine-slice dark pill (white text on it)", slice_=(48, 48, 48, 58))
     add("UI/Panel/White", (8, 8), '<rect width="16" height="16" fill="#FFFFFF"/>',
         "plain white square, tint it (fades, dimming backdrops, FinishBlack)")
     add("UI/Panel/Dim", (8, 8), '<rect width="16" height="16" fill="#2B1A10" fill-opacity="0.55"/>',
@@ -348,10 +348,12 @@ def stage_point(open_):
 
 
 def define_map(add):
-    add("UI/Map/StagePoint1", (120, 120), stage_point(True),
-        "stage point, open; the stage number label goes in the white centre (centre is 4 units above the image centre)")
-    add("UI/Map/StagePointX", (120, 120), stage_point(False),
-        "stage point, locked (padlock at lower right); the number still fits in the centre")
+    add("LoadImage/StagePoint/StagePoint1", (120, 120), stage_point(True),
+        "stage point, open (PointImage); the stage number label goes in the white centre, "
+        "4 units above the image centre", extra={"labelCentre": [0, 4]})
+    add("LoadImage/StagePoint/StagePointX", (120, 120), stage_point(False),
+        "stage point, locked (padlock at lower right); the number still fits in the centre",
+        extra={"labelCentre": [0, 4]})
     for n in range(13):
         add(f"UI/Map/StarSum{n}", (170, 60), star_sum(n),
             f"star-sum plate under a stage point: {n} of 12 stars (LittleStars[{n}])")
@@ -383,7 +385,7 @@ def define_map(add):
     body += (f'<path d="M50,{H - 44} H{W - 50}" stroke="{mix(CREAM, W_, 0.4)}" stroke-width="4" '
              f'stroke-dasharray="2 14" stroke-linecap="round"/>')
     add("UI/Map/TopBar", (600, 100), body, "nine-slice bar behind the map's top buttons (UpButtons)",
-        slice_=(80, 60, 80, 80))
+        slice_=(80, 74, 80, 90))
     icons = [("UserData", S, "person", "player info"), ("CatRoom", P, "hat", "cat room (hat shop)"),
              ("WrongWord", C, "book", "wrong-word notebook"), ("Setting", L, "gear", "settings"),
              ("FB", S, "thumb", "fan-page reward"), ("Teach", M, "bulb", "teaching panel (preview the stage's words)")]
@@ -467,7 +469,8 @@ def define_quiz(add):
         "word card, front: white face for the word label (AnswerImage[1]); face area is the upper 126 units")
     add("UI/Quiz/PicCardBack", (240, 240), card(480, 480, True), "square picture card, back (listening quiz)")
     add("UI/Quiz/PicCardFront", (240, 240), card(480, 480, False),
-        "square picture card, front: put the word picture inside (about 190x190 units, centred 5 units above the centre)")
+        "square picture card, front: put the word picture inside (about 190x190 units, centred 4 units above the centre)",
+        extra={"contentCentre": [0, 4]})
     W, H = 600, 600
     body = shadow(rbox(10, 8, W - 20, H - 30, 56, W_, shade_dy=14))
     body += rbox(44, 40, W - 88, H - 96, 30, "#FFFFFF", hl=False, shade_dy=0, sw=5)
@@ -477,7 +480,7 @@ def define_quiz(add):
         "wooden frame for the question picture (Q_Pic); white window 256x252 units centred 4 units above the centre")
     W, H = 600, 140
     add("UI/Quiz/MeaningPlate", (300, 70), shadow(rbox(6, 6, W - 12, H - 26, 50, "#FFFFFF", shade_dy=8), small=True),
-        "nine-slice plate behind the meaning text", slice_=(56, 50, 56, 60))
+        "nine-slice plate behind the meaning text", slice_=(60, 58, 60, 72))
     add("UI/Quiz/LetterBtn", (92, 92), shadow(rbox(8, 6, 168, 158, 34, Y, shade_dy=14), small=True),
         "letter button of the spelling quiz (letter label dark brown on it)")
     add("UI/Quiz/LetterBtnUsed", (92, 92), shadow(rbox(8, 6, 168, 158, 34, GREY, shade_dy=14), small=True),
@@ -535,7 +538,8 @@ def define_quiz(add):
     body = shadow(rbox(6, 6, W - 12, H - 24, 44, mix(OUT, W_, 0.35), hl_op=0.15, shade_dy=6), small=True)
     body += f'<path d="{rrect_d(36, 22, 848, 68, 34)}" fill="{mix(OUT, "#000000", 0.2)}" opacity="0.5"/>'
     add("UI/Quiz/TimeBarFrame", (460, 60), body,
-        "frame of the time bar; the 420x32 fill goes at offset (20, 13) units from its top-left, i.e. centred 2 units above")
+        "frame of the time bar; the 420x32 fill goes at offset (20, 12) units from its top-left, i.e. centred 2 units above its centre",
+        extra={"contentCentre": [0, 2]})
     W = H = 140
     body = shadow(rcircle(70, 68, 56, "#FFFFFF"), small=True)
     body += (f'<circle cx="70" cy="68" r="40" fill="none" stroke="{mix(CREAM, T, 0.4)}" stroke-width="4"/>'
@@ -554,13 +558,12 @@ def define_quiz(add):
     body += f'<circle cx="130" cy="120" r="78" fill="none" stroke="{Y}" stroke-width="12"/>'
     add("UI/Quiz/CountCircle", (130, 130), body, "countdown circle (Count321); the digit label (CountText) in its centre, dark brown")
     W, H = 1280, 440
-    body = radial_glow(640, 220, 420, "#FFF3B0", 0.7)
-    body += ribbon_body(W, 300, T).replace("<g filter", f'<g transform="translate(0,70)"><g filter', 1) + "</g>"
-    for i, ch in enumerate("FINISH!"):
-        x = 640 + (i - 3) * 120
-        cc = [C, Y, G, S, L, P, C][i]
-        body += text(x, 200 + 70 - 16 + (8 if i % 2 else -8), ch, 150, fill=cc, sw=24)
-    for (x, y, r) in ((110, 70, 36), (1170, 80, 30), (220, 400, 24), (1080, 400, 28)):
+    body = radial_glow(640, 220, 440, "#FFF3B0", 0.75)
+    body += f'<g transform="translate(90,118)">{ribbon_body(1100, 220, T)}</g>'
+    lay = lettering("FINISH!", 640, 214, 190, [C, Y, G, S, L, P, C], [-8, 5, -4, 6, -5, 4, 8],
+                    spacing=1.02)
+    body += "".join(lay)
+    for (x, y, r) in ((90, 90, 40), (1190, 100, 34), (200, 400, 26), (1090, 396, 30)):
         body += rstar(x, y, r, Y, sw=5)
     add("UI/Quiz/FinishBanner", (640, 220), body, "finish banner with FINISH! lettering (Finish)")
     for name, ic_body, use in (("ScoreArea", rstar(58, 54, 34, Y, sw=5), "score plate (ScoreArea); number label right of the star"),
@@ -573,7 +576,7 @@ def define_quiz(add):
     add("UI/Quiz/ProgressBadge", (130, 60), shadow(rbox(6, 6, W - 12, H - 24, 40, S, shade_dy=8), small=True),
         "badge behind the question counter (ProgressNum, white text)")
     W, H = 280, 140
-    d = star_d(140, 66, 130, 100, n=12, round_=0.25)
+    d = burst_d(140, 62, 126, 56, 14, 0.82)
     body = shadow(shaded(d, Y, hl=hl_band(70, 20, 140, 14, op=0.5), shade_dy=10), small=True)
     add("UI/Quiz/AddScore", (140, 70), body,
         "burst behind the points won (AddScore, white text with brown outline)")
@@ -592,6 +595,20 @@ def define_quiz(add):
     W, H = 600, 160
     body = text(300, 80, "PAUSE", 110, fill=Y, sw=22, spacing=6)
     add("UI/Quiz/PauseTitle", (300, 80), body, "PAUSE lettering for the pause panel")
+
+
+def burst_d(cx, cy, rx, ry, n, k):
+    """Wide scalloped burst: n points on an ellipse rx, ry, inner radius k."""
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(i * 180 / n)
+        f = 1.0 if i % 2 == 0 else k
+        pts.append((cx + rx * f * math.cos(a), cy + ry * f * math.sin(a)))
+    d = f"M{(pts[0][0] + pts[1][0]) / 2:.1f},{(pts[0][1] + pts[1][1]) / 2:.1f} "
+    for i in range(len(pts)):
+        p, q = pts[(i + 1) % len(pts)], pts[(i + 2) % len(pts)]
+        d += f"Q{p[0]:.1f},{p[1]:.1f} {(p[0] + q[0]) / 2:.1f},{(p[1] + q[1]) / 2:.1f} "
+    return d + "Z"
 
 
 def define_result(add):
@@ -692,37 +709,39 @@ def define_coin(add):
         "plate of the coins won that flies out of the chest (MoneyMessage); amount label right of the coin")
 
 
+def lettering(s, cx, cy, size, cols, rots, out_w=None, rim_w=None, spacing=0.96):
+    """Big playful lettering: every letter its own colour and tilt, one shared
+    brown outline and white rim so neighbouring letters never cut into each other."""
+    from svglib import text_width
+    widths = [text_width(ch, FONT_LATIN, size) * spacing for ch in s]
+    x = cx - sum(widths) / 2
+    layers = ["", "", ""]
+    out_w = out_w or size * 0.13 + 14
+    rim_w = rim_w or size * 0.07
+    for i, ch in enumerate(s):
+        lx = x + widths[i] / 2
+        r = rots[i % len(rots)]
+        tr = f'transform="rotate({r} {lx:.1f} {cy})"'
+        layers[0] += f'<g {tr}>{text(lx, cy, ch, size, fill=OUT, stroke=OUT, sw=out_w + rim_w)}</g>'
+        layers[1] += f'<g {tr}>{text(lx, cy, ch, size, fill="#FFFFFF", stroke="#FFFFFF", sw=rim_w)}</g>'
+        layers[2] += f'<g {tr}>{text(lx, cy, ch, size, fill=cols[i % len(cols)], stroke=None)}'
+        layers[2] += f'{text(lx - size * 0.05, cy - size * 0.12, ".", size * 0.5, fill="#FFFFFF", stroke=None)}</g>' if False else "</g>"
+        x += widths[i]
+    return layers
+
+
 def logo(lang):
     W, H = 1600, 760
-    body = ""
-    word1, word2 = "Pimo", "Words"
-    colors = [T, C, S, G, L, P, Y, T, C]
-    # big rounded letters, each its own colour, with a white rim and brown outline
-    x = 800
-    def lettering(s, cx, cy, size, cols, rot):
-        g = ""
-        from svglib import text_width
-        widths = [text_width(ch, FONT_LATIN, size) * 0.98 for ch in s]
-        total = sum(widths)
-        px = cx - total / 2
-        for i, ch in enumerate(s):
-            lx = px + widths[i] / 2
-            r = rot[i % len(rot)]
-            t1 = text(lx, cy, ch, size, fill="#FFFFFF", stroke=OUT, sw=size * 0.2 + 12)
-            t2 = text(lx, cy, ch, size, fill=cols[i % len(cols)], stroke="#FFFFFF", sw=size * 0.07)
-            g += f'<g transform="rotate({r} {lx} {cy})">{t1}{t2}</g>'
-            px += widths[i]
-        return g
-    body += radial_glow(800, 300, 700, "#FFFFFF", 0.55)
-    body += f'<g filter="url(#ds)">' + lettering("Pimo", 520, 190, 250, [T, C, S, G], [-6, 4, -3, 6]) + \
-        lettering("Words", 1010, 330, 230, [L, G, S, C, T], [5, -4, 6, -5, 3]) + "</g>"
-    # ribbon with the Chinese title
+    body = radial_glow(800, 300, 760, "#FFFFFF", 0.5)
+    l1 = lettering("Pimo", 620, 160, 250, [T, C, S, G], [-6, 4, -3, 6])
+    l2 = lettering("Words", 900, 375, 230, [L, G, S, C, T], [5, -4, 6, -5, 3])
+    body += f'<g filter="url(#ds)">{l1[0]}{l2[0]}</g>' + l1[1] + l2[1] + l1[2] + l2[2]
     rib = ribbon_body(1000, 220, C)
-    body += f'<g transform="translate(300,500)">{rib}</g>'
+    body += f'<g transform="translate(300,520)">{rib}</g>'
     s, fam = ("皮莫單字", FONT_TW) if lang == "TW" else ("皮莫单字", FONT_CN)
-    body += text(800, 500 + 84, s, 116, fam, sw=20, spacing=18)
-    body += paw(170, 120, 90, T, 0.9) + paw(1440, 140, 70, P, 0.9)
-    for (x, y, r) in ((120, 420, 36), (1500, 440, 44), (1320, 60, 28), (300, 60, 22)):
+    body += text(800, 520 + 92, s, 112, fam, sw=20, spacing=18)
+    body += paw(180, 110, 90, T, 0.9) + paw(1420, 150, 70, P, 0.9)
+    for (x, y, r) in ((130, 420, 36), (1490, 440, 44), (1300, 60, 28), (330, 330, 24)):
         body += rstar(x, y, r, Y, sw=5)
     return body
 
@@ -740,7 +759,7 @@ def define_title(add):
     body = shadow(rbox(6, 6, W - 12, H - 24, 50, mix(OUT, W_, 0.35), hl_op=0.15, shade_dy=6), small=True)
     body += f'<path d="{rrect_d(36, 22, W - 72, H - 56, 36)}" fill="#2B1A10" opacity="0.35"/>'
     add("UI/Title/LoadingBarFrame", (640, 64), body,
-        "loading bar frame; the fill (600x36) sits centred 2 units above its centre")
+        "loading bar frame; the fill (600x36) sits centred 3 units above its centre", extra={"contentCentre": [0, 3]})
     W, H = 1200, 72
     cid = uid("c")
     d = rrect_d(0, 0, W, H, 36)
