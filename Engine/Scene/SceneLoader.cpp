@@ -2,6 +2,7 @@
 // the fields. Every error names the file, the widget and the field.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "Engine/Audio/Audio.h"
@@ -17,7 +18,7 @@ namespace {
 struct Ctx {
   std::string file;
   Scene* scene;
-  const json* templates;
+  json* templates;
   std::set<std::string> names;
   void Err(const std::string& widget, const std::string& msg) {
     scene->Error(file + ": widget '" + widget + "': " + msg);
@@ -26,7 +27,7 @@ struct Ctx {
 
 const std::set<std::string> kWidgetFields = {
     "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
-    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "comment"};
+    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment"};
 
 bool ReadVec(const json& v, Vec3& out, bool allowScalar) {
   if (allowScalar && v.is_number()) {
@@ -240,6 +241,27 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
 }
 
 std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec) {
+  // Prefabs: "prefab": NAME builds the widget from Resources/Prefabs/NAME.json,
+  // with the widget's own fields laid over it (JSON merge patch).
+  if (spec.contains("prefab")) {
+    const json& pv = spec["prefab"];
+    std::string pname = pv.is_string() ? pv.get<std::string>() : "";
+    auto text = pname.empty() ? std::nullopt : Resources::Text("Prefabs/" + pname);
+    json base = text ? json::parse(*text, nullptr, false, true) : json();
+    if (!base.is_object()) {
+      ctx.Err(spec.value("name", "?"), "field 'prefab': no prefab '" + pname + "'");
+      spec.erase("prefab");
+    } else {
+      if (base.contains("templates") && base["templates"].is_object() && ctx.templates)
+        for (auto it = base["templates"].begin(); it != base["templates"].end(); ++it)
+          if (!ctx.templates->contains(it.key())) (*ctx.templates)[it.key()] = it.value();
+      base.erase("templates");
+      json own = spec;
+      own.erase("prefab");
+      base.merge_patch(own);
+      spec = base;
+    }
+  }
   // Templates: "use": NAME merges the template under the widget's own fields.
   if (spec.contains("use")) {
     if (!spec["use"].is_string() || !ctx.templates || !ctx.templates->contains(spec["use"].get<std::string>())) {
