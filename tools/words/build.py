@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""Rebuilds the word pictures, the word voices and the letter names.
+
+    tools/words/build [pictures] [voices] [letters]
+
+With no argument it does all three. The words are every English word of
+Resources/VocabularyData/stage1..40, other1..18 and Lother1..18; each one's
+emoji comes from tools/words/emoji_map.tsv. Run tools/words/setup-content
+once first: it installs the emoji package and the Debian tools.
+"""
+import array
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
+DATA = os.path.join(ROOT, 'Resources', 'VocabularyData')
+PICTURES = os.path.join(ROOT, 'Resources', 'LoadImage', 'word')
+VOICES = os.path.join(ROOT, 'Resources', 'Sound', 'Voice')
+LETTERS = os.path.join(ROOT, 'Resources', 'Sound', 'Alphabet')
+EMOJI = os.path.join(ROOT, 'tools', 'node_modules', '@lobehub', 'fluent-emoji-3d', 'assets')
+CACHE = os.path.join(ROOT, 'tools', 'cache', 'words')
+
+PICTURE_SIZE = 256
+RATE = 44100
+TARGET_RMS_DB = -18.0   # every clip is brought to this loudness ...
+PEAK_CEILING_DB = -2.0  # ... unless that would push a peak above this
+PAD_SECONDS = 0.04      # a little air before and after the word
+SILENCE_LEVEL = 0.004   # festival's background noise stays below 0.0015 of full scale
+MARGIN_SECONDS = 0.01   # kept around the speech so soft consonants keep their edges
+VORBIS_QUALITY = 2
+SPEED = 0.85           # festival's speech rate; below 1 is slower
+
+
+def read_table(path, columns):
+    rows = []
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            if len(parts) < columns:
+                sys.exit(f'{path}: bad line {line!r}')
+            rows.append(parts)
+    return rows
+
+
+def all_words():
+    words = []
+    names = [f'stage{n}' for n in range(1, 41)]
+    names += [f'{p}{k}' for p in ('other', 'Lother') for k in range(1, 19)]
+    for name in names:
+        with open(os.path.join(DATA, name), encoding='utf-8') as f:
+            for line in f.read().split('\n'):
+                w = line.split('\t')[0]
+                if w not in words:
+                    words.append(w)
+    return words
+
+
+def emoji_file(emoji, index):
+    key = '-'.join(f'{ord(c):x}' for c in emoji if c != '\ufe0f')
+    if key not in index:
+        return None
+    return os.path.join(EMOJI, index[key])
+
+
+def build_pictures(words):
+    if not os.path.isdir(EMOJI):
+        sys.exit('the emoji package is missing: run tools/words/setup-content')
+    index = {}
+    for f in os.listdir(EMOJI):
+        if f.endswith('.webp'):
+            index[f[:-5].replace('-fe0f', '')] = f
+    emoji = {row[0]: row[1] for row in read_table(os.path.join(HERE, 'emoji_map.tsv'), 2)}
+    os.makedirs(PICTURES, exist_ok=True)
+    missing = []
+    for w in words:
+        if w not in emoji:
+            missing.append(f'{w}: not in emoji_map.tsv')
+            continue
+        src = emoji_file(emoji[w], index)
+        if src is None:
+            missing.append(f'{w}: no picture for {emoji[w]}')
+            continue
+        dst = os.path.join(PICTURES, w + '.webp')
+        size = subprocess.run(['identify', '-format', '%w %h', src], capture_output=True,
+                              text=True, check=True).stdout.split()
+        if size == [str(PICTURE_SIZE)] * 2:
+            shutil.copyfile(src, dst)
+        else:
+            subprocess.run(['cwebp', '-quiet', '-q', '85', '-alpha_q', '100', '-resize',
+                            str(PICTURE_SIZE), str(PICTURE_SIZE), src, '-o', dst], check=True)
+    keep = {w + '.webp' for w in words}
+    for f in os.listdir(PICTURES):
+        if f not in keep:
+            os.remove(os.path.join(PICTURES, f))
+    if missing:
+        sys.exit('\n'.join(missing))
+    print(f'pictures: {len(words)}')
+
+
+def scheme_string(text):
+    return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+
+def festival(jobs, workdir):
+    """jobs: list of (name, text or None, syllables or None). Writes workdir/name.wav."""
+    lines = ['(voice_cmu_us_slt_arctic_hts)',
+             # a little slower than her everyday pace, for children
+             f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {SPEED}))))']
+    for i, (name, text, syllables) in enumerate(jobs):
+        if syllables:
+            token = 'zzq' + ''.join(chr(ord('a') + int(d)) for d in str(i))
+            lines.append(f"(lex.add.entry '({scheme_string(token)} n ({syllables})))")
+            text = token
+        out = os.path.join(workdir, name + '.wav')
+        lines.append(f'(set! u (utt.synth (Utterance Text {scheme_string(text)})))')
+        lines.append(f"(utt.save.wave u {scheme_string(out)} 'riff)")
+    script = os.path.join(workdir, 'say.scm')
+    with open(script, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
+    subprocess.run(['festival', '-b', script], check=True)
+
+
+def level(path):
+    stats = subprocess.run(['sox', path, '-n', 'stats'], capture_output=True, text=True,
+                           check=True).stderr
+    rms = float(re.search(r'RMS lev dB\s+(-?[\d.]+)', stats).group(1))
+    peak = float(re.search(r'Pk lev dB\s+(-?[\d.]+)', stats).group(1))
+    return rms, peak
+
+
+def speech_span(path):
+    """First and last second of a clip that rises clearly above the synthesiser's noise floor."""
+    with wave.open(path, 'rb') as w:
+        assert w.getsampwidth() == 2, path
+        rate = w.getframerate()
+        channels = w.getnchannels()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    loud = [i for i, v in enumerate(samples) if abs(v) > SILENCE_LEVEL * 32768]
+    if not loud:
+        sys.exit(f'{path}: no speech')
+    margin = int(MARGIN_SECONDS * rate) * channels
+    first = max(loud[0] - margin, 0)
+    last = min(loud[-1] + margin, len(samples) - 1)
+    return first / channels / rate, (last + 1) / channels / rate
+
+
+def finish(raw, dst):
+    """Trims the silence, sets the loudness, resamples and encodes one clip."""
+    trimmed = raw[:-4] + '.trim.wav'
+    start, end = speech_span(raw)
+    subprocess.run(['sox', raw, '-c', '1', trimmed, 'trim', f'{start:.4f}', f'={end:.4f}'],
+                   check=True)
+    rms, peak = level(trimmed)
+    gain = min(TARGET_RMS_DB - rms, PEAK_CEILING_DB - peak)
+    subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst,
+                    'gain', f'{gain:.2f}', 'rate', '-v', str(RATE),
+                    'fade', 'q', '0.005', '0', '0.01',
+                    'pad', str(PAD_SECONDS), str(PAD_SECONDS)], check=True)
+
+
+def speak(jobs, outdir):
+    os.makedirs(outdir, exist_ok=True)
+    os.makedirs(CACHE, exist_ok=True)
+    with tempfile.TemporaryDirectory(dir=CACHE) as work:
+        festival(jobs, work)
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+            futures = [pool.submit(finish, os.path.join(work, name + '.wav'),
+                                   os.path.join(outdir, name + '.ogg'))
+                       for name, _, _ in jobs]
+            for fut in futures:
+                fut.result()
+    keep = {name + '.ogg' for name, _, _ in jobs}
+    for f in os.listdir(outdir):
+        if f not in keep:
+            os.remove(os.path.join(outdir, f))
+
+
+def build_voices(words):
+    say = {row[0]: row[1] for row in read_table(os.path.join(HERE, 'say.tsv'), 2)}
+    jobs = []
+    for w in words:
+        how = say.get(w, w)
+        if how.startswith('('):
+            jobs.append((w, None, how))
+        else:
+            jobs.append((w, how, None))
+    speak(jobs, VOICES)
+    print(f'voices: {len(jobs)}')
+
+
+def build_letters():
+    rows = read_table(os.path.join(HERE, 'letters.tsv'), 2)
+    speak([(letter, None, syllables) for letter, syllables in rows], LETTERS)
+    print(f'letters: {len(rows)}')
+
+
+def main():
+    steps = sys.argv[1:] or ['pictures', 'voices', 'letters']
+    words = all_words()
+    for step in steps:
+        if step == 'pictures':
+            build_pictures(words)
+        elif step == 'voices':
+            build_voices(words)
+        elif step == 'letters':
+            build_letters()
+        else:
+            sys.exit(f'unknown step {step!r}; use pictures, voices or letters')
+
+
+if __name__ == '__main__':
+    main()
