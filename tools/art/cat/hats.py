@@ -85,18 +85,18 @@ def leaf(cx, cy, length, angle, fill=LEAF, sh=LEAF_SH):
 # ------------------------------------------------------------------ the hats
 
 def h1():  # student cap
-    out = brim(C, S + 30, 120, 26, NAVY, NAVY_SH)  # visor seen from the front
-    out += dome(C, S + 22, 250, 120, SKY, SKY_SH, curve=20)
-    out += band(C, S - 4, 248, 26, WHITE, "#E8EEF5", curve=18)
-    out += shape(star_d(C, S - 60, 24, 11, rounded=3), BUTTER, BUTTER_SH, off=(1, 2), sw=5)
+    out = brim(C, S + 30, 130, 26, NAVY, NAVY_SH)  # visor seen from the front
+    out += dome(C, S + 22, 280, 140, SKY, SKY_SH, curve=20)
+    out += band(C, S - 4, 278, 28, WHITE, "#E8EEF5", curve=18)
+    out += shape(star_d(C, S - 70, 26, 12, rounded=3), BUTTER, BUTTER_SH, off=(1, 2), sw=5)
     out += shape(f"M{C - 110},{S + 24} Q{C},{S + 60} {C + 110},{S + 24} Q{C + 80},{S + 72} {C},{S + 74} Q{C - 80},{S + 72} {C - 110},{S + 24} Z",
                  NAVY, NAVY_SH, off=(2, 4), hl=(C - 40, S + 50, 30, 6))
     return out
 
 
 def h2():  # little red flower
-    out = leaf(C + 70, S + 6, 70, 160) + leaf(C + 92, S + 2, 64, 30)
-    out += flower(C + 80, S - 20, 58, RED, RED_SH)
+    out = leaf(C + 70, S + 10, 84, 160) + leaf(C + 96, S + 4, 76, 30)
+    out += flower(C + 82, S - 24, 72, RED, RED_SH)
     return out
 
 
@@ -252,14 +252,15 @@ def h11():  # police cap
     return out
 
 
-def h12():  # casual cap
-    out = shape(f"M{C - 40},{S + 8} Q{C + 60},{S - 20} {C + 220},{S + 6} Q{C + 230},{S + 40} {C + 170},{S + 50} Q{C + 60},{S + 40} {C - 40},{S + 44} Z",
-                SKY, SKY_SH, off=(4, 6), hl=(C + 120, S + 10, 40, 6))  # peak to the side
-    out += dome(C - 4, S + 22, 272, 150, MINT, MINT_SH, curve=18,
-                extra=line(f"M{C - 4},{S - 168} Q{C - 60},{S - 80} {C - 70},{S + 30}", 5, MINT_SH) +
-                line(f"M{C - 4},{S - 168} Q{C + 50},{S - 80} {C + 64},{S + 30}", 5, MINT_SH))
-    out += shape(ellipse_d(C - 4, S - 170, 18, 12), MINT, MINT_SH, off=(1, 2), sw=5)
-    out += shape(star_d(C - 10, S - 64, 30, 14, rounded=3), WHITE, "#E6F4EC", off=(1, 2), sw=5)
+def h12():  # casual cap, its bill turned a little to the side
+    out = dome(C - 4, S + 22, 286, 156, MINT, MINT_SH, curve=18,
+               extra=line(f"M{C - 4},{S - 178} Q{C - 60},{S - 80} {C - 76},{S + 30}", 5, MINT_SH) +
+               line(f"M{C - 4},{S - 178} Q{C + 50},{S - 80} {C + 68},{S + 30}", 5, MINT_SH))
+    out += shape(ellipse_d(C - 4, S - 182, 18, 12), MINT, MINT_SH, off=(1, 2), sw=5)
+    out += shape(star_d(C - 10, S - 70, 32, 15, rounded=3), WHITE, "#E6F4EC", off=(1, 2), sw=5)
+    bill = (f"M{C - 120},{S + 16} Q{C + 30},{S + 46} {C + 180},{S + 4} Q{C + 226},{S + 20} {C + 196},{S + 52} "
+            f"Q{C + 60},{S + 96} {C - 112},{S + 50} Q{C - 130},{S + 32} {C - 120},{S + 16} Z")
+    out += shape(bill, SKY, SKY_SH, off=(4, 8), hl=(C + 40, S + 50, 60, 8, -10))
     return out
 
 
@@ -467,18 +468,18 @@ def h26():  # bunny ears
 def h27():  # double buns
     out = ""
     for s in (-1, 1):
-        cx = C + s * 110
-        out += shape(ellipse_d(cx, S - 110, 66, 62), BROWN_HAIR, BROWN_HAIR_SH, off=(6, 7),
+        cx = C + s * 112
+        out += shape(ellipse_d(cx, S - 116, 66, 62), BROWN_HAIR, BROWN_HAIR_SH, off=(6, 7),
                      hl=(cx - 24, S - 136, 14, 10, -30),
                      extra=line(f"M{cx - 40},{S - 100} Q{cx},{S - 150} {cx + 40},{S - 110}", 5, BROWN_HAIR_SH))
         for bs in (-1, 1):
             out += shape(f"M{cx},{S - 56} L{cx + bs * 44},{S - 78} L{cx + bs * 40},{S - 30} Z", PINK, PINK_SH, off=(1, 2), sw=5)
         out += shape(ellipse_d(cx, S - 54, 14, 14), PINK, PINK_SH, off=(1, 2), sw=5)
-    hair = (f"M{C - 170},{S + 40} C{C - 180},{S - 70} {C + 180},{S - 70} {C + 170},{S + 40} "
-            f"Q{C + 140},{S + 10} {C + 90},{S + 10} Q{C + 40},{S} {C + 20},{S + 20} Q{C},{S} {C - 20},{S + 20} "
-            f"Q{C - 40},{S} {C - 90},{S + 10} Q{C - 140},{S + 10} {C - 170},{S + 40} Z")
-    out += shape(hair, BROWN_HAIR, BROWN_HAIR_SH, off=(6, 6), hl=(C - 60, S - 22, 40, 8, -10),
-                 extra=line(f"M{C},{S - 30} L{C},{S + 10}", 5, BROWN_HAIR_SH))
+    hair = (f"M{C - 176},{S + 56} C{C - 196},{S - 120} {C + 196},{S - 120} {C + 176},{S + 56} "
+            f"Q{C + 150},{S + 16} {C + 100},{S + 22} Q{C + 64},{S + 4} {C + 32},{S + 26} Q{C},{S + 6} {C - 32},{S + 26} "
+            f"Q{C - 64},{S + 4} {C - 100},{S + 22} Q{C - 150},{S + 16} {C - 176},{S + 56} Z")
+    out += shape(hair, BROWN_HAIR, BROWN_HAIR_SH, off=(6, 6), hl=(C - 70, S - 50, 40, 12, -20),
+                 extra=line(f"M{C},{S - 80} Q{C - 4},{S - 40} {C},{S + 12}", 5, BROWN_HAIR_SH))
     return out
 
 
