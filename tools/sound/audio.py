@@ -7,6 +7,7 @@ import os
 import pathlib
 import subprocess
 import tempfile
+import zlib
 
 import mido
 import numpy as np
@@ -223,7 +224,9 @@ def write_ogg(path, x, quality=4):
     with tempfile.TemporaryDirectory() as tmp:
         wav = pathlib.Path(tmp) / "clip.wav"
         write_wav(wav, x)
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "--resample", str(SR),
+        # A fixed stream serial keeps rebuilds byte-identical.
+        serial = str(zlib.crc32(path.name.encode()) & 0x7FFFFFFF)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "--resample", str(SR), "-s", serial,
                         "-o", str(path), str(wav)], check=True)
 
 
