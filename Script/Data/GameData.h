@@ -1,0 +1,93 @@
+// The state of one run of the game that outlives scene changes, the
+// one-time start-up step, screen classes, stage numbering and the store keys.
+// Nothing here is saved: progress lives in the settings store.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Core/Types.h"
+#include "Script/Data/VocabularyData.h"
+
+class Widget;
+
+// The six width classes; layouts are drawn for W16_9.
+enum class ScreenClass { Over18_9, W18_9, W16_9, W16_10, W3_2, W4_3 };
+
+class GameData {
+ public:
+  static inline int CurMap = 1;
+  static inline int CurStage = 1;
+  static inline int GameMode = 1;
+  // "TW", "CN" or "JP"; unset until resolved from "UserLan".
+  static inline std::optional<std::string> UserLanguage;
+  static inline int MaxWrongBookCount = 120;
+  static inline bool isChangeLan = false;
+  static inline int MaxStage = 40;
+  static inline bool IfCountScore = false;
+  static inline bool IfPLayWrongWord = false;
+  static inline bool IfLoadStageData = false;
+  static inline bool IfLoadWrongBook = false;
+  static inline int PlayerLastPlayMap = 0;
+  static inline int WWGameMode = 0;
+  static inline bool ifGetNewStar = false;
+  static inline int RuruCount = 1;
+  static inline Color ColorON{1, 1, 1, 1};
+  static inline Color ColorOFF{0.6f, 0.6f, 0.6f, 1};
+  static inline Color ColorNO{0, 0, 0, 0};
+  static inline Vec3 Size0{0, 0, 0};
+  static inline Vec3 Size1{1, 1, 1};
+  static inline Vec3 Size08{0.85f, 0.85f, 0.85f};
+  static inline bool ifPassStage = false;
+  static inline bool IfAdsInit = false;
+  static inline VocabularyData QuestionData;
+  static inline bool LoadComplete = false;
+  static inline float UserScreenRatio = 0;
+  static inline bool InitialLoad = false;
+
+  // Start-up of the run (frame rate, first-start language, screen ratio).
+  // Only the first call does anything.
+  static void DataInitialLoad();
+
+  // Classifies UserScreenRatio (measuring it first if still 0) and logs the label.
+  static ScreenClass GetScreenClass();
+  static const char* ScreenClassLabel(ScreenClass c);
+  // The class of a ratio, without logging or storing anything.
+  static ScreenClass ClassOfRatio(float ratio);
+
+  // UserLanguage, filled from "UserLan" on first use.
+  static const std::optional<std::string>& ResolveUserLanguage();
+  static bool IsSimplified();  // the resolved language is "CN"
+  // "UserLan" as a column index 0..2; anything else reads as 0.
+  static int UserLanIndex();
+
+  // The worn hat: 0 hides every hat image, n shows them all with
+  // "LoadImage/Clothes/C<n>". Null entries are skipped.
+  static void SetCatDeco(const std::vector<Widget*>& hats, int decoNum);
+  // The same with the stored "CatDeco"; returns the hat number used.
+  static int SetCatDeco(const std::vector<Widget*>& hats);
+  // "CatDeco" as a hat number 0..32; anything else reads as 0.
+  static int CurrentCatDeco();
+  static constexpr int kHatCount = 33;
+
+  // Stage numbering: 8 map pages of 5 stages.
+  static int StageOf(int map, int num) { return num + map * 5 - 5; }
+  static int MapOfStage(int stage);
+
+  // Ways of playing: 1 Easy, 22 Normal, 2 Hard, 4 Listening. Unknown modes give "".
+  static std::string StarKeyPrefix(int gameMode);
+  static std::string ScoreKeyPrefix(int gameMode);
+  static std::string StarKey(int gameMode, int stage) { return StarKeyPrefix(gameMode) + std::to_string(stage); }
+  static std::string ScoreKey(int gameMode, int stage) { return ScoreKeyPrefix(gameMode) + std::to_string(stage); }
+  static std::string GameModeLogName(int gameMode);
+  static std::string QuizSceneOf(int gameMode);
+  // The star sum (0..12) of a stage over its four ways of playing.
+  static int StageStarSum(int stage);
+
+  // Everything the script driver reports about the game-wide state.
+  static nlohmann::json DescribeState();
+  // Every static field of the data classes back to its value at start-up.
+  static void ResetForTests();
+};

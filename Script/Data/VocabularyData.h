@@ -1,0 +1,59 @@
+// The word lists a round, the result page and the teaching panel work on:
+// ten questions with their meanings and a shuffled pool of distractors.
+// The game has one instance, GameData::QuestionData.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A word file split into lines and tab-separated columns. Empty lines (a
+// stray final line feed) are dropped and a carriage return before the line
+// feed is ignored, so files saved on another system still read the same.
+struct WordTable {
+  std::vector<std::vector<std::string>> lines;
+};
+
+// The words of a stage file paired with the meanings of one language column.
+struct StageWords {
+  std::vector<std::string> english;
+  std::vector<std::string> meaning;
+  int skipped = 0;  // lines without a word or without that column
+};
+
+class VocabularyData {
+ public:
+  int OtherNum = 0;
+  std::vector<std::string> EnglishList;
+  std::vector<std::string> UserLanList;
+  std::vector<std::string> OtherAnswerList;
+
+  static constexpr int kRoundSize = 10;
+
+  // A round of stage 1..40: ten questions and the distractor pool.
+  void LoadData(int stage);
+  // A replay round from the wrong-word notebook with a 30-word pool.
+  void LoadData_WrongWord();
+  // Every word of a stage in file order, for the teaching panel.
+  void TeachLoad(int stage);
+
+  // How many different pool words differ from both given words: a round
+  // that needs two distractors must check for two before drawing.
+  int DistinctOthers(const std::string& except1, const std::string& except2 = std::string()) const;
+
+  // Distractor file number for a stage (1..18), 0 outside 1..40.
+  static int DistractorFileOf(int stage);
+
+  // Pure parsing, shared with the fuzzer.
+  static WordTable ParseWordText(std::string_view text);
+  // Column 0 of every line with the meaning of `column` (1..3).
+  static StageWords ParseStageText(std::string_view text, int column);
+  // Column 0 of every line.
+  static std::vector<std::string> ParseOtherText(std::string_view text);
+
+ private:
+  void _LoadData(const std::string& text);
+  void checkUseWhichData(int stage);
+  void LoadOtherData(int stage, int otherNum);
+  void _LoadOtherData(const std::string& text);
+  void _TeachLoad(const std::string& text);
+};

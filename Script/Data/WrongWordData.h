@@ -1,0 +1,41 @@
+// The wrong-word notebook: every missed word with its meaning and how often
+// it was missed, kept in memory and in "WrongWords.txt".
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _WrongWordData {
+  std::vector<std::string> EnglishList;
+  std::vector<std::string> UserLanList;
+  std::vector<int> WrongCount;
+  bool operator==(const _WrongWordData&) const = default;
+};
+
+class WrongWordData {
+ public:
+  static inline _WrongWordData WrongWord;
+  static constexpr const char* kFileName = "WrongWords.txt";
+
+  // One miss: counts up a known word, or appends a new one (dropping the
+  // oldest when the notebook is full).
+  static void AddWrongWord(const std::string& English, const std::string& UserLan);
+  static void DelWrongWord(int index);
+  static void DelWrongWord(const std::string& English);
+  // Replaces the notebook in memory with the file's content.
+  static void LoadData();
+  static void SaveData();
+  static void deleteAllWordData();
+
+  // The file format, shared with the fuzzer.
+  enum class ParseResult { Ok, Trimmed, Invalid };
+  // Any JSON object; members matched by name, unknown ones ignored. Lists of
+  // different lengths are cut to the shortest (Trimmed). Anything that is not
+  // an object of string / string / integer lists is Invalid and leaves `out` empty.
+  static ParseResult Parse(std::string_view text, _WrongWordData& out);
+  // Compact JSON, pure ASCII: members in order, \u escapes for everything
+  // outside printable ASCII (upper-case hex, surrogate pairs above U+FFFF).
+  // Invalid UTF-8 in a string is written as U+FFFD.
+  static std::string Serialise(const _WrongWordData& data);
+  static void AppendJsonString(std::string& out, std::string_view utf8);
+};
