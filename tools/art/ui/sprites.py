@@ -273,6 +273,24 @@ def define_panels(add):
         "55% dark backdrop square, stretch over the screen behind boxes")
     add("UI/Panel/RedDot", (30, 30), rcircle(30, 30, 24, C, sw=5),
         "red dot: something is waiting (the fan-page reward hint)")
+    # settings panel link entries
+    body = shadow(rcircle(80, 76, 64, G), small=True)
+    body += rbox(42, 38, 76, 76, 20, "#FFFFFF", hl=False, shade_dy=0, sw=5)
+    body += (f'<circle cx="68" cy="70" r="6" fill="{OUT}"/><circle cx="92" cy="70" r="6" fill="{OUT}"/>'
+             f'<path d="M66,88 Q80,100 94,88" fill="none" stroke="{OUT}" stroke-width="5" stroke-linecap="round"/>'
+             f'<path d="M118,90 L96,114 L118,114 Z" fill="{light(G, 0.5)}" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>')
+    add("UI/Panel/LinkSticker", (80, 80), body, "settings link icon: the sticker set")
+    body = shadow(rcircle(80, 76, 64, S), small=True)
+    for i, c in enumerate((Y, P, M, L)):
+        x, y = 46 + (i % 2) * 36, 42 + (i // 2) * 36
+        body += f'<rect x="{x}" y="{y}" width="32" height="32" rx="6" fill="{c}" stroke="{OUT}" stroke-width="4"/>'
+    add("UI/Panel/LinkComic", (80, 80), body, "settings link icon: four-panel comics")
+    body = shadow(rcircle(80, 76, 64, T), small=True)
+    pad = "M40,66 Q40,52 56,52 L104,52 Q120,52 120,66 L124,94 Q126,110 110,108 L98,98 L62,98 L50,108 Q34,110 36,94 Z"
+    body += shaded(pad, "#FFFFFF", hl="", shade_dy=5, shade_t=0.08, sw=5)
+    body += (f'<path d="M58,66 V84 M49,75 H67" stroke="{OUT}" stroke-width="6" stroke-linecap="round"/>'
+             f'<circle cx="98" cy="70" r="6" fill="{C}"/><circle cx="108" cy="82" r="6" fill="{S}"/>')
+    add("UI/Panel/LinkGame", (80, 80), body, "settings link icon: more games")
 
 
 def star_row(W, H, n, big=True):
@@ -505,13 +523,16 @@ def define_quiz(add):
              f'<path d="M96,56 L128,84 M128,56 L96,84" stroke="{C}" stroke-width="10" stroke-linecap="round"/>')
     add("UI/Quiz/Backspace", (100, 84), body, "backspace button at the end of the slot row (BackBtnPos)")
     W = H = 440
-    body = radial_glow(220, 220, 210, "#FFFFFF", 0.8)
-    body += (f'<circle cx="220" cy="220" r="150" fill="none" stroke="{OUT}" stroke-width="{70 + 2 * SW}"/>'
+    body = f'<circle cx="220" cy="220" r="150" fill="none" stroke="#FFFFFF" stroke-width="{70 + 2 * SW + 36}" opacity="0.55"/>'
+    body += (f'<circle cx="220" cy="224" r="150" fill="none" stroke="{shade(G, 0.2)}" stroke-width="{70 + 2 * SW}"/>'
+             f'<circle cx="220" cy="220" r="150" fill="none" stroke="{OUT}" stroke-width="{70 + 2 * SW}"/>'
              f'<circle cx="220" cy="220" r="150" fill="none" stroke="{G}" stroke-width="70"/>'
              f'<path d="M116,150 A130,130 0 0 1 210,88" fill="none" stroke="#FFFFFF" stroke-width="16" '
              f'stroke-linecap="round" opacity="0.6"/>')
     add("UI/Quiz/MarkO", (220, 220), body, "big right-answer mark (CorrectImage)")
-    body = radial_glow(220, 220, 210, "#FFFFFF", 0.8)
+    dx0 = "M110,150 L150,110 L220,180 L290,110 L330,150 L260,220 L330,290 L290,330 L220,260 L150,330 L110,290 L180,220 Z"
+    body = (f'<path d="{dx0}" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="{2 * SW + 36}" stroke-linejoin="round" '
+            f'opacity="0.55"/>')
     dx = "M110,150 L150,110 L220,180 L290,110 L330,150 L260,220 L330,290 L290,330 L220,260 L150,330 L110,290 L180,220 Z"
     body += shaded(dx, C, hl="", shade_dy=12) + (
         f'<path d="{dx}" fill="none" stroke="{OUT}" stroke-width="{SW}" stroke-linejoin="round"/>')
@@ -535,8 +556,8 @@ def define_quiz(add):
         add(f"UI/Quiz/TimeBar{k}", (420, 32), body,
             f"time-bar fill, {use} (TimeBarSprite[{k}]); horizontal fill from the left, sits in TimeBarFrame")
     W, H = 920, 120
-    body = shadow(rbox(6, 6, W - 12, H - 24, 44, mix(OUT, W_, 0.35), hl_op=0.15, shade_dy=6), small=True)
-    body += f'<path d="{rrect_d(36, 22, 848, 68, 34)}" fill="{mix(OUT, "#000000", 0.2)}" opacity="0.5"/>'
+    body = shadow(rbox(6, 6, W - 12, H - 24, 44, "#FFFFFF", hl=False, shade_dy=6), small=True)
+    body += f'<path d="{rrect_d(36, 22, 848, 68, 34)}" fill="{mix(CREAM, W_, 0.35)}" stroke="{mix(CREAM, W_, 0.6)}" stroke-width="3"/>'
     add("UI/Quiz/TimeBarFrame", (460, 60), body,
         "frame of the time bar; the 420x32 fill goes at offset (20, 12) units from its top-left, i.e. centred 2 units above its centre",
         extra={"contentCentre": [0, 2]})
@@ -580,6 +601,11 @@ def define_quiz(add):
     body = shadow(shaded(d, Y, hl=hl_band(70, 20, 140, 14, op=0.5), shade_dy=10), small=True)
     add("UI/Quiz/AddScore", (140, 70), body,
         "burst behind the points won (AddScore, white text with brown outline)")
+    W, H = 840, 240
+    body = shadow(rbox(8, 6, W - 16, H - 28, 50, Y, shade_dy=10))
+    body += rbox(30, 26, W - 60, H - 72, 34, "#FFFFFF", hl=False, shade_dy=0, sw=4)
+    add("UI/Quiz/WordPanel", (420, 120), body,
+        "word panel of the listening quiz (FinalAnswer): English word in dark brown on the white face")
     W, H = 1120, 120
     add("UI/Quiz/ReviewRow", (560, 60), rbox(6, 6, W - 12, H - 12, 40, "#FFFFFF", hl=False, shade_dy=6, sw=4),
         "nine-slice review row (UI_WordReview: mark at left, English word, meaning)", slice_=(50, 50, 50, 50))
@@ -756,8 +782,8 @@ def define_title(add):
         add(f"UI/Title/PressStart_{lang}", (400, 70), text(400, 70, s, 84, fam, sw=18, maxw=760),
             f"blinking 'tap to start' caption (PressStart): {s}")
     W, H = 1280, 128
-    body = shadow(rbox(6, 6, W - 12, H - 24, 50, mix(OUT, W_, 0.35), hl_op=0.15, shade_dy=6), small=True)
-    body += f'<path d="{rrect_d(36, 22, W - 72, H - 56, 36)}" fill="#2B1A10" opacity="0.35"/>'
+    body = shadow(rbox(6, 6, W - 12, H - 24, 50, "#FFFFFF", hl=False, shade_dy=6), small=True)
+    body += f'<path d="{rrect_d(36, 22, W - 72, H - 56, 36)}" fill="{mix(CREAM, W_, 0.35)}" stroke="{mix(CREAM, W_, 0.6)}" stroke-width="3"/>'
     add("UI/Title/LoadingBarFrame", (640, 64), body,
         "loading bar frame; the fill (600x36) sits centred 3 units above its centre", extra={"contentCentre": [0, 3]})
     W, H = 1200, 72
