@@ -2,10 +2,15 @@
 
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/GameData.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Demo"; }
 
-bool GameBridge::UsesSimplified() { return false; }
+bool GameBridge::UsesSimplified() {
+  // Peek without resolving: the language stays unresolved until the game first uses it.
+  if (GameData::UserLanguage) return *GameData::UserLanguage == "CN";
+  return Prefs::GetInt("UserLan", 0) == 1;
+}
 
 void GameBridge::OpenStores(SettingsStore& store) {
   store.Open(DataFolder::PathOf("settings.json"));
@@ -14,4 +19,4 @@ void GameBridge::OpenStores(SettingsStore& store) {
 
 void GameBridge::SaveOnExit(SettingsStore& store) { store.Save(); }
 
-nlohmann::json GameBridge::State() { return nlohmann::json::object(); }
+nlohmann::json GameBridge::State() { return GameData::DescribeState(); }

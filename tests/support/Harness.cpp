@@ -7,6 +7,7 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
+#include "Script/Data/GameData.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,7 @@ Harness::Harness(Setup s) {
   o.lang = s.lang;
   o.seed = s.seed;
   Log::SetEcho(false);
+  GameData::ResetForTests();  // every test starts like a fresh run of the game
   app_ = std::make_unique<Application>(o);
   EXPECT_TRUE(app_->Init());
   driver_ = std::make_unique<ScriptDriver>(*app_);
