@@ -229,20 +229,31 @@ class Melody:
         self.key, self.low, self.high, self.rng, self.calm = key, low, high, rng, calm
         self.scale = scale_notes(key, low, high)
         self.prev = self.scale[len(self.scale) // 2]
+        self.history = []
 
     def pitch(self, chord, strong, last=False):
         tones = [n for n in chord_notes(self.key, chord, self.low, self.high)]
         if last:
             roots = [n for n in tones if (n - self.key - CHORDS[chord][0]) % 12 in (0, 4, 3)]
             tones = roots or tones
+        stuck = len(self.history) >= 2 and self.history[-1] == self.history[-2]
         if strong or last:
             cands = sorted(tones, key=lambda n: abs(n - self.prev) + self.rng.random() * 2.5)
+            if stuck:
+                cands = [n for n in cands if n != self.prev] or cands
             n = cands[0] if self.rng.random() < 0.7 else cands[min(1, len(cands) - 1)]
         else:
             i = min(range(len(self.scale)), key=lambda k: abs(self.scale[k] - self.prev))
-            step = self.rng.choice([-1, 1, 1, -1, 2, -2] if not self.calm else [-1, 1, -1, 1, 0])
+            steps = [-1, 1, 1, -1, 2, -2] if not self.calm else [-1, 1, -1, 1, 0]
+            if stuck:
+                steps = [st for st in steps if st != 0]
+            step = self.rng.choice(steps)
+            # Turn back at the edges of the range instead of sticking there.
+            if not 0 <= i + step < len(self.scale):
+                step = -step
             n = self.scale[max(0, min(len(self.scale) - 1, i + step))]
         self.prev = n
+        self.history.append(n)
         return n
 
     def bar(self, chord, rhythm, ending=False):
@@ -472,8 +483,8 @@ LOOPS = {"MU_Title": track_title, "MU_Menu": track_menu, "MU_Game": track_game,
          "MU_WrongWord": track_wrongword, "MU_CatRoom": track_catroom, "MU_UserData": track_userdata}
 JINGLES = {"MU_Result_Win": (jingle_win, 4.0), "MU_Result_Lose": (jingle_lose, 3.4)}
 
-LOOP_LUFS = -23.0
-JINGLE_LUFS = -22.0
+LOOP_LUFS = -24.0
+JINGLE_LUFS = -21.0
 PEAK_LIMIT = -6.0
 
 
