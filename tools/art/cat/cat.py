@@ -6,6 +6,7 @@ limbs in a pose space and the build script scales that to pixels.
 """
 
 import math
+import re
 from svg import (Pen, shape, ellipse_d, line, thick_line, sparkle, f, OUT, CREAM,
                  CREAM_SH, TANGERINE, TANG_LIGHT, TANG_SH, STRIPE, PINK, PINK_SH,
                  EYE, WHITE, SKY, SKY_SH, CORAL, BUTTER, star_d, lighten)
@@ -76,17 +77,18 @@ def _eyes(kind, fx):
             out += _eye_open(x, y + 2, 15, 17)
             out += f'<ellipse cx="{f(x)}" cy="{f(y + 14)}" rx="11" ry="3" fill="{SKY}" opacity="0.85"/>'
         return out
-    if kind == "cross":  # annoyed: flat top lids
+    if kind == "cross":  # annoyed: heavy lids slanting down towards the nose
         out = ""
-        for i, x in enumerate((L, R)):
+        for s in (-1, 1):
+            x = s * 40 + fx
+            yo, yi = y - 14, y - 1   # outer and inner end of the lid's edge
+            lid = (f"M{f(x + 26 * s)},{f(y - 40)} L{f(x - 26 * s)},{f(y - 40)} "
+                   f"L{f(x - 26 * s)},{f(yi - 4)} L{f(x + 26 * s)},{f(yo - 4)} Z")
             cid = Pen.uid()
-            s = -1 if i == 0 else 1
-            # lids slanting down towards the nose
-            lid = f"M{f(x - 24)},{f(y - 30 + (8 if s < 0 else -2))} L{f(x + 24)},{f(y - 30 + (-2 if s < 0 else 8))} L{f(x + 24)},{f(y - 2 + (-6 if s < 0 else 6))} L{f(x - 24)},{f(y - 2 + (6 if s < 0 else -6))} Z"
-            out += (f'<clipPath id="{cid}"><rect x="{f(x - 30)}" y="{f(y - 40)}" width="60" height="80"/>'
-                    f'</clipPath><g clip-path="url(#{cid})">{_eye_open(x, y + 2, 15, 17)}'
+            out += (f'<clipPath id="{cid}"><rect x="{f(x - 30)}" y="{f(y - 40)}" width="60" height="80"/></clipPath>'
+                    f'<g clip-path="url(#{cid})">{_eye_open(x, y + 3, 15, 17, look=(0, 4))}'
                     f'<path d="{lid}" fill="{TANGERINE}"/></g>')
-            out += line(f"M{f(x - 17)},{f(y - 2 + (6 if s < 0 else -6) - 0)} L{f(x + 17)},{f(y - 2 + (-6 if s < 0 else 6))}", 6)
+            out += line(f"M{f(x + 19 * s)},{f(yo - 6)} L{f(x - 17 * s)},{f(yi - 2)}", 7)
         return out
     raise ValueError(kind)
 
@@ -193,14 +195,14 @@ def _extra(kind, fx):
                      off=(2, 2), hl=(x - 4, -50, 3, 5), sw=4) + \
             shape(f"M{f(x - 190)},-40 C{f(x - 204)},-18 {f(x - 176)},-18 {f(x - 190)},-40 Z", SKY, sw=4)
     if kind == "anger":  # the little cross vein mark
-        cx, cy = 66 + fx, -58
+        cx, cy = 68 + fx, -56
         d = ""
         for a in (45, 135, 225, 315):
             r = math.radians(a)
-            x1, y1 = cx + 6 * math.cos(r), cy + 6 * math.sin(r)
-            x2, y2 = cx + 18 * math.cos(r), cy + 18 * math.sin(r)
+            x1, y1 = cx + 7 * math.cos(r), cy + 7 * math.sin(r)
+            x2, y2 = cx + 24 * math.cos(r), cy + 24 * math.sin(r)
             d += f"M{f(x1 + 5 * math.cos(r + 1.57))},{f(y1 + 5 * math.sin(r + 1.57))} Q{f(x2)},{f(y2)} {f(x1 + 5 * math.cos(r - 1.57))},{f(y1 + 5 * math.sin(r - 1.57))} "
-        return line(d, 6, CORAL)
+        return line(d, 8, CORAL)
     if kind == "blushlines":
         out = ""
         for s in (-1, 1):
@@ -242,14 +244,18 @@ def arm(x, y, angle, length=54, width=28, paw=True):
 
 
 def tail(d, width=24):
-    """Striped tail along path d (drawn from the body outwards)."""
+    """Striped tail along path d (drawn from the body outwards), with a cream tip."""
     dash = f'stroke-dasharray="{f(width * 0.55)} {f(width * 1.1)}"'
+    nums = re.findall(r"-?\d+(?:\.\d+)?", d)
+    ex, ey = float(nums[-2]), float(nums[-1])
+    # a cream tip: two discs exactly as wide as the tail, the second a little back along it
+    cx, cy = float(nums[-4]), float(nums[-3])
+    L = math.hypot(ex - cx, ey - cy) or 1
+    bx, by = ex - (ex - cx) / L * width * 0.45, ey - (ey - cy) / L * width * 0.45
     return (thick_line(d, width, TANGERINE) +
-            f'<path d="{d}" fill="none" stroke="{STRIPE}" stroke-width="{f(width)}" {dash} stroke-dashoffset="-{f(width * 1.6)}"/>')
-
-
-def tail_tip(x, y, r=12):
-    return ""
+            f'<path d="{d}" fill="none" stroke="{STRIPE}" stroke-width="{f(width)}" {dash} stroke-dashoffset="-{f(width * 1.6)}"/>'
+            + f'<circle cx="{f(bx)}" cy="{f(by)}" r="{f(width / 2)}" fill="{CREAM}"/>'
+            + f'<circle cx="{f(ex)}" cy="{f(ey)}" r="{f(width / 2)}" fill="{CREAM}"/>')
 
 
 def sparkles(points, fill=BUTTER):

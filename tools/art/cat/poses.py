@@ -79,8 +79,7 @@ def quiz1():  # cheering, both arms up
 def quiz2():  # a little hop with a fist pump and a wink
     return sitting(dict(eyes="wink", mouth="open", blush=0.7), la=40, ra=-160, hrot=-8, lift=16,
                    feet=((-34, 112, -16), (34, 112, 16)), tail_d=TAIL_R_UP,
-                   front=sparkles([(-126, -130, 14), (120, -166, 11)]) +
-                   motion_lines(-40, 142, 1, length=80))
+                   front=sparkles([(-126, -130, 14), (120, -166, 11)]))
 
 
 def quiz3():  # sparkly eyes, paw up by the cheek, hearts
@@ -102,9 +101,9 @@ def quiz5():  # sad, ears down
 
 def quiz6():  # cross, arms folded
     folded = (f'<g>{arm(-44, 30, -70, 56)}{arm(44, 38, 70, 56)}</g>')
-    return sitting(dict(eyes="cross", mouth="pout", brows="angry", blush=0.9,
+    return sitting(dict(eyes="cross", mouth="pout", blush=0.9,
                         extras=("anger",)), show_la=False, show_ra=False, hrot=-4,
-                   front=folded)
+                   front=folded + sigh(-112, -20))
 
 
 def quiz7():  # surprised
