@@ -3,7 +3,13 @@
 // paths, "..", backslashes and NUL bytes are refused like a missing
 // resource (and logged once). A missing resource returns nothing and logs
 // nothing.
+//
+// Extensions tried: Find any of .txt, bare, .json, .png, .webp, .jpg, .ogg,
+// .wav, .ttf, .otf (in that order); Text only .txt, bare and .json (at most
+// 4 MiB); LoadSprite .png, .webp, .jpg; LoadClip .ogg, .wav. Sprites and
+// clips are cached by path until ReleaseUnused / ClearCache.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +35,12 @@ class Resources {
 };
 
 // A decoded picture. Pixels stay on the CPU side; the renderer makes
-// textures from them on first use.
+// textures from them on first use. Every sprite's surface is
+// SDL_PIXELFORMAT_ARGB8888 (the format SDL_Renderer textures prefer),
+// whatever the file held.
 class Sprite {
  public:
+  static constexpr uint32_t kPixelFormat = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
   explicit Sprite(std::string path, SDL_Surface* surface);
   ~Sprite();
   Sprite(const Sprite&) = delete;
