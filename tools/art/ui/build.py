@@ -71,17 +71,18 @@ def render(sp):
         if os.path.exists(out_base + ".webp"):
             os.remove(out_base + ".webp")
         # drop the metadata chunks rsvg leaves, keep alpha
-        subprocess.run(["convert", png, "-strip", "-define", "png:compression-level=9", png],
+        subprocess.run(["convert", png, "-strip", "-define", "png:compression-level=9", "PNG32:" + png],
                        check=True)
     return sp.path
 
 
 def write_manifest(points):
+    import sprites
     entries = []
     for sp in sorted(REGISTRY, key=lambda s: s.path):
         if sp.path.startswith("LoadImage/map/"):
             continue
-        e = {"path": sp.path, "size": list(sp.size)}
+        e = {"path": sp.path, "size": list(sp.size), "px": list(sp.px)}
         if sp.slice:
             e["slice"] = list(sp.slice)
         e["use"] = sp.use
@@ -90,14 +91,27 @@ def write_manifest(points):
     maps = []
     for sp in sorted(REGISTRY, key=lambda s: s.path):
         if sp.path.startswith("LoadImage/map/"):
-            maps.append({"path": sp.path, "size": list(sp.size), "use": sp.use})
+            maps.append({"path": sp.path, "size": list(sp.size), "px": list(sp.px), "use": sp.use})
     doc = {
         "about": ("Interface sprites. size = shown size in canvas units (720 high, centre "
-                  "origin, y up); PNG pixels are size x 2 unless noted. slice = nine-slice "
-                  "borders [left, top, right, bottom] in PNG pixels. Paths have no extension."),
+                  "origin, y up); px = the picture's pixel size (2x art; map pages and full-screen "
+                  "backgrounds 1.5x). slice = nine-slice borders [left, top, right, bottom] in PNG "
+                  "pixels. labelCentre / contentCentre = where a label or inner picture goes, as an "
+                  "offset in units from the sprite's centre. Paths have no extension. Map pictures "
+                  "cover the whole 1560x720 canvas centred on (0, 0); mapPoints are canvas positions "
+                  "for the 16:9 layout, and every page's path also passes through the straight row "
+                  "y = -208..-217 used on narrow screens."),
         "sprites": entries,
         "maps": maps,
         "mapPoints": points,
+        "mapCaptions": {
+            "about": "BtnName1..BtnName5 take the _TW pictures, BtnNameCN[0..4] the _CN ones, in this "
+                     "order; each caption sits under its round Map/Icon<name> button",
+            "order": list(sprites.MAP_CAPTIONS),
+            "TW": [f"UI/Map/Btn{n}_TW" for n in sprites.MAP_CAPTIONS],
+            "CN": [f"UI/Map/Btn{n}_CN" for n in sprites.MAP_CAPTIONS],
+            "icons": [f"UI/Map/Icon{n}" for n in sprites.MAP_CAPTIONS],
+        },
     }
     with open(os.path.join(RES, "UI", "manifest.json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
@@ -122,6 +136,9 @@ def main(argv):
             pass
     write_manifest(points)
     print(f"rendered {len(selected)} of {len(REGISTRY)} pictures")
+    import check
+    if check.main() != 0:
+        sys.exit(1)
     if sheet:
         contact_sheets()
         print("sheets in", SHEET_DIR)

@@ -270,10 +270,13 @@ def page_town(points):
     while x < 800:
         w = rnd.choice((120, 140, 160))
         h = rnd.choice((150, 190, 230))
-        if -470 < x < 470:
-            h *= 0.75
+        middle = -470 < x < 470
+        if middle:
+            h *= 0.62
         cx, cy = px(x, -40)
         fill = colors[i % len(colors)]
+        if middle:
+            fill = mix(fill, "#FFFFFF", 0.3)
         b += rbox(cx, cy - h, w, h, 10, fill, sw=OSW)
         rfill = shade(C, 0.25) if fill != C else shade(T, 0.2)
         b += shaded(f"M{cx - 12},{cy - h + 4} L{cx + w / 2},{cy - h - 70} L{cx + w + 12},{cy - h + 4} Z", rfill, hl="", shade_dy=6, sw=OSW)
@@ -323,9 +326,19 @@ def page_snow(points):
         cx, cy = px(x, 10)
         d = f"M{cx - w},{cy} Q{cx - w * 0.3},{cy - h * 0.7} {cx},{cy - h} Q{cx + w * 0.3},{cy - h * 0.7} {cx + w},{cy} Z"
         b += shaded(d, "#A9C7E8", hl="", shade_dy=0, sw=OSW)
-        b += (f'<path d="M{cx - w * 0.33},{cy - h * 0.62} Q{cx},{cy - h * 1.03} {cx + w * 0.33},{cy - h * 0.62} '
-              f'Q{cx + w * 0.12},{cy - h * 0.52} {cx},{cy - h * 0.6} Q{cx - w * 0.12},{cy - h * 0.52} {cx - w * 0.33},{cy - h * 0.62} Z" '
-              f'fill="#FFFFFF" stroke="{OUT}" stroke-width="3.5" stroke-linejoin="round"/>')
+        def qpt(t, sgn):
+            p0, p1, p2 = (cx + sgn * w, cy), (cx + sgn * w * 0.3, cy - h * 0.7), (cx, cy - h)
+            return ((1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
+                    (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1])
+        lx, ly = qpt(0.6, -1)
+        rx_, ry_ = qpt(0.6, 1)
+        mx1, my1 = qpt(0.8, -1)
+        mx2, my2 = qpt(0.8, 1)
+        cap = (f"M{lx:.1f},{ly:.1f} Q{mx1:.1f},{my1 - 6:.1f} {cx},{cy - h} Q{mx2:.1f},{my2 - 6:.1f} {rx_:.1f},{ry_:.1f} "
+               f"Q{cx + (rx_ - cx) * 0.6:.1f},{ry_ - 34:.1f} {cx + (rx_ - cx) * 0.3:.1f},{ry_ + 4:.1f} "
+               f"Q{cx:.1f},{ry_ - 30:.1f} {cx - (cx - lx) * 0.3:.1f},{ly + 6:.1f} "
+               f"Q{cx - (cx - lx) * 0.6:.1f},{ly - 32:.1f} {lx:.1f},{ly:.1f} Z")
+        b += f'<path d="{cap}" fill="#FFFFFF" stroke="{OUT}" stroke-width="3.5" stroke-linejoin="round"/>'
     b += hill(-20, 36, 1.6, "#EAF4FF", 0.5)
     for x in (-740, -640, -560, 560, 660, 740):
         b += pine(x, -60 + rnd.uniform(-20, 20), rnd.uniform(0.9, 1.2), "#4FA56A", snow=True)

@@ -131,6 +131,9 @@ def ribbon_body(W, H, fill):
 
 # ----------------------------------------------------------------- groups
 
+# The map's five button captions (BtnName1..BtnName5 and BtnNameCN[0..4]) in order.
+MAP_CAPTIONS = ["UserData", "WrongWord", "CatRoom", "Setting", "FB"]
+
 def define(add):
     define_buttons(add)
     define_panels(add)
@@ -698,14 +701,15 @@ def chest(open_):
     body = f'<ellipse cx="260" cy="486" rx="200" ry="22" fill="{OUT}" opacity="0.15"/>'
     if open_:
         body += radial_glow(260, 250, 230, "#FFF3B0", 0.9)
-        # lid tipped back
-        lid = "M100,170 Q100,60 260,60 Q420,60 420,170 L420,200 L100,200 Z"
-        body += f'<g transform="translate(0,-60) rotate(-8 260 200)">' + shaded(lid, wood, hl=hl_band(150, 80, 220, 18, op=0.4)) + \
-            f'<rect x="236" y="60" width="48" height="140" fill="{band}" stroke="{OUT}" stroke-width="{SW}"/></g>'
-        body += f'<path d="M110,232 Q260,196 410,232 L410,260 L110,260 Z" fill="{mix(OUT, "#000000", 0.3)}"/>'
-        for (x, y) in ((190, 226), (236, 210), (284, 212), (330, 226), (260, 236)):
+        # lid swung open behind the box: its inside faces us
+        lid = "M96,250 L70,120 Q260,70 450,120 L424,250 Z"
+        body += shaded(lid, shade(wood, 0.25), hl="", shade_dy=0)
+        body += f'<path d="M84,184 Q260,150 436,184" fill="none" stroke="{shade(wood, 0.4)}" stroke-width="6" opacity="0.6"/>'
+        body += f'<path d="M236,80 L284,80 L282,250 L238,250 Z" fill="{shade(band, 0.15)}" stroke="{OUT}" stroke-width="{SW}" stroke-linejoin="round"/>'
+        body += f'<path d="M100,250 Q260,214 420,250 Z" fill="{mix(OUT, "#000000", 0.3)}"/>'
+        for (x, y) in ((170, 240), (220, 222), (300, 222), (350, 240), (260, 212), (260, 244)):
             body += coin_art(x, y, 30, sw=5)
-        body += sparkle(150, 120, 26, "#FFFFFF", outline=True) + sparkle(380, 110, 20, "#FFFFFF", outline=True)
+        body += sparkle(130, 90, 26, "#FFFFFF", outline=True) + sparkle(400, 70, 20, "#FFFFFF", outline=True)
     else:
         lid = "M100,210 Q100,110 260,110 Q420,110 420,210 L420,250 L100,250 Z"
         body += shaded(lid, wood, hl=hl_band(150, 130, 220, 18, op=0.4))
