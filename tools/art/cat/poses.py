@@ -154,9 +154,10 @@ def result0():  # walking in, waving hello
     return sitting(dict(eyes="open", mouth="open", blush=0.6), la=12, ra=-150, hrot=-6)
 
 
-def result1():
-    return sitting(dict(eyes="open", mouth="smile", blush=0.7), la=10, ra=-140, hrot=6,
-                   front=sparkles([(128, -150, 12)]))
+def result1():  # one star: paws together, pleased
+    star = shape(star_d(146, -96, 20, 9.5, rounded=3), BUTTER, BUTTER_SH, off=(1, 2), sw=5)
+    return sitting(dict(eyes="open", mouth="cat", blush=0.85), la=-38, ra=38, la_len=46, ra_len=46, hrot=6,
+                   front=star + sparkles([(-122, -120, 10)]))
 
 
 def result2():
