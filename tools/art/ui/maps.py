@@ -60,6 +60,21 @@ def sky(top, bottom, gid=None):
             f'<rect width="{WPX}" height="{HPX}" fill="url(#{gid})"/>')
 
 
+def hill_pts(y_canvas, amp, waves, phase=0.0):
+    pts = []
+    n = 40
+    for i in range(n + 1):
+        x = -WPX * 0.02 + i * WPX * 1.04 / n
+        cx = (x - WPX / 2) / K
+        yy = y_canvas + amp * math.sin(cx / 780 * math.pi * waves + phase) + amp * 0.35 * math.sin(cx / 300 + phase * 2)
+        pts.append((x, HPX / 2 - yy * K))
+    return pts
+
+
+def hill_d(y_canvas, amp, waves, phase=0.0):
+    return smooth_path(hill_pts(y_canvas, amp, waves, phase)) + f"L{WPX + 40},{HPX + 40} L-40,{HPX + 40} Z"
+
+
 def hill(y_canvas, amp, waves, fill, phase=0.0, outline=True, sw=OSW, hl=True):
     """A band of rolling hills whose top line is around y_canvas."""
     pts = []
@@ -177,11 +192,14 @@ def page_farm(points):
     b = sky("#9ED9FF", "#FFF3D6")
     b += cloud(-450, 270, 0.9) + cloud(420, 250, 1.0)
     b += hill(40, 30, 1.4, light(Y, 0.35), 0.3)
-    # field rows
-    fx, fy = px(-780, 30)
-    for i in range(6):
-        y = fy + 20 + i * 22
+    # field rows, kept inside the field
+    cid = uid("field")
+    fx, fy = px(-780, 40)
+    b += f'<clipPath id="{cid}"><path d="{hill_d(40, 30, 1.4, 0.3)}"/></clipPath><g clip-path="url(#{cid})">'
+    for i in range(9):
+        y = fy - 30 + i * 26
         b += f'<path d="M0,{y} Q{WPX / 2},{y - 20} {WPX},{y}" stroke="{shade(Y, 0.12)}" stroke-width="6" fill="none" opacity="0.6"/>'
+    b += "</g>"
     # barn
     bx, by = px(-560, -20)
     barn = (f"M{bx - 110},{by} L{bx - 110},{by - 150} L{bx},{by - 230} L{bx + 110},{by - 150} L{bx + 110},{by} Z")

@@ -941,16 +941,23 @@ def define_ads(add):
     body += shaded("M150,412 Q150,380 170,380 L200,380 Q214,380 214,396 L214,412 Z", T, hl="", shade_dy=4)
     body += shaded("M226,412 Q226,380 246,380 L276,380 Q290,380 290,396 L290,412 Z", T, hl="", shade_dy=4)
     body += rcircle(220, 300, 110, Y)
-    body += (f'<path d="M300,300 Q348,280 352,320 Q324,330 300,318 Z" fill="{shade(Y, 0.1)}" stroke="{OUT}" stroke-width="5"/>'
+    body += (f'<path d="M140,300 Q92,280 88,320 Q116,330 140,318 Z" fill="{shade(Y, 0.1)}" stroke="{OUT}" stroke-width="5"/>'
              f'<circle cx="184" cy="270" r="14" fill="{OUT}"/><circle cx="256" cy="270" r="14" fill="{OUT}"/>'
              f'<circle cx="179" cy="265" r="5" fill="#FFFFFF"/><circle cx="251" cy="265" r="5" fill="#FFFFFF"/>'
              f'<path d="M204,300 L236,300 L220,322 Z" fill="{T}" stroke="{OUT}" stroke-width="5" stroke-linejoin="round"/>'
              f'<ellipse cx="160" cy="308" rx="16" ry="10" fill="{P}" opacity="0.8"/>'
              f'<ellipse cx="280" cy="308" rx="16" ry="10" fill="{P}" opacity="0.8"/>'
              f'<path d="M214,192 Q200,160 222,150 Q220,176 236,190" fill="{Y}" stroke="{OUT}" stroke-width="5"/>')
-    body += f'<g transform="rotate(-6 120 120)">' + shadow(rbox(40, 40, 200, 140, 26, S), small=True) + \
-        f'<rect x="62" y="60" width="156" height="92" rx="14" fill="#FFFFFF" stroke="{OUT}" stroke-width="4"/>' + \
-        coin_art(104, 106, 26, sw=4) + text(170, 106, "+500", 36, fill=OUT, stroke=None) + "</g>"
+    # the chick holds up a sign on a stick with its wing
+    sign = (f'<path d="M330,190 L336,306" stroke="{OUT}" stroke-width="{12 + 2 * 4}" stroke-linecap="round"/>'
+            f'<path d="M330,190 L336,306" stroke="{W_}" stroke-width="12" stroke-linecap="round"/>'
+            + shadow(rbox(220, 40, 210, 150, 28, S), small=True) +
+            f'<rect x="242" y="60" width="166" height="96" rx="14" fill="#FFFFFF" stroke="{OUT}" stroke-width="4"/>'
+            + coin_art(276, 108, 24, sw=4) + text(350, 108, "+500", 34, fill=OUT, stroke=None))
+    body = body.replace("<!--sign-->", "")
+    body = f'<g transform="translate(-34,4) rotate(4 325 190)">{sign}</g>' + body
+    body += (f'<path d="M300,300 Q330,290 340,300 Q346,318 324,322 Q306,322 300,314 Z" fill="{shade(Y, 0.1)}" '
+             f'stroke="{OUT}" stroke-width="5"/>')
     add("UI/Ads/AdOffer", (220, 220), body, "the character offer of a video for 500 coins (Ruru); tap to watch")
     W, H = 1920, 1080
     body = f'<rect width="{W}" height="{H}" fill="#2B1A10"/>'
