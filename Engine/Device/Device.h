@@ -11,6 +11,9 @@ class Device {
   // "zh_TW", "zh_CN", "en_US", ... (overridable)
   static std::string Language();
   static bool IsSimplifiedChinese();  // zh_CN / zh_Hans / zh_SG
+  // The same test for any locale string: "zh_Hans_CN", "zh-Hans", "zh_SG.UTF-8"
+  // are simplified; an explicit Hant script or any other region is not.
+  static bool IsSimplifiedChineseLocale(const std::string& locale);
   static std::string Platform();      // "iPhone", "Android" or "Desktop"
   static int ScreenWidth();
   static int ScreenHeight();
@@ -24,10 +27,14 @@ class Device {
   static int TargetFrameRate();
 
   // Overrides (command line, tests, the shell when the window changes).
+  // "" goes back to the system's preferred locale (SDL, then LC_ALL /
+  // LC_MESSAGES / LANG; "en_US" when none is set).
   static void SetLanguage(const std::string& lang);
   static void SetPlatform(const std::string& platform);
   static void SetScreenSize(int w, int h);
   static void SetToday(LocalDate d);
-  static void SetHeadless(bool headless);  // URLs are recorded, not opened
+  static void ClearToday();                // back to the local clock
+  // URLs are recorded, not opened (also whenever SDL_VIDEODRIVER is dummy).
+  static void SetHeadless(bool headless);
   static void ResetQuit();
 };
