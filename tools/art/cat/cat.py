@@ -158,8 +158,9 @@ def head(eyes="open", mouth="smile", brows="", blush=0.55, fx=0.0, droop=0.0,
     parts.append(shape(HEAD_D, TANGERINE, TANG_SH, TANG_LIGHT, off=(7, 8),
                        hl=(-52, -50, 26, 16, -30), extra=muzzle + stripes))
     if blush:
-        parts.append(f'<ellipse cx="{f(-66 + fx)}" cy="24" rx="15" ry="9" fill="{PINK}" opacity="{blush}"/>'
-                     f'<ellipse cx="{f(66 + fx)}" cy="24" rx="15" ry="9" fill="{PINK}" opacity="{blush}"/>')
+        bx = fx * 0.5  # a turned face keeps its far cheek inside the head
+        parts.append(f'<ellipse cx="{f(-66 + bx)}" cy="24" rx="15" ry="9" fill="{PINK}" opacity="{blush}"/>'
+                     f'<ellipse cx="{f(66 + bx)}" cy="24" rx="15" ry="9" fill="{PINK}" opacity="{blush}"/>')
     parts.append(_eyes(eyes, fx))
     parts.append(_brows(brows, fx))
     nose = f"M{f(fx - 10)},13 Q{f(fx)},9 {f(fx + 10)},13 Q{f(fx + 9)},22 {f(fx)},25 Q{f(fx - 9)},22 {f(fx - 10)},13 Z"
