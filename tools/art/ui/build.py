@@ -91,7 +91,9 @@ def write_manifest(points):
     maps = []
     for sp in sorted(REGISTRY, key=lambda s: s.path):
         if sp.path.startswith("LoadImage/map/"):
-            maps.append({"path": sp.path, "size": list(sp.size), "px": list(sp.px), "use": sp.use})
+            e = {"path": sp.path, "size": list(sp.size), "px": list(sp.px), "use": sp.use}
+            e.update(sp.extra)
+            maps.append(e)
     doc = {
         "about": ("Interface sprites. size = shown size in canvas units (720 high, centre "
                   "origin, y up); px = the picture's pixel size (2x art; map pages and full-screen "
@@ -100,7 +102,9 @@ def write_manifest(points):
                   "offset in units from the sprite's centre. Paths have no extension. Map pictures "
                   "cover the whole 1560x720 canvas centred on (0, 0); mapPoints are canvas positions "
                   "for the 16:9 layout, and every page's path also passes through the straight row "
-                  "y = -208..-217 used on narrow screens."),
+                  "y = -208..-217 used on narrow screens. The map screen rests its background at "
+                  "(0, -247): with the pivot pivotForRestAtMinus247 (fraction of width, height "
+                  "from the bottom-left) the picture then still covers the screen centred."),
         "sprites": entries,
         "maps": maps,
         "mapPoints": points,

@@ -560,7 +560,8 @@ def define(add):
         use = f"stage map page {n} ({name}); a path runs through the five stage points"
         if n >= 2:
             use += f"; also the quiz background on page {n}"
-        add(f"LoadImage/map/map{n}", (1560, 720), fn(POINTS[n]), use, scale=K, webp=True)
+        add(f"LoadImage/map/map{n}", (1560, 720), fn(POINTS[n]), use, scale=K, webp=True,
+            extra={"pivotForRestAtMinus247": [0.5, 0.157]})
     add("LoadImage/map/map0", (1560, 720), page_quiz_meadow(), "quiz background on map page 1 (calm meadow)",
         scale=K, webp=True)
     add("LoadImage/map/map10", (1560, 720), page_notebook(), "background of a notebook replay round (study room)",

@@ -621,6 +621,9 @@ def define_quiz(add):
     add("UI/Quiz/DownBG", (300, 196), body,
         "nine-slice grassy strip along the bottom of quiz screens (DownBG, set to 1400x196 etc.)",
         slice_=(60, 80, 60, 60))
+    add("UI/Quiz/SoundBtn", (96, 96), round_btn(S, "speaker", 192),
+        "quiz sound button: hear the word again (SoundBtn, Btn_Voice)")
+    add("UI/Quiz/PauseBtn", (84, 84), round_btn(T, "pause", 168), "quiz pause button")
     W, H = 600, 160
     body = text(300, 80, "PAUSE", 110, fill=Y, sw=22, spacing=6)
     add("UI/Quiz/PauseTitle", (300, 80), body, "PAUSE lettering for the pause panel")
@@ -851,6 +854,7 @@ def define_notebook(add):
     add("UI/Notebook/PageL", (84, 84), round_btn(T, "arrowL", 168, 0.6), "previous page (ButtonL)")
     add("UI/Notebook/PageR", (84, 84), round_btn(T, "arrowR", 168, 0.6), "next page (ButtonR)")
     add("UI/Notebook/BtnDelete", (84, 84), round_btn(C, "trash", 168, 0.58), "delete button")
+    add("UI/Notebook/BtnReplay", (84, 84), round_btn(Y, "replay", 168, 0.58), "replay the enlarged word's voice")
     add("UI/Notebook/BtnVoice", (84, 84), round_btn(S, "speaker", 168, 0.58), "play the word's voice")
     for lang, s, fam in (("TW", "開始挑戰", FONT_TW), ("CN", "开始挑战", FONT_CN)):
         add(f"UI/Notebook/BtnPlay_{lang}", (300, 100), pill_text_btn(600, 200, G, s, fam, ic="play"),
