@@ -294,8 +294,10 @@ One entry per pose that wears a hat, plus `hatSize`:
   positive (the head is tilted by the same amount).
 - `scale`: the hat widget's uniform local scale.
 
-So: make the hat a child of the pose widget, rectangle `hatSize`, local
-position (x, y), rotation rot, scale (scale, scale). If the pose widget is
+So: make the hat a child of the pose widget (centre anchors, the defaults),
+rectangle `hatSize`, pivot (0.5, 0.5), local position (x, y), local z
+rotation rot, scale (scale, scale). Positions are from the pose's centre
+whatever the pose widget's own pivot is. If the pose widget is
 shown bigger or smaller (a scene scales `AllCats` or `MenuCat`), scale the pose
 widget itself and the hat follows; if instead you change the pose's rectangle,
 multiply x, y and scale by the same factor.
