@@ -624,6 +624,21 @@ def define_quiz(add):
     add("UI/Quiz/SoundBtn", (96, 96), round_btn(S, "speaker", 192),
         "quiz sound button: hear the word again (SoundBtn, Btn_Voice)")
     add("UI/Quiz/PauseBtn", (84, 84), round_btn(T, "pause", 168), "quiz pause button")
+    W, H = 600, 392
+    body = f'<path d="M0,60 Q0,30 40,30 H{W - 40} Q{W},30 {W},60 V{H} H0 Z" fill="{light(W_, 0.2)}"/>'
+    body += f'<rect x="0" y="90" width="{W}" height="{H - 90}" fill="{W_}"/>'
+    for y in (170, 250, 330):
+        body += f'<rect x="0" y="{y}" width="{W}" height="5" fill="{shade(W_, 0.15)}" opacity="0.7"/>'
+    body += f'<path d="M0,60 Q0,30 40,30 H{W - 40} Q{W},30 {W},60" fill="none" stroke="{OUT}" stroke-width="{SW}"/>'
+    body += f'<rect x="0" y="84" width="{W}" height="6" fill="{shade(W_, 0.25)}"/>'
+    body += hl_band(60, 42, W - 120, 12, op=0.45)
+    add("UI/Quiz/DownBGWood", (300, 196), body,
+        "nine-slice wooden table strip along the bottom (alternative to DownBG)", slice_=(60, 100, 60, 60))
+    body = f'<path d="M0,60 Q0,30 40,30 H{W - 40} Q{W},30 {W},60 V{H} H0 Z" fill="#FFFFFF" fill-opacity="0.6"/>'
+    body += f'<path d="M0,60 Q0,30 40,30 H{W - 40} Q{W},30 {W},60" fill="none" stroke="#FFFFFF" stroke-width="10"/>'
+    add("UI/Quiz/DownBGSoft", (300, 196), body,
+        "nine-slice soft see-through white strip along the bottom (alternative to DownBG, suits every page)",
+        slice_=(60, 80, 60, 60))
     W, H = 600, 160
     body = text(300, 80, "PAUSE", 110, fill=Y, sw=22, spacing=6)
     add("UI/Quiz/PauseTitle", (300, 80), body, "PAUSE lettering for the pause panel")
