@@ -344,7 +344,9 @@ def build_hats():
     os.makedirs(HAT_DIR, exist_ok=True)
     warnings = []
     for n in range(1, 33):
-        Pen.k = 1.0
+        # Hats are mostly shown at 0.6 to 0.8 of their size, so their outline is
+        # drawn a third heavier to match the cat's.
+        Pen.k = 0.75
         art = hats.draw(n)
         im = render(svg_doc(HAT_PX, HAT_PX, art), os.path.join(HAT_DIR, f"C{n}.png"), f"C{n}")
         if touches_edge(im):

@@ -345,7 +345,7 @@ def h19():  # sailor hat
     # anchor
     a = (f"M{C},{S - 110} L{C},{S - 56} M{C - 16},{S - 96} L{C + 16},{S - 96} "
          f"M{C - 26},{S - 74} Q{C - 22},{S - 52} {C},{S - 52} Q{C + 22},{S - 52} {C + 26},{S - 74}")
-    out += line(a, 8, NAVY) + f'<circle cx="{C}" cy="{S - 116}" r="8" fill="none" stroke="{NAVY}" stroke-width="6"/>'
+    out += line(a, 8, NAVY) + f'<circle cx="{C}" cy="{S - 116}" r="8" fill="none" stroke="{NAVY}" stroke-width="{f(Pen.sw(6))}"/>'
     return out
 
 
@@ -494,7 +494,7 @@ def h28():  # angel halo
             f'<clipPath id="{cid}"><path d="{ring}" clip-rule="evenodd"/></clipPath>'
             f'<g clip-path="url(#{cid})"><ellipse cx="{C}" cy="{y + 30}" rx="160" ry="30" fill="{GOLD_SH}"/>'
             f'<ellipse cx="{C - 80}" cy="{y - 34}" rx="50" ry="8" fill="{GOLD_LIGHT}"/></g>'
-            f'<path d="{ring}" fill="none" stroke="{OUT}" stroke-width="6" stroke-linejoin="round"/>')
+            f'<path d="{ring}" fill="none" stroke="{OUT}" stroke-width="{f(Pen.sw(6))}" stroke-linejoin="round"/>')
     out += twinkles([(C - 180, y - 50, 18), (C + 176, y - 60, 14), (C + 40, y - 84, 12), (C - 30, y + 70, 9)], GOLD_LIGHT)
     return out
 
