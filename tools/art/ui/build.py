@@ -125,6 +125,7 @@ def write_manifest(points):
 def contact_sheets():
     import gallery
     gallery.build(RES, SHEET_DIR)
+    gallery.anchors(RES, SHEET_DIR)
 
 
 def main(argv):

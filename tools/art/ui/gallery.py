@@ -68,3 +68,26 @@ def build(res, outdir):
     sheet(items, os.path.join(outdir, "nineslice.png"), tile=(330, 240), cols=6)
     maps = [(m["path"], _load(res, m["path"])) for m in man["maps"]]
     sheet(maps, os.path.join(outdir, "maps.png"), tile=(800, 400), cols=2)
+
+
+def anchors(res, outdir):
+    """Every sprite that lists a label or content point, with the point marked."""
+    man = json.load(open(os.path.join(res, "UI", "manifest.json"), encoding="utf-8"))
+    items = []
+    for e in man["sprites"]:
+        pts = {k: v for k, v in e.items() if isinstance(v, list) and len(v) == 2 and
+               k.endswith(("Centre", "At"))}
+        if not pts:
+            continue
+        im = _load(res, e["path"]).copy()
+        d = ImageDraw.Draw(im)
+        sx, sy = im.width / e["size"][0], im.height / e["size"][1]
+        for k, (x, y) in pts.items():
+            cx, cy = im.width / 2 + x * sx, im.height / 2 - y * sy
+            d.line((cx - 14, cy, cx + 14, cy), fill=(255, 0, 0, 255), width=3)
+            d.line((cx, cy - 14, cx, cy + 14), fill=(255, 0, 0, 255), width=3)
+            if "labelWidth" in e:
+                w = e["labelWidth"] * sx / 2
+                d.rectangle((cx - w, cy - 20, cx + w, cy + 20), outline=(255, 0, 0, 255), width=2)
+        items.append((e["path"], im))
+    sheet(items, os.path.join(outdir, "anchors.png"))

@@ -134,7 +134,62 @@ def ribbon_body(W, H, fill):
 # The map's five button captions (BtnName1..BtnName5 and BtnNameCN[0..4]) in order.
 MAP_CAPTIONS = ["UserData", "WrongWord", "CatRoom", "Setting", "FB"]
 
+# Where a label (or an inner picture) goes, as an offset in canvas units from the
+# sprite's centre, y up; measured from the drawings below (shadows sit under the
+# bodies, so most bodies are a few units above the picture's centre).
+LABELS = {
+    "UI/Quiz/ScoreArea": {"labelCentre": [22, 3.5], "labelWidth": 160},
+    "UI/Quiz/CoinArea": {"labelCentre": [22, 3.5], "labelWidth": 160},
+    "UI/Coin/AmountPlate": {"labelCentre": [22, 4], "labelWidth": 140},
+    "UI/Room/PriceTag": {"labelCentre": [13, 2.5], "labelWidth": 85},
+    "UI/Quiz/ProgressBadge": {"labelCentre": [0, 3]},
+    "UI/Teach/Counter": {"labelCentre": [0, 3]},
+    "UI/Panel/Pill": {"labelCentre": [0, 3]},
+    "UI/Panel/PillDark": {"labelCentre": [0, 3]},
+    "UI/Quiz/CardFront": {"labelCentre": [0, 4]},
+    "UI/Quiz/CardBack": {"labelCentre": [0, 4]},
+    "UI/Quiz/LetterBtn": {"labelCentre": [0, 3.5]},
+    "UI/Quiz/LetterBtnUsed": {"labelCentre": [0, 3.5]},
+    "UI/Quiz/LetterSlot": {"labelCentre": [0, 3]},
+    "UI/Quiz/LetterSlotOn": {"labelCentre": [0, 3]},
+    "UI/Quiz/CountCircle": {"labelCentre": [0, 4]},
+    "UI/Quiz/StartBanner": {"labelCentre": [0, 5.5]},
+    "UI/Panel/Ribbon": {"labelCentre": [0, 5.5]},
+    "UI/Panel/RibbonBlue": {"labelCentre": [0, 5.5]},
+    "UI/Quiz/MeaningPlate": {"labelCentre": [0, 3.5]},
+    "UI/Quiz/WordPanel": {"labelCentre": [0, 5]},
+    "UI/Quiz/ReviewRow": {"labelCentre": [0, 0]},
+    "UI/Quiz/AddScore": {"labelCentre": [0, 4]},
+    "UI/Teach/WordCard": {"engTextCentre": [0, 35.5], "meaningCentre": [0, -27.5]},
+    "UI/Teach/FrameFront": {"contentCentre": [0, 3.5], "window": [290, 285]},
+    "UI/Teach/FrameBack": {"contentCentre": [0, 3.5]},
+    "UI/Quiz/PicFrame": {"contentCentre": [0, 4], "window": [256, 252]},
+    "UI/Panel/Panel": {"contentCentre": [0, 3.5]},
+    "UI/Panel/Bubble": {"labelCentre": [0, 11]},
+    "UI/Panel/BubbleR": {"labelCentre": [0, 11]},
+    "UI/Panel/MessageBox": {"titleFromTop": 23},
+    "UI/Result/Panel": {"contentCentre": [0, 4]},
+    "UI/Teach/Panel": {"contentCentre": [0, 6]},
+    "UI/UserData/StatPanel": {"contentCentre": [0, 3.5]},
+    "UI/Map/StarSum0": {"contentCentre": [0, 2.5]},
+    "UI/Room/Slot": {"contentCentre": [0, 1.5]},
+    "UI/Room/Lock": {"priceTagCentre": [0, -38]},
+    "UI/Room/CurUse": {"onSlotAt": [50, 50]},
+    "UI/Notebook/Row": {"pictureFromLeft": 60, "pictureCentreY": 6},
+}
+for _b in ("BtnYellow", "BtnGreen", "BtnRed", "BtnBlue", "BtnOrange", "BtnLilac", "BtnPink", "BtnGrey"):
+    LABELS[f"UI/Button/{_b}"] = {"labelCentre": [0, 4]}
+
+
 def define(add):
+    def add_(path, size, body, use, slice_=None, **kw):
+        if path in LABELS:
+            kw.setdefault("extra", {}).update(LABELS[path])
+        add(path, size, body, use, slice_, **kw)
+    _define(add_)
+
+
+def _define(add):
     define_buttons(add)
     define_panels(add)
     define_stars(add)
@@ -594,8 +649,8 @@ def define_quiz(add):
                                ("CoinArea", coin_art(58, 54, 34, sw=5), "coin plate (Money); number label right of the coin")):
         W, H = 480, 140
         body = shadow(rbox(36, 18, W - 48, H - 50, 45, "#FFFFFF", shade_dy=8), small=True)
-        body += f'<g transform="translate(0,14) scale(1.3)">{ic_body}</g>'
-        add(f"UI/Quiz/{name}", (240, 70), body, use + "; label area x from -60 to 110 units")
+        body += f'<g transform="translate(0,-7) scale(1.3)">{ic_body}</g>'
+        add(f"UI/Quiz/{name}", (240, 70), body, use)
     W, H = 260, 120
     add("UI/Quiz/ProgressBadge", (130, 60), shadow(rbox(6, 6, W - 12, H - 24, 40, S, shade_dy=8), small=True),
         "badge behind the question counter (ProgressNum, white text)")
