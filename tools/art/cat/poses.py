@@ -10,7 +10,7 @@ The build script chooses the pixel scale and placement of each pose.
 import math
 from svg import (Pen, shape, ellipse_d, line, f, sparkle, OUT, CREAM, CREAM_SH,
                  TANGERINE, TANG_SH, STRIPE, PINK, SKY, SKY_SH, LILAC, LILAC_SH,
-                 BUTTER, BUTTER_SH, CORAL, WHITE, MINT, MINT_SH, star_d, rrect_d, lighten)
+                 BUTTER, BUTTER_SH, CORAL, CORAL_SH, WHITE, MINT, MINT_SH, star_d, rrect_d, lighten)
 import cat
 from cat import head, body, foot, arm, tail, sparkles, note, heart, shadow, HEAD_TOP
 
@@ -120,7 +120,21 @@ def quiz8():  # crying, paws rubbing the eyes
 def quiz9():  # time is running out: paws on cheeks, sweat
     return sitting(dict(eyes="wide", mouth="wavy", brows="sad", blush=0.2, extras=("sweat",)),
                    la=150, ra=-150, la_len=48, ra_len=48,
-                   front=line("M-120,-150 l-14,-16 M130,-150 l14,-16", 6, OUT))
+                   front=alarm_clock(-124, 56) + line("M130,-150 l14,-16 M140,-120 l20,-4", 6, OUT))
+
+
+def alarm_clock(x, y, r=26):
+    """A little ringing alarm clock: the time is nearly up."""
+    out = ""
+    for s in (-1, 1):
+        out += shape(ellipse_d(x + s * r * 0.72, y - r * 0.86, r * 0.38, r * 0.3), BUTTER, BUTTER_SH, off=(1, 2), sw=5)
+    out += line(f"M{f(x - r * 0.6)},{f(y + r * 0.8)} l-6,10 M{f(x + r * 0.6)},{f(y + r * 0.8)} l6,10", 6, OUT)
+    out += shape(ellipse_d(x, y, r, r), CORAL, CORAL_SH, off=(3, 3))
+    out += shape(ellipse_d(x, y, r * 0.7, r * 0.7), WHITE, None, sw=4)
+    out += line(f"M{f(x)},{f(y)} L{f(x)},{f(y - r * 0.5)} M{f(x)},{f(y)} L{f(x + r * 0.38)},{f(y + r * 0.1)}", 5, OUT)
+    out += line(f"M{f(x - r * 1.4)},{f(y - r * 0.9)} l-10,-8 M{f(x - r * 1.5)},{f(y - r * 0.2)} l-13,0 "
+                f"M{f(x + r * 1.3)},{f(y - r * 1.0)} l9,-9", 5, OUT)
+    return out
 
 
 # ------------------------------------------------------------------ run (side view, facing left)
