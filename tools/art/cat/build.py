@@ -322,12 +322,13 @@ at both sprites' shown sizes.
   does not turn about the shoulder.) At rotation 0 the arm points left, 15 degrees
   above the horizontal, towards a frame on the cat's left; a negative rotation
   (clockwise) raises the paw, a positive one lowers it.
-- Blink: `Blink` is the pair of closed eyes drawn at the title cat's scale.
+- Blink: `Blink` is the pair of closed eyes drawn at the title cat's scale
+  (rectangle {L["BlinkSize"]}, `BlinkSize`; make it a child of the pose).
   On `Title` its centre goes at {L["BlinkOnTitle"]["pos"]}, scale {L["BlinkOnTitle"]["scale"]};
   on `MapAwake` at {L["BlinkOnMapAwake"]["pos"]}, scale {L["BlinkOnMapAwake"]["scale"]}
   (`BlinkOnTitle`, `BlinkOnMapAwake`). Both poses look straight ahead so the
   patch covers the open eyes exactly; draw it above the pose and below the hat.
-- Zz: `MapZ` goes at {L["MapZOnMapSleep"]} on `MapSleep` (`MapZOnMapSleep`), above the
+- Zz: `MapZ` (rectangle [80, 80]) goes at {L["MapZOnMapSleep"]} on `MapSleep` (`MapZOnMapSleep`), above the
   sleeping cat's right ear. It looks good drifting up 10-20 units while it
   grows from 0.6 to 1 and fades, over about the 2.36 s of a snore.
 - Cushion: `MapWait` has the size and centre of `MapAwake` (offset
