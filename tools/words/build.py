@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Rebuilds the word pictures, the word voices and the letter names.
 
-    tools/words/build [pictures] [voices] [letters]
+    tools/words/build [--all] [pictures] [voices] [letters]
 
-With no argument it does all three. The words are every English word of
+With no step it does all three. Pictures are always copied again; a voice or
+letter clip is only made when its file is missing (so the committed clips do
+not change on every run), unless --all is given: use it after changing the
+voice settings, or delete the clips of the words whose reading you changed. The words are every English word of
 Resources/VocabularyData/stage1..40, other1..18 and Lother1..18; each one's
 emoji comes from tools/words/emoji_map.tsv. Run tools/words/setup-content
 once first: it installs the emoji package and the Debian tools.
@@ -168,24 +171,28 @@ def finish(raw, dst):
                     'pad', str(PAD_SECONDS), str(PAD_SECONDS)], check=True)
 
 
-def speak(jobs, outdir):
+def speak(jobs, outdir, redo_all):
     os.makedirs(outdir, exist_ok=True)
     os.makedirs(CACHE, exist_ok=True)
-    with tempfile.TemporaryDirectory(dir=CACHE) as work:
-        festival(jobs, work)
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
-            futures = [pool.submit(finish, os.path.join(work, name + '.wav'),
-                                   os.path.join(outdir, name + '.ogg'))
-                       for name, _, _ in jobs]
-            for fut in futures:
-                fut.result()
+    todo = [job for job in jobs
+            if redo_all or not os.path.exists(os.path.join(outdir, job[0] + '.ogg'))]
+    if todo:
+        with tempfile.TemporaryDirectory(dir=CACHE) as work:
+            festival(todo, work)
+            with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+                futures = [pool.submit(finish, os.path.join(work, name + '.wav'),
+                                       os.path.join(outdir, name + '.ogg'))
+                           for name, _, _ in todo]
+                for fut in futures:
+                    fut.result()
     keep = {name + '.ogg' for name, _, _ in jobs}
     for f in os.listdir(outdir):
         if f not in keep:
             os.remove(os.path.join(outdir, f))
+    return len(todo)
 
 
-def build_voices(words):
+def build_voices(words, redo_all):
     say = {row[0]: row[1] for row in read_table(os.path.join(HERE, 'say.tsv'), 2)}
     jobs = []
     for w in words:
@@ -194,26 +201,28 @@ def build_voices(words):
             jobs.append((w, None, how))
         else:
             jobs.append((w, how, None))
-    speak(jobs, VOICES)
-    print(f'voices: {len(jobs)}')
+    made = speak(jobs, VOICES, redo_all)
+    print(f'voices: {len(jobs)}, {made} made')
 
 
-def build_letters():
+def build_letters(redo_all):
     rows = read_table(os.path.join(HERE, 'letters.tsv'), 2)
-    speak([(letter, None, syllables) for letter, syllables in rows], LETTERS)
-    print(f'letters: {len(rows)}')
+    made = speak([(letter, None, syllables) for letter, syllables in rows], LETTERS, redo_all)
+    print(f'letters: {len(rows)}, {made} made')
 
 
 def main():
-    steps = sys.argv[1:] or ['pictures', 'voices', 'letters']
+    args = sys.argv[1:]
+    redo_all = '--all' in args
+    steps = [a for a in args if a != '--all'] or ['pictures', 'voices', 'letters']
     words = all_words()
     for step in steps:
         if step == 'pictures':
             build_pictures(words)
         elif step == 'voices':
-            build_voices(words)
+            build_voices(words, redo_all)
         elif step == 'letters':
-            build_letters()
+            build_letters(redo_all)
         else:
             sys.exit(f'unknown step {step!r}; use pictures, voices or letters')
 

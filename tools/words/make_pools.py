@@ -2,7 +2,8 @@
 """Writes the distractor pools other1..18 and Lother1..18.
 
 Each pool mixes the words of the stages that use it (one group per stage)
-with the extra words of pool_extras.tsv, taking them in turns so that every
+with the extra words of pool_extras.tsv (less the stage words that file
+leaves out, such as "bird" in a pool that serves "owl"), taking them in turns so that every
 group is represented. The picture pool and the listening pool of a number
 are two different draws of the same candidates. The draw is seeded, so a
 rerun gives the same files.
@@ -33,8 +34,9 @@ def extras():
         for line in f:
             if line.startswith('#') or not line.strip():
                 continue
-            k, words = line.rstrip('\n').split('\t')
-            out[int(k)] = [w.strip() for w in words.split(',') if w.strip()]
+            k, words, left_out = (line.rstrip('\n').split('\t') + ['', ''])[:3]
+            out[int(k)] = ([w.strip() for w in words.split(',') if w.strip()],
+                           {w.strip() for w in left_out.split(',') if w.strip()})
     return out
 
 
@@ -60,7 +62,8 @@ def draw(groups, rng):
 def main():
     ex = extras()
     for k, stages in POOL_STAGES.items():
-        groups = [stage_words(s) for s in stages] + [ex.get(k, [])]
+        extra, left_out = ex.get(k, ([], set()))
+        groups = [[w for w in stage_words(s) if w not in left_out] for s in stages] + [extra]
         for prefix, seed in (('other', 1000 + k), ('Lother', 2000 + k)):
             words = draw(groups, random.Random(seed))
             with open(os.path.join(DATA, f'{prefix}{k}'), 'w', encoding='utf-8', newline='') as f:
