@@ -163,6 +163,71 @@ def path_band(points, fill, edge=None, y_in=-120, y_out=-110, width=96, dash=Tru
     return b
 
 
+def sheep(x, y, s, flip=1):
+    cx, cy = px(x, y)
+    b = ""
+    for dx in (-34, -12, 14, 34):
+        b += f'<rect x="{cx + dx * s - 6 * s}" y="{cy - 20 * s}" width="{12 * s}" height="{26 * s}" rx="{5 * s}" fill="{OUT}"/>'
+    wool = ""
+    for (dx, dy, r) in ((-40, -44, 26), (-14, -58, 30), (16, -56, 30), (40, -42, 26), (0, -34, 34), (-28, -26, 22), (28, -26, 22)):
+        wool += f'<circle cx="{cx + dx * s}" cy="{cy + dy * s}" r="{r * s}"/>'
+    b += f'<g fill="none" stroke="{OUT}" stroke-width="{OSW * 2}">{wool}</g><g fill="#FFFFFF">{wool}</g>'
+    hx = cx + 58 * s * flip
+    b += f'<ellipse cx="{hx}" cy="{cy - 48 * s}" rx="{20 * s}" ry="{24 * s}" fill="{mix(OUT, W_, 0.3)}" stroke="{OUT}" stroke-width="{OSW}"/>'
+    b += f'<circle cx="{hx + 7 * s * flip}" cy="{cy - 54 * s}" r="{4 * s}" fill="#FFFFFF"/>'
+    b += f'<ellipse cx="{hx - 12 * s * flip}" cy="{cy - 66 * s}" rx="{12 * s}" ry="{6 * s}" fill="{mix(OUT, W_, 0.3)}" stroke="{OUT}" stroke-width="3"/>'
+    return b
+
+
+def butterfly(x, y, s, c):
+    cx, cy = px(x, y)
+    b = (f'<ellipse cx="{cx - 12 * s}" cy="{cy - 8 * s}" rx="{14 * s}" ry="{11 * s}" fill="{c}" stroke="{OUT}" stroke-width="3" transform="rotate(-20 {cx} {cy})"/>'
+         f'<ellipse cx="{cx + 12 * s}" cy="{cy - 8 * s}" rx="{14 * s}" ry="{11 * s}" fill="{c}" stroke="{OUT}" stroke-width="3" transform="rotate(20 {cx} {cy})"/>'
+         f'<ellipse cx="{cx - 9 * s}" cy="{cy + 8 * s}" rx="{9 * s}" ry="{7 * s}" fill="{c}" stroke="{OUT}" stroke-width="3"/>'
+         f'<ellipse cx="{cx + 9 * s}" cy="{cy + 8 * s}" rx="{9 * s}" ry="{7 * s}" fill="{c}" stroke="{OUT}" stroke-width="3"/>'
+         f'<rect x="{cx - 3 * s}" y="{cy - 16 * s}" width="{6 * s}" height="{30 * s}" rx="{3 * s}" fill="{OUT}"/>')
+    return b
+
+
+def sandcastle(x, y, s):
+    cx, cy = px(x, y)
+    sand = "#F2CF86"
+    b = rbox(cx - 80 * s, cy - 70 * s, 160 * s, 70 * s, 8 * s, sand, sw=OSW, hl=False)
+    for dx in (-80, -20, 40):
+        b += rbox(cx + dx * s, cy - 130 * s, 40 * s, 62 * s, 6 * s, sand, sw=OSW, hl=False)
+        for k in range(3):
+            b += f'<rect x="{cx + (dx + k * 14) * s}" y="{cy - 142 * s}" width="{10 * s}" height="{14 * s}" fill="{sand}" stroke="{OUT}" stroke-width="3"/>'
+    b += rbox(cx - 16 * s, cy - 40 * s, 32 * s, 40 * s, 14 * s, shade(sand, 0.3), sw=3, hl=False)
+    b += f'<path d="M{cx + 20 * s},{cy - 142 * s} V{cy - 186 * s}" stroke="{OUT}" stroke-width="4"/>'
+    b += f'<path d="M{cx + 20 * s},{cy - 186 * s} L{cx + 56 * s},{cy - 176 * s} L{cx + 20 * s},{cy - 164 * s} Z" fill="{C}" stroke="{OUT}" stroke-width="3"/>'
+    return b
+
+
+def crab(x, y, s):
+    cx, cy = px(x, y)
+    b = ""
+    for sgn in (-1, 1):
+        for k in range(3):
+            b += f'<path d="M{cx + sgn * 20 * s},{cy - 10 * s + k * 8 * s} L{cx + sgn * 44 * s},{cy + k * 8 * s}" stroke="{OUT}" stroke-width="{5 * s}" stroke-linecap="round"/>'
+        b += f'<path d="M{cx + sgn * 26 * s},{cy - 20 * s} L{cx + sgn * 40 * s},{cy - 44 * s}" stroke="{OUT}" stroke-width="{5 * s}" stroke-linecap="round"/>'
+        b += f'<circle cx="{cx + sgn * 42 * s}" cy="{cy - 50 * s}" r="{12 * s}" fill="{C}" stroke="{OUT}" stroke-width="3"/>'
+    b += f'<ellipse cx="{cx}" cy="{cy - 12 * s}" rx="{34 * s}" ry="{22 * s}" fill="{C}" stroke="{OUT}" stroke-width="{OSW}"/>'
+    for sgn in (-1, 1):
+        b += f'<circle cx="{cx + sgn * 10 * s}" cy="{cy - 40 * s}" r="{7 * s}" fill="#FFFFFF" stroke="{OUT}" stroke-width="3"/><circle cx="{cx + sgn * 10 * s}" cy="{cy - 40 * s}" r="{3 * s}" fill="{OUT}"/>'
+    return b
+
+
+def ufo(x, y, s):
+    cx, cy = px(x, y)
+    b = f'<path d="M{cx - 30 * s},{cy + 20 * s} L{cx - 60 * s},{cy + 110 * s} L{cx + 60 * s},{cy + 110 * s} L{cx + 30 * s},{cy + 20 * s} Z" fill="{Y}" opacity="0.25"/>'
+    b += f'<ellipse cx="{cx}" cy="{cy - 14 * s}" rx="{40 * s}" ry="{36 * s}" fill="#CFF3FF" stroke="{OUT}" stroke-width="{OSW}"/>'
+    b += f'<ellipse cx="{cx}" cy="{cy + 8 * s}" rx="{90 * s}" ry="{24 * s}" fill="{M}" stroke="{OUT}" stroke-width="{OSW}"/>'
+    for k in range(5):
+        b += f'<circle cx="{cx - 60 * s + k * 30 * s}" cy="{cy + 10 * s}" r="{6 * s}" fill="{Y}" stroke="{OUT}" stroke-width="2.5"/>'
+    b += f'<circle cx="{cx - 8 * s}" cy="{cy - 20 * s}" r="{5 * s}" fill="{OUT}"/><circle cx="{cx + 10 * s}" cy="{cy - 20 * s}" r="{5 * s}" fill="{OUT}"/>'
+    return b
+
+
 # ----------------------------------------------------------------- pages
 
 def page_meadow(points, with_path=True):
@@ -174,8 +239,12 @@ def page_meadow(points, with_path=True):
     b += tree(-700, 40, 1.0) + tree(-640, 20, 0.8, M) + tree(660, 34, 1.1) + tree(560, 10, 0.7, M)
     b += hill(-60, 34, 1.6, M, 2.0)
     b += hill(-130, 24, 1.2, G, 0.4)
+    px_, py_ = px(650, -30)
+    b += f'<ellipse cx="{px_}" cy="{py_}" rx="150" ry="40" fill="{S}" stroke="{OUT}" stroke-width="{OSW}"/>'
+    b += f'<ellipse cx="{px_ - 30}" cy="{py_ - 8}" rx="70" ry="12" fill="#FFFFFF" opacity="0.5"/>'
     if with_path:
         b += path_band(points, "#F6E2B3")
+        b += butterfly(-620, 60, 1.2, P) + butterfly(560, 120, 1.0, Y) + butterfly(-520, -40, 0.9, L)
     for _ in range(40):
         x = rnd.uniform(-760, 760)
         y = rnd.uniform(-340, -140)
@@ -223,6 +292,7 @@ def page_farm(points):
     b += f'<path d="M0,{fy2} H{WPX}" stroke="{OUT}" stroke-width="{14 + 2 * OSW}"/><path d="M0,{fy2} H{WPX}" stroke="{light(W_, 0.3)}" stroke-width="14"/>'
     for i in range(0, WPX + 60, 90):
         b += rbox(i - 12, fy2 - 40, 24, 70, 8, light(W_, 0.3), hl=False, shade_dy=0, sw=OSW)
+    b += sheep(-690, -60, 0.9) + sheep(640, -62, 0.8, -1)
     b += hill(-150, 18, 1.0, G, 0.2)
     b += path_band(points, "#E9C793")
     for _ in range(16):
@@ -269,7 +339,9 @@ def page_beach(points):
     b += f'<path d="M{ux},{uy} V{uy - 150}" stroke="{OUT}" stroke-width="7"/>'
     b += shaded(f"M{ux - 110},{uy - 130} Q{ux},{uy - 240} {ux + 110},{uy - 130} Z", C, hl="", shade_dy=0, sw=OSW)
     b += f'<path d="M{ux - 36},{uy - 140} Q{ux},{uy - 236} {ux + 36},{uy - 140} Z" fill="#FFFFFF" stroke="{OUT}" stroke-width="3"/>'
+    b += sandcastle(545, -100, 0.7)
     b += path_band(points, "#FFF0CC", edge="#E8C98C")
+    b += crab(-640, -300, 1.0)
     for _ in range(14):
         x, y = rnd.uniform(-760, 760), rnd.uniform(-350, -280)
         cx, cy = px(x, y)
@@ -436,6 +508,7 @@ def page_space(points):
     for (x, y, r) in ((-660, -130, 40), (-300, -110, 26), (560, -120, 36), (700, -200, 24), (-560, -300, 30), (620, -320, 34)):
         cx, cy = px(x, y)
         b += f'<ellipse cx="{cx}" cy="{cy}" rx="{r * K}" ry="{r * 0.45 * K}" fill="{shade("#B7A9E8", 0.15)}" stroke="{OUT}" stroke-width="3"/>'
+    b += ufo(-640, 40, 0.9)
     b += path_band(points, "#E2DAFF", edge="#A99BDD")
     return b
 
