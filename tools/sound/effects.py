@@ -21,7 +21,7 @@ CELESTA, GLOCK, MUSIC_BOX, VIBES, MARIMBA, XYLO, HARP, PIZZ, KALIMBA, WOODBLOCK 
     8, 9, 10, 11, 12, 13, 46, 45, 108, 115
 
 TARGET_LUFS = -17.0   # loudest 400 ms of each effect
-PEAK_LIMIT = -1.0
+PEAK_LIMIT = -1.5   # Vorbis overshoots by up to ~1 dB on clicks
 
 
 def glide(f0, f1, dur, shape=1.0):
@@ -55,6 +55,7 @@ def se_flip():
     # Card flip: a short airy swish that rises, ending in a light paper tick.
     d = 0.16
     swish = swept_bandpass(noise(d, 3), glide(1200, 5000, d), q=2.5) * env_adsr(d, 0.03, 0.05, 0.6, 0.08)
+    swish = lowpass(swish, 7000)
     tick = bandpass(noise(0.02, 4), 2500, 6000) * env_ad(0.02, 0.001, 0.02, 4)
     x = place(swish, 0.5 * tick, 0.12)
     return reverb(x, 15)
@@ -90,6 +91,7 @@ def se_turn():
     # Question leaves: a soft whoosh that falls away.
     d = 0.32
     x = swept_bandpass(noise(d, 7), glide(3500, 700, d), q=2.0) * env_adsr(d, 0.06, 0.1, 0.6, 0.16)
+    x = lowpass(x, 6000)
     return reverb(x, 20)
 
 
@@ -335,6 +337,9 @@ def build(args):
     x = EFFECTS[name]()
     x = x - np.mean(x)
     x = trim_tail(x, -50.0, 0.04)
+    # A 3 ms fade-in: mallet attacks stay crisp but never start with a click.
+    n = int(0.003 * SR)
+    x[:n] *= np.sin(np.linspace(0, np.pi / 2, n)) ** 2
     x = fit_length(x, MAX_LENGTH.get(name, 1.0), 0.2 if name not in ("SE_NoTime",) else 0.05)
     x = normalise(x, TARGET_LUFS + LEVEL_OFFSET.get(name, 0.0), loudness_max_momentary, PEAK_LIMIT)
     write_ogg(f"{out_dir}/{name}.ogg", x, quality=4)
