@@ -80,10 +80,11 @@ def se_answer_x():
     # Wrong answer: two soft, low, rounded "boop"s going down. Gentle, never buzzy.
     def boop(f, d):
         tone = triangle(glide(f * 1.06, f, d, 0.3), d)
-        return lowpass(tone, 900) * env_adsr(d, 0.015, 0.05, 0.7, 0.1)
+        return lowpass(tone, 1100) * env_adsr(d, 0.015, 0.05, 0.7, 0.1)
     x = silence(0.0)
-    x = place(x, boop(note_hz(57), 0.18), 0.0)
-    x = place(x, boop(note_hz(52), 0.3), 0.2)
+    # E4 then C4: low enough to sound gentle, high enough for a tablet speaker.
+    x = place(x, boop(note_hz(64), 0.18), 0.0)
+    x = place(x, boop(note_hz(60), 0.3), 0.2)
     return reverb(x, 20)
 
 
@@ -144,6 +145,7 @@ def se_fail_hit():
     puff = lowpass(noise(d, 11), 500) * env_ad(d, 0.003, 0.12, 5.0) * 0.6
     x = thud + puff
     x = place(x, 0.25 * marimba(note_hz(50), 0.4), 0.02)
+    x = place(x, 0.18 * marimba(note_hz(62), 0.3), 0.02)   # so small speakers hear the bump
     return reverb(x, 20)
 
 
