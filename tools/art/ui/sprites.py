@@ -542,7 +542,8 @@ def card(W, H, back):
 def define_quiz(add):
     add("UI/Quiz/CardBack", (210, 140), card(420, 280, True), "word card, back (picture quiz answers, AnswerImage[0])")
     add("UI/Quiz/CardFront", (210, 140), card(420, 280, False),
-        "word card, front: white face for the word label (AnswerImage[1]); face area is the upper 126 units")
+        "word card, front: white face for the word label (AnswerImage[1]); the card is the top 129 units, "
+        "the rest its shadow")
     add("UI/Quiz/PicCardBack", (240, 240), card(480, 480, True), "square picture card, back (listening quiz)")
     add("UI/Quiz/PicCardFront", (240, 240), card(480, 480, False),
         "square picture card, front: put the word picture inside (about 190x190 units, centred 4 units above the centre)",
@@ -913,8 +914,9 @@ def define_notebook(add):
     body = shadow(rbox(8, 6, W - 16, H - 28, 44, "#FFFFFF", shade_dy=10))
     body += f'<path d="{rrect_d(20, 18, 200, 200, 28)}" fill="{mix(CREAM, S, 0.15)}"/>'
     add("UI/Notebook/Row", (440, 130), body,
-        "nine-slice row of the notebook list (UI_WrongWord): tinted picture spot at left (100x100 units, centre at "
-        "x = -280 units from the row's right... use left + 60), word and meaning right of it", slice_=(240, 60, 60, 70))
+        "nine-slice row of the notebook list (UI_WrongWord): a tinted 100x100 spot for the word picture at the left "
+        "(its centre 60 units from the row's left edge, 6 units above the row's middle), English word, meaning "
+        "and miss count to the right of it", slice_=(240, 60, 60, 70))
     W = H = 240
     add("UI/Notebook/PicFrame", (120, 120), rbox(8, 8, W - 16, H - 16, 30, "#FFFFFF", hl=False, shade_dy=0, sw=5),
         "small white frame behind a word picture")
