@@ -47,10 +47,13 @@ else:
 add_range(0x20, 0x7E)        # ASCII
 add_range(0xA0, 0xFF)        # Latin-1
 add_range(0x2000, 0x206F)    # general punctuation: … · ‧ “ ” ‘ ’ — ‰
-add_range(0x2190, 0x2199)    # arrows
-add_range(0x2460, 0x249B)    # circled and bracketed numbers
+add_range(0x2100, 0x218F)    # letterlike symbols and number forms: ℃ № Ⅰ Ⅱ
+add_range(0x2190, 0x21FF)    # arrows
+add_range(0x2200, 0x22FF)    # maths: ≤ ≥ ≠ √ ∞
+add_range(0x2460, 0x24FF)    # circled and bracketed numbers
 add_range(0x25A0, 0x25FF)    # geometric shapes: ○ ● △ □ ◆
 add_range(0x2600, 0x267F)    # misc symbols: ★ ☆ ♪ ♥ ☀
+add_range(0x2700, 0x27BF)    # dingbats: ✓ ✕ ❤ (where the font has them)
 add_range(0x2E80, 0x2EFF)    # CJK radicals supplement (rarely needed, cheap)
 add_range(0x3000, 0x303F)    # CJK symbols and punctuation
 add_range(0x3040, 0x309F)    # hiragana
