@@ -128,7 +128,19 @@ def contact_sheets():
     gallery.anchors(RES, SHEET_DIR)
 
 
+def check_fonts():
+    """Lettering falls back silently to another face when a font is missing:
+    refuse to build instead."""
+    for fam in (svglib.FONT_LATIN, svglib.FONT_TW, svglib.FONT_CN, svglib.FONT_JP):
+        got = subprocess.run(["fc-match", "-f", "%{family}", f"{fam}:bold"], capture_output=True,
+                             text=True).stdout
+        if fam not in got.split(","):
+            sys.exit(f"font '{fam}' is not installed (fc-match gives '{got}'); "
+                     "install fonts-quicksand and fonts-noto-cjk")
+
+
 def main(argv):
+    check_fonts()
     sheet = "--sheet" in argv
     words = [a for a in argv if not a.startswith("--")]
     import sprites
