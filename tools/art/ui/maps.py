@@ -612,16 +612,33 @@ def room_bg():
 
 
 def userdata_bg():
-    b = sky("#B9E6FF", "#F4FBFF")
-    for _ in range(1):
-        pass
+    """Player info: a sunny hill-top with pennants, quiet in the middle."""
+    b = sky("#9FDBFF", "#F2FAFF")
+    cx, cy = px(0, -420)
+    for k in range(18):
+        a0, a1 = math.radians(180 + k * 10), math.radians(180 + k * 10 + 5)
+        r = 2200
+        b += (f'<path d="M{cx},{cy} L{cx + r * math.cos(a0):.0f},{cy + r * math.sin(a0):.0f} '
+              f'L{cx + r * math.cos(a1):.0f},{cy + r * math.sin(a1):.0f} Z" fill="#FFFFFF" opacity="0.16"/>')
+    b += cloud(-620, 250, 0.9, 0.95) + cloud(650, 210, 0.8, 0.95) + cloud(-300, 300, 0.5, 0.9)
+    b += hill(-230, 30, 1.2, light(M, 0.25), 0.9)
+    b += tree(-720, -230, 1.0) + tree(720, -220, 0.9, M)
+    b += hill(-290, 18, 1.0, M, 2.0)
+    # pennant garlands hanging in the upper corners
+    for (x0, x1) in ((-800, -430), (430, 800)):
+        gx0, gy0 = px(x0, 330)
+        gx1, gy1 = px(x1, 330)
+        b += f'<path d="M{gx0},{gy0} Q{(gx0 + gx1) / 2},{gy0 + 110} {gx1},{gy1}" fill="none" stroke="{OUT}" stroke-width="4"/>'
+        for i in range(6):
+            t = (i + 0.5) / 6
+            x = gx0 + (gx1 - gx0) * t
+            y = gy0 + 110 * 2 * t * (1 - t) + 2
+            b += shaded(f"M{x - 30},{y} L{x + 30},{y} L{x},{y + 64} Z", [C, Y, S, M, L, P][i], hl="", shade_dy=0, sw=3.5)
     rnd = random.Random(12)
-    for _ in range(40):
-        x, y = rnd.uniform(0, WPX), rnd.uniform(0, HPX)
-        b += rstar(x, y, rnd.uniform(8, 16), "#FFFFFF", sw=0, hl=False).replace(f'stroke="{OUT}" stroke-width="0"', 'stroke="none"')
-    b += cloud(-620, 260, 0.9, 0.9) + cloud(640, 230, 0.8, 0.9)
-    b += hill(-250, 24, 1.2, light(M, 0.2), 0.9)
-    b += hill(-300, 16, 1.0, M, 2.0)
+    for _ in range(16):
+        x = rnd.choice([rnd.uniform(60, 600), rnd.uniform(WPX - 600, WPX - 60)])
+        y = rnd.uniform(260, HPX * 0.6)
+        b += rstar(x, y, rnd.uniform(12, 20), Y, sw=3, hl=False)
     return b
 
 

@@ -462,7 +462,7 @@ def define_map(add):
              f'stroke-dasharray="2 14" stroke-linecap="round"/>')
     add("UI/Map/TopBar", (600, 100), body, "nine-slice bar behind the map's top buttons (UpButtons)",
         slice_=(80, 74, 80, 90))
-    icons = [("UserData", S, "person", "player info"), ("CatRoom", P, "hat", "cat room (hat shop)"),
+    icons = [("UserData", S, "catface", "player info"), ("CatRoom", P, "hat", "cat room (hat shop)"),
              ("WrongWord", C, "book", "wrong-word notebook"), ("Setting", L, "gear", "settings"),
              ("FB", S, "thumb", "fan-page reward"), ("Teach", M, "bulb", "teaching panel (preview the stage's words)")]
     for name, c, ic, use in icons:

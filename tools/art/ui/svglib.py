@@ -299,6 +299,12 @@ def _icon_paths(name):
     if name == "person":
         return [(circle_d(50, 34, 18), W),
                 ("M18,86 Q18,56 50,56 Q82,56 82,86 Z", W)]
+    if name == "catface":
+        return [("M18,40 L20,12 L42,28 Q50,26 58,28 L80,12 L82,40 Q90,54 86,66 Q78,88 50,88 "
+                 "Q22,88 14,66 Q10,54 18,40 Z", W),
+                (circle_d(36, 54, 7), OUT), (circle_d(64, 54, 7), OUT),
+                (circle_d(34, 51, 2.5), "#FFFFFE"), (circle_d(62, 51, 2.5), "#FFFFFE"),
+                ("M45,64 L55,64 L50,70 Z", OUT)]
     if name == "thumb":
         return [("M30,46 L44,18 Q52,12 56,22 L54,40 L78,40 Q88,42 84,54 L78,80 Q76,86 68,86 "
                  "L30,86 Z", W), (rrect_d(12, 44, 16, 44, 5), W)]
@@ -341,6 +347,10 @@ def icon(name, cx, cy, size, sw=SW, color=None):
                      f'stroke-linecap="round" stroke-linejoin="round"/>')
             g.append(f'<path d="{d}" fill="none" stroke="{color or "#FFFFFF"}" '
                      f'stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>')
+        elif fill == "#FFFFFE":
+            g.append(f'<path d="{d}" fill="#FFFFFF"/>')
+        elif fill == OUT:
+            g.append(f'<path d="{d}" fill="{OUT}"/>')
         else:
             g.append(f'<path d="{d}" fill="{fill}" stroke="{OUT}" stroke-width="{2 * swi:.2f}" '
                      f'stroke-linejoin="round" paint-order="stroke fill"/>')
