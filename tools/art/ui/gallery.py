@@ -53,7 +53,8 @@ def build(res, outdir):
     man = json.load(open(os.path.join(res, "UI", "manifest.json"), encoding="utf-8"))
     groups = {}
     for e in man["sprites"]:
-        g = e["path"].split("/")[1]
+        parts = e["path"].split("/")
+        g = parts[1] if len(parts) > 2 else "Top"
         groups.setdefault(g, []).append(e)
     for g, es in groups.items():
         sheet([(e["path"], _load(res, e["path"])) for e in es], os.path.join(outdir, f"{g}.png"))

@@ -189,7 +189,26 @@ def define(add):
     _define(add_)
 
 
+def app_icon():
+    """Window icon: Pimo's face on a sky-blue tile (256 px)."""
+    body = rbox(8, 8, 240, 240, 56, S, shade_dy=12)
+    head = "M60,120 L52,52 Q54,44 62,48 L104,78 Q128,70 152,78 L194,48 Q202,44 204,52 L196,120 Q206,150 192,176 Q170,214 128,214 Q86,214 64,176 Q50,150 60,120 Z"
+    body += shaded(head, T, hl=hl_ellipse(100, 96, 30, 12, rot=-10, op=0.45), shade_dy=10)
+    body += (f'<path d="M66,66 L96,86 L70,104 Z" fill="{P}"/><path d="M190,66 L160,86 L186,104 Z" fill="{P}"/>'
+             f'<path d="M118,84 L122,104 M128,80 V104 M138,84 L134,104" stroke="{shade(T, 0.35)}" stroke-width="7" stroke-linecap="round"/>'
+             f'<ellipse cx="128" cy="176" rx="46" ry="32" fill="{CREAM}"/>')
+    for x in (98, 158):
+        body += (f'<ellipse cx="{x}" cy="138" rx="17" ry="20" fill="{OUT}"/>'
+                 f'<circle cx="{x - 6}" cy="130" r="7" fill="#FFFFFF"/><circle cx="{x + 6}" cy="146" r="3" fill="#FFFFFF"/>')
+    body += (f'<path d="M119,160 Q128,156 137,160 Q134,170 128,171 Q122,170 119,160 Z" fill="{P}" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>'
+             f'<path d="M128,171 Q122,184 112,180 M128,171 Q134,184 144,180" fill="none" stroke="{OUT}" stroke-width="5" stroke-linecap="round"/>'
+             f'<ellipse cx="78" cy="170" rx="12" ry="7" fill="{P}" opacity="0.7"/><ellipse cx="178" cy="170" rx="12" ry="7" fill="{P}" opacity="0.7"/>')
+    body += f'<path d="{rrect_d(8, 8, 240, 240, 56)}" fill="none" stroke="{OUT}" stroke-width="{SW}"/>'
+    return body
+
+
 def _define(add):
+    add("UI/Icon", (128, 128), app_icon(), "window icon (256x256 px): Pimo's face on a sky-blue tile")
     define_buttons(add)
     define_panels(add)
     define_stars(add)
