@@ -315,11 +315,11 @@ def track_title():
     key = 60  # C
     prog = ["I", "V", "vi", "IV", "I", "V", "IV", "V",
             "vi", "IV", "I", "V", "I", "V", "IV", "V7"]
-    s.channel(0, PROG["glock"], 88, 70, 50)
-    s.channel(1, PROG["nylon"], 92, 50, 40)
-    s.channel(2, PROG["pizz"], 100, 64, 30)
+    s.channel(0, PROG["glock"], 127, 70, 50)
+    s.channel(1, PROG["nylon"], 74, 50, 40)
+    s.channel(2, PROG["pizz"], 84, 64, 30)
     s.channel(3, PROG["marimba"], 70, 84, 40)
-    s.channel(9, 0, 85, 64, 30)
+    s.channel(9, 0, 110, 64, 30)
     write_melody(s, key, prog, 0, 72, 88, seed=11, vel=80)
     write_melody(s, key, prog, 3, 60, 74, seed=12, vel=62, calm=True)
     comp_strum(s, key, prog, 1, vel=60)
@@ -338,7 +338,7 @@ def track_menu():
     s.channel(1, PROG["steel"], 80, 40, 40)
     s.channel(2, PROG["acbass"], 100, 64, 25)
     s.channel(3, PROG["flute"], 62, 90, 55)
-    s.channel(9, 0, 80, 64, 30)
+    s.channel(9, 0, 100, 64, 30)
     write_melody(s, key, prog, 0, 67, 84, seed=21, vel=92, form="AABBAA")
     # A soft flute answers in the B phrases only.
     b_only = ["", "", "", "", "", "", "", "", *prog[8:16], "", "", "", "", "", "", "", ""]
@@ -361,7 +361,7 @@ def track_game():
     s.channel(1, PROG["slowstrings"], 48, 64, 60)
     s.channel(2, PROG["pizz"], 90, 64, 30)
     s.channel(3, PROG["nylon"], 70, 40, 40)
-    s.channel(9, 0, 60, 64, 30)
+    s.channel(9, 0, 90, 64, 30)
     write_melody(s, key, prog, 0, 67, 81, seed=31, vel=90, calm=True, form="AABA", rest_prob=0.15)
     comp_pad(s, key, prog, 1, vel=48, around=55)
     comp_arp(s, key, prog, 3, vel=44, around=52, step=1.0, shape=(0, 1, 2, 1))
@@ -379,7 +379,7 @@ def track_wrongword():
     s.channel(1, PROG["epiano"], 70, 50, 45)
     s.channel(2, PROG["acbass"], 85, 64, 30)
     s.channel(3, PROG["strings"], 45, 64, 60)
-    s.channel(9, 0, 55, 64, 30)
+    s.channel(9, 0, 85, 64, 30)
     write_melody(s, key, prog, 0, 74, 88, seed=41, vel=78, calm=True)
     comp_arp(s, key, prog, 1, vel=50, around=57, step=1.0, shape=(0, 1, 2, 3))
     comp_pad(s, key, prog, 3, vel=40, around=62)
@@ -398,7 +398,7 @@ def track_catroom():
     s.channel(1, PROG["piano"], 70, 44, 35)
     s.channel(2, PROG["bassoon"], 80, 70, 30)
     s.channel(3, PROG["clarinet"], 72, 84, 45)
-    s.channel(9, 0, 80, 64, 30)
+    s.channel(9, 0, 100, 64, 30)
     write_melody(s, key, prog, 0, 70, 86, seed=51, vel=92, form="AABAA")
     write_melody(s, key, prog, 3, 62, 74, seed=52, vel=60, calm=True, form="CCDCC", rest_prob=0.35)
     comp_strum(s, key, prog, 1, vel=48, around=60, pattern="xDxDxDxD")
@@ -413,11 +413,11 @@ def track_userdata():
     prog = ["I", "I", "IV", "I", "ii", "V", "I", "V",
             "vi", "iii", "IV", "I", "ii", "V", "I", "I",
             "IV", "IV", "I", "vi", "ii", "V", "I", "V7"]
-    s.channel(0, PROG["kalimba"], 100, 70, 50)
+    s.channel(0, PROG["kalimba"], 127, 70, 50)
     s.channel(1, PROG["harp"], 75, 50, 45)
-    s.channel(2, PROG["acbass"], 85, 64, 30)
+    s.channel(2, PROG["acbass"], 70, 64, 30)
     s.channel(3, PROG["flute"], 55, 80, 55)
-    s.channel(9, 0, 60, 64, 30)
+    s.channel(9, 0, 90, 64, 30)
     write_melody(s, key, prog, 0, 70, 87, seed=61, vel=90, form="AABBAA")
     write_melody(s, key, prog, 3, 63, 77, seed=62, vel=55, calm=True, form="CCDDCC", rest_prob=0.4)
     comp_waltz(s, key, prog, 1, vel=50, around=60)
@@ -430,7 +430,7 @@ def jingle_win():
     s = Song(140)
     k = 60
     s.channel(0, PROG["glock"], 100, 70, 50)
-    s.channel(1, PROG["strings"], 85, 50, 55)
+    s.channel(1, PROG["strings"], 70, 50, 55)
     s.channel(2, PROG["pizz"], 100, 64, 35)
     s.channel(3, PROG["trumpet"], 62, 80, 50)
     s.channel(9, 0, 80, 64, 40)
@@ -458,9 +458,9 @@ def jingle_win():
 
 def jingle_lose():
     s = Song(96)
-    s.channel(0, PROG["vibes"], 100, 70, 55)
+    s.channel(0, PROG["vibes"], 122, 70, 55)
     s.channel(1, PROG["strings"], 70, 50, 55)
-    s.channel(2, PROG["pizz"], 95, 64, 35)
+    s.channel(2, PROG["pizz"], 75, 64, 35)
     s.channel(3, PROG["clarinet"], 72, 80, 45)
     # "Aww" falling gently, then a warm, hopeful resolve: "try again!"
     for b, n, l in ((0, 76, 0.5), (0.5, 74, 0.5), (1, 72, 0.5), (1.5, 71, 1.0), (2.75, 72, 0.25), (3, 74, 0.5),
