@@ -2,9 +2,11 @@
 // locale, and the overrides the command line and tests rely on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <ctime>
-#include <regex>
 
 #include "Engine/Device/Device.h"
 
@@ -106,7 +108,10 @@ TEST(Device, OverridesAndDefaults) {
   Device::ClearToday();
   EXPECT_EQ(Device::Today().day, tm.tm_mday);
 
-  EXPECT_TRUE(std::regex_match(Device::Version(), std::regex(R"(\d+\.\d+\.\d+)"))) << Device::Version();
+  const std::string v = Device::Version();
+  int major = -1, minor = -1, patch = -1, used = 0;
+  EXPECT_EQ(std::sscanf(v.c_str(), "%d.%d.%d%n", &major, &minor, &patch, &used), 3) << v;
+  EXPECT_EQ(used, static_cast<int>(v.size())) << v;
 
   EXPECT_EQ(Device::TargetFrameRate(), 60);
   Device::SetTargetFrameRate(30);

@@ -8,13 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
+#include <set>
 #include <thread>
 
 #include "Engine/Core/Log.h"
@@ -60,6 +61,20 @@ class StoreTest : public ::testing::Test {
 
   std::string dir, file;
 };
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+// NAME.bad-YYYYMMDD-HHMMSS or NAME.bad-YYYYMMDD-HHMMSS-N
+bool IsAsideName(const std::string& name, const std::string& original) {
+  const std::string prefix = original + ".bad-";
+  if (name.rfind(prefix, 0) != 0) return false;
+  std::string rest = name.substr(prefix.size());
+  if (rest.size() < 15 || rest[8] != '-' || !AllDigits(rest.substr(0, 8)) || !AllDigits(rest.substr(9, 6))) return false;
+  if (rest.size() == 15) return true;
+  return rest[15] == '-' && AllDigits(rest.substr(16));
+}
 
 TEST_F(StoreTest, MissingFileStartsEmptyAndReadsDefaults) {
   SettingsStore s;
@@ -191,7 +206,6 @@ TEST_F(StoreTest, BadFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"random bytes", noise},
       {"huge file", huge},
   };
-  const std::regex asideName(R"(settings\.json\.bad-\d{8}-\d{6}(-\d+)?)");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
@@ -206,7 +220,7 @@ TEST_F(StoreTest, BadFileIsMovedAsideAndTheStoreStartsEmpty) {
 
     auto names = Files();
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_TRUE(std::regex_match(names[0], asideName)) << names[0];
+    EXPECT_TRUE(IsAsideName(names[0], "settings.json")) << names[0];
     EXPECT_EQ(Read(dir + "/" + names[0]), c.bytes) << "the bad file is kept as it was";
 
     // The fresh store saves normally over the now empty name.
@@ -386,7 +400,7 @@ TEST_F(StoreTest, DataFolderReadsWritesAndMovesAside) {
   EXPECT_FALSE(DataFolder::ReadText("WrongWords.txt", 4));
 
   std::string moved = DataFolder::MoveAside("WrongWords.txt");
-  EXPECT_TRUE(std::regex_match(moved, std::regex(R"(WrongWords\.txt\.bad-\d{8}-\d{6}(-\d+)?)"))) << moved;
+  EXPECT_TRUE(IsAsideName(moved, "WrongWords.txt")) << moved;
   EXPECT_FALSE(DataFolder::Exists("WrongWords.txt"));
   EXPECT_EQ(DataFolder::ReadText(moved), "short");
   EXPECT_EQ(DataFolder::MoveAside("WrongWords.txt"), "") << "nothing to move";
