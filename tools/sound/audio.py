@@ -3,7 +3,6 @@
 Everything is float64 numpy at 44.1 kHz. Clips are written as WAV and then
 encoded to Ogg Vorbis with oggenc.
 """
-import os
 import pathlib
 import subprocess
 import tempfile

@@ -220,7 +220,6 @@ def se_snore():
     breath = bandpass(noise(d_in, 21), 250, 1400) * purr
     rumble = lowpass(triangle(np.full_like(t, 48.0), d_in), 300) * 0.35 * purr
     inhale = (breath + rumble) * env_adsr(d_in, 0.35, 0.2, 0.8, 0.3)
-    t2 = t_axis(d_out)
     sigh = swept_bandpass(noise(d_out, 22), glide(1200, 500, d_out), q=2.0)
     whistle = sine(glide(740, 560, d_out), d_out) * 0.05
     exhale = (sigh + whistle) * env_adsr(d_out, 0.08, 0.2, 0.6, 0.45) * 0.55

@@ -17,7 +17,7 @@ from concurrent.futures import ProcessPoolExecutor
 import mido
 import numpy as np
 
-from audio import SR, loudness_integrated, normalise, render_midi, trim_tail, write_ogg
+from audio import SR, loudness_integrated, normalise, render_midi, write_ogg
 
 MAJOR = [0, 2, 4, 5, 7, 9, 11]
 CHORDS = {
