@@ -233,17 +233,36 @@ TEST_F(FontCoverage, WordFilesAreCovered) {
     RecordProperty("word_files", static_cast<int>(files));
 }
 
-TEST_F(FontCoverage, TextTablesAreCovered) {
+// Text the game prints outside the word files: the text tables in code, and
+// labels written straight into scenes, prefabs and the UI manifest. Chinese
+// there can be shown in either glyph form, so both fonts must have it.
+TEST_F(FontCoverage, TextTablesAndScenesAreCovered) {
     RequireFontsOpen();
-    const fs::path dir = kRoot / "Script" / "Text";
-    if (!fs::is_directory(dir)) GTEST_SKIP() << "no text tables yet";
+    struct Source {
+        fs::path dir;
+        std::string extension;
+    };
+    const Source sources[] = {
+        {kRoot / "Script" / "Text", ".cpp"},
+        {kRoot / "Resources" / "Scenes", ".json"},
+        {kRoot / "Resources" / "Prefabs", ".json"},
+    };
+    std::vector<fs::path> files;
+    for (const auto& src : sources) {
+        if (!fs::is_directory(src.dir)) continue;  // not written yet
+        for (const auto& entry : fs::recursive_directory_iterator(src.dir))
+            if (entry.is_regular_file() && entry.path().extension() == src.extension)
+                files.push_back(entry.path());
+    }
+    const fs::path manifest = kRoot / "Resources" / "UI" / "manifest.json";
+    if (fs::is_regular_file(manifest)) files.push_back(manifest);
+    if (files.empty()) GTEST_SKIP() << "no text tables or scenes yet";
 
     Missing missing;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
-        const std::string rel = fs::relative(entry.path(), kRoot).string();
+    for (const auto& path : files) {
+        const std::string rel = fs::relative(path, kRoot).string();
         int line = 1;
-        for (char32_t cp : DecodeUtf8(ReadFile(entry.path()))) {
+        for (char32_t cp : DecodeUtf8(ReadFile(path))) {
             if (cp == U'\n') ++line;
             if (cp < 0x2E80) continue;
             for (const char* f : {"ui_tc.otf", "ui_sc.otf"})

@@ -65,7 +65,7 @@ cps.update(map(ord, "×÷±‧•・～〜"))
 used = set()
 sources = []
 for pattern in ("Resources/VocabularyData/**/*", "Script/**/*.cpp", "Script/**/*.h",
-                "Resources/Scenes/**/*", "Resources/UI/manifest.json"):
+                "Resources/Scenes/**/*", "Resources/Prefabs/**/*", "Resources/UI/manifest.json"):
     sources.extend(p for p in ROOT.glob(pattern) if p.is_file())
 for path in sources:
     try:
