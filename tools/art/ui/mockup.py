@@ -209,3 +209,49 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for f in (mock_map, mock_start_menu, mock_quiz, mock_spell, mock_result, mock_title, mock_room):
         f()
+
+
+def mock_teach():
+    c = Canvas()
+    c.put("LoadImage/map/map1", 0, 0, (1560, 720))
+    c.put("UI/Panel/Dim", 0, 0, (1280, 720))
+    c.put("UI/Teach/Panel", 0, -10, (900, 600))
+    c.put("UI/Teach/FrameBack", -150, 40)
+    c.put("LoadImage/word/apple", -150, 47, (240, 240))
+    c.put("UI/Teach/FrameFront", -150, 40)
+    c.put("UI/Teach/WordCard", 200, 60, scale=0.8)
+    c.text("apple", 200, 88, 56)
+    c.text("蘋果", 200, 38, 36, cjk=True)
+    c.put("UI/Teach/Counter", 200, 180)
+    c.text("3/10", 200, 183, 30, fill=(255, 255, 255), stroke=2)
+    c.put("UI/Cat/TeachBody", 200, -160, (200, 200))
+    c.put("UI/Teach/BtnReplay", -250, -230, scale=0.9)
+    c.put("UI/Button/BtnClose", 410, 250)
+    c.save("mock_teach.png")
+
+
+def mock_settings():
+    c = Canvas()
+    c.put("LoadImage/map/map4", 0, 0, (1560, 720))
+    c.put("UI/Panel/Dim", 0, 0, (1280, 720))
+    for i, (t, on) in enumerate((("遊戲設定", True), ("其他連結", False), ("更多遊戲", False))):
+        x = -220 + i * 190
+        c.put("UI/Panel/TabOn" if on else "UI/Panel/TabOff", x, 215)
+        if on:
+            c.put("UI/Panel/TabHighlight", x, 215)
+        c.text(t, x, 212, 30, fill=(255, 255, 255) if on else (91, 58, 41), cjk=True, stroke=2 if on else 0)
+    c.put("UI/Panel/Panel", 0, -40, (720, 460))
+    for i, (ic, sw) in enumerate((("MusicOn", "SwitchOn"), ("SoundOff", "SwitchOff"))):
+        y = 110 - i * 110
+        c.put(f"UI/Panel/{ic}", -200, y)
+        c.put(f"UI/Panel/{sw}", 60, y)
+    c.put("UI/Panel/LangHighlight", -120, -130)
+    c.put("UI/Panel/LangTW", -120, -130)
+    c.put("UI/Panel/LangCN", 120, -130)
+    c.put("UI/Button/BtnClose", 340, 170)
+    c.save("mock_settings.png")
+
+
+if __name__ == "__main__":
+    mock_teach()
+    mock_settings()
