@@ -14,7 +14,8 @@ import numpy as np
 
 from audio import SR, loudness_integrated, loudness_max_momentary, read_wav
 
-LOOPS = {"MU_Title", "MU_Menu", "MU_Game", "MU_WrongWord", "MU_CatRoom", "MU_UserData"}
+from effects import EFFECTS
+from music import JINGLES, LOOPS
 
 
 def decode(path):
@@ -40,6 +41,11 @@ def main():
     root = pathlib.Path(sys.argv[1])
     png = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None
     bad = []
+    expected = {"SE": set(EFFECTS), "BG": set(LOOPS) | set(JINGLES)}
+    for folder, names in expected.items():
+        for name in sorted(names - {p.stem for p in (root / folder).glob("*.ogg")}):
+            print(f"missing {folder}/{name}.ogg")
+            bad.append(name)
     for folder, lo, hi in (("SE", 0.05, 3.2), ("BG", 2.5, 70)):
         print(f"--- {folder}")
         clips = sorted((root / folder).glob("*.ogg"))
