@@ -129,9 +129,11 @@ TEST_F(Fixture, InvokeRepeatingKeepsItsPeriodAndCancelStopsIt) {
   std::vector<long> at;
   probe->InvokeRepeating("tick", 0.0f, 0.5f, [&] { at.push_back(Time::frameCount); });
   Step(100);
+  // Due at 0, 0.5 and 1.0 s: frames 1, 30 and 60, with no drift.
   ASSERT_GE(at.size(), 3u);
-  EXPECT_EQ(at[1] - at[0], 30);
-  EXPECT_EQ(at[2] - at[1], 30);
+  EXPECT_EQ(at[0], 1);
+  EXPECT_EQ(at[1], 30);
+  EXPECT_EQ(at[2], 60);
   probe->CancelInvoke("tick");
   size_t n = at.size();
   Step(60);

@@ -84,7 +84,7 @@ void Substitute(json& j, int i) {
   }
 }
 
-std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec);
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec, int index = -1);
 
 void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& where) {
   if (!list.is_array()) {
@@ -114,7 +114,7 @@ void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& wh
         json one = childSpec;
         one.erase("repeat");
         Substitute(one, i);
-        auto w = BuildWidget(ctx, one);
+        auto w = BuildWidget(ctx, one, i);
         if (!w) continue;
         w->localPosition = w->localPosition + step * static_cast<float>(i);
         parent->AddChild(std::move(w));
@@ -240,7 +240,7 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
   w.audio = std::move(p);
 }
 
-std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec) {
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec, int index) {
   // Prefabs: "prefab": NAME builds the widget from Resources/Prefabs/NAME.json,
   // with the widget's own fields laid over it (JSON merge patch).
   if (spec.contains("prefab")) {
@@ -274,6 +274,8 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec) {
       spec = base;
     }
   }
+  // A repeated widget's template and prefab fields get the index too.
+  if (index >= 0) Substitute(spec, index);
   std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
   auto w = std::make_unique<Widget>(name);
   const std::string label = name.empty() ? "(unnamed)" : name;
