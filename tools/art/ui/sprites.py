@@ -587,6 +587,11 @@ def define_quiz(add):
     body = rbox(8, 8, 136, 164, 22, light(Y, 0.55), hl=False, shade_dy=0, sw=5)
     body += f'<path d="M32,146 H120" stroke="{T}" stroke-width="8" stroke-linecap="round"/>'
     add("UI/Quiz/LetterSlotOn", (76, 90), body, "answer slot, the one being filled")
+    body = rbox(8, 8, 136, 164, 22, light(M, 0.55), hl=False, shade_dy=0, sw=5)
+    body += f'<path d="M32,146 H120" stroke="{shade(M, 0.2)}" stroke-width="8" stroke-linecap="round"/>'
+    add("UI/Quiz/LetterSlotGiven", (76, 90), body,
+        "answer slot holding a letter the fill-in mode gives away (not to be typed)",
+        extra={"labelCentre": [0, 3]})
     W, H = 400, 240
     body = rbox(6, 6, W - 12, H - 12, 50, mix(CREAM, W_, 0.25), hl=False, shade_dy=0, sw=5)
     body = body.replace(f'stroke="{OUT}" stroke-width="5"', f'stroke="{mix(OUT, W_, 0.3)}" stroke-width="5"')
@@ -752,6 +757,13 @@ def define_result(add):
         add(f"UI/Result/NewBest{k}", (150, 90), g, f"new-best badge, animation frame {k} of 4 (every 0.1 s)")
     body = radial_glow(420, 420, 410, "#FFF3B0", 0.9) + rays(420, 420, 80, 416, 16, "#FFE27A", 0.45)
     add("UI/Result/Glow", (420, 420), body, "glow behind the stars (Shine); let it turn slowly")
+    W = H = 320
+    body = shadow(rcircle(160, 152, 140, S, shade_dy=14))
+    body += f'<circle cx="160" cy="150" r="104" fill="#FFFFFF" stroke="{OUT}" stroke-width="5"/>'
+    body += f'<circle cx="160" cy="150" r="88" fill="none" stroke="{light(S, 0.5)}" stroke-width="8" stroke-dasharray="3 16" stroke-linecap="round"/>'
+    add("UI/Result/RateBadge", (160, 160), body,
+        "round badge behind the correct-answer percentage (CorrectRun, dark brown number)",
+        extra={"labelCentre": [0, 5]})
     add("UI/Result/StarSlot", (130, 130), empty_star(130, 136, 112, sw=6), "empty slot where a result star lands")
     add("UI/Result/Star", (130, 130), shadow(rstar(130, 128, 112), small=True), "result star (Star1..Star3)")
     # failure picture: a little rain cloud over a fallen star
@@ -1069,6 +1081,18 @@ def define_ads(add):
     body += coin_art(218, 76, 34, sw=5)
     body += text(340, 76, "+500", 60)
     add("UI/Ads/BtnRewardAd", (240, 90), body, "result page button: watch a video for 500 coins (RewardADSButton)")
+    W, H = 480, 400
+    body = f'<ellipse cx="240" cy="376" rx="170" ry="18" fill="{OUT}" opacity="0.14"/>'
+    body += radial_glow(240, 190, 200, "#FFF3B0", 0.8)
+    body += (f'<path d="M190,70 L150,24 M290,70 L330,24" stroke="{OUT}" stroke-width="10" stroke-linecap="round"/>'
+             f'<circle cx="150" cy="24" r="10" fill="{C}" stroke="{OUT}" stroke-width="4"/>'
+             f'<circle cx="330" cy="24" r="10" fill="{C}" stroke="{OUT}" stroke-width="4"/>')
+    body += shadow(rbox(70, 70, 340, 250, 50, L))
+    body += rbox(100, 98, 280, 180, 30, "#FFFFFF", hl=False, shade_dy=0, sw=5)
+    body += rcircle(240, 188, 54, C) + icon("play", 246, 188, 66)
+    for (x, y, r) in ((96, 330, 34), (150, 352, 30), (360, 340, 36), (410, 300, 28)):
+        body += coin_art(x, y, r, sw=5)
+    add("UI/Ads/AskPicture", (240, 200), body, "picture in the box that asks whether to watch a video for coins (UI_ADSASK)")
     W, H = 120, 72
     add("UI/Ads/AdTag", (60, 36), rbox(4, 4, W - 8, H - 12, 20, C, sw=4, shade_dy=4) + text(60, 32, "AD", 34, sw=6),
         "small AD tag for a button that plays an advertisement")
