@@ -298,15 +298,18 @@ def se_meow():
         if np.all(fk > 9000):
             break
         gain = 0.006 + np.zeros_like(t)
-        for fc, bw, amp in ((f1, 90, 1.0), (f2, 120, 0.6), (f3, 180, 0.2)):
+        for fc, bw, amp in ((f1, 160, 1.0), (f2, 200, 0.6), (f3, 260, 0.2)):
             gain += amp / (1 + ((fk - fc) / bw) ** 2)
         x += gain * np.sin(k * ph) / k ** 0.3
+    # The level follows the mouth below, not where a harmonic happens to meet a formant.
+    level = np.sqrt(lowpass(x ** 2, 40, 2).clip(1e-9))
+    x = x / level * np.sqrt(np.mean(x ** 2))
     # A touch of breath.
     x += 0.03 * bandpass(noise(d, 51), 1500, 5000) * np.interp(u, [0, 0.3, 1], [0.3, 1, 0.4])
     # "m" at the start: muffled and quiet; the mouth closes again at the end.
     muffle = np.interp(u, [0, 0.1, 0.16], [1.0, 1.0, 0.0])
     x = (1 - muffle) * x + muffle * lowpass(x, 700, 2) * 1.5
-    mouth = np.interp(u, [0, 0.06, 0.2, 0.75, 1.0], [0.0, 0.35, 1.0, 0.8, 0.0]) ** 1.3
+    mouth = np.interp(u, [0, 0.08, 0.3, 0.7, 1.0], [0.0, 0.3, 1.0, 0.75, 0.0]) ** 1.3
     x = lowpass(x * mouth, 6000)
     return reverb(x, 15)
 
