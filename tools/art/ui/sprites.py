@@ -53,7 +53,14 @@ def rays(cx, cy, r0, r1, n, color, op, width_deg=None, rot=0):
              (cx + r1 * math.cos(a0), cy + r1 * math.sin(a0)),
              (cx + r1 * math.cos(a1), cy + r1 * math.sin(a1))]
         parts.append("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in p) + " Z")
-    return f'<path d="{" ".join(parts)}" fill="{color}" opacity="{op}"/>'
+    # rays fade out towards their ends
+    gid, mid = uid("rg"), uid("rm")
+    return (f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="{cx}" cy="{cy}" r="{r1}">'
+            f'<stop offset="0" stop-color="#FFFFFF"/><stop offset="0.55" stop-color="#FFFFFF"/>'
+            f'<stop offset="1" stop-color="#000000"/></radialGradient>'
+            f'<mask id="{mid}" maskUnits="userSpaceOnUse" x="{cx - r1}" y="{cy - r1}" width="{2 * r1}" height="{2 * r1}">'
+            f'<circle cx="{cx}" cy="{cy}" r="{r1}" fill="url(#{gid})"/></mask>'
+            f'<path d="{" ".join(parts)}" fill="{color}" opacity="{op}" mask="url(#{mid})"/>')
 
 
 def radial_glow(cx, cy, r, color, op=0.9, gid=None):
