@@ -156,10 +156,6 @@ def path_band(points, fill, edge=None, y_in=-120, y_out=-110, width=96, dash=Tru
     if dash:
         b += (f'<path d="{d}" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" '
               f'stroke-dasharray="2 34" opacity="0.75" transform="translate(0,-5)"/>')
-    # a soft pad under each point
-    for (x, y) in points:
-        cx, cy = px(x, y)
-        b += f'<ellipse cx="{cx}" cy="{cy + 10}" rx="{70 * K}" ry="{30 * K}" fill="{OUT}" opacity="0.10"/>'
     return b
 
 
