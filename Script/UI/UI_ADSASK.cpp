@@ -1,0 +1,56 @@
+#include "Script/UI/UI_ADSASK.h"
+
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_ADSASK)
+
+UI_ADSASK::UI_ADSASK() {
+  Bind("ShowMessage", &UI_ADSASK::ShowMessage);
+  Bind("CloseMessage", &UI_ADSASK::CloseMessage);
+  Bind("TapAdsYes", &UI_ADSASK::TapYes);
+}
+
+void UI_ADSASK::Configure(Config& c) { onYes_ = c.String("OnYes", ""); }
+
+void UI_ADSASK::Resolve() {
+  if (MessageView) return;
+  MessageView = UI_Part::Find(this, "MessageView");
+  Box = UI_Part::Find(this, "Box");
+}
+
+void UI_ADSASK::Awake() { Resolve(); }
+
+void UI_ADSASK::ShowMessage() {
+  Resolve();
+  if (!MessageView) return;
+  StopAllSequences();
+  Box->localScale = GameData::Size0;
+  MessageView->SetActive(true);
+  StartSequence("Open", OpenSeq());
+}
+
+Seq UI_ADSASK::OpenSeq() {
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+}
+
+void UI_ADSASK::CloseMessage() {
+  Resolve();
+  if (!MessageView) return;
+  StopSequence("Close");
+  StartSequence("Close", CloseSeq());
+}
+
+Seq UI_ADSASK::CloseSeq() {
+  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  MessageView->SetActive(false);
+}
+
+void UI_ADSASK::TapYes() {
+  // Whatever the yes starts (the advertisement) is the owner's; the box closes either way.
+  UI_Part::CallOwner(this, onYes_);
+  CloseMessage();
+}

@@ -1,0 +1,25 @@
+// The box that asks whether to watch an advertisement; its content is fixed
+// in the scene. The yes control calls the handler named by "OnYes".
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_ADSASK : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_ADSASK();
+  void Configure(Config& c) override;
+  void Awake() override;
+
+  void ShowMessage();
+  void CloseMessage();
+
+  Widget* MessageView = nullptr;
+  Widget* Box = nullptr;
+
+ private:
+  void Resolve();
+  void TapYes();
+  Seq OpenSeq();
+  Seq CloseSeq();
+  std::string onYes_;
+};

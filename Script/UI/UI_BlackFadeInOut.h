@@ -1,0 +1,26 @@
+// The black full-screen overlay every screen fades in from when it starts
+// and fades out to before it changes scene. The behaviour sits on the
+// overlay itself (FadeInOut); its first child with a picture is the black
+// image whose opacity is faded.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_BlackFadeInOut : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Configure(Config& c) override;
+  void Awake() override;
+
+  // Fades from the current opacity to clear, then gets out of the way of taps.
+  void FadeIn(float time);
+  // Covers the screen from clear to opaque and stays covered.
+  void FadeOut(float time);
+
+  Widget* Black = nullptr;
+  Widget* FadeInOut = nullptr;
+
+ private:
+  void Resolve();
+  Seq FadeInSeq(float time);
+  bool startHidden_ = false;
+};

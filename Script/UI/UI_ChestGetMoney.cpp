@@ -1,0 +1,73 @@
+#include "Script/UI/UI_ChestGetMoney.h"
+
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_ChestGetMoney)
+
+UI_ChestGetMoney::UI_ChestGetMoney() {
+  Bind("CloseMessage", &UI_ChestGetMoney::CloseMessage);
+  Bind("TapChest", &UI_ChestGetMoney::TapChest);
+}
+
+void UI_ChestGetMoney::Configure(Config& c) { onChest_ = c.String("OnChest", ""); }
+
+void UI_ChestGetMoney::Resolve() {
+  if (MessageView) return;
+  MessageView = UI_Part::Find(this, "MessageView");
+  Box = UI_Part::Find(this, "Box");
+  MessageText = UI_Part::Find(this, "MessageText");
+  ChestBtn = UI_Part::Find(this, "ChestBtn");
+  ChestOpen = UI_Part::Find(this, "ChestOpen");
+  shine = UI_Part::Find(this, "shine");
+  MoneyMessage = UI_Part::Find(this, "MoneyMessage");
+  MoneyGet = UI_Part::Find(this, "MoneyGet");
+}
+
+void UI_ChestGetMoney::Awake() { Resolve(); }
+
+void UI_ChestGetMoney::ShowBox(const std::string& Message) {
+  Resolve();
+  if (!MessageView) return;
+  StopAllSequences();
+  Box->localScale = GameData::Size0;
+  MessageText->SetText(Message);
+  MessageView->SetActive(true);
+  StartSequence("Show", ShowSeq());
+}
+
+Seq UI_ChestGetMoney::ShowSeq() {
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+}
+
+void UI_ChestGetMoney::OpenChest(int MoneyNum) {
+  Resolve();
+  if (!MessageView) return;
+  ChestBtn->SetActive(false);
+  MoneyGet->SetText(std::to_string(MoneyNum));
+  ChestOpen->SetActive(true);
+  shine->SetActive(true);
+  MoneyMessage->SetActive(true);
+  Tween::MoveTo(MoneyMessage, {-41, 88, 0}, 0.8f).SetEase(Ease::easeOutExpo);
+  Tween::ScaleTo(ChestOpen, {1.1f, 1.1f, 0}, 0.5f).SetEase(Ease::easeOutExpo);
+  MessageText->SetActive(false);
+  StartSequence("CloseAfterOpen", CloseView());
+}
+
+Seq UI_ChestGetMoney::CloseView() {
+  co_await Wait(1.0);
+  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  MessageView->SetActive(false);
+}
+
+void UI_ChestGetMoney::CloseMessage() {
+  Resolve();
+  if (!MessageView) return;
+  StopSequence("Close");
+  StartSequence("Close", CloseView());
+}
+
+void UI_ChestGetMoney::TapChest() { UI_Part::CallOwner(this, onChest_); }

@@ -1,0 +1,34 @@
+// The chest panel that celebrates a coin reward: a box grows open with a
+// message, the chest opens, the amount flies out and the box closes by
+// itself. It only shows the amount; the owner pays through UI_Money. A tap
+// on the closed chest calls the owner's handler named by "OnChest".
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_ChestGetMoney : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_ChestGetMoney();
+  void Configure(Config& c) override;
+  void Awake() override;
+
+  void ShowBox(const std::string& Message);
+  void OpenChest(int MoneyNum);
+  void CloseMessage();
+
+  Widget* MessageView = nullptr;
+  Widget* Box = nullptr;
+  Widget* MessageText = nullptr;
+  Widget* ChestBtn = nullptr;
+  Widget* ChestOpen = nullptr;
+  Widget* shine = nullptr;
+  Widget* MoneyMessage = nullptr;
+  Widget* MoneyGet = nullptr;
+
+ private:
+  void Resolve();
+  void TapChest();
+  Seq ShowSeq();
+  Seq CloseView();
+  std::string onChest_;
+};

@@ -1,0 +1,110 @@
+#include "Script/UI/UI_Message.h"
+
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_Message)
+
+UI_Message::UI_Message() {
+  Bind("CloseMessage", &UI_Message::CloseMessage);
+  Bind("TapMessageYes", &UI_Message::TapYes);
+  Bind("TapMessageNo", &UI_Message::TapNo);
+}
+
+void UI_Message::Configure(Config& c) {
+  onYes_ = c.String("OnYes", "");
+  onNo_ = c.String("OnNo", "");
+}
+
+void UI_Message::Resolve() {
+  if (MessageView) return;
+  MessageView = UI_Part::Find(this, "MessageView");
+  Box = UI_Part::Find(this, "Box");
+  MessageBox = UI_Part::Find(this, "MessageBox");
+  NormalMessageText = UI_Part::Find(this, "NormalMessageText");
+  BuyItemBox = UI_Part::Find(this, "BuyItemBox");
+  BuyText = UI_Part::Find(this, "BuyText");
+  MessagePrice = UI_Part::Find(this, "MessagePrice");
+  Black = UI_Part::Find(this, "Black");
+}
+
+void UI_Message::Awake() { Resolve(); }
+
+void UI_Message::ShowMessage(const std::string& Message) {
+  Resolve();
+  if (!MessageView) return;
+  Box->localScale = GameData::Size0;
+  StopAllSequences();
+  Tween::FadeTo(Black, 1.0f, 0.3f);
+  NormalMessageText->SetText(Message);
+  BuyItemBox->SetActive(false);
+  MessageBox->SetActive(true);
+  MessageView->SetActive(true);
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+}
+
+void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
+  Resolve();
+  if (!MessageView) return;
+  Box->localScale = GameData::Size0;
+  StopAllSequences();
+  Tween::FadeTo(Black, 1.0f, 0.3f);
+  BuyItemBox->SetActive(true);
+  MessageBox->SetActive(false);
+  MessageView->SetActive(true);
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  BuyText->SetText(message);
+  MessagePrice->SetText(std::to_string(Price));
+}
+
+void UI_Message::ShowMessageAutoClose(const std::string& Message) {
+  Resolve();
+  if (!MessageView) return;
+  StopAllSequences();
+  Tween::FadeTo(Black, 1.0f, 0.3f);
+  Box->localScale = GameData::Size0;
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  NormalMessageText->SetText(Message);
+  BuyItemBox->SetActive(false);
+  MessageBox->SetActive(true);
+  MessageView->SetActive(true);
+  StartSequence("AutoClose", AutoClose(AutoCloseDelay));
+}
+
+Seq UI_Message::AutoClose(float delay) {
+  co_await Wait(delay);
+  StartClose();
+}
+
+void UI_Message::StartClose() {
+  StopSequence("Close");
+  StartSequence("Close", CloseSeq());
+}
+
+Seq UI_Message::CloseSeq() {
+  Tween::FadeTo(Black, 0.0f, 0.2f);
+  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  MessageView->SetActive(false);
+}
+
+void UI_Message::CloseMessage() {
+  Resolve();
+  if (!MessageView) return;
+  StopSequence("AutoClose");
+  StartClose();
+}
+
+void UI_Message::TapYes() {
+  if (!UI_Part::CallOwner(this, onYes_)) CloseMessage();
+}
+
+void UI_Message::TapNo() {
+  if (!UI_Part::CallOwner(this, onNo_)) CloseMessage();
+}
+
+void UI_Message::DescribeState(nlohmann::json& j) const {
+  j["AutoClosePending"] = IsRunning("AutoClose");
+  j["Closing"] = IsRunning("Close");
+}

@@ -1,0 +1,71 @@
+#include "Script/UI/UI_Money.h"
+
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_Money)
+
+UI_Money::UI_Money() { Bind("ClearMoney", &UI_Money::ClearMoney); }
+
+void UI_Money::Resolve() {
+  if (!MoneyText) MoneyText = UI_Part::Find(this, "MoneyText");
+}
+
+void UI_Money::Awake() { Resolve(); }
+
+void UI_Money::SetMoney() {
+  Resolve();
+  if (MoneyText) MoneyText->SetText(std::to_string(Prefs::GetInt("Money", 0)));
+}
+
+void UI_Money::AddMoney(int Income) {
+  Resolve();
+  const int before = Prefs::GetInt("Money", 0);
+  const int after = before + Income;
+  Prefs::SetInt("Money", after);
+  Prefs::Save();
+  // Two quick incomes count side by side; the later one ends on the final balance.
+  StartSequence(SetNumber(before, after));
+  StartSequence(MoneyAni());
+}
+
+bool UI_Money::CostMoney(int Price) {
+  Resolve();
+  const int before = Prefs::GetInt("Money", 0);
+  if (before - Price < 0) return false;
+  Prefs::SetInt("Money", before - Price);
+  Prefs::Save();
+  if (MoneyText) MoneyText->SetText(std::to_string(before - Price));
+  StartSequence(MoneyAni());
+  return true;
+}
+
+void UI_Money::ClearMoney() {
+  Resolve();
+  Prefs::SetInt("Money", 0);
+  Prefs::Save();
+  if (MoneyText) MoneyText->SetText("0");
+}
+
+Seq UI_Money::SetNumber(int FormValue, int ToValue) {
+  if (!MoneyText) co_return;
+  const float to = static_cast<float>(ToValue);
+  const float AddValue = (to - static_cast<float>(FormValue)) / (ShowTime / Interval);
+  float TargetValue = static_cast<float>(FormValue);
+  while (true) {
+    TargetValue = TargetValue + AddValue;
+    if (TargetValue > to) TargetValue = to;
+    MoneyText->SetText(std::to_string(static_cast<int>(TargetValue)));
+    // A count down is clamped on its first step, so it is already there.
+    if (TargetValue >= to || AddValue < 0) break;
+    co_await Wait(Interval);
+  }
+}
+
+Seq UI_Money::MoneyAni() {
+  if (!MoneyText) co_return;
+  Tween::ScaleTo(MoneyText, {1.2f, 1.2f, 1.2f}, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  Tween::ScaleTo(MoneyText, {1, 1, 1}, 0.2f).SetEase(Ease::easeOutExpo);
+}

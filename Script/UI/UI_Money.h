@@ -1,0 +1,30 @@
+// The coin counter. Every change of the coin balance ("Money") goes through
+// here: the new balance is stored and saved before its animation starts, so
+// leaving the screen mid-count never loses coins.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_Money : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_Money();
+  void Awake() override;
+
+  // Shows the stored balance.
+  void SetMoney();
+  // Adds income, saves, and counts the label up from the old balance.
+  void AddMoney(int Income);
+  // Spends Price when the balance covers it; false (and no change) when not.
+  bool CostMoney(int Price);
+  // Balance to 0, saved and shown at once.
+  void ClearMoney();
+
+  Widget* MoneyText = nullptr;
+  static constexpr float ShowTime = 0.8f;
+  static constexpr float Interval = 0.05f;
+
+ private:
+  void Resolve();
+  Seq SetNumber(int FormValue, int ToValue);
+  Seq MoneyAni();
+};

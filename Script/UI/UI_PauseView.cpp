@@ -1,0 +1,34 @@
+#include "Script/UI/UI_PauseView.h"
+
+#include "Engine/Scene/Scene.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/Main/Main_Menu.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_PauseView)
+
+UI_PauseView::UI_PauseView() { Bind("TapExit", &UI_PauseView::TapExit); }
+
+void UI_PauseView::Configure(Config& c) { onExit_ = c.String("OnExit", ""); }
+
+void UI_PauseView::Awake() { Black2 = UI_Part::Find(this, "Black2"); }
+
+void UI_PauseView::TapExit() {
+  if (leaving_ || !Black2) return;  // a second tap while fading changes nothing
+  leaving_ = true;
+  UI_Part::CallOwner(this, onExit_);
+  StopAllSequences();
+  // The map plays no star animation for an abandoned round.
+  Main_Menu::TempOldStageStar = 0;
+  Main_Menu::TempNewStageStar = 0;
+  Black2->SetAlpha(0);
+  Black2->SetActive(true);
+  Tween::FadeTo(Black2, 1.0f, 0.5f);
+  StartSequence("Exit", ExitSeq());
+}
+
+Seq UI_PauseView::ExitSeq() {
+  co_await Wait(0.5);
+  SceneManager::Get().LoadScene(GameData::IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
+}

@@ -1,0 +1,14 @@
+// One row of a round's review list: the right/wrong mark, the English word
+// and its meaning. The quiz screen fills it; the row itself does nothing.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_WordReview : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Awake() override;
+
+  Widget* OorX = nullptr;
+  Widget* Eng = nullptr;
+  Widget* UserLan = nullptr;
+};

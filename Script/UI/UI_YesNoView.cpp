@@ -1,0 +1,61 @@
+#include "Script/UI/UI_YesNoView.h"
+
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_YesNoView)
+
+UI_YesNoView::UI_YesNoView() {
+  Bind("CloseMessage", &UI_YesNoView::CloseMessage);
+  Bind("TapYesNoYes", &UI_YesNoView::TapYes);
+}
+
+void UI_YesNoView::Configure(Config& c) { onYes_ = c.String("OnYes", ""); }
+
+void UI_YesNoView::Resolve() {
+  if (MessageView) return;
+  MessageView = UI_Part::Find(this, "MessageView");
+  Box = UI_Part::Find(this, "Box");
+  MessageText = UI_Part::Find(this, "MessageText");
+  Money = UI_Part::Find(this, "Money");
+}
+
+void UI_YesNoView::Awake() { Resolve(); }
+
+void UI_YesNoView::ShowMessage(const std::string& Message) { Show(Message, true); }
+
+void UI_YesNoView::ShowMessageNOMoney(const std::string& Message) { Show(Message, false); }
+
+void UI_YesNoView::Show(const std::string& Message, bool withMoney) {
+  Resolve();
+  if (!MessageView) return;
+  StopAllSequences();
+  Box->localScale = GameData::Size0;
+  Money->SetActive(withMoney);
+  MessageText->SetText(Message);
+  MessageView->SetActive(true);
+  StartSequence("Open", OpenSeq());
+}
+
+Seq UI_YesNoView::OpenSeq() {
+  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+}
+
+void UI_YesNoView::CloseMessage() {
+  Resolve();
+  if (!MessageView) return;
+  StopSequence("Close");
+  StartSequence("Close", CloseSeq());
+}
+
+Seq UI_YesNoView::CloseSeq() {
+  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  MessageView->SetActive(false);
+}
+
+void UI_YesNoView::TapYes() {
+  if (!UI_Part::CallOwner(this, onYes_)) CloseMessage();
+}

@@ -1,0 +1,30 @@
+// A yes/no question with an optional coin row. The yes control calls the
+// owner's handler named by the setting "OnYes" (which does the work and
+// closes the box); no and close controls just close it.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_YesNoView : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_YesNoView();
+  void Configure(Config& c) override;
+  void Awake() override;
+
+  void ShowMessage(const std::string& Message);
+  void ShowMessageNOMoney(const std::string& Message);
+  void CloseMessage();
+
+  Widget* MessageView = nullptr;
+  Widget* Box = nullptr;
+  Widget* MessageText = nullptr;
+  Widget* Money = nullptr;
+
+ private:
+  void Resolve();
+  void Show(const std::string& Message, bool withMoney);
+  void TapYes();
+  Seq OpenSeq();
+  Seq CloseSeq();
+  std::string onYes_;
+};
