@@ -35,8 +35,8 @@ RATE = 44100
 TARGET_RMS_DB = -18.0   # every clip is brought to this loudness ...
 PEAK_CEILING_DB = -2.0  # ... unless that would push a peak above this
 PAD_SECONDS = 0.04      # a little air before and after the word
-SILENCE_LEVEL = 0.004   # festival's background noise stays below 0.0015 of full scale
-MARGIN_SECONDS = 0.01   # kept around the speech so soft consonants keep their edges
+SILENCE_LEVEL = 0.0025  # festival's background noise stays below 0.0015 of full scale
+MARGIN_SECONDS = 0.02   # kept around the speech so soft consonants keep their edges
 VORBIS_QUALITY = 2
 SPEED = 0.85           # festival's speech rate; below 1 is slower
 
