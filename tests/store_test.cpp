@@ -296,17 +296,34 @@ TEST_F(StoreTest, SaveIntoMissingDirectoryFails) {
 }
 
 TEST_F(StoreTest, SaveIntoReadOnlyDirectoryKeepsOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  SettingsStore ro;
-  ro.Open(file);
-  ro.SetInt("Money", 1);
-  ASSERT_TRUE(ro.Save());
+  SettingsStore first;
+  first.Open(file);
+  first.SetInt("Money", 1);
+  ASSERT_TRUE(first.Save());
   const std::string good = Read(file);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  ro.SetInt("Money", 2);
-  EXPECT_FALSE(ro.Save());
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  // Root ignores directory permissions, so the save runs in a child that
+  // has given them up. Exit code: 0 = refused as expected.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    SettingsStore ro;
+    ro.Open(file);
+    if (ro.GetInt("Money") != 1) _exit(3);
+    ro.SetInt("Money", 2);
+    bool saved = ro.Save();
+    _exit(!saved && ro.GetInt("Money") == 2 && ro.Dirty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
   fs::permissions(dir, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not fail cleanly, 2: could not drop root, 3: could not read";
   EXPECT_EQ(Read(file), good);
+  EXPECT_EQ(Files(), std::vector<std::string>{"settings.json"});
 }
 
 // A child saves in a loop, writing the same counter to every key; it is
@@ -353,7 +370,8 @@ TEST_F(StoreTest, SavesSurviveSigkillAtAnyMoment) {
     last = value;
   }
   EXPECT_GT(last, 0) << "the child never completed a save";
-  for (auto& n : Files()) EXPECT_EQ(n.find(".bad-"), std::string::npos) << n;
+  EXPECT_EQ(Files(), std::vector<std::string>{"settings.json"})
+      << "nothing was moved aside, and opening cleared the killed writers' temporary files";
 }
 
 TEST_F(StoreTest, PrefsFollowsTheStoreInUse) {

@@ -1,6 +1,8 @@
 #include "Engine/Store/DataFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "Engine/Core/Log.h"
 
@@ -255,6 +258,29 @@ std::string DataFolder::MoveAsidePath(const std::string& path) {
   }
   LastErrorText() = "move aside " + path + ": too many bad copies";
   return "";
+}
+
+void DataFolder::RemoveStaleTemps(const std::string& path) {
+  std::string dir = ParentDir(path);
+  std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.rfind(prefix, 0) != 0) continue;
+    // NAME.tmp-PID-N: only a writer that no longer runs can have left it.
+    std::string rest = name.substr(prefix.size());
+    auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9) continue;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+    long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(dir + "/" + name);
+  }
+  ::closedir(d);
+  for (const auto& f : stale) ::unlink(f.c_str());
 }
 
 const std::string& DataFolder::LastError() { return LastErrorText(); }

@@ -29,6 +29,9 @@ class DataFolder {
 
   // False for "", ".", and names holding '/', '\\', ".." or NUL.
   static bool IsValidName(const std::string& name);
+  // Deletes PATH.tmp-* files left by writers that were killed mid-write
+  // (their process is gone); the real file is never touched.
+  static void RemoveStaleTemps(const std::string& path);
   // Why the last read, write or move failed, for the caller's log line.
   static const std::string& LastError();
 };

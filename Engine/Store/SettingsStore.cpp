@@ -79,6 +79,7 @@ void SettingsStore::Open(const std::string& path) {
   path_ = path;
   values_.clear();
   dirty_ = false;
+  DataFolder::RemoveStaleTemps(path);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // first run
 
