@@ -310,6 +310,27 @@ def write_melody(song, key, prog, ch, low, high, seed, vel=88, calm=False, form=
 
 # --- the tracks ----------------------------------------------------------------
 
+NOTE = {f"{n}{o}": 12 * (o + 1) + i for o in range(2, 8)
+        for i, n in enumerate(["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])}
+_T1 = [(0, "E5", .5), (.5, "G5", .5), (1, "C6", 1), (2, "B5", .5), (2.5, "A5", .5), (3, "G5", 1)]
+_T2 = [(0, "G5", .5), (.5, "F5", .5), (1, "E5", .5), (1.5, "D5", .5), (2, "B4", 1.5)]
+TITLE_THEME = [
+    _T1, _T2,
+    [(0, "C5", .5), (.5, "E5", .5), (1, "A5", 1), (2, "G5", .5), (2.5, "E5", .5), (3, "C5", 1)],
+    [(0, "F5", 1.5), (1.5, "E5", .5), (2, "F5", .5), (2.5, "A5", .5), (3, "C6", 1)],
+    _T1, _T2,
+    [(0, "A5", .5), (.5, "G5", .5), (1, "F5", .5), (1.5, "A5", .5), (2, "C6", 1), (3, "A5", 1)],
+    [(0, "G5", 1), (1, "D5", .5), (1.5, "E5", .5), (2, "G5", 2)],
+    [(0, "A5", .75), (.75, "B5", .25), (1, "C6", 1), (2, "E6", 1), (3, "C6", 1)],
+    [(0, "A5", .5), (.5, "C6", .5), (1, "F6", 1), (2, "E6", .5), (2.5, "D6", .5), (3, "C6", 1)],
+    [(0, "E6", 1), (1, "D6", .5), (1.5, "C6", .5), (2, "G5", 1), (3, "E5", 1)],
+    [(0, "D5", .5), (.5, "E5", .5), (1, "G5", .5), (1.5, "B5", .5), (2, "D6", 2)],
+    _T1, _T2,
+    [(0, "A5", .5), (.5, "B5", .5), (1, "C6", 1), (2, "A5", .5), (2.5, "F5", .5), (3, "A5", 1)],
+    [(0, "G5", 1), (1, "F5", .5), (1.5, "D5", .5), (2, "B4", 1), (3, "D5", .5), (3.5, "F5", .5)],
+]
+
+
 def track_title():
     s = Song(112)
     key = 60  # C
@@ -320,7 +341,10 @@ def track_title():
     s.channel(2, PROG["pizz"], 84, 64, 30)
     s.channel(3, PROG["marimba"], 70, 84, 40)
     s.channel(9, 0, 110, 64, 30)
-    write_melody(s, key, prog, 0, 72, 88, seed=11, vel=80)
+    # The title gets a written tune (Pimo's theme); the other tracks grow theirs from motifs.
+    for bar, notes in enumerate(TITLE_THEME):
+        for b, name, l in notes:
+            s.note(bar * 4 + b, NOTE[name], 82 if b == 0 else 74, l * 0.95, 0)
     write_melody(s, key, prog, 3, 60, 74, seed=12, vel=62, calm=True)
     comp_strum(s, key, prog, 1, vel=60)
     bass_line(s, key, prog, 2, vel=85, low=36, style="bounce")
