@@ -69,6 +69,7 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
 
   if (cmd == "start") {
     if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
+    Frames(1);  // the scene's first frame: every Start has run
     return json{{"scene", sm.CurrentName()}};
   }
   if (cmd == "wait") {

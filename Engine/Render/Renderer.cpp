@@ -84,11 +84,53 @@ SDL_Texture* Renderer::TextureOf(Sprite* s) {
   return t;
 }
 
+namespace {
+SDL_Color ToSdl(Color c) {
+  auto b = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
 void Renderer::Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0,
                     float u1, float v1, Color c) {
   if (x1 <= x0 || y1 <= y0) return;
-  SDL_Color col{static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
+  SDL_Color col = ToSdl(c);
+  float lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+  if (lu < 1e-6f || lv < 1e-6f) return;  // scaled to nothing
+  if (std::abs(u.x * v.x + u.y * v.y) < 1e-4f * lu * lv) {
+    // A rectangle (rotated at most): a copy with a source rectangle.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    DrawItem d;
+    d.texture = t;
+    d.copy = true;
+    d.color = col;
+    int flip = SDL_FLIP_NONE;
+    if (u1 < u0) {
+      std::swap(u0, u1);
+      flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (v1 < v0) {
+      std::swap(v0, v1);
+      flip |= SDL_FLIP_VERTICAL;
+    }
+    if (u.x * v.y - u.y * v.x < 0) flip ^= SDL_FLIP_HORIZONTAL;  // mirrored by a negative scale
+    d.flip = static_cast<SDL_RendererFlip>(flip);
+    int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));
+    int sy0 = static_cast<int>(std::lround(v0 * th)), sy1 = static_cast<int>(std::lround(v1 * th));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    d.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    float s = PixelScale();
+    float w = lu * (x1 - x0) * s, h = lv * (y1 - y0) * s;
+    Vec2 centre = ToPixels(o + u * ((x0 + x1) * 0.5f) + v * ((y0 + y1) * 0.5f));
+    d.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    double ang = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979;
+    if (d.flip & SDL_FLIP_HORIZONTAL && u.x * v.y - u.y * v.x < 0) ang += 180.0;
+    d.angle = -ang;  // SDL turns clockwise on screen
+    if (std::abs(d.angle) < 1e-3) d.angle = 0;
+    items_.push_back(d);
+    return;
+  }
   auto vert = [&](float x, float y, float tu, float tv) {
     Vec2 p = ToPixels(o + u * x + v * y);
     SDL_Vertex sv;
@@ -99,16 +141,25 @@ void Renderer::Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, 
   };
   // v is the sprite's top at v0: canvas y grows upwards, texture v downwards.
   SDL_Vertex a = vert(x0, y0, u0, v1), b = vert(x1, y0, u1, v1), cc = vert(x1, y1, u1, v0), d = vert(x0, y1, u0, v0);
-  if (items_.empty() || items_.back().texture != t) items_.push_back({t, static_cast<int>(verts_.size()), 0});
+  if (items_.empty() || items_.back().copy || items_.back().texture != t) {
+    DrawItem g;
+    g.texture = t;
+    g.first = static_cast<int>(verts_.size());
+    items_.push_back(g);
+  }
   verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
   items_.back().count += 6;
 }
 
 void Renderer::Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, Color c) {
   if (pts.size() < 3) return;
-  SDL_Color col{static_cast<Uint8>(std::clamp(c.r, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                static_cast<Uint8>(std::clamp(c.b, 0.0f, 1.0f) * 255), static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255)};
-  if (items_.empty() || items_.back().texture != t) items_.push_back({t, static_cast<int>(verts_.size()), 0});
+  SDL_Color col = ToSdl(c);
+  if (items_.empty() || items_.back().copy || items_.back().texture != t) {
+    DrawItem g;
+    g.texture = t;
+    g.first = static_cast<int>(verts_.size());
+    items_.push_back(g);
+  }
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
     for (size_t k : {size_t(0), i, i + 1}) {
       Vec2 p = ToPixels(pts[k]);
@@ -266,8 +317,15 @@ void Renderer::Submit(bool present) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
   SDL_RenderClear(renderer_);
-  for (auto& it : items_)
-    if (it.count > 0) SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
+  for (auto& it : items_) {
+    if (it.copy) {
+      SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
+      SDL_SetTextureAlphaMod(it.texture, it.color.a);
+      SDL_RenderCopyExF(renderer_, it.texture, &it.src, &it.dst, it.angle, nullptr, it.flip);
+    } else if (it.count > 0) {
+      SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
+    }
+  }
   if (present) SDL_RenderPresent(renderer_);
 }
 

@@ -12,11 +12,19 @@ class Scene;
 class Widget;
 class Sprite;
 
-// One textured triangle list of the frame.
+// One draw call of the frame: a textured triangle list, or a plain
+// (possibly rotated or mirrored) rectangle copy, which is exact on every
+// renderer, the software one included.
 struct DrawItem {
   SDL_Texture* texture = nullptr;
-  int first = 0;   // into the vertex array
+  bool copy = false;
+  int first = 0;   // geometry: into the vertex array
   int count = 0;
+  SDL_Rect src{};  // copy
+  SDL_FRect dst{};
+  double angle = 0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_Color color{255, 255, 255, 255};
 };
 
 class Renderer {

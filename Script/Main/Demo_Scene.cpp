@@ -1,5 +1,6 @@
-// A small scene that shows what the platform layer does: a picture, both
-// Chinese scripts beside English, a button that answers a tap and a tween.
+// A small scene that shows what the platform layer does (a developer aid,
+// not part of the game): a picture, both Chinese scripts beside English, a
+// button that answers a tap and a tween.
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Tween/Tween.h"
 
