@@ -115,22 +115,40 @@ def scheme_string(text):
 
 
 def festival(jobs, workdir):
-    """jobs: list of (name, text or None, syllables or None). Writes workdir/name.wav."""
+    """jobs: list of (name, text or None, syllables or None). Writes workdir/name.wav.
+
+    A job with syllables is said through a made-up lexicon entry; festival's
+    phones for it are read back and must be exactly those syllables' phones.
+    """
     lines = ['(voice_cmu_us_slt_arctic_hts)',
              # a little slower than her everyday pace, for children
              f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {SPEED}))))']
+    expected = {}
     for i, (name, text, syllables) in enumerate(jobs):
         if syllables:
             token = 'zzq' + ''.join(chr(ord('a') + int(d)) for d in str(i))
             lines.append(f"(lex.add.entry '({scheme_string(token)} n ({syllables})))")
             text = token
+            expected[name] = re.sub(r'[()\d]', ' ', syllables).split()
         out = os.path.join(workdir, name + '.wav')
         lines.append(f'(set! u (utt.synth (Utterance Text {scheme_string(text)})))')
         lines.append(f"(utt.save.wave u {scheme_string(out)} 'riff)")
+        if syllables:
+            lines.append(f'(format t "PHONES {name}: %l\\n" (mapcar item.name '
+                         f"(utt.relation.items u 'Segment)))")
     script = os.path.join(workdir, 'say.scm')
     with open(script, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')
-    subprocess.run(['festival', '-b', script], check=True)
+    said = subprocess.run(['festival', '-b', script], check=True, capture_output=True,
+                          text=True).stdout
+    for line in said.splitlines():
+        if line.startswith('PHONES '):
+            name, phones = line[len('PHONES '):].split(':', 1)
+            got = [p for p in re.sub(r'[()"]', ' ', phones).split() if p != 'pau']
+            if got != expected.pop(name, got):
+                sys.exit(f'festival said {name!r} as {got}, not as its lexicon entry')
+    if expected:
+        sys.exit(f'festival did not report the phones of {sorted(expected)}')
 
 
 def level(path):
