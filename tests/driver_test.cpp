@@ -1,0 +1,114 @@
+// The script driver through the real executable: one JSON answer a line,
+// errors answered without stopping, a PNG written on request.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+  std::vector<json> answers;
+  int status = -1;
+};
+
+Outcome Drive(const std::string& script, const std::string& extra = "") {
+  fs::path dir = fs::temp_directory_path() / ("pimo-driver-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "script.txt";
+  std::ofstream(file) << script;
+  std::string cmd = std::string(PIMO_BINARY) + " --headless --seed 3 --data-dir " + (dir / "data").string() + " " + extra +
+                    " --script " + file.string() + " 2>/dev/null";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  r.status = pclose(p);
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) r.answers.push_back(json::parse(line, nullptr, false));
+  return r;
+}
+
+TEST(ScriptDriver, AnswersEachCommandWithOneJsonLine) {
+  std::string png = (fs::temp_directory_path() / "pimo-driver-shot.png").string();
+  Outcome r = Drive("start Scene_Demo\n"
+                "get DemoCounter\n"
+                "tap DemoButton\n"
+                "get DemoCounter\n"
+                "wait 0.5\n"
+                "frames 30\n"
+                "setpref Money 42\n"
+                "pref Money\n"
+                "pref Nothing\n"
+                "tap NoSuchWidget\n"
+                "dance\n"
+                "wait soon\n"
+                "scene\n"
+                "shot " + png + "\n"
+                "quit\n"
+                "get DemoCounter\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.answers.size(), 15u);  // nothing after quit
+  EXPECT_EQ(r.answers[0]["scene"], "Scene_Demo");
+  EXPECT_EQ(r.answers[1]["text"], "taps: 0");
+  EXPECT_EQ(r.answers[2]["hit"], "DemoButton");
+  EXPECT_EQ(r.answers[3]["text"], "taps: 1");
+  EXPECT_NEAR(r.answers[4]["time"].get<double>(), 31.0 / 60, 1e-4);  // start ran one frame
+  EXPECT_NEAR(r.answers[5]["time"].get<double>(), 61.0 / 60, 1e-4);
+  EXPECT_EQ(r.answers[6]["prefs"]["Money"], 42);
+  EXPECT_EQ(r.answers[7]["value"], 42);
+  EXPECT_TRUE(r.answers[8]["value"].is_null());
+  EXPECT_TRUE(r.answers[9].contains("error"));
+  EXPECT_TRUE(r.answers[10].contains("error"));
+  EXPECT_TRUE(r.answers[11].contains("error"));
+  EXPECT_EQ(r.answers[12]["scene"], "Scene_Demo");
+  EXPECT_EQ(r.answers[13]["shot"], png);
+  EXPECT_EQ(r.answers[14]["quit"], true);
+  SDL_Surface* s = IMG_Load(png.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1280);
+  EXPECT_EQ(s->h, 720);
+  SDL_FreeSurface(s);
+}
+
+TEST(ScriptDriver, KeepsSettingsAcrossRunsInTheDataFolder) {
+  Outcome a = Drive("start Scene_Demo\nsetpref Money 7\nquit\n");
+  ASSERT_EQ(a.status, 0);
+  Outcome b = Drive("start Scene_Demo\npref Money\nquit\n");
+  ASSERT_GE(b.answers.size(), 2u);
+  EXPECT_EQ(b.answers[1]["value"], 7);
+}
+
+TEST(ScriptDriver, ShotsFollowTheFrameSize) {
+  std::string png = (fs::temp_directory_path() / "pimo-driver-43.png").string();
+  Outcome r = Drive("start Scene_Demo\nshot " + png + "\nquit\n", "--size 960x720");
+  ASSERT_EQ(r.status, 0);
+  SDL_Surface* s = IMG_Load(png.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 960);
+  SDL_FreeSurface(s);
+}
+
+TEST(ScriptDriver, RefusesBadOptions) {
+  for (const char* bad : {"--size 12", "--seed x", "--frobnicate"}) {
+    std::string cmd = std::string(PIMO_BINARY) + " --headless " + bad + " >/dev/null 2>&1";
+    int st = std::system(cmd.c_str());
+    EXPECT_NE(st, 0) << bad;
+  }
+}
+
+}  // namespace
