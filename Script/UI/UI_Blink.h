@@ -1,0 +1,20 @@
+// Makes a picture blink at random moments: shows the closed-eyes picture
+// (Item) for a moment now and then, while the widget it sits on is shown.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class UI_Blink : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Configure(Config& c) override;
+  void Awake() override;
+  void OnEnable() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  Widget* Item = nullptr;
+  int actNum = 0;
+
+ private:
+  Seq Blink();
+  std::string itemName_;
+};

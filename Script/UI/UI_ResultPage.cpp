@@ -1,0 +1,328 @@
+#include "Script/UI/UI_ResultPage.h"
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
+#include "Script/Main/Main_Menu.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ChestGetMoney.h"
+#include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_Part.h"
+#include "Script/UI/UI_ScoreRun.h"
+#include "Script/UI/UI_YesNoView.h"
+
+REGISTER_BEHAVIOUR(UI_ResultPage)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+}  // namespace
+
+const char* UI_ResultPage::ProcessName(Process p) {
+  switch (p) {
+    case Process::Ready: return "Ready";
+    case Process::Result: return "Result";
+    case Process::WordReview: return "WordReview";
+    case Process::wait: return "wait";
+  }
+  return "?";
+}
+
+UI_ResultPage::UI_ResultPage() {
+  Bind("TapToWordReview", &UI_ResultPage::TapToWordReview);
+  Bind("TapReviewWordPLayVoice", &UI_ResultPage::TapReviewWordPLayVoice);
+  Bind("ExitGame", &UI_ResultPage::ExitGame);
+  Bind("TapYES", &UI_ResultPage::TapYES);
+  Bind("TapGetRewardMoney", &UI_ResultPage::TapGetRewardMoney);
+}
+
+void UI_ResultPage::Configure(Config& c) {
+  const std::string failed = c.String("FailedBGImage", "UI/Result/FailPicture");
+  FailedBGImage = Resources::LoadSprite(failed);
+  if (!FailedBGImage) c.errors.push_back(c.Where() + ": missing sprite '" + failed + "'");
+}
+
+void UI_ResultPage::Awake() {
+  ResultPage = Find("ResultPage");
+  ScorePage = Find("ScorePage");
+  WordReviewPage = Find("WordReviewPage");
+  CurrentScore = Find("CurrentScore");
+  StageNumber = Find("StageNumber");
+  GetMoneyText = Find("GetMoneyText");
+  CorrectRun = FindBehaviour<UI_ScoreRun>("CorrectRun");
+  CorrectRateNumber = Find("CorrectRateNumber");
+  for (int i = 0; i < 3; ++i) {
+    Star[i] = Find("Star" + std::to_string(i + 1));
+    StarEffect[i] = Find("StarEffect" + std::to_string(i + 1));
+  }
+  Shine = Find("Shine");
+  NewScoreIcon = Find("NewScoreIcon");
+  FailedBG = Find("FailedBG");
+  FailedWord = Find("FailedWord");
+  for (int i = 0; i < 5; ++i) ResultCats[i] = Find("ResultCats" + std::to_string(i));
+  // The page's hats are its own: the quiz screen's poses have CatDeco1.. too.
+  for (int i = 1; i <= 5; ++i) CatDeco.push_back(UI_Part::Find(this, "CatDeco" + std::to_string(i)));
+  GameCamera = Find("GameCamera");
+  coin = Find("coin");
+  MyMoney = FindBehaviour<UI_Money>("MyMoney");
+  ButtonToWordReview = Find("ButtonToWordReview");
+  ButToReview = Find("ButToReview");
+  RewardADSButton = Find("RewardADSButton");
+  YesNoView = FindBehaviour<UI_YesNoView>("YesNoView");
+  RewardView = FindBehaviour<UI_ChestGetMoney>("RewardView");
+  BlackNew = FindBehaviour<UI_BlackFadeInOut>("BlackNew");
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  ready_ = ResultPage && ScorePage && WordReviewPage && CurrentScore && StageNumber && GetMoneyText && CorrectRun &&
+           CorrectRateNumber && Shine && NewScoreIcon && FailedBG && FailedWord && GameCamera && coin && MyMoney &&
+           ButtonToWordReview && ButToReview && RewardADSButton && YesNoView && RewardView && BlackNew &&
+           SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && FailedBGImage;
+  for (int i = 0; i < 3; ++i) ready_ = ready_ && Star[i] && StarEffect[i];
+  for (int i = 0; i < 5; ++i) ready_ = ready_ && ResultCats[i];
+  if (ButToReview) ButToReview->SetInteractable(false);
+}
+
+void UI_ResultPage::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void UI_ResultPage::PlayMusicOnce(const std::string& name) {
+  BG_AudioPlayer->clip = Resources::LoadClip("Sound/BG/" + name);
+  BG_AudioPlayer->loop = false;
+  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+}
+
+void UI_ResultPage::ShowPose(int id) {
+  ResultCats[shownPose_]->SetActive(false);
+  shownPose_ = id;
+  ResultCats[shownPose_]->SetActive(true);
+}
+
+// ---- Evaluation -------------------------------------------------------------
+
+void UI_ResultPage::Show() {
+  if (!ready_) return;
+  CurDecoNum = GameData::SetCatDeco(CatDeco);
+  ResultCal();
+  ResultPage->SetActive(true);
+  StartSequence("ResultPageShow", ResultPageShow());
+  MyMoney->SetMoney();
+  MoneyCount();
+}
+
+void UI_ResultPage::ResultCal() {
+  const int correct = AnsResultData::CorrectCount;
+  const int score = AnsResultData::score;
+  result_CorrectRate = correct * 10;
+  if (score >= 850 && correct == 10) result_star = 3;
+  else if (score >= 700) result_star = 2;
+  else if (score >= 550) result_star = 1;
+  else result_star = 0;
+  ResultSave();
+  CheckWrongWord();
+}
+
+void UI_ResultPage::ResultSave() {
+  const int stage = GameData::CurStage;
+  if (GameData::IfPLayWrongWord) {
+    Log::Write("錯誤單字模式不紀錄");
+  } else {
+    const std::string scoreKey = GameData::ScoreKey(GameData::GameMode, stage);
+    const std::string starKey = GameData::StarKey(GameData::GameMode, stage);
+    if (Prefs::GetInt(scoreKey, 0) < AnsResultData::score) {
+      Prefs::SetInt(scoreKey, AnsResultData::score);
+      NewScore = true;
+      GameData::IfCountScore = false;
+    }
+    if (Prefs::GetInt(starKey, 0) < result_star) {
+      Prefs::SetInt(starKey, result_star);
+      GameData::IfCountScore = false;
+      GameData::ifGetNewStar = true;
+    }
+  }
+  if (result_star == 0) {
+    Main_Menu::TempOldStageStar = 0;
+    Main_Menu::TempNewStageStar = 0;
+    GameData::ifPassStage = false;
+    return;
+  }
+  if (GameData::IfPLayWrongWord) return;
+  if (Prefs::GetInt("LastStage", 1) == stage) {
+    Prefs::SetInt("LastStage", stage + 1);
+    GameData::ifPassStage = true;
+  }
+  // The last stage opens nothing, though "LastStage" still moves past it.
+  if (stage == GameData::MaxStage) GameData::ifPassStage = false;
+}
+
+void UI_ResultPage::CheckWrongWord() {
+  const VocabularyData& data = GameData::QuestionData;
+  for (int i = 0; i < 10; ++i) {
+    if (AnsResultData::AnsCorrect[i]) continue;
+    if (i >= static_cast<int>(data.EnglishList.size()) || i >= static_cast<int>(data.UserLanList.size())) continue;
+    WrongWordData::AddWrongWord(data.EnglishList[i], data.UserLanList[i]);
+    isAddWrongWord = true;
+  }
+  if (isAddWrongWord) WrongWordData::SaveData();
+}
+
+void UI_ResultPage::MoneyCount() {
+  CurGetMoney = AnsResultData::score / 10;
+  if (GameData::GameMode == 2) CurGetMoney *= 2;
+  if (GameData::ifPassStage) CurGetMoney += 100;
+  if (GameData::IfPLayWrongWord) CurGetMoney /= 2;
+}
+
+// ---- Presentation -----------------------------------------------------------
+
+Seq UI_ResultPage::ResultPageShow() {
+  CurrentScore->SetText(std::to_string(AnsResultData::score));
+  StageNumber->SetText("STAGE " + std::to_string(GameData::CurStage));
+  CorrectRateNumber->SetText("0");
+  Tween::MoveTo(ResultCats[0], {-376, -100, 0}, 0.8f).SetEase(Ease::easeOutExpo);
+
+  if (result_star == 0) {
+    FailedBG->SetSprite(FailedBGImage);
+    co_await Wait(0.4);
+    CorrectRun->NumberToPercent(0.4f, result_CorrectRate);
+    co_await Wait(0.15);
+    FailedWord->SetActive(true);
+    FailedWord->SetAlpha(0);
+    Tween::ScaleTo(FailedWord, {1, 1, 1}, 0.6f).SetEase(Ease::easeOutBounce);
+    Tween::ColorTo(FailedWord, {1, 1, 1, 1}, 0.3f);
+    co_await Wait(0.2);
+    PlaySE("SE_FailHit");
+    co_await Wait(0.1);
+    ShowPose(4);
+    Tween::ShakePosition(GameCamera, {8, 8, 0}, 0.6f);
+    Tween::ShakeRotation(GameCamera, {0, 0, 3}, 0.6f);
+    PlayMusicOnce("MU_Result_Lose");
+    co_await Wait(0.6);
+    if (NewScore) NewScoreIcon->SetActive(true);
+    StartSequence("GetMoney", GetMoney());
+    co_return;
+  }
+
+  if (result_star == 3) {
+    if (BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.7f);
+    PlayMusicOnce("MU_Result_Win");
+  }
+  co_await Wait(0.5);
+  CorrectRun->NumberToPercent(0.5f, result_CorrectRate);
+  co_await Wait(0.4);
+  Shine->SetActive(true);
+  ShowPose(1);
+  co_await StarShow(Star[0], StarEffect[0], "SE_Star1", 0.3);
+  if (result_star >= 2) {
+    ShowPose(2);
+    co_await StarShow(Star[1], StarEffect[1], "SE_Star2", 0.3);
+  }
+  if (AnsResultData::CorrectCount != 10) {
+    PlaySE("SE_ClearNormal");
+  } else if (result_star == 3) {
+    co_await StarShow(Star[2], StarEffect[2], "SE_Star3", 0.6);
+    ShowPose(3);
+  }
+  Tween::ScaleTo(Shine, {1, 1, 1}, 0.3f);
+  if (NewScore) NewScoreIcon->SetActive(true);
+  StartSequence("GetMoney", GetMoney());
+}
+
+Seq UI_ResultPage::StarShow(Widget* star, Widget* effect, const std::string& se, double after) {
+  Tween::ScaleTo(star, {1.3f, 1.3f, 0}, 0.3f);
+  PlaySE(se);
+  effect->SetActive(true);
+  co_await Wait(0.3);
+  Tween::ScaleTo(star, {1, 1, 0}, 0.1f);
+  co_await Wait(after);
+}
+
+Seq UI_ResultPage::GetMoney() {
+  GetMoneyText->SetText(std::to_string(CurGetMoney));
+  if (CurGetMoney > 0) {
+    Tween::ScaleTo(GetMoneyText, {1.2f, 1.2f, 1.2f}, 0.2f);
+    coin->SetActive(true);
+    Tween::MoveTo(coin, {316, 162, 0}, 0.8f).SetEase(Ease::easeInSine).Local();
+    Tween::ScaleTo(coin, {88, 88, 1}, 0.8f).SetEase(Ease::easeInSine);
+    co_await Wait(0.2);
+    Tween::ScaleTo(GetMoneyText, {1, 1, 1}, 0.2f);
+    co_await Wait(0.6);
+    coin->SetActive(false);
+    PlaySE("SE_coin");
+    MyMoney->AddMoney(CurGetMoney);
+  }
+  Tween::ScaleTo(ButtonToWordReview, {1, 1, 1}, 0.3f);
+  co_await Wait(0.3);
+  ButToReview->SetInteractable(true);
+  MyProcess = Process::Result;
+}
+
+// ---- Review page ------------------------------------------------------------
+
+void UI_ResultPage::TapToWordReview() {
+  if (MyProcess != Process::Result) return;
+  WordReviewPage->SetActive(true);
+  Shine->SetActive(false);
+  ScorePage->SetActive(false);
+  PlaySE("SE_Flip");
+  MyProcess = Process::WordReview;
+  GoADS();
+}
+
+void UI_ResultPage::GoADS() {
+  const int p = Prefs::GetInt("PlayTimes", 1);
+  if (p % RewardTimes == 0) {
+    RewardADSButton->SetActive(true);
+    const Vec3 to = GameData::UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
+    Tween::MoveTo(RewardADSButton, to, 0.8f);
+  }
+  const LocalDate d = Device::Today();
+  const bool afterLaunch = d.year > 2018 || (d.year == 2018 && (d.month > 10 || (d.month == 10 && d.day >= 25)));
+  if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch)
+    YesNoView->ShowMessage(Text_GameMessage::GetMessage(3));
+  Prefs::SetInt("PlayTimes", p + 1);
+  Log::Write("PlayTimes=" + std::to_string(p + 1));
+}
+
+void UI_ResultPage::TapYES() {
+  Device::OpenURL(Device::Platform() == "iPhone" ? StoreURL_iPhone : StoreURL_Android);
+  YesNoView->CloseMessage();
+  RewardView->ShowBox(Text_GameMessage::GetMessage(4));
+}
+
+void UI_ResultPage::TapGetRewardMoney() {
+  // The chest hides itself when it opens, so this pays once.
+  RewardView->OpenChest(3000);
+  Prefs::SetInt("IfGoReview", 1);
+  MyMoney->AddMoney(3000);
+  PlaySE("SE_coin");
+}
+
+void UI_ResultPage::TapReviewWordPLayVoice(int num) {
+  if (MyProcess != Process::WordReview) return;
+  const auto& list = GameData::QuestionData.EnglishList;
+  if (num < 0 || num >= static_cast<int>(list.size())) return;
+  if (auto clip = Resources::LoadClip("Sound/Voice/" + list[num])) Voice_AudioPlayer->PlayOneShot(clip);
+}
+
+void UI_ResultPage::ExitGame() {
+  if (MyProcess != Process::WordReview) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Press2");
+  StopAllSequences();
+  StartSequence("Leave", Leave());
+}
+
+Seq UI_ResultPage::Leave() {
+  BlackNew->FadeOut(0.7f);
+  co_await Wait(0.7);
+  SceneManager::Get().LoadScene("Scene_Empty");
+}

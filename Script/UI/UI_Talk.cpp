@@ -1,0 +1,68 @@
+#include "Script/UI/UI_Talk.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Render/TextRenderer.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/Text/Text_MainCatTalk.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_Talk)
+
+void UI_Talk::Configure(Config& c) {
+  const std::string clip = c.String("SE_meowTalk", "Sound/SE/SE_Meow");
+  SE_meowTalk = Resources::LoadClip(clip);
+  if (!SE_meowTalk) c.errors.push_back(c.Where() + ": missing clip '" + clip + "'");
+  playerName_ = c.String("Player_SE", playerName_);
+}
+
+void UI_Talk::Resolve() {
+  if (TalkObj) return;
+  TalkObj = UI_Part::Find(this, "TalkObj");
+  TalkBuble = UI_Part::Find(this, "TalkBuble");
+  TalkText = UI_Part::Find(this, "TalkText");
+  if (Widget* p = Find(playerName_)) Player_SE = p->audio.get();
+}
+
+void UI_Talk::Awake() { Resolve(); }
+
+void UI_Talk::StartTalk() {
+  Resolve();
+  if (!TalkObj) return;
+  StopSequence("Talk");
+  StopSequence("Close");
+  // A grow still under way would bring the old line back.
+  Tween::Stop(TalkObj, TweenKind::Scale);
+  TalkObj->localScale = GameData::Size0;
+  StartSequence("Talk", Talk());
+}
+
+void UI_Talk::StopTalk() {
+  StopSequence("Talk");
+  StopSequence("Close");
+}
+
+Seq UI_Talk::Talk() {
+  co_await Wait(TalkDelay);
+  lastLine_ = Random::Range(0, static_cast<int>(Text_MainCatTalk::TextTW.size()));
+  TalkText->SetText(Text_MainCatTalk::GetMessage(lastLine_));
+  const float preferred = TextRenderer::PreferredWidth(TalkText);
+  if (preferred > 40) TalkBuble->size = {static_cast<float>(std::min(static_cast<int>(preferred) + 86, 300)), 128};
+  Tween::ScaleTo(TalkObj, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
+  if (Player_SE && SE_meowTalk) Player_SE->PlayOneShot(SE_meowTalk);
+  StartSequence("Close", Close());
+}
+
+Seq UI_Talk::Close() {
+  co_await Wait(ShowTime);
+  Tween::ScaleTo(TalkObj, GameData::Size0, 0.3f).SetEase(Ease::easeOutExpo);
+}
+
+void UI_Talk::DescribeState(nlohmann::json& j) const {
+  j["TalkLine"] = lastLine_;
+  j["Talking"] = IsRunning("Talk");
+}

@@ -1,0 +1,38 @@
+// Pimo's speech bubble on the stage map: each talk hides the bubble, waits a
+// moment, pops it up with a random line and a meow, then shrinks it away.
+#pragma once
+#include <memory>
+
+#include "Engine/Scene/Behaviour.h"
+
+class AudioClip;
+class AudioPlayer;
+
+class UI_Talk : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Configure(Config& c) override;
+  void Awake() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  // One talk, cancelling a talk that is waiting or showing a line.
+  void StartTalk();
+  // Cancels a waiting talk and a pending close; a shown bubble stays.
+  void StopTalk();
+
+  Widget* TalkObj = nullptr;
+  Widget* TalkBuble = nullptr;
+  Widget* TalkText = nullptr;
+  std::shared_ptr<AudioClip> SE_meowTalk;
+  AudioPlayer* Player_SE = nullptr;
+
+  static constexpr float TalkDelay = 2.5f;
+  static constexpr float ShowTime = 3.0f;
+
+ private:
+  void Resolve();
+  Seq Talk();
+  Seq Close();
+  std::string playerName_ = "SE_AudioPlayer";
+  int lastLine_ = -1;
+};
