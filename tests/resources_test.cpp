@@ -230,21 +230,38 @@ TEST_F(ResourcesTest, CachesHoldUntilNobodyUsesThem) {
   EXPECT_EQ(held->Width(), 3) << "holders keep their sprite";
 }
 
-TEST_F(ResourcesTest, SpriteFreesTheTextureMadeFromIt) {
+TEST_F(ResourcesTest, TexturesGoWithTheirSpriteOrTheirRenderer) {
   PutPng("UI/tex.png");
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(r, nullptr) << SDL_GetError();
+  auto attach = [&](Sprite& s) {
+    s.texture = SDL_CreateTextureFromSurface(r, s.Surface());
+    s.textureOwner = r;
+    return s.texture != nullptr;
+  };
   {
     auto s = Resources::LoadSprite("UI/tex");
     ASSERT_NE(s, nullptr);
-    s->texture = SDL_CreateTextureFromSurface(r, s->Surface());
-    ASSERT_NE(s->texture, nullptr);
-    s->textureOwner = r;
+    ASSERT_TRUE(attach(*s));
     Resources::ClearCache();
-  }  // the sprite goes here and destroys its texture (a sanitiser build catches leaks or double frees)
+  }  // the sprite destroys its texture here
+
+  // A sprite a widget still holds when its renderer goes away.
+  auto held = Resources::LoadSprite("UI/tex");
+  ASSERT_TRUE(attach(*held));
+  int otherOwner = 0;
+  auto other = std::make_shared<Sprite>("other", SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, Sprite::kPixelFormat));
+  other->textureOwner = &otherOwner;  // made by some other renderer: left alone
+  other->texture = nullptr;
+  Sprite::ReleaseTextures(r);
+  EXPECT_EQ(held->texture, nullptr);
+  EXPECT_EQ(held->textureOwner, nullptr);
+  EXPECT_EQ(other->textureOwner, &otherOwner);
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(target);
+  held.reset();
+  Resources::ClearCache();  // nothing left to destroy twice (a sanitiser build checks)
 }
 
 }  // namespace

@@ -171,11 +171,30 @@ void Resources::ClearCache() {
   Clips().clear();
 }
 
-Sprite::Sprite(std::string path, SDL_Surface* surface) : path_(std::move(path)), surface_(surface) {}
+namespace {
+std::set<Sprite*>& LiveSprites() {
+  static std::set<Sprite*> live;
+  return live;
+}
+}  // namespace
+
+Sprite::Sprite(std::string path, SDL_Surface* surface) : path_(std::move(path)), surface_(surface) {
+  LiveSprites().insert(this);
+}
 
 Sprite::~Sprite() {
+  LiveSprites().erase(this);
   if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Sprite::ReleaseTextures(void* owner) {
+  for (Sprite* s : LiveSprites()) {
+    if (!s->texture || s->textureOwner != owner) continue;
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(s->texture));
+    s->texture = nullptr;
+    s->textureOwner = nullptr;
+  }
 }
 
 int Sprite::Width() const { return surface_ ? surface_->w : 0; }

@@ -52,6 +52,12 @@ class Sprite {
   void* texture = nullptr;      // owned by the renderer's cache
   void* textureOwner = nullptr; // which renderer made it
 
+  // Destroys the textures that renderer made for every sprite still alive
+  // (cached or held by widgets) and clears them. A renderer calls this
+  // before SDL_DestroyRenderer, so no sprite outlives it holding a dangling
+  // texture.
+  static void ReleaseTextures(void* owner);
+
  private:
   std::string path_;
   SDL_Surface* surface_;
