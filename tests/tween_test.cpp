@@ -323,11 +323,19 @@ TEST_F(Runner, LoopsPingPongsAndTheirCounts) {
 }
 
 TEST_F(Runner, LoopsDoNotDriftAndLeftoverTimeCarriesOn) {
-  float x = -1;
-  Tween::Value(nullptr, 0, 100, 0.5f, [&](float f) { x = f; }).SetEase(Ease::easeInOutSine).Loop(LoopType::loop);
-  for (int period = 1; period <= 40; ++period) {
-    Frames(30);
-    ASSERT_EQ(x, 0.0f) << "after " << period << " periods";  // exactly at the loop point
+  // Frame times that add up to a hair over or under the period in floats.
+  struct {
+    float dt, period;
+    int stepsPerPeriod;
+  } cases[] = {{kFrame, 0.5f, 30}, {0.1f, 0.3f, 3}, {1.0f / 30.0f, 0.7f, 21}, {0.05f, 0.15f, 3}};
+  for (auto c : cases) {
+    Tween::StopAll();
+    float x = -1;
+    Tween::Value(nullptr, 0, 100, c.period, [&](float f) { x = f; }).SetEase(Ease::linear).Loop(LoopType::loop);
+    for (int period = 1; period <= 100; ++period) {
+      for (int i = 0; i < c.stepsPerPeriod; ++i) Tween::Update(c.dt);
+      ASSERT_EQ(x, 0.0f) << "dt " << c.dt << " after " << period << " periods";  // exactly at the loop point
+    }
   }
   // One long step runs through whole passes and lands inside the next one.
   Tween::StopAll();
