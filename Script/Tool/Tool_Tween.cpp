@@ -1,0 +1,639 @@
+#include "Script/Tool/Tool_Tween.h"
+
+#include <cmath>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+
+REGISTER_BEHAVIOUR(Tool_Tween)
+
+using json = nlohmann::json;
+
+namespace {
+
+// Settings records are nested objects in the scene entry; unknown fields are
+// scene errors like everywhere else.
+struct Reader {
+  const json& j;
+  std::string where;
+  std::vector<std::string>& errors;
+
+  void Check(std::initializer_list<const char*> known) {
+    if (!j.is_object()) {
+      errors.push_back(where + ": must be an object");
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = false;
+      for (const char* k : known) ok = ok || it.key() == k;
+      if (!ok) errors.push_back(where + ": unknown field '" + it.key() + "'");
+    }
+  }
+  const json* Get(const char* key) const {
+    if (!j.is_object() || !j.contains(key)) return nullptr;
+    return &j[key];
+  }
+  void Bool(const char* key, bool& out) {
+    if (auto* v = Get(key)) {
+      if (v->is_boolean()) out = v->get<bool>();
+      else errors.push_back(where + ": '" + key + "' must be true or false");
+    }
+  }
+  void Float(const char* key, float& out) {
+    if (auto* v = Get(key)) {
+      if (v->is_number()) out = v->get<float>();
+      else errors.push_back(where + ": '" + key + "' must be a number");
+    }
+  }
+  void Vector(const char* key, Vec3& out) {
+    if (auto* v = Get(key)) {
+      if (v->is_array() && v->size() >= 2 && v->size() <= 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
+          (v->size() == 2 || (*v)[2].is_number())) {
+        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : 0.0f};
+      } else {
+        errors.push_back(where + ": '" + key + "' must be [x, y] or [x, y, z]");
+      }
+    }
+  }
+  void ColorField(const char* key, Color& out) {
+    if (auto* v = Get(key)) {
+      if (v->is_string() && Color::Parse(v->get<std::string>(), out)) return;
+      if (v->is_array() && v->size() == 4) {
+        bool nums = true;
+        for (auto& e : *v) nums = nums && e.is_number();
+        if (nums) {
+          out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+          return;
+        }
+      }
+      errors.push_back(where + ": '" + key + "' must be \"#RRGGBB[AA]\" or [r, g, b, a]");
+    }
+  }
+  void String(const char* key, std::string& out) {
+    if (auto* v = Get(key)) {
+      if (v->is_string()) out = v->get<std::string>();
+      else errors.push_back(where + ": '" + key + "' must be a string");
+    }
+  }
+  // An enumeration stored by number, or written by name for readability.
+  template <typename E>
+  void Enum(const char* key, E& out, std::initializer_list<const char*> names) {
+    auto* v = Get(key);
+    if (!v) return;
+    int n = 0;
+    for (const char* name : names) {
+      if ((v->is_number_integer() && v->get<int>() == n) || (v->is_string() && v->get<std::string>() == name)) {
+        out = static_cast<E>(n);
+        return;
+      }
+      ++n;
+    }
+    errors.push_back(where + ": '" + key + "' is not one of its values");
+  }
+  void Curve(const char* key, Ease& out) {
+    auto* v = Get(key);
+    if (!v) return;
+    if (v->is_number_integer() && EaseFromIndex(v->get<int>(), out)) return;
+    if (v->is_string() && EaseFromName(v->get<std::string>(), out)) return;
+    errors.push_back(where + ": '" + key + "' is not a curve");
+  }
+  void Loop(const char* key, LoopType& out) { Enum(key, out, {"none", "loop", "pingPong"}); }
+  void StyleField(const char* key, Tool_Tween::Style& out) {
+    Enum(key, out, {"Addition", "To", "Form", "FormTo", "Shake", "By", "SlowShake"});
+  }
+};
+
+void ReadDef(Reader r, Tool_Tween::TweenSetDef& d) {
+  r.Check({"islocal", "Time", "Mode", "EaseType", "Looptype", "Value", "Form", "To"});
+  r.Bool("islocal", d.islocal);
+  r.Float("Time", d.Time);
+  r.StyleField("Mode", d.Mode);
+  r.Curve("EaseType", d.EaseType);
+  r.Loop("Looptype", d.Looptype);
+  r.Vector("Value", d.Value);
+  r.Vector("Form", d.Form);
+  r.Vector("To", d.To);
+}
+
+float Wrap360(float a) {
+  float r = std::fmod(a, 360.0f);
+  if (r < 0) r += 360.0f;
+  return r;
+}
+
+TweenRef& WithLoop(TweenRef& t, LoopType loop) {
+  if (loop != LoopType::none) t.Loop(loop, -1);
+  return t;
+}
+
+}  // namespace
+
+Tool_Tween::Tool_Tween() {
+  Bind("_Reset", &Tool_Tween::_Reset);
+  Bind("MoveSet", &Tool_Tween::MoveSet);
+  Bind("RotationSet", &Tool_Tween::RotationSet);
+  BindFn("ScaleSet", [this](std::optional<int>) { ScaleSet(); });
+  BindFn("ColorSet", [this](std::optional<int>) { ColorSet(); });
+}
+
+void Tool_Tween::Configure(Config& c) {
+  UseOnEnable = c.Bool("UseOnEnable", UseOnEnable);
+  DelayTime = c.Float("DelayTime", DelayTime);
+  {
+    json top = json::object();
+    for (const char* k : {"RestStartValue", "RestStartValue_Move", "MyRendererMode"})
+      if (auto* v = c.Raw(k)) top[k] = *v;
+    Reader r{top, c.Where(), c.errors};
+    r.Enum("RestStartValue", RestStartValue, {"None", "OriginalValue", "TweenForm"});
+    r.Enum("RestStartValue_Move", RestStartValue_Move, {"None", "OriginalValue", "TweenForm"});
+    r.Enum("MyRendererMode", MyRendererMode, {"Sprite", "Mesh", "Image", "Text", "Text3D", "None", "CanvasGroup"});
+  }
+  MoveFlag = c.Bool("MoveFlag", MoveFlag);
+  RotationFlag = c.Bool("RotationFlag", RotationFlag);
+  ScaleFlag = c.Bool("ScaleFlag", ScaleFlag);
+  ColorFlag = c.Bool("ColorFlag", ColorFlag);
+  if (auto* v = c.Raw("MoveSetMode")) ReadDef(Reader{*v, c.Where() + ": MoveSetMode", c.errors}, MoveSetMode);
+  if (auto* v = c.Raw("RotationSetMode")) ReadDef(Reader{*v, c.Where() + ": RotationSetMode", c.errors}, RotationSetMode);
+  if (auto* v = c.Raw("ScaleSetMode")) {
+    Reader r{*v, c.Where() + ": ScaleSetMode", c.errors};
+    auto& s = ScaleSetMode;
+    r.Check({"PingPongOne", "PingPongOneCompleteColse", "UseRatio", "Time", "Mode", "EaseType", "Looptype", "Value", "Form", "To"});
+    r.Bool("PingPongOne", s.PingPongOne);
+    r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
+    r.Bool("UseRatio", s.UseRatio);
+    r.Float("Time", s.Time);
+    r.StyleField("Mode", s.Mode);
+    r.Curve("EaseType", s.EaseType);
+    r.Loop("Looptype", s.Looptype);
+    r.Vector("Value", s.Value);
+    r.Vector("Form", s.Form);
+    r.Vector("To", s.To);
+  }
+  if (auto* v = c.Raw("ColorSetMode")) {
+    Reader r{*v, c.Where() + ": ColorSetMode", c.errors};
+    auto& s = ColorSetMode;
+    r.Check({"PingPongOne", "PingPongOneCompleteColse", "Time", "Mode", "EaseType", "Looptype", "Form", "To", "MaterialType"});
+    r.Bool("PingPongOne", s.PingPongOne);
+    r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
+    r.Float("Time", s.Time);
+    r.StyleField("Mode", s.Mode);
+    r.Curve("EaseType", s.EaseType);
+    r.Loop("Looptype", s.Looptype);
+    r.ColorField("Form", s.Form);
+    r.ColorField("To", s.To);
+    r.String("MaterialType", s.MaterialType);
+  }
+}
+
+void Tool_Tween::Reset() {
+  Log::Write("reset");
+  MyRendererMode = ResolveRenderer(widget, MyRendererMode);
+  Color c = MyRendererMode == RendererMode::Mesh ? Color{0.5f, 0.5f, 0.5f, 0.5f} : Color{1, 1, 1, 1};
+  ColorSetMode.Form = c;
+  ColorSetMode.To = c;
+}
+
+// ---------------------------------------------------------------- drawables
+
+Tool_Tween::RendererMode Tool_Tween::ResolveRenderer(const Widget* w, RendererMode requested) {
+  // Widgets carry at most an image and a text; sprite renderers, meshes and
+  // 3D texts do not exist here, so those steps of each order never match.
+  const bool image = w && w->image.has_value();
+  const bool text = w && w->text.has_value();
+  switch (requested) {
+    case RendererMode::Sprite:
+    case RendererMode::Mesh:
+    case RendererMode::Image:
+      if (image) return RendererMode::Image;
+      if (text) return RendererMode::Text;
+      return RendererMode::None;
+    case RendererMode::Text:
+    case RendererMode::Text3D:
+      if (text) return RendererMode::Text;
+      if (image) return RendererMode::Image;
+      return RendererMode::None;
+    case RendererMode::None:
+    case RendererMode::CanvasGroup:
+      return requested;
+  }
+  return RendererMode::None;
+}
+
+void Tool_Tween::CaptureGroup() {
+  group_.clear();
+  std::vector<Widget*> stack{widget};
+  while (!stack.empty()) {
+    Widget* w = stack.back();
+    stack.pop_back();
+    if (w->image || w->text) group_.push_back({w, w->color.a});
+    for (auto& ch : w->Children()) stack.push_back(ch.get());
+  }
+}
+
+Color Tool_Tween::ReadColor() const {
+  switch (MyRendererMode) {
+    case RendererMode::CanvasGroup:
+      return {1, 1, 1, groupAlpha_};
+    case RendererMode::None:
+      return {0.5f, 0.5f, 0.5f, 0.5f};
+    default:
+      return widget->color;
+  }
+}
+
+void Tool_Tween::ColorValueSet(Color c) {
+  switch (MyRendererMode) {
+    case RendererMode::CanvasGroup:
+      // The group's opacity multiplies every drawable below, like a fade of the whole branch.
+      groupAlpha_ = c.a;
+      for (auto& [w, own] : group_) w->color.a = own * groupAlpha_;
+      break;
+    case RendererMode::None:
+      break;
+    default:
+      widget->color = c;
+  }
+}
+
+// ---------------------------------------------------------------- transforms
+
+Vec3 Tool_Tween::CurrentPos(bool local) const { return local ? widget->localPosition : widget->Position(); }
+
+void Tool_Tween::SetPos(Vec3 p, bool local) {
+  if (local) widget->localPosition = p;
+  else widget->SetPosition(p);
+}
+
+Vec3 Tool_Tween::CurrentRot(bool local) const {
+  Vec3 e = widget->localEuler;
+  if (!local) e.z = widget->WorldRotation();
+  return {Wrap360(e.x), Wrap360(e.y), Wrap360(e.z)};
+}
+
+void Tool_Tween::SetRot(Vec3 r, bool local) {
+  if (local) {
+    widget->localEuler = r;
+  } else {
+    float parent = widget->WorldRotation() - widget->localEuler.z;
+    widget->localEuler = {r.x, r.y, r.z - parent};
+  }
+}
+
+Vec3 Tool_Tween::Ratio(Vec3 v) const {
+  if (!ScaleSetMode.UseRatio) return v;
+  return {v.x * OriginalScale.x, v.y * OriginalScale.y, v.z * OriginalScale.z};
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Tool_Tween::Awake() {
+  OriginalScale = widget->localScale;
+  MyRendererMode = ResolveRenderer(widget, MyRendererMode);
+  if (MyRendererMode == RendererMode::CanvasGroup) CaptureGroup();
+  OriginalColor = ReadColor();
+  OriginalPos = CurrentPos(MoveSetMode.islocal);
+  OriginalRotate = CurrentRot(RotationSetMode.islocal);
+  ApplyStartValues();
+}
+
+void Tool_Tween::OnEnable() {
+  if (InitialEnable) {
+    InitialEnable = false;  // the first frame starts the first run
+    return;
+  }
+  if (UseOnEnable) _Reset();
+}
+
+void Tool_Tween::Start() {
+  if (DelayTime > 0) StartSequence("StartSeq", StartSeq());
+  else RunChannels();
+}
+
+Seq Tool_Tween::StartSeq() {
+  if (DelayTime > 0) co_await Wait(DelayTime);
+  else co_await WaitEndOfFrame();
+  RunChannels();
+}
+
+void Tool_Tween::_Reset() {
+  StopSequence("StartSeq");
+  Tween::Stop(widget);
+  ApplyStartValues();
+  StartSequence("StartSeq", StartSeq());
+}
+
+void Tool_Tween::ApplyStartValues() {
+  if (RestStartValue == RestStart::TweenForm) {
+    if (ColorFlag) ColorValueSet(ColorSetMode.Form);
+    if (ScaleFlag) widget->localScale = Ratio(ScaleSetMode.Form);
+    if (RotationFlag) SetRot(RotationSetMode.Form, RotationSetMode.islocal);
+  } else if (RestStartValue == RestStart::OriginalValue) {
+    if (ColorFlag) ColorValueSet(OriginalColor);
+    if (ScaleFlag) widget->localScale = OriginalScale;
+    if (RotationFlag) SetRot(OriginalRotate, RotationSetMode.islocal);
+  }
+  if (MoveFlag) {
+    if (RestStartValue_Move == RestStart::TweenForm) SetPos(MoveSetMode.Form, MoveSetMode.islocal);
+    else if (RestStartValue_Move == RestStart::OriginalValue) SetPos(OriginalPos, MoveSetMode.islocal);
+  }
+}
+
+void Tool_Tween::RunChannels() {
+  if (MoveFlag) MoveSet();
+  if (RotationFlag) RotationSet();
+  if (ScaleFlag) ScaleSet();
+  if (ColorFlag) ColorSet();
+}
+
+// ---------------------------------------------------------------- channels
+
+void Tool_Tween::MoveSet() {
+  const auto& s = MoveSetMode;
+  switch (s.Mode) {
+    case Style::Addition:
+    case Style::By:
+      if (s.Looptype == LoopType::loop) {
+        // A fresh relative move every period, for as long as the object lives.
+        const bool own = s.Mode == Style::By || s.islocal;
+        const Vec3 amount = s.Value;
+        const float time = s.Time;
+        const Ease ease = s.EaseType;
+        InvokeRepeating("MoveRepeat", 0, time, [this, own, amount, time, ease] {
+          Tween::MoveAdd(widget, amount, time).SetEase(ease).Local(own).Name("Move");
+        });
+      } else {
+        auto t = Tween::MoveBy(widget, s.Value, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
+        WithLoop(t, s.Looptype);
+      }
+      break;
+    case Style::To: {
+      auto t = Tween::MoveTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::Form: {
+      auto t = Tween::MoveFrom(widget, s.Form, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::FormTo: {
+      SetPos(s.Form, s.islocal);
+      auto t = Tween::MoveTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::Shake: {
+      auto t = Tween::ShakePosition(widget, s.Value, s.Time).Local(s.islocal).Name("Shake");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::SlowShake:
+      ShakeOriginaPos = CurrentPos(s.islocal);
+      SlowShakeMove();
+      break;
+  }
+}
+
+namespace {
+Vec3 InUnitSphere() {
+  for (;;) {
+    Vec3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+  }
+}
+}  // namespace
+
+void Tool_Tween::SlowShakeMove() {
+  const auto& s = MoveSetMode;
+  Vec3 p = InUnitSphere();
+  Vec3 target = ShakeOriginaPos + Vec3{p.x * s.Value.x, p.y * s.Value.y, p.z * s.Value.z};
+  auto t = Tween::MoveTo(widget, target, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
+  if (s.Looptype != LoopType::none) t.OnComplete([this] { SlowShakeMove(); });
+}
+
+void Tool_Tween::SlowShakeRotate(bool repeating) {
+  const auto& s = RotationSetMode;
+  Vec3 p = InUnitSphere();
+  Vec3 target = ShakeOriginaRotate + Vec3{p.x * s.Value.x, p.y * s.Value.y, p.z * s.Value.z};
+  float time = repeating ? s.Time * Random::Range(0.5f, 1.0f) : s.Time;
+  auto t = Tween::RotateTo(widget, target, time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
+  if (repeating) t.OnComplete([this] { SlowShakeRotate(true); });
+}
+
+void Tool_Tween::RotationSet() {
+  const auto& s = RotationSetMode;
+  switch (s.Mode) {
+    case Style::Addition:
+    case Style::By: {
+      // By counts whole turns; both turn about the object's own axes.
+      const Vec3 degrees = s.Mode == Style::By ? s.Value * 360.0f : s.Value;
+      if (s.Looptype == LoopType::loop) {
+        const float time = s.Time;
+        const Ease ease = s.EaseType;
+        InvokeRepeating("RotateRepeat", 0, time, [this, degrees, time, ease] {
+          Tween::RotateAdd(widget, degrees, time).SetEase(ease).Local().Name("Rotate");
+        });
+      } else if (s.Mode == Style::By) {
+        auto t = Tween::RotateBy(widget, s.Value, s.Time).SetEase(s.EaseType).Local().Name("Rotate");
+        WithLoop(t, s.Looptype);
+      } else {
+        auto t = Tween::RotateAdd(widget, degrees, s.Time).SetEase(s.EaseType).Local().Name("Rotate");
+        WithLoop(t, s.Looptype);
+      }
+      break;
+    }
+    case Style::To: {
+      auto t = Tween::RotateTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::Form: {
+      auto t = Tween::RotateFrom(widget, s.Form, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::FormTo: {
+      SetRot(s.Form, s.islocal);
+      auto t = Tween::RotateTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::Shake: {
+      auto t = Tween::ShakeRotation(widget, s.Value, s.Time).Name("Shake");
+      WithLoop(t, s.Looptype);
+      break;
+    }
+    case Style::SlowShake:
+      ShakeOriginaRotate = CurrentRot(s.islocal);
+      SlowShakeRotate(s.Looptype != LoopType::none);
+      break;
+  }
+}
+
+void Tool_Tween::ScaleSet() {
+  const auto& s = ScaleSetMode;
+  ScaleStyle(s.Mode, s.To, s.Form, s.Time, s.Looptype, s.EaseType);
+}
+
+void Tool_Tween::ScaleSet(Style ScaleMode, Vec3 To_Scale, Vec3 Form_Scale, float ScaleTime, LoopType ScaleLooptype,
+                          Ease ScaleEaseType) {
+  Tween::StopByName(widget, "Scale");
+  if (ScaleMode == Style::SlowShake) return;
+  ScaleStyle(ScaleMode, To_Scale, Form_Scale, ScaleTime, ScaleLooptype, ScaleEaseType);
+}
+
+void Tool_Tween::ScaleStyle(Style mode, Vec3 to, Vec3 form, float time, LoopType loop, Ease ease) {
+  const auto& s = ScaleSetMode;
+  TweenRef t;
+  switch (mode) {
+    case Style::Addition:
+      t = Tween::ScaleAdd(widget, s.Value, time);
+      break;
+    case Style::By:
+      t = s.UseRatio ? Tween::ScaleAdd(widget, s.Value, time) : Tween::ScaleBy(widget, s.Value, time);
+      break;
+    case Style::To:
+      t = Tween::ScaleTo(widget, Ratio(to), time);
+      break;
+    case Style::Form:
+      t = Tween::ScaleFrom(widget, Ratio(form), time);
+      break;
+    case Style::FormTo:
+      widget->localScale = Ratio(form);
+      t = Tween::ScaleTo(widget, Ratio(to), time);
+      break;
+    case Style::Shake:
+    case Style::SlowShake:
+      t = Tween::ShakeScale(widget, Ratio(s.Value), time).Name("Scale");
+      WithLoop(t, loop);
+      t.OnPass([this] { ScaleComplete(); });
+      return;
+  }
+  t.SetEase(ease).Name("Scale");
+  WithLoop(t, loop);
+  t.OnPass([this] { ScaleComplete(); });
+}
+
+void Tool_Tween::ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime) {
+  ScaleTo(Scale_isValue, To_Scale, ScaleTime, ScaleSetMode.EaseType);
+}
+
+void Tool_Tween::ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime, Ease EaseType) {
+  Tween::StopByName(widget, "Scale");
+  Vec3 to = Scale_isValue ? To_Scale : Vec3{To_Scale.x * OriginalScale.x, To_Scale.y * OriginalScale.y, To_Scale.z * OriginalScale.z};
+  Tween::ScaleTo(widget, to, ScaleTime).SetEase(EaseType).Name("Scale").OnPass([this] { ScaleComplete(); });
+}
+
+void Tool_Tween::ScaleComplete() {
+  const auto& s = ScaleSetMode;
+  if (s.PingPongOne && s.Looptype == LoopType::pingPong) {
+    if (++ScaleCount >= 2) {
+      ScaleCount = 0;
+      Tween::StopByName(widget, "Scale");
+      if (s.PingPongOneCompleteColse) widget->SetActive(false);
+    }
+  } else if (s.PingPongOneCompleteColse && s.Looptype == LoopType::none) {
+    widget->SetActive(false);
+  }
+}
+
+void Tool_Tween::ColorTween(Color from, Color to, float time, Ease ease, LoopType loop) {
+  auto t = Tween::ValueColor(widget, from, to, time, [this](Color c) { ColorValueSet(c); }).SetEase(ease).Name("Color");
+  WithLoop(t, loop);
+  t.OnPass([this] { ColorComplete(); });
+}
+
+void Tool_Tween::ColorSet() {
+  const auto& s = ColorSetMode;
+  switch (s.Mode) {
+    case Style::Addition:
+    case Style::By:
+      ColorValueSet(OriginalColor);
+      ColorTween(ReadColor(), s.To, s.Time, s.EaseType, LoopType::none);
+      break;
+    case Style::To:
+      ColorValueSet(OriginalColor);
+      ColorTween(OriginalColor, s.To, s.Time, s.EaseType, s.Looptype);
+      break;
+    case Style::Form:
+      ColorValueSet(s.Form);
+      ColorTween(s.Form, OriginalColor, s.Time, s.EaseType, s.Looptype);
+      break;
+    case Style::FormTo:
+      ColorValueSet(s.Form);
+      ColorTween(s.Form, s.To, s.Time, s.EaseType, s.Looptype);
+      break;
+    case Style::Shake:
+    case Style::SlowShake:
+      break;
+  }
+}
+
+void Tool_Tween::ColorSet(Style ColorMode, Color To_Color, Color Form_Color, float ColorTime, LoopType ColorLooptype,
+                          Ease ColorEaseType) {
+  Tween::StopByName(widget, "Color");
+  const Color now = ReadColor();
+  switch (ColorMode) {
+    case Style::To:
+      ColorTween(now, To_Color, ColorTime, ColorEaseType, ColorLooptype);
+      break;
+    case Style::FormTo:
+      ColorTween(Form_Color, To_Color, ColorTime, ColorEaseType, ColorLooptype);
+      break;
+    case Style::Form:
+      ColorTween(Form_Color, now, ColorTime, ColorEaseType, ColorLooptype);
+      break;
+    case Style::Addition:
+    case Style::By:
+      ColorTween(now, To_Color, ColorTime, ColorEaseType, LoopType::none);
+      break;
+    default:
+      break;
+  }
+}
+
+void Tool_Tween::ColorTo(Color To_Color, float ColorTime) {
+  Tween::StopByName(widget, "Color");
+  ColorTween(ReadColor(), To_Color, ColorTime, Ease::linear, LoopType::none);
+}
+
+void Tool_Tween::ColorPingPongOne(Color To_Color, float ColorTime) { ColorPingPongOne(OriginalColor, To_Color, ColorTime); }
+
+void Tool_Tween::ColorPingPongOne(Color From_Color, Color To_Color, float ColorTime) {
+  Tween::StopByName(widget, "Color");
+  PingPongColor = From_Color;
+  PingPongTime = ColorTime;
+  Tween::ValueColor(widget, ReadColor(), To_Color, ColorTime, [this](Color c) { ColorValueSet(c); })
+      .Name("Color")
+      .OnComplete([this] {
+        Tween::ValueColor(widget, ReadColor(), PingPongColor, PingPongTime, [this](Color c) { ColorValueSet(c); })
+            .Name("Color");
+      });
+}
+
+void Tool_Tween::ColorComplete() {
+  const auto& s = ColorSetMode;
+  if (s.PingPongOne && s.Looptype == LoopType::pingPong) {
+    if (++ColorCount >= 2) {
+      ColorCount = 0;
+      Tween::StopByName(widget, "Color");
+      if (s.PingPongOneCompleteColse) widget->SetActive(false);
+    }
+  } else if (s.PingPongOneCompleteColse && s.Looptype == LoopType::none) {
+    widget->SetActive(false);
+  }
+}
+
+void Tool_Tween::MoveTo(Vec3 MoveTo, float MoveTime) { this->MoveTo(MoveTo, MoveTime, MoveSetMode.EaseType); }
+
+void Tool_Tween::MoveTo(Vec3 MoveTo, float MoveTime, Ease EaseType) {
+  Tween::MoveTo(widget, MoveTo, MoveTime).SetEase(EaseType).Local(MoveSetMode.islocal).Name("Move");
+}
+
+void Tool_Tween::RotateTo(Vec3 To_Rotation, float RotationTime) {
+  RotateTo(To_Rotation, RotationTime, RotationSetMode.EaseType);
+}
+
+void Tool_Tween::RotateTo(Vec3 To_Rotation, float RotationTime, Ease EaseType) {
+  Tween::RotateTo(widget, To_Rotation, RotationTime).SetEase(EaseType).Local(RotationSetMode.islocal).Name("Rotate");
+}
