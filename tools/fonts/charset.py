@@ -5,8 +5,9 @@ Usage: charset.py REPO_ROOT simplified|traditional OUT_FILE
 
 The set is the union of:
   - a base set broad enough for any text the game is likely to print
-    (GB2312 for the simplified font, Big5 levels 1 and 2 for the traditional
-    one, kana, CJK punctuation, full-width forms, ASCII, Latin-1, a few signs);
+    (GB2312 and Big5 level 1 for the simplified font, Big5 levels 1 and 2 and
+    GB2312 level 1 for the traditional one, kana, CJK punctuation, full-width
+    forms, ASCII, Latin-1, a few signs);
   - every character actually used in the word files, the code, the scenes
     and the UI manifest, so rare characters outside the base set still show.
 """
@@ -34,13 +35,17 @@ def add_codec_table(codec, leads, trails):
             cps.update(ord(c) for c in s)
 
 
+BIG5_TRAILS = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
 if FORM == "simplified":
     add_codec_table("gb2312", range(0xA1, 0xF8), range(0xA1, 0xFF))
+    # The text tables carry traditional rows too, and either font may be asked
+    # for them: the common traditional characters (Big5 level 1) come along.
+    add_codec_table("big5", range(0xA4, 0xC7), BIG5_TRAILS)
 elif FORM == "traditional":
     # Big5: symbols A140-A3BF, level 1 A440-C67E, level 2 C940-F9D5.
-    leads = list(range(0xA1, 0xA4)) + list(range(0xA4, 0xC7)) + list(range(0xC9, 0xFA))
-    trails = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
-    add_codec_table("big5", leads, trails)
+    add_codec_table("big5", list(range(0xA1, 0xC7)) + list(range(0xC9, 0xFA)), BIG5_TRAILS)
+    # Likewise the common simplified characters (GB2312 level 1, rows 16-55).
+    add_codec_table("gb2312", range(0xB0, 0xD8), range(0xA1, 0xFF))
 else:
     sys.exit("form must be simplified or traditional")
 
