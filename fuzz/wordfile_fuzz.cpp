@@ -79,12 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"stage1", "stage10", "stage20", "other1", "Lother1"}) Write(name, text);
   VocabularyData& q = GameData::QuestionData;
   q.LoadData(1);
-  Check(q.EnglishList.size() == q.UserLanList.size() && q.EnglishList.size() <= 10);
+  Check(q.EnglishList.size() == q.UserLanList.size());
+  Check(q.EnglishList.empty() || q.EnglishList.size() == 10);
+  Check(q.EnglishList.empty() || !q.OtherAnswerList.empty());
   q.TeachLoad(1);
   Check(q.EnglishList.size() == q.UserLanList.size());
   WrongWordData::WrongWord = {{"cat", "dog"}, {"貓", "狗"}, {1, 2}};
   q.LoadData_WrongWord();
-  Check(q.EnglishList.size() == 2 && q.OtherAnswerList.size() <= 30);
+  Check(q.EnglishList.size() == 10 && !q.OtherAnswerList.empty() && q.OtherAnswerList.size() <= 30);
   Log::Take();
   return 0;
 }

@@ -153,19 +153,26 @@ TEST_F(VocabularyTest, ShortOrMissingFilesLoadWhatTheyCan) {
   EXPECT_EQ(q.OtherNum, 2);  // stage 23 shares pool 2
   EXPECT_EQ(q.OtherAnswerList.size(), 5u);
 
-  // Fewer than ten usable lines: those are the round, with one log line.
+  // Fewer than ten usable lines: the round asks those, some twice, so the
+  // quiz screens still get ten questions.
   WriteResource("VocabularyData/stage4.txt", "cat\t貓\t猫\tねこ\ndog\nfish\t魚\t鱼\tさかな\n");
   q.LoadData(4);
-  EXPECT_EQ(AsSet(q.EnglishList), (std::multiset<std::string>{"cat", "fish"}));
-  EXPECT_EQ(q.UserLanList.size(), 2u);
+  ASSERT_EQ(q.EnglishList.size(), 10u);
+  ASSERT_EQ(q.UserLanList.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(q.EnglishList.begin(), q.EnglishList.end()), (std::set<std::string>{"cat", "fish"}));
   for (size_t i = 0; i < q.EnglishList.size(); ++i)
     EXPECT_EQ(q.UserLanList[i], q.EnglishList[i] == "cat" ? "貓" : "魚");
-  // Pool 4 is missing: an empty pool and a log line, never a crash.
-  EXPECT_TRUE(q.OtherAnswerList.empty());
+  // Pool 4 is missing: the round's own words stand in, with a log line.
+  EXPECT_EQ(AsSet(q.OtherAnswerList), AsSet(q.EnglishList));
   lines = Log::Take();
   EXPECT_TRUE(Logged(lines, "other4"));
   EXPECT_TRUE(Logged(lines, "only 2 usable words"));
-  EXPECT_EQ(q.DistinctOthers("cat"), 0);
+  EXPECT_EQ(q.DistinctOthers("cat"), 1);
+
+  // An empty pool file is no better than a missing one.
+  WriteResource("VocabularyData/other4.txt", "\n\n");
+  q.LoadData(4);
+  EXPECT_EQ(q.OtherAnswerList.size(), 10u);
 
   // A stage number outside the table keeps the pool number in use.
   q.LoadData(99);
@@ -215,15 +222,22 @@ TEST_F(VocabularyTest, ReplayWithASmallNotebookOrShortStagesDoesNotOverrun) {
   // Mismatched lists in memory: only complete entries take part.
   WrongWordData::WrongWord.EnglishList.push_back("orphan");
   q.LoadData_WrongWord();
-  EXPECT_EQ(AsSet(q.EnglishList), (std::multiset<std::string>{"cat", "dog"}));
-  EXPECT_EQ(q.UserLanList.size(), 2u);
+  ASSERT_EQ(q.EnglishList.size(), 10u);
+  ASSERT_EQ(q.UserLanList.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(q.EnglishList.begin(), q.EnglishList.end()), (std::set<std::string>{"cat", "dog"}));
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(q.UserLanList[i], q.EnglishList[i] == "cat" ? "貓" : "狗");
   EXPECT_EQ(q.OtherAnswerList.size(), 9u);
-  auto lines = Log::Take();
-  EXPECT_TRUE(Logged(lines, "only 2 words"));
+  EXPECT_TRUE(Logged(Log::Take(), "only 2 words"));
+
+  // No stage files at all: the notebook's words make the pool.
+  std::filesystem::remove_all(dir / "res/VocabularyData");
+  q.LoadData_WrongWord();
+  EXPECT_EQ(AsSet(q.OtherAnswerList), AsSet(q.EnglishList));
 
   WrongWordData::WrongWord = {};
   q.LoadData_WrongWord();
   EXPECT_TRUE(q.EnglishList.empty());
+  EXPECT_TRUE(q.OtherAnswerList.empty());
 }
 
 TEST_F(VocabularyTest, TeachingLoadKeepsFileOrderAndThePool) {

@@ -35,6 +35,22 @@ void DrawPairs(std::vector<std::string>& words, std::vector<std::string>& meanin
   }
 }
 
+// A round always has ten questions when there is anything to ask: a list
+// shorter than ten is drawn whole, then drawn again for the remaining
+// questions, so a damaged word file repeats words instead of leaving the
+// quiz screens short of questions.
+void DrawRound(std::vector<std::string> words, std::vector<std::string> meanings, std::vector<std::string>& toWords,
+               std::vector<std::string>& toMeanings, size_t count) {
+  size_t n = std::min(words.size(), meanings.size());
+  words.resize(n);
+  meanings.resize(n);
+  while (n > 0 && toWords.size() < count) {
+    auto w = words;
+    auto m = meanings;
+    DrawPairs(w, m, toWords, toMeanings, count - toWords.size());
+  }
+}
+
 std::string StagePath(int stage) { return "VocabularyData/stage" + std::to_string(stage); }
 
 void LogSkipped(const StageWords& w, const std::string& what) {
@@ -125,8 +141,9 @@ void VocabularyData::_LoadData(const std::string& text) {
   StageWords w = ParseStageText(text, GameData::UserLanIndex() + 1);
   LogSkipped(w, "the stage file");
   if (w.english.size() < static_cast<size_t>(kRoundSize))
-    Log::Write("VocabularyData: the stage file has only " + std::to_string(w.english.size()) + " usable words");
-  DrawPairs(w.english, w.meaning, EnglishList, UserLanList, kRoundSize);
+    Log::Write("VocabularyData: the stage file has only " + std::to_string(w.english.size()) +
+               " usable words, some are asked twice");
+  DrawRound(std::move(w.english), std::move(w.meaning), EnglishList, UserLanList, kRoundSize);
 }
 
 void VocabularyData::checkUseWhichData(int stage) {
@@ -143,8 +160,17 @@ void VocabularyData::LoadOtherData(int /*stage*/, int otherNum) {
   }
   std::string path = base + std::to_string(otherNum);
   auto text = Resources::Text(path);
-  if (!text) Log::Write("VocabularyData: no distractor file " + path + ", the pool stays empty");
   _LoadOtherData(text ? *text : std::string());
+  if (OtherAnswerList.empty()) FallBackPool(path);
+}
+
+// Without distractors the quizzes have nothing to put beside the answer:
+// the round's own words stand in (the quizzes skip the one being asked).
+void VocabularyData::FallBackPool(const std::string& what) {
+  Log::Write("VocabularyData: no distractors in " + what + ", using the round's words");
+  std::vector<std::string> work = EnglishList;
+  OtherAnswerList.clear();
+  Draw(work, OtherAnswerList, work.size());
 }
 
 void VocabularyData::_LoadOtherData(const std::string& text) {
@@ -160,14 +186,10 @@ void VocabularyData::LoadData_WrongWord() {
   OtherAnswerList.clear();
 
   const auto& book = WrongWordData::WrongWord;
-  std::vector<std::string> words = book.EnglishList;
-  std::vector<std::string> meanings = book.UserLanList;
-  size_t n = std::min(words.size(), meanings.size());
-  words.resize(n);
-  meanings.resize(n);
+  size_t n = std::min(book.EnglishList.size(), book.UserLanList.size());
   if (n < static_cast<size_t>(kRoundSize))
     Log::Write("VocabularyData: the notebook holds only " + std::to_string(n) + " words for a replay");
-  DrawPairs(words, meanings, EnglishList, UserLanList, kRoundSize);
+  DrawRound(book.EnglishList, book.UserLanList, EnglishList, UserLanList, kRoundSize);
 
   // Ten distractors from each of three stages of the first 29.
   const int stages[3] = {Random::Range(1, 10), Random::Range(10, 20), Random::Range(20, 30)};
@@ -188,6 +210,7 @@ void VocabularyData::LoadData_WrongWord() {
     for (const auto& col : columns)
       if (i < col.size()) work.push_back(col[i]);
   Draw(work, OtherAnswerList, work.size());
+  if (OtherAnswerList.empty()) FallBackPool("the replay's stages");
   GameData::IfLoadStageData = true;
 }
 

@@ -29,7 +29,9 @@ class VocabularyData {
 
   static constexpr int kRoundSize = 10;
 
-  // A round of stage 1..40: ten questions and the distractor pool.
+  // A round of stage 1..40: ten questions and the distractor pool. A stage
+  // file with fewer usable words repeats some; a missing or empty pool
+  // falls back to the round's own words.
   void LoadData(int stage);
   // A replay round from the wrong-word notebook with a 30-word pool.
   void LoadData_WrongWord();
@@ -56,4 +58,5 @@ class VocabularyData {
   void LoadOtherData(int stage, int otherNum);
   void _LoadOtherData(const std::string& text);
   void _TeachLoad(const std::string& text);
+  void FallBackPool(const std::string& what);
 };
