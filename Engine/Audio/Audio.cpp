@@ -25,7 +25,12 @@ constexpr size_t kMaxClipBytes = 64u << 20;
 
 bool g_open = false;
 int g_generation = 0;
-std::vector<bool> g_playerChannelUsed;
+// Never destroyed: players living in other statics may release their
+// channel after this file's globals are gone.
+std::vector<bool>& PlayerChannelUsed() {
+  static auto* used = new std::vector<bool>;
+  return *used;
+}
 std::deque<PlayedSound> g_played;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -34,19 +39,19 @@ void LayOutChannels(int playerChannels) {
   Mix_AllocateChannels(playerChannels + kOneShotChannels);
   Mix_ReserveChannels(playerChannels);
   Mix_GroupChannels(playerChannels, playerChannels + kOneShotChannels - 1, kOneShotGroup);
-  g_playerChannelUsed.resize(static_cast<size_t>(playerChannels), false);
+  PlayerChannelUsed().resize(static_cast<size_t>(playerChannels), false);
 }
 
 int TakePlayerChannel() {
-  auto it = std::find(g_playerChannelUsed.begin(), g_playerChannelUsed.end(), false);
-  if (it == g_playerChannelUsed.end()) {
-    int n = static_cast<int>(g_playerChannelUsed.size());
+  auto it = std::find(PlayerChannelUsed().begin(), PlayerChannelUsed().end(), false);
+  if (it == PlayerChannelUsed().end()) {
+    int n = static_cast<int>(PlayerChannelUsed().size());
     if (n >= kMaxPlayerChannels) return -1;
     LayOutChannels(n + kFirstPlayerChannels);
-    it = g_playerChannelUsed.begin() + n;
+    it = PlayerChannelUsed().begin() + n;
   }
   *it = true;
-  return static_cast<int>(it - g_playerChannelUsed.begin());
+  return static_cast<int>(it - PlayerChannelUsed().begin());
 }
 
 void LogOnce(const std::string& key, const std::string& line) {
@@ -143,9 +148,9 @@ AudioPlayer::AudioPlayer(std::string n) : name(std::move(n)) {}
 AudioPlayer::~AudioPlayer() {
   if (!g_open || generation_ != g_generation) return;
   Stop();
-  if (channel_ >= 0 && channel_ < static_cast<int>(g_playerChannelUsed.size())) {
+  if (channel_ >= 0 && channel_ < static_cast<int>(PlayerChannelUsed().size())) {
     Mix_Volume(channel_, MIX_MAX_VOLUME);
-    g_playerChannelUsed[static_cast<size_t>(channel_)] = false;
+    PlayerChannelUsed()[static_cast<size_t>(channel_)] = false;
   }
 }
 
@@ -253,7 +258,7 @@ bool Audio::Init(bool record) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  g_playerChannelUsed.clear();
+  PlayerChannelUsed().clear();
   LayOutChannels(kFirstPlayerChannels);
   g_open = true;
   ++g_generation;
@@ -267,7 +272,7 @@ void Audio::Shutdown() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
-  g_playerChannelUsed.clear();
+  PlayerChannelUsed().clear();
   ++g_generation;
 }
 

@@ -172,9 +172,10 @@ void Resources::ClearCache() {
 }
 
 namespace {
+// Never destroyed: sprites held by other statics die after it at exit.
 std::set<Sprite*>& LiveSprites() {
-  static std::set<Sprite*> live;
-  return live;
+  static auto* live = new std::set<Sprite*>;
+  return *live;
 }
 }  // namespace
 
