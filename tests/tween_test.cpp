@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,25 @@
 #include "Engine/Scene/Widget.h"
 #include "Engine/Tween/Ease.h"
 #include "Engine/Tween/Tween.h"
+
+// Counts heap allocations while `gCounting` is on, to hold the runner to
+// stepping without allocating.
+namespace {
+bool gCounting = false;
+long gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+// Kept out of line, so the compiler does not see free() meet a new-expression.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -642,6 +663,47 @@ TEST_F(Runner, DegenerateInputsNeverHangOrCrash) {
   none.SetEase(Ease::spring).Delay(1).Loop(LoopType::loop).Local().Name("x").OnComplete([] {});
   Tween::Stop(nullptr);
   EXPECT_FALSE(Tween::IsRunning(nullptr));
+}
+
+TEST_F(Runner, SteppingDoesNotAllocate) {
+  // Fifty tweens of every kind, world moves through two parents, loops that
+  // turn round and tweens that end while allocations are counted.
+  root->localPosition = {30, 40, 0};
+  root->localEuler = {0, 0, 15};
+  std::vector<Widget*> ws;
+  for (int i = 0; i < 10; ++i) {
+    Widget* group = root->AddChild(std::make_unique<Widget>("G" + std::to_string(i)));
+    group->localScale = {1.5f, 1.5f, 1};
+    for (int j = 0; j < 5; ++j) ws.push_back(group->AddChild(std::make_unique<Widget>("I" + std::to_string(j))));
+  }
+  float sink = 0;
+  for (int i = 0; i < 50; ++i) {
+    Widget* x = ws[static_cast<size_t>(i)];
+    float t = 0.2f + 0.05f * static_cast<float>(i % 7);
+    switch (i % 10) {
+      case 0: Tween::MoveTo(x, {10, 20, 0}, t).Loop(LoopType::pingPong); break;
+      case 1: Tween::MoveBy(x, {5, 0, 0}, t).Local().Loop(LoopType::loop); break;
+      case 2: Tween::MoveAdd(x, {0, 5, 0}, t).Loop(LoopType::pingPong, 3); break;
+      case 3: Tween::ScaleTo(x, {2, 2, 1}, t).SetEase(Ease::spring); break;
+      case 4: Tween::RotateTo(x, {0, 0, 200}, t).Loop(LoopType::loop); break;
+      case 5: Tween::ColorTo(x, {0, 0, 0, 0}, t).Loop(LoopType::pingPong).Name("Colour"); break;
+      case 6: Tween::ShakePosition(x, {3, 3, 0}, t).Loop(LoopType::loop); break;
+      case 7: Tween::PunchRotation(x, {0, 0, 10}, t); break;
+      case 8: Tween::Value(x, 0, 1, t, [&sink](float f) { sink += f; }).Loop(LoopType::loop); break;
+      case 9: Tween::ValueColor(x, {}, {0, 0, 0, 0}, t, [&sink](Color c) { sink += c.a; }).OnUpdate([&sink](float f) {
+                sink += f;
+              });
+              break;
+    }
+  }
+  Frames(1);
+  gAllocations = 0;
+  gCounting = true;
+  Frames(120);
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_LT(Tween::Count(), 50);  // some ended meanwhile
+  EXPECT_GT(Tween::Count(), 0);
 }
 
 }  // namespace
