@@ -192,6 +192,18 @@ TEST_F(NotebookTest, BrokenFileIsMovedAsideAndTheNotebookStartsEmpty) {
   }
 }
 
+TEST_F(NotebookTest, FileTooLargeToReadIsMovedAsideToo) {
+  const std::string huge(9u << 20, ' ');
+  WriteData(kFile, huge);
+  book = {{"stale"}, {"舊"}, {1}};
+  WrongWordData::LoadData();
+  EXPECT_EQ(book, _WrongWordData{});
+  auto files = DataFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0], kFile);
+  EXPECT_EQ(std::filesystem::file_size(DataPath(files[0])), huge.size());
+}
+
 TEST_F(NotebookTest, MissingOrEmptyFileLeavesTheNotebookInMemory) {
   WrongWordData::AddWrongWord("cat", "貓");
   auto before = book;

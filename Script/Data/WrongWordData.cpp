@@ -155,7 +155,11 @@ void WrongWordData::DelWrongWord(const std::string& English) {
 
 void WrongWordData::LoadData() {
   auto text = Tool_TextData::LoadTextFile(kFileName);
-  if (text && !IsBlank(*text)) {
+  if (!text && DataFolder::Exists(kFileName)) {
+    // There but unreadable (far too large, say): keep it out of the way of
+    // the next save as well.
+    MoveAsideAndStartEmpty("cannot be read");
+  } else if (text && !IsBlank(*text)) {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
@@ -166,18 +170,20 @@ void WrongWordData::LoadData() {
                    std::to_string(fresh.EnglishList.size()) + " entries");
         WrongWord = std::move(fresh);
         break;
-      case ParseResult::Invalid: {
-        // Keep the player's file: the next save must not overwrite it.
-        std::string moved = DataFolder::MoveAside(kFileName);
-        Log::Write("WrongWordData: " + std::string(kFileName) + " is not a notebook, moved aside as " +
-                   (moved.empty() ? "(failed: " + DataFolder::LastError() + ")" : moved) +
-                   "; starting with an empty notebook");
-        WrongWord = _WrongWordData{};
+      case ParseResult::Invalid:
+        MoveAsideAndStartEmpty("is not a notebook");
         break;
-      }
     }
   }
   GameData::IfLoadWrongBook = true;
+}
+
+void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
+  // Keep the player's file: the next save must not overwrite it.
+  std::string moved = DataFolder::MoveAside(kFileName);
+  Log::Write("WrongWordData: " + std::string(kFileName) + " " + why + ", moved aside as " +
+             (moved.empty() ? "(failed: " + DataFolder::LastError() + ")" : moved) + "; starting with an empty notebook");
+  WrongWord = _WrongWordData{};
 }
 
 void WrongWordData::SaveData() {

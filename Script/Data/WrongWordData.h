@@ -38,4 +38,7 @@ class WrongWordData {
   // Invalid UTF-8 in a string is written as U+FFFD.
   static std::string Serialise(const _WrongWordData& data);
   static void AppendJsonString(std::string& out, std::string_view utf8);
+
+ private:
+  static void MoveAsideAndStartEmpty(const std::string& why);
 };
