@@ -1,0 +1,695 @@
+#include "Script/Main/Main_Game2.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_ScoreRun.h"
+#include "Script/UI/UI_WordReview.h"
+
+REGISTER_BEHAVIOUR(Main_Game2)
+
+namespace {
+const char* ProcessName(Main_Game2::Process p) {
+  switch (p) {
+    case Main_Game2::Process::Ready: return "Ready";
+    case Main_Game2::Process::Question: return "Question";
+    case Main_Game2::Process::wait: return "wait";
+  }
+  return "?";
+}
+
+std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (const std::string& path : c.Strings(key)) {
+    auto s = Resources::LoadSprite(path);
+    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
+    out.push_back(std::move(s));
+  }
+  if (out.size() != count) c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  return out;
+}
+
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+
+// Where the letter buttons spread to, by how many are in use (index m - 2).
+const std::vector<std::vector<float>> kButtonX = {
+    {-100, 100},
+    {-180, 0, 180},
+    {-240, -80, 80, 240},
+    {-276, -138, 0, 138, 276},
+    {-330, -198, -66, 66, 198, 330},
+    {-390, -260, -130, 0, 130, 260, 390},
+    {-455, -325, -195, -65, 65, 195, 325, 455},
+    {-480, -360, -240, -120, 0, 120, 240, 360, 480},
+    {-495, -385, -275, -165, -55, 55, 165, 275, 385, 495},
+};
+
+struct RowLayout {
+  float slotY;
+  float bgWidth;
+  Vec3 back;
+};
+// The slot row by its number of slots (index n - 2).
+const RowLayout kRows[] = {
+    {-113, 230, {160, -110, 0}}, {-113, 295, {190, -110, 0}}, {-113, 360, {223, -110, 0}},
+    {-113, 425, {256, -110, 0}}, {-113, 490, {289, -110, 0}}, {-113, 555, {321, -110, 0}},
+    {-113, 620, {307, -67, 0}},  {-113, 685, {335, -61, 0}},  {-114, 740, {358, -62, 0}},
+};
+}  // namespace
+
+Main_Game2::Main_Game2() {
+  const char* letters = "abcdefghijklmnopqrstuvwxyz";
+  std::copy(letters, letters + 26, Alphabet.begin());
+  Bind("InputAnswer", &Main_Game2::InputAnswer);
+  Bind("TapWordBack", &Main_Game2::TapWordBack);
+  Bind("PlayVoice", &Main_Game2::PlayVoice);
+  Bind("TapPause", &Main_Game2::TapPause);
+  Bind("TapResume", &Main_Game2::TapResume);
+  Bind("ExitGame", &Main_Game2::ExitGame);
+}
+
+void Main_Game2::Configure(Config& c) {
+  TimeBarSprite = LoadSprites(c, "TimeBarSprite", 3);
+  OorX = LoadSprites(c, "OorX", 2);
+  SlotSprite = LoadSprites(c, "SlotSprite", 2);
+  LetterSprite = LoadSprites(c, "LetterSprite", 2);
+  const std::string noTime = c.String("SE_NoTime", "Sound/SE/SE_NoTime");
+  SE_NoTime = Resources::LoadClip(noTime);
+  if (!SE_NoTime) c.errors.push_back(c.Where() + ": missing clip '" + noTime + "'");
+}
+
+void Main_Game2::Awake() {
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  Black = FindBehaviour<UI_BlackFadeInOut>("Black");
+  StartShow = Find("StartShow");
+  StartSatgeNum = Find("StartSatgeNum");
+  Count321 = Find("Count321");
+  CountText = Find("CountText");
+  Q_Area = Find("Q_Area");
+  Q_Pic = Find("Q_Pic");
+  QuestionUserLan = Find("QuestionUserLan");
+  ProgressNum = Find("ProgressNum");
+  TimeBar = Find("TimeBar");
+  TimeText = Find("TimeText");
+  GameScore = FindBehaviour<UI_ScoreRun>("GameScore");
+  for (int i = 0; i < 10; ++i) {
+    ReplyBGs[i] = Find("ReplyBGs" + std::to_string(i));
+    ReplyTexts[i] = Find("ReplyTexts" + std::to_string(i));
+    AnswerBtns[i] = Find("AnswerBtns" + std::to_string(i));
+    AnswerText[i] = Find("AnswerText" + std::to_string(i));
+  }
+  ReplyBG = Find("ReplyBG");
+  CurWordArrow = Find("CurWordArrow");
+  BackBtnPos = Find("BackBtnPos");
+  CorrectImage = Find("CorrectImage");
+  WrongImage = Find("WrongImage");
+  AddScore = Find("AddScore");
+  ScoreAddNum = Find("ScoreAddNum");
+  for (int i = 0; i < 10; ++i) Cats[i] = Find("Cats" + std::to_string(i));
+  CatRun = Find("CatRun");
+  for (int i = 1; i <= 11; ++i) CatDeco.push_back(Find("CatDeco" + std::to_string(i)));
+  Finish = Find("Finish");
+  FinishBlack = Find("FinishBlack");
+  for (int i = 0; i < 10; ++i) MyWord[i] = FindBehaviour<UI_WordReview>("MyWord" + std::to_string(i));
+  ResultPageObj = FindBehaviour<UI_ResultPage>("ResultPageObj");
+  PauseView = Find("PauseView");
+  BG = Find("BG");
+  DownBG = Find("DownBG");
+  TimeArea = Find("TimeArea");
+  ScoreArea = Find("ScoreArea");
+  Money = Find("Money");
+  SoundBtn = Find("SoundBtn");
+  AnswerArea = Find("AnswerArea");
+  AllCats = Find("AllCats");
+  QuesArea = Find("QuesArea");
+  ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
+           CountText && Q_Area && Q_Pic && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
+           ReplyBG && CurWordArrow && BackBtnPos && CorrectImage && WrongImage && AddScore && ScoreAddNum && CatRun &&
+           Finish && FinishBlack && ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money &&
+           SoundBtn && AnswerArea && AllCats && QuesArea && TimeBarSprite.size() == 3 && OorX.size() == 2 &&
+           SlotSprite.size() == 2 && LetterSprite.size() == 2;
+  for (int i = 0; i < 10; ++i)
+    ready_ = ready_ && ReplyBGs[i] && ReplyTexts[i] && AnswerBtns[i] && AnswerText[i] && Cats[i] && MyWord[i];
+  for (Widget* w : CatDeco) ready_ = ready_ && w;
+}
+
+void Main_Game2::Start() {
+  if (!ready_) return;  // the scene's errors say what is missing
+  if (!GameData::IfLoadStageData) {
+    Log::Write("NotLoad");
+    GameData::QuestionData.LoadData(GameData::CurStage);
+  }
+  ScreenFit();
+  SetBG();
+  QuestionSet();
+  AudioPlayerSet();
+  SetCatDeco();
+  AnsResultData::ResetData();
+  StartSequence("InScene", InScene());
+}
+
+bool Main_Game2::IsNormal() const { return GameData::GameMode == 22; }
+
+int Main_Game2::BlankCount() const {
+  if (UpCharNum <= 4) return 2;
+  if (UpCharNum <= 7) return 3;
+  return 4;
+}
+
+// ---- Start-up -------------------------------------------------------------
+
+void Main_Game2::ScreenFit() {
+  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
+  switch (GameData::GetScreenClass()) {
+    case ScreenClass::Over18_9:
+      scale(BG, 1.21f, 1.21f);
+      DownBG->size = {1400, 196};
+      break;
+    case ScreenClass::W18_9:
+      scale(BG, 1.13f, 1.1f);
+      DownBG->size = {1320, 196};
+      break;
+    case ScreenClass::W16_9:
+      break;
+    case ScreenClass::W16_10:
+      TimeArea->localPosition = {56, 0, 0};
+      ScoreArea->localPosition = {-35, 11, 0};
+      scale(ScoreArea, 0.95f, 0.95f);
+      Money->localPosition = {775, 14, 0};
+      SoundBtn->localPosition = {425, -118, 0};
+      scale(AnswerArea, 0.9f, 0.9f);
+      AnswerArea->localPosition = {0, -20, 0};
+      break;
+    case ScreenClass::W3_2:
+      scale(BG, 0.9f, 0.9f);
+      TimeArea->localPosition = {86, 0, 0};
+      ScoreArea->localPosition = {-62, 16, 0};
+      scale(ScoreArea, 0.93f, 0.93f);
+      scale(AnswerArea, 0.85f, 0.85f);
+      AnswerArea->localPosition = {0, -35, 0};
+      SoundBtn->localPosition = {399, -125, 0};
+      AllCats->localPosition = {45, -29, 0};
+      Money->localPosition = {741, 14, 0};
+      PicTo = {0, 40, 0};
+      scale(QuesArea, 0.86f, 0.86f);
+      break;
+    case ScreenClass::W4_3:
+      scale(BG, 0.9f, 0.9f);
+      TimeArea->localPosition = {79, 27, 0};
+      scale(TimeArea, 0.9f, 0.9f);
+      ScoreArea->localPosition = {-50, 46, 0};
+      scale(ScoreArea, 0.83f, 0.83f);
+      scale(AnswerArea, 0.76f, 0.76f);
+      AnswerArea->localPosition = {0, -66, 0};
+      SoundBtn->localPosition = {357, -141, 0};
+      AllCats->localPosition = {86, -29, 0};
+      Money->localPosition = {698, 30, 0};
+      PicTo = {0, 27, 0};
+      scale(QuesArea, 0.85f, 0.85f);
+      break;
+  }
+}
+
+void Main_Game2::SetBG() {
+  if (GameData::IfPLayWrongWord) BG->SetSprite("LoadImage/map/map10");
+  else if (GameData::CurMap == 1) BG->SetSprite("LoadImage/map/map0");
+  else BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+}
+
+void Main_Game2::AudioPlayerSet() {
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+}
+
+void Main_Game2::SetCatDeco() { CurDecoNum = GameData::SetCatDeco(CatDeco); }
+
+// ---- Question set-up ------------------------------------------------------
+
+void Main_Game2::SetSlotText(int i, const std::string& t) { ReplyTexts[i]->SetText(t); }
+
+void Main_Game2::SetButtonUsed(int i, bool used) {
+  AnswerBtns[i]->SetInteractable(!used);
+  AnswerBtns[i]->SetSprite(LetterSprite[used ? 1 : 0]);
+}
+
+void Main_Game2::QuestionSet() {
+  InputPos = 0;
+  DownCharNum = 0;
+  userEnterResult.clear();
+  AnsList.clear();
+  AnsListCopy.clear();
+  PlayerTapNumList.clear();
+  IfHasSpace = false;
+  WordSpacePos = 99;
+  for (int i = 0; i < 10; ++i) {
+    AnswerBtns[i]->SetActive(false);
+    ReplyBGs[i]->SetActive(false);
+  }
+
+  const VocabularyData& data = GameData::QuestionData;
+  const int k = QuestionProgress + 1;
+  const std::string w = k - 1 < static_cast<int>(data.EnglishList.size()) ? data.EnglishList[k - 1] : std::string();
+  ProgressNum->SetText(std::to_string(k) + "/10");
+  Q_Pic->SetSprite("LoadImage/word/" + w);
+  Question = w;
+  QuestionUserLan->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
+  SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+
+  // The scene has ten slots and ten buttons; a longer word is cut to fit
+  // rather than reaching past them.
+  AnsList.assign(w.begin(), w.begin() + std::min<size_t>(w.size(), 10));
+  DownCharNum = UpCharNum = static_cast<int>(AnsList.size());
+
+  if (IsNormal()) {
+    SetToEasy();
+    QuestionProgress = k;
+    TimeBarSet();
+    return;
+  }
+
+  for (size_t i = 0; i < AnsList.size(); ++i) {
+    if (AnsList[i] == ' ') {
+      AnsList.erase(AnsList.begin() + static_cast<long>(i));
+      IfHasSpace = true;
+      WordSpacePos = static_cast<int>(i);
+      Log::Write("Find Space ! at" + std::to_string(i));
+      --DownCharNum;
+    }
+  }
+  for (int i = 0; i < DownCharNum; ++i) SetButtonUsed(i, false);
+  for (int i = 0; i < UpCharNum; ++i) {
+    SetSlotText(i, "");
+    ReplyBGs[i]->SetSprite(SlotSprite[0]);
+  }
+  for (int i = 0; i < DownCharNum; ++i) {
+    const int j = Random::Range(0, static_cast<int>(AnsList.size()));
+    AnswerText[i]->SetText(std::string(1, AnsList[j]));
+    AnsListCopy.push_back(AnsList[j]);
+    AnsList.erase(AnsList.begin() + j);
+  }
+  for (int i = 0; i < UpCharNum; ++i) ReplyBGs[i]->SetActive(true);
+  for (int i = 0; i < DownCharNum; ++i) AnswerBtns[i]->SetActive(true);
+  arrangeReplyBG();
+  MoveCurArrow();
+  QuestionProgress = k;
+  MaxTime = NowTime = static_cast<float>(DownCharNum + 9);
+  TimeBarSet();
+}
+
+void Main_Game2::SetToEasy() {
+  const int n = UpCharNum;
+  DownCharNum = 4;
+  for (int i = 0; i < 4; ++i) {
+    SetButtonUsed(i, false);
+    AnswerBtns[i]->SetActive(true);
+  }
+  for (int i = 0; i < n; ++i) ReplyBGs[i]->SetActive(true);
+  arrangeReplyBG();
+  for (int i = 0; i < n; ++i) SetSlotText(i, std::string(1, Question[i]));
+
+  const int b = BlankCount();
+  for (int i = 0; i < n; ++i) {
+    ReplyBGs[i]->SetSprite(SlotSprite[i < b ? 0 : 1]);
+    if (i < b) SetSlotText(i, "");
+  }
+  NewAnsList.clear();
+  for (int i = 0; i < b && i < n; ++i) NewAnsList.push_back(Question[i]);
+  if (b == 2) {
+    const char first = Alphabet[Random::Range(0, 26)];
+    char second = Alphabet[Random::Range(0, 26)];
+    while (second == first) {
+      Log::Write("Same!");
+      second = Alphabet[Random::Range(0, 26)];
+    }
+    NewAnsList.push_back(first);
+    NewAnsList.push_back(second);
+  } else if (b == 3) {
+    NewAnsList.push_back(Alphabet[Random::Range(0, 26)]);
+  }
+  for (int j = 0; j < 4 && !NewAnsList.empty(); ++j) {
+    const int r = Random::Range(0, static_cast<int>(NewAnsList.size()));
+    AnswerText[j]->SetText(std::string(1, NewAnsList[r]));
+    AnsListCopy.push_back(NewAnsList[r]);
+    NewAnsList.erase(NewAnsList.begin() + r);
+  }
+  MoveCurArrow();
+  NowTime = 10;
+}
+
+void Main_Game2::arrangeReplyBG() {
+  const int n = UpCharNum;
+  if (n >= 2 && n <= 10) {
+    const RowLayout& row = kRows[n - 2];
+    for (int i = 0; i < n; ++i)
+      ReplyBGs[i]->localPosition = {66.0f * i - 33.0f * (n - 1), row.slotY, 0};
+    ReplyBG->size = {row.bgWidth, 109};
+    BackBtnPos->localPosition = row.back;
+  }
+  if (IfHasSpace && WordSpacePos >= 0 && WordSpacePos < 10) ReplyBGs[WordSpacePos]->SetActive(false);
+}
+
+void Main_Game2::MoveCurArrow() {
+  const int i = std::clamp(InputPos, 0, 9);
+  CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53, 0});
+}
+
+void Main_Game2::TimeBarSet() {
+  if (NowTime <= 3) TimeBar->SetSprite(TimeBarSprite[2]);
+  else if (NowTime <= 6) TimeBar->SetSprite(TimeBarSprite[1]);
+  else TimeBar->SetSprite(TimeBarSprite[0]);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", NowTime);
+  TimeText->SetText(buf);
+  if (TimeBar->image) TimeBar->image->fillAmount = MaxTime > 0 ? NowTime / MaxTime : 0;
+}
+
+void Main_Game2::ShowPose(int id) {
+  Cats[NowCatId]->SetActive(false);
+  NowCatId = id;
+  Cats[NowCatId]->SetActive(true);
+}
+
+void Main_Game2::CatActionSet(int mode) {
+  switch (mode) {
+    case 0: ShowPose(Random::Range(5, 9)); break;
+    case 1: ShowPose(Random::Range(1, 5)); break;
+    case -1: ShowPose(0); break;
+    case -2: ShowPose(9); break;
+    default: break;
+  }
+}
+
+void Main_Game2::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Main_Game2::PlayVoice2() {
+  if (SE_WordVoice) Voice_AudioPlayer->PlayOneShot(SE_WordVoice);
+}
+
+void Main_Game2::PlayLetter(char c) {
+  if (c == ' ') return;  // a space has no sound
+  SE_Alphabet = Resources::LoadClip("Sound/Alphabet/" + std::string(1, c));
+  if (SE_Alphabet) Voice_AudioPlayer->PlayOneShot(SE_Alphabet);
+}
+
+// ---- Per frame ------------------------------------------------------------
+
+void Main_Game2::Update() {
+  if (!ready_ || MyProcess != Process::Question) return;
+  NowTime -= Time::deltaTime * TimeRate;
+  if (NowTime < 0) {
+    NowTime = 0;
+    AnswerCheck();  // whatever has been typed is judged
+  } else if (NowTime < 3 && !isPlayNoTime) {
+    isPlayNoTime = true;
+    SE_AudioPlayer->clip = SE_NoTime;
+    SE_AudioPlayer->Play();
+    CatActionSet(-2);
+  }
+  TimeBarSet();
+}
+
+// ---- Intro ----------------------------------------------------------------
+
+Seq Main_Game2::InScene() {
+  Black->FadeIn(0.6f);
+  StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
+  co_await Wait(0.2);
+  Tween::MoveTo(StartShow, {0, 88, 0}, 0.6f).SetEase(Ease::easeOutSine).Local();
+  co_await Wait(0.5);
+  static const char* kDigits[] = {nullptr, "2", "1"};
+  for (int pass = 0; pass < 3; ++pass) {
+    if (kDigits[pass]) CountText->SetText(kDigits[pass]);
+    Tween::ScaleTo(Count321, {1, 1, 1}, 0.5f).SetEase(Ease::easeOutBack);
+    co_await Wait(0.1);
+    PlaySE("SE_count");
+    co_await Wait(0.5);
+    if (pass < 2) {
+      Tween::ScaleTo(Count321, {0, 0, 1}, 0.2f);
+      co_await Wait(0.2);
+    }
+  }
+  Tween::MoveTo(StartShow, {0, 560, 0}, 0.5f);
+  co_await Wait(0.3);
+  StartSequence("QuestionIN", QuestionIN());
+  StartSequence("OpenAnserAni", OpenAnserAni());
+  co_await Wait(0.2);
+  StartShow->SetActive(false);
+  BG_AudioPlayer->Play();
+}
+
+// ---- Question in and out --------------------------------------------------
+
+Seq Main_Game2::QuestionIN() {
+  Tween::MoveTo(Q_Area, PicTo, 0.6f);
+  co_await Wait(0.2);
+  PlaySE("SE_Flip");
+  co_await Wait(0.2);
+  MyProcess = Process::Question;
+  PlayVoice();
+}
+
+void Main_Game2::QuestionOUT() {
+  MyProcess = Process::wait;
+  Tween::MoveTo(Q_Area, PicFrom, 0.6f);
+  PlaySE("SE_turn");
+  StartSequence("CloseAnserAni", CloseAnserAni());
+}
+
+Seq Main_Game2::OpenAnserAni() {
+  const int m = DownCharNum;
+  if (m >= 2 && m <= 10) {
+    const std::vector<float>& xs = kButtonX[m - 2];
+    for (int i = 0; i < m; ++i) Tween::MoveTo(AnswerBtns[i], {xs[i], -244, 0}, 0.3f).Local();
+  }
+  co_await Wait(0.3);
+}
+
+Seq Main_Game2::CloseAnserAni() {
+  for (int i = 0; i < DownCharNum && i < 10; ++i) {
+    Tween::MoveTo(AnswerBtns[i], AnsPos0, 0.2f);
+    Tween::ScaleTo(AnswerBtns[i], sizeM, 0.2f);
+  }
+  co_await Wait(0.2);
+}
+
+Seq Main_Game2::QuestionResetShow() {
+  CatActionSet(-1);
+  QuestionOUT();
+  co_await Wait(0.2);
+  QuestionSet();
+  co_await Wait(0.1);
+  StartSequence("OpenAnserAni", OpenAnserAni());
+  co_await Wait(0.1);
+  StartSequence("QuestionIN", QuestionIN());
+  co_await Wait(0.4);
+  MyProcess = Process::Question;
+}
+
+// ---- Letters --------------------------------------------------------------
+
+void Main_Game2::InputAnswer(int Input) {
+  if (!ready_ || MyProcess != Process::Question) return;
+  if (Input < 0 || Input >= static_cast<int>(AnsListCopy.size()) || !AnswerBtns[Input]->Interactable()) return;
+  if (InputPos >= UpCharNum) return;
+  MyProcess = Process::wait;
+  PlayerTapNumList.push_back(Input);
+  const char c = AnsListCopy[Input];
+  SetSlotText(InputPos, std::string(1, c));
+  PlayLetter(c);
+  userEnterResult += c;
+  Tween::ScaleTo(AnswerBtns[Input], sizeL, 0.2f);
+  SetButtonUsed(Input, true);
+  ++InputPos;
+  if (IfHasSpace && InputPos == WordSpacePos) {
+    userEnterResult += ' ';
+    ++InputPos;  // the cursor jumps over the hidden space slot
+  }
+  bool done;
+  if (IsNormal())
+    done = (InputPos == 2 && UpCharNum <= 4) || (InputPos == 3 && UpCharNum <= 7) || (InputPos == 4 && UpCharNum <= 10);
+  else
+    done = InputPos == UpCharNum;
+  if (done) {
+    AnswerCheck();
+  } else {
+    MyProcess = Process::Question;
+    MoveCurArrow();
+  }
+}
+
+void Main_Game2::TapWordBack() {
+  if (!ready_ || InputPos <= 0 || MyProcess != Process::Question) return;
+  PlaySE("SE_turn");
+  SetSlotText(InputPos - 1, "");
+  if (!userEnterResult.empty()) userEnterResult.pop_back();
+  if (!PlayerTapNumList.empty()) {
+    const int last = PlayerTapNumList.back();
+    SetButtonUsed(last, false);
+    Tween::ScaleTo(AnswerBtns[last], sizeM, 0.1f);
+    PlayerTapNumList.pop_back();
+  }
+  --InputPos;
+  MoveCurArrow();
+  if (IfHasSpace && InputPos == WordSpacePos && InputPos > 0) {
+    SetSlotText(InputPos - 1, "");
+    if (!userEnterResult.empty()) userEnterResult.pop_back();
+    --InputPos;
+    MoveCurArrow();
+  }
+}
+
+// ---- Answers --------------------------------------------------------------
+
+void Main_Game2::AnswerCheck() {
+  MyProcess = Process::wait;
+  if (isPlayNoTime) {
+    isPlayNoTime = false;
+    SE_AudioPlayer->Stop();
+  }
+  if (IsNormal()) {
+    const int b = BlankCount();
+    for (int i = b; i < UpCharNum; ++i) userEnterResult += Question[i];
+  }
+  AnsResult = userEnterResult == Question ? AnsResultData::AnswerCheck(NowTime) : -1;
+  GameScore->NumberTo(0.4f, AnsResultData::score);
+  const bool right = AnsResult > 0;
+  if (QuestionProgress >= 1 && QuestionProgress <= 10) AnsResultData::AnsCorrect[QuestionProgress - 1] = right;
+  if (right) ++AnsResultData::CorrectCount;
+  StartSequence("AnswerResultShow", AnswerResultShow());
+}
+
+Seq Main_Game2::AnswerResultShow() {
+  co_await Wait(0.1);
+  if (AnsResult >= 1) {
+    Tween::ScaleTo(CorrectImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+    PlaySE("SE_AnswerO");
+    CatActionSet(1);
+    ScoreAddNum->SetText("+" + std::to_string(AnsResultData::AnsScore));
+    AddScore->SetActive(true);
+    co_await Wait(0.4);
+    PlayVoice2();
+    co_await Wait(0.5);
+    Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
+    co_await Wait(0.1);
+    AddScore->SetActive(false);
+  } else {
+    Tween::ScaleTo(WrongImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+    PlaySE("SE_AnswerX");
+    CatActionSet(0);
+    co_await Wait(0.6);
+    Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
+    for (int i = 0; i < UpCharNum; ++i) {
+      Tween::ScaleTo(ReplyTexts[i], {1.3f, 1.3f, 1}, 0.2f);
+      const char c = Question[i];
+      SetSlotText(i, std::string(1, c));
+      PlayLetter(c);
+      co_await Wait(0.2);
+      Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.2f);
+      co_await Wait(0.3);
+    }
+    co_await Wait(0.2);
+    PlayVoice2();
+    co_await Wait(0.2);
+  }
+  if (QuestionProgress >= Qnum) {
+    co_await Wait(0.3);
+    Log::Write("進入結算流程");
+    StartSequence("QuestionToResult", QuestionToResult());
+  } else {
+    co_await Wait(0.5);
+    StartSequence("QuestionResetShow", QuestionResetShow());
+  }
+}
+
+// ---- End of the round -----------------------------------------------------
+
+void Main_Game2::LoadReviewWordData() {
+  const VocabularyData& data = GameData::QuestionData;
+  for (int i = 0; i < 10; ++i) {
+    if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
+    if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
+    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
+  }
+}
+
+Seq Main_Game2::QuestionToResult() {
+  Cats[NowCatId]->SetActive(false);
+  CatRun->SetActive(true);
+  Tween::MoveTo(CatRun, {-788, 14, 0}, 2.0f);
+  FinishBlack->SetActive(true);
+  Tween::ScaleTo(Finish, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+  PlaySE("SE_Finish");
+  BG_AudioPlayer->Stop();
+  co_await Wait(0.3);
+  LoadReviewWordData();
+  co_await Wait(0.5);
+  CatRun->SetActive(false);
+  ResultPageObj->Show();
+}
+
+// ---- Buttons --------------------------------------------------------------
+
+void Main_Game2::PlayVoice() {
+  if (MyProcess == Process::Question) PlayVoice2();
+}
+
+void Main_Game2::TapPause() {
+  if (MyProcess != Process::Question) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Press2");
+  PauseView->SetActive(true);
+}
+
+void Main_Game2::TapResume() {
+  PlaySE("SE_Tap");
+  PauseView->SetActive(false);
+  MyProcess = Process::Question;
+}
+
+void Main_Game2::ExitGame() {
+  MyProcess = Process::wait;
+  PlaySE("SE_Tap");
+}
+
+void Main_Game2::DescribeState(nlohmann::json& j) const {
+  auto chars = [](const std::vector<char>& v) {
+    nlohmann::json a = nlohmann::json::array();
+    for (char c : v) a.push_back(std::string(1, c));
+    return a;
+  };
+  j["MyProcess"] = ProcessName(MyProcess);
+  j["Qnum"] = Qnum;
+  j["QuestionProgress"] = QuestionProgress;
+  j["MaxTime"] = MaxTime;
+  j["NowTime"] = NowTime;
+  j["TimeRate"] = TimeRate;
+  j["isPlayNoTime"] = isPlayNoTime;
+  j["Question"] = Question;
+  j["AnsResult"] = AnsResult;
+  j["NowCatId"] = NowCatId;
+  j["CurDecoNum"] = CurDecoNum;
+  j["UpCharNum"] = UpCharNum;
+  j["DownCharNum"] = DownCharNum;
+  j["AnsListCopy"] = chars(AnsListCopy);
+  j["PlayerTapNumList"] = PlayerTapNumList;
+  j["userEnterResult"] = userEnterResult;
+  j["InputPos"] = InputPos;
+  j["IfHasSpace"] = IfHasSpace;
+  j["WordSpacePos"] = WordSpacePos;
+  j["PicTo"] = {PicTo.x, PicTo.y, PicTo.z};
+}
