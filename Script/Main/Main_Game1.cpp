@@ -445,6 +445,8 @@ Seq Main_Game1::QuestionToResult() {
   co_await Wait(0.3);
   const VocabularyData& data = GameData::QuestionData;
   for (int i = 0; i < 10; ++i) {
+    MyWord[i]->Resolve();
+    if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
     if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
     if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
     MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);

@@ -1,5 +1,6 @@
 #include "Script/UI/UI_Money.h"
 
+#include "Engine/Core/Time.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/UI/UI_Part.h"
@@ -53,13 +54,15 @@ Seq UI_Money::SetNumber(int FormValue, int ToValue) {
   const float to = static_cast<float>(ToValue);
   const float AddValue = (to - static_cast<float>(FormValue)) / (ShowTime / Interval);
   float TargetValue = static_cast<float>(FormValue);
-  while (true) {
+  // Steps are timed from the start, so frame rounding does not add up.
+  const double start = Time::time;
+  for (int i = 1;; ++i) {
     TargetValue = TargetValue + AddValue;
     if (TargetValue > to) TargetValue = to;
     MoneyText->SetText(std::to_string(static_cast<int>(TargetValue)));
     // A count down is clamped on its first step, so it is already there.
     if (TargetValue >= to || AddValue < 0) break;
-    co_await Wait(Interval);
+    co_await Wait(start + i * static_cast<double>(Interval) - Time::time);
   }
 }
 

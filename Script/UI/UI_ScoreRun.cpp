@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Engine/Core/Time.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_ScoreRun)
@@ -43,7 +44,9 @@ Seq UI_ScoreRun::Count(int FromValue, int ToValue, float ShowTime, bool percent)
   const float to = static_cast<float>(ToValue);
   const float step = (to - static_cast<float>(FromValue)) / (ShowTime / Interval);
   float value = static_cast<float>(FromValue);
-  while (true) {
+  // Steps are timed from the start, so frame rounding does not add up.
+  const double start = Time::time;
+  for (int i = 1;; ++i) {
     value = value + step;
     if (value > to) value = to;
     std::string shown = std::to_string(static_cast<int>(value));
@@ -51,6 +54,6 @@ Seq UI_ScoreRun::Count(int FromValue, int ToValue, float ShowTime, bool percent)
     Num->SetText(shown);
     // A count down lands on its target in one step (it cannot overshoot it).
     if (value >= to || step <= 0) break;
-    co_await Wait(Interval);
+    co_await Wait(start + i * static_cast<double>(Interval) - Time::time);
   }
 }

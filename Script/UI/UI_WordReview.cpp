@@ -4,7 +4,8 @@
 
 REGISTER_BEHAVIOUR(UI_WordReview)
 
-void UI_WordReview::Awake() {
+void UI_WordReview::Resolve() {
+  if (OorX) return;
   OorX = UI_Part::Find(this, "OorX");
   Eng = UI_Part::Find(this, "Eng");
   UserLan = UI_Part::Find(this, "UserLan");

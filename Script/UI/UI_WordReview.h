@@ -6,7 +6,9 @@
 class UI_WordReview : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
-  void Awake() override;
+  void Awake() override { Resolve(); }
+  // The row may still be hidden (asleep) when the quiz fills it.
+  void Resolve();
 
   Widget* OorX = nullptr;
   Widget* Eng = nullptr;

@@ -1,0 +1,127 @@
+#include "Script/UI/UI_TeachView.h"
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_Part.h"
+
+REGISTER_BEHAVIOUR(UI_TeachView)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+}  // namespace
+
+UI_TeachView::UI_TeachView() {
+  Bind("Replay", &UI_TeachView::Replay);
+  Bind("CloseTeachView", &UI_TeachView::CloseTeachView);
+}
+
+void UI_TeachView::Resolve() {
+  if (TeachView) return;
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  TeachView = UI_Part::Find(this, "TeachView");
+  EngText = UI_Part::Find(this, "EngText");
+  ULanText = UI_Part::Find(this, "ULanText");
+  WordImage = UI_Part::Find(this, "WordImage");
+  ImagePos = UI_Part::Find(this, "ImagePos");
+  Cat = UI_Part::Find(this, "Cat");
+  CatHand = UI_Part::Find(this, "CatHand");
+  WordNum = UI_Part::Find(this, "WordNum");
+}
+
+void UI_TeachView::Awake() { Resolve(); }
+
+void UI_TeachView::PlaySE(const std::string& name) {
+  if (!SE_AudioPlayer) return;
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void UI_TeachView::ShowTeachView() {
+  Resolve();
+  if (!TeachView || !ImagePos || !EngText || !ULanText || !Cat) return;
+  GameData::QuestionData.TeachLoad(GameData::CurStage);
+  ImagePos->localPosition = ImagePosHide;
+  EngText->SetText("");
+  ULanText->SetText("");
+  TeachView->SetActive(true);
+  Cat->SetPosition({437, -509, 0});
+  StopSequence("StartTeach");
+  StartSequence("StartTeach", StartTeach());
+}
+
+Seq UI_TeachView::StartTeach() {
+  Tween::MoveTo(Cat, {437, -308, 0}, 0.4f).Local().SetEase(Ease::easeOutBack);
+  PlaySE("SE_Jump");
+  co_await Wait(0.3);
+  while (!GameData::LoadComplete) {
+    co_await Wait(0.2);
+    Log::Write("Wait...");
+  }
+  const VocabularyData& data = GameData::QuestionData;
+  for (i_ = 0; i_ < static_cast<int>(data.EnglishList.size()); ++i_) {
+    const std::string& word = data.EnglishList[i_];
+    EngText->SetText(word);
+    ULanText->SetText(i_ < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[i_] : std::string());
+    WordImage->SetSprite("LoadImage/word/" + word);
+    Tween::RotateTo(CatHand, HandDown, 0.3f);
+    PlaySE("SE_Flip");
+    Tween::MoveTo(ImagePos, ImagePosShow, 0.8f).Local();
+    EngText->SetActive(true);
+    ULanText->SetActive(true);
+    WordNum->SetText(std::to_string(i_ + 1) + "/10");
+    co_await Wait(0.3);
+    if (Voice_AudioPlayer) {
+      if (auto voice = Resources::LoadClip("Sound/Voice/" + EngText->Text())) {
+        Voice_AudioPlayer->clip = voice;
+        Voice_AudioPlayer->Play();
+      }
+    }
+    Tween::ScaleTo(EngText, WordSpeak, 0.2f);
+    co_await Wait(0.2);
+    Tween::ScaleTo(EngText, GameData::Size1, 0.2f);
+    co_await Wait(1.8);
+    if (i_ <= 8) {
+      Tween::RotateTo(CatHand, HandUp, 0.2f);
+      Tween::MoveTo(ImagePos, ImagePosHide, 0.6f).Local();
+      EngText->SetActive(false);
+      ULanText->SetActive(false);
+      co_await Wait(0.6);
+    }
+  }
+  Log::Write("Teach_Finish!");
+}
+
+void UI_TeachView::Replay() {
+  Resolve();
+  if (!TeachView) return;
+  StopSequence("StartTeach");
+  Tween::RotateTo(CatHand, HandUp, 0.2f);
+  Tween::MoveTo(ImagePos, ImagePosHide, 0.5f).Local();
+  EngText->SetActive(false);
+  ULanText->SetActive(false);
+  StartSequence("StartTeach", StartTeach());
+}
+
+void UI_TeachView::CloseTeachView() {
+  Resolve();
+  if (!TeachView) return;
+  StopSequence("StartTeach");
+  if (BG_AudioPlayer && BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.8f);
+  StopAllSequences();
+  StartSequence("ExitToMenu", ExitToMenu());
+}
+
+Seq UI_TeachView::ExitToMenu() {
+  PlaySE("SE_close");
+  co_await Wait(0.1);
+  TeachView->SetActive(false);
+}
+
+void UI_TeachView::DescribeState(nlohmann::json& j) const {
+  j["i"] = i_;
+  j["Teaching"] = IsRunning("StartTeach");
+}

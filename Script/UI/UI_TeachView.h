@@ -1,0 +1,44 @@
+// The teaching panel on the stage map: shows the chosen stage's words one by
+// one (picture, English word, meaning, voice), with a cat that jumps in and
+// waves its paw at every word. Replay starts over, close ends it at any time.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class AudioPlayer;
+
+class UI_TeachView : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_TeachView();
+  void Awake() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  void ShowTeachView();
+  void Replay();
+  void CloseTeachView();
+
+  Vec3 ImagePosShow{0, 17, 0};
+  Vec3 ImagePosHide{0, 313, 0};
+  Vec3 WordSpeak{1, 1.3f, 1};
+  Vec3 HandUp{0, 0, -10};
+  Vec3 HandDown{0, 0, 10};
+
+  AudioPlayer* BG_AudioPlayer = nullptr;
+  AudioPlayer* Voice_AudioPlayer = nullptr;
+  AudioPlayer* SE_AudioPlayer = nullptr;
+  Widget* TeachView = nullptr;
+  Widget* EngText = nullptr;
+  Widget* ULanText = nullptr;
+  Widget* WordImage = nullptr;
+  Widget* ImagePos = nullptr;
+  Widget* Cat = nullptr;
+  Widget* CatHand = nullptr;
+  Widget* WordNum = nullptr;
+
+ private:
+  void Resolve();
+  void PlaySE(const std::string& name);
+  Seq StartTeach();
+  Seq ExitToMenu();
+  int i_ = 0;
+};
