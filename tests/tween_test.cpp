@@ -557,6 +557,26 @@ TEST_F(Runner, ShakesWanderWithinTheirAmountAndEndExactlyWhereTheyBegan) {
   EXPECT_EQ(w->localScale, (Vec3{0.7f, 1.3f, 1}));
 }
 
+TEST_F(Runner, WorldShakesAndPunchesUseWorldUnitsAndStillEndExactly) {
+  root->localPosition = {33.3f, -12.1f, 0};
+  root->localScale = {2.5f, 0.5f, 1};
+  root->localEuler = {0, 0, 37};
+  w->localPosition = {1.7f, 2.9f, 0};
+  v->localPosition = {-4.1f, 0.3f, 0};
+  const Vec3 wWorld = w->Position(), vWorld = v->Position();
+  Tween::ShakePosition(w, {8, 8, 0}, 0.5f);
+  Tween::PunchPosition(v, {0, 20, 0}, 0.5f);
+  for (int i = 0; i < 29; ++i) {
+    Frames(1);
+    EXPECT_LE(std::fabs(w->Position().x - wWorld.x), 8.001f);
+    EXPECT_LE(std::fabs(w->Position().y - wWorld.y), 8.001f);
+    EXPECT_NEAR(v->Position().x, vWorld.x, 1e-3);  // a punch up stays up in the world
+  }
+  Frames(2);
+  EXPECT_EQ(w->localPosition, (Vec3{1.7f, 2.9f, 0}));
+  EXPECT_EQ(v->localPosition, (Vec3{-4.1f, 0.3f, 0}));
+}
+
 TEST_F(Runner, AShakeFollowsAMoveMadeByCodeMeanwhile) {
   w->localPosition = {0, 0, 0};
   Tween::ShakePosition(w, {5, 5, 0}, 0.5f).Local();

@@ -198,18 +198,31 @@ void Write(Rec& r, bool local, V4 v) {
   }
 }
 
+// A world-space offset of a position, as the change of its local position.
+V4 WorldDeltaToLocal(const Widget* w, V4 d) {
+  const Widget* p = w->Parent();
+  if (!p) return d;
+  Affine m = ToWorld(p);
+  float det = m.a * m.d - m.c * m.b;
+  if (std::fabs(det) < 1e-12f) return {0, 0, d.z, 0};
+  return {(m.d * d.x - m.c * d.y) / det, (m.a * d.y - m.b * d.x) / det, d.z, 0};
+}
+
 // Offsets ride on top of whatever else moves the widget: any change since our
-// last write is somebody else's, and moves the base along with it.
+// last write is somebody else's, and moves the base along with it. The books
+// are kept in local values (a turn is the same turn in either space), so an
+// offset that comes back to zero puts the widget back exactly.
 void WriteOffset(Rec& r, V4 offset) {
-  V4 cur = Read(r, r.local);
+  if (r.ch == Channel::Position && !r.local) offset = WorldDeltaToLocal(r.w, offset);
+  V4 cur = Read(r, true);
   if (!r.wrote) {
     r.base = cur;
     r.wrote = true;
   } else if (!(cur == r.written)) {
     r.base = r.base + (cur - r.written);
   }
-  Write(r, r.local, r.base + offset);
-  r.written = Read(r, r.local);
+  r.written = r.base + offset;
+  Write(r, true, r.written);
 }
 
 void MarkDead(Rec& r) {
