@@ -1,0 +1,224 @@
+#include "Script/Main/Main_WrongWord.h"
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Message.h"
+#include "Script/UI/UI_WrongWord.h"
+
+REGISTER_BEHAVIOUR(Main_WrongWord)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+const char* ProcessName(Main_WrongWord::Process p) { return p == Main_WrongWord::Process::Standby ? "Standby" : "wait"; }
+}  // namespace
+
+Main_WrongWord::Main_WrongWord() {
+  Bind("PageR", &Main_WrongWord::PageR);
+  Bind("PageL", &Main_WrongWord::PageL);
+  Bind("TapWord", &Main_WrongWord::TapRow);
+  Bind("OpenMode", &Main_WrongWord::OpenMode);
+  Bind("CloseMode", &Main_WrongWord::CloseMode);
+  Bind("PlayGame", &Main_WrongWord::PlayGame);
+  Bind("ExitToMenu", &Main_WrongWord::ExitToMenu);
+}
+
+void Main_WrongWord::Awake() {
+  for (int i = 0; i < kRows; ++i) WrongWords[i] = FindBehaviour<UI_WrongWord>("WrongWords" + std::to_string(i));
+  PageNumText = Find("PageNumText");
+  ButtonR = Find("ButtonR");
+  ButtonL = Find("ButtonL");
+  TitleText = Find("TitleText");
+  NoWordText = Find("NoWordText");
+  WordBig = Find("WordBig");
+  WordBigContent = Find("WordBigContent");
+  WordBigText = Find("WordBigText");
+  WordBigPic = Find("WordBigPic");
+  ModeView = Find("ModeView");
+  ModeItem = Find("ModeItem");
+  MyMessage = FindBehaviour<UI_Message>("MyMessage");
+  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
+  WordAllUI = Find("WordAllUI");
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  ready_ = PageNumText && ButtonR && ButtonL && TitleText && NoWordText && WordBig && WordBigContent && WordBigText &&
+           WordBigPic && ModeView && ModeItem && MyMessage && blackfade && WordAllUI && BG_AudioPlayer && SE_AudioPlayer &&
+           Voice_AudioPlayer;
+  for (auto* r : WrongWords) ready_ = ready_ && r;
+  if (!ready_ && GetScene()) GetScene()->Error("Main_WrongWord: the scene lacks parts; the screen stays idle");
+  for (auto* r : WrongWords)
+    if (r) r->Resolve();
+}
+
+void Main_WrongWord::Start() {
+  if (!ready_) return;
+  WrongWordData::LoadData();
+  ScreenFit();
+  CurPage = 1;
+  WordCount = int(WrongWordData::WrongWord.EnglishList.size());
+  Log::Write("錯誤字共" + std::to_string(WordCount));
+  MaxPage = (WordCount + kRows - 1) / kRows;
+  PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
+  TitleText->SetText(Text_GameMessage::GetMessage(6));
+  LoadWord();
+  GameData::IfPLayWrongWord = false;
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  Voice_AudioPlayer->SetVolume(SE_AudioPlayer->Volume());
+  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  StartSequence("InScene", InScene());
+}
+
+Seq Main_WrongWord::InScene() {
+  blackfade->FadeIn(0.5f);
+  co_await Wait(0.5);
+  MyProcess = Process::Standby;
+}
+
+void Main_WrongWord::ScreenFit() {
+  ScreenClass c = GameData::GetScreenClass();
+  if (c == ScreenClass::W3_2) WordAllUI->localScale = {0.93f, 0.93f, 0};
+  else if (c == ScreenClass::W4_3) WordAllUI->localScale = {0.86f, 0.88f, 0};
+}
+
+void Main_WrongWord::LoadWord() {
+  const auto& book = WrongWordData::WrongWord;
+  for (auto* r : WrongWords) r->EngText->SetText("");
+  const int n = int(book.EnglishList.size());
+  for (int j = (CurPage - 1) * kRows; j < n && j < CurPage * kRows; ++j) {
+    UI_WrongWord* r = WrongWords[j % kRows];
+    const std::string& w = book.EnglishList[j];
+    r->WordPic->SetSprite("LoadImage/word/" + w);
+    r->EngText->SetText(w);
+    r->UserLanText->SetText(j < int(book.UserLanList.size()) ? book.UserLanList[j] : "");
+    r->WrongNum->SetText(std::to_string(j < int(book.WrongCount.size()) ? book.WrongCount[j] : 0));
+  }
+  for (auto* r : WrongWords) r->widget->SetActive(!r->EngText->Text().empty());
+  if (WordCount == 0) {
+    ButtonL->SetActive(false);
+    ButtonR->SetActive(false);
+    NoWordText->SetActive(true);
+    NoWordText->SetText(Text_GameMessage::GetMessage(25));
+  } else {
+    NoWordText->SetActive(false);
+    ButtonL->SetActive(CurPage != 1);
+    ButtonR->SetActive(CurPage != MaxPage);
+  }
+  MyProcess = Process::Standby;
+}
+
+void Main_WrongWord::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Main_WrongWord::PageR() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Flip");
+  if (CurPage < MaxPage) {
+    ++CurPage;
+    PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
+  }
+  LoadWord();
+}
+
+void Main_WrongWord::PageL() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Flip");
+  if (CurPage > 1) {
+    --CurPage;
+    PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
+  }
+  LoadWord();
+}
+
+void Main_WrongWord::TapRow(int row) {
+  if (row < 0 || row >= kRows || !WrongWords[row]) return;
+  TapWord(WrongWords[row]->EngText);
+}
+
+void Main_WrongWord::TapWord(Widget* ThisWord) {
+  if (MyProcess != Process::Standby || !ThisWord) return;
+  MyProcess = Process::wait;
+  StopAllSequences();
+  PlaySE("SE_Tap");
+  StartSequence("ShowWord", ShowWord(ThisWord->Text()));
+}
+
+Seq Main_WrongWord::ShowWord(std::string w) {
+  WordBigPic->SetSprite("LoadImage/word/" + w);
+  WordBigText->SetText(w);
+  WordBig->SetActive(true);
+  Tween::ScaleTo(WordBigContent, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
+  co_await Wait(0.3);
+  if (auto voice = Resources::LoadClip("Sound/Voice/" + w)) Voice_AudioPlayer->PlayOneShot(voice);
+  co_await Wait(0.9);
+  Tween::ScaleTo(WordBigContent, GameData::Size0, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+  WordBig->SetActive(false);
+  MyProcess = Process::Standby;
+}
+
+void Main_WrongWord::OpenMode() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  if (WrongWordData::WrongWord.EnglishList.size() >= 10) {
+    ModeView->SetActive(true);
+    PlaySE("SE_Jump");
+    Tween::ScaleTo(ModeItem, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  } else {
+    MyMessage->ShowMessageAutoClose(Text_GameMessage::GetMessage(5));
+    PlaySE("SE_BuyFail");
+  }
+  MyProcess = Process::Standby;
+}
+
+void Main_WrongWord::CloseMode() {
+  if (MyProcess != Process::Standby) return;
+  ModeView->SetActive(false);
+  // Grows again from nothing next time.
+  ModeItem->localScale = GameData::Size0;
+  PlaySE("SE_turn");
+}
+
+void Main_WrongWord::PlayGame(int GameMode) {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  GameData::WWGameMode = GameMode;
+  GameData::IfPLayWrongWord = true;
+  IfGoGame = true;
+  PlaySE("SE_PressStart");
+  StopAllSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+void Main_WrongWord::ExitToMenu() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Flip");
+  StopAllSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+Seq Main_WrongWord::OutScene() {
+  blackfade->FadeOut(0.5f);
+  co_await Wait(0.5);
+  SceneManager::Get().LoadScene(IfGoGame ? "Scene_Loading" : "Scene_Menu");
+}
+
+void Main_WrongWord::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = ProcessName(MyProcess);
+  j["WordCount"] = WordCount;
+  j["CurPage"] = CurPage;
+  j["MaxPage"] = MaxPage;
+  j["IfGoGame"] = IfGoGame;
+}

@@ -1,0 +1,68 @@
+// The wrong-word notebook: six missed words a page with picture, meaning
+// and miss count; a tapped word is shown large with its voice; with ten or
+// more words the notebook can be replayed as a round of its own.
+#pragma once
+#include <array>
+
+#include "Engine/Scene/Behaviour.h"
+
+class AudioPlayer;
+class UI_BlackFadeInOut;
+class UI_Message;
+class UI_WrongWord;
+
+class Main_WrongWord : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  enum class Process { wait = 0, Standby = 1 };
+
+  Main_WrongWord();
+  void Awake() override;
+  void Start() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  // Controls
+  void PageR();
+  void PageL();
+  void TapWord(Widget* ThisWord);
+  void OpenMode();
+  void CloseMode();
+  void PlayGame(int GameMode);
+  void ExitToMenu();
+
+  Process MyProcess = Process::wait;
+  int WordCount = 0;
+  int CurPage = 1;
+  int MaxPage = 0;
+  bool IfGoGame = false;
+  static constexpr int kRows = 6;
+
+  std::array<UI_WrongWord*, kRows> WrongWords{};
+  Widget* PageNumText = nullptr;
+  Widget* ButtonR = nullptr;
+  Widget* ButtonL = nullptr;
+  Widget* TitleText = nullptr;
+  Widget* NoWordText = nullptr;
+  Widget* WordBig = nullptr;
+  Widget* WordBigContent = nullptr;
+  Widget* WordBigText = nullptr;
+  Widget* WordBigPic = nullptr;
+  Widget* ModeView = nullptr;
+  Widget* ModeItem = nullptr;
+  UI_Message* MyMessage = nullptr;
+  UI_BlackFadeInOut* blackfade = nullptr;
+  Widget* WordAllUI = nullptr;
+  AudioPlayer* BG_AudioPlayer = nullptr;
+  AudioPlayer* SE_AudioPlayer = nullptr;
+  AudioPlayer* Voice_AudioPlayer = nullptr;
+
+ private:
+  void TapRow(int row);
+  void ScreenFit();
+  void LoadWord();
+  void PlaySE(const std::string& name);
+  Seq InScene();
+  Seq ShowWord(std::string w);
+  Seq OutScene();
+  bool ready_ = false;
+};
