@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_app = std::make_unique<Application>(o);
   if (!g_app->Init()) std::abort();
   g_driver = std::make_unique<ScriptDriver>(*g_app);
+  // Shut the game down before the engine's own statics go at exit.
+  std::atexit([] {
+    g_driver.reset();
+    g_app.reset();
+  });
   return 0;
 }
 
