@@ -8,7 +8,8 @@
 // every Play / PlayOneShot is appended to a bounded list, and IsPlaying holds
 // from Play until the clip's length has passed in game time (Time::time),
 // or until Stop when looping. Clips decoded by the recorder carry no samples
-// (Chunk() is null): their length comes from the Ogg or WAV headers.
+// (Chunk() is null): their length comes from the Ogg or WAV headers, and
+// they stay silent if the device opens later, so open it before loading.
 //
 // With the device open each player takes a channel of its own for the main
 // clip on first Play; one-shots use the shared channels, at the player's
