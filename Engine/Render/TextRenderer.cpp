@@ -35,7 +35,7 @@ std::list<CacheEntry> g_lru;
 std::unordered_map<std::string, std::list<CacheEntry>::iterator> g_index;
 constexpr size_t kMaxCached = 400;
 
-std::string RoleFile(const std::string& role) {
+std::string FindRoleFile(const std::string& role) {
   std::string name;
   if (role == "word") name = "Fonts/word";
   else if (role == "title") name = "Fonts/title";
@@ -50,6 +50,15 @@ std::string RoleFile(const std::string& role) {
     if (!f.empty()) return f;
   }
   return "";
+}
+
+// Font files by role and glyph form, looked up on disk once.
+const std::string& RoleFile(const std::string& role) {
+  static std::map<std::string, std::string> known;
+  std::string key = Resources::Root() + '\x1f' + (g_simplified ? "sc" : "tc") + '\x1f' + role;
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, FindRoleFile(role)).first;
+  return it->second;
 }
 
 TTF_Font* OpenFont(const std::string& file, int px, int outline) {
@@ -170,7 +179,7 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
   int px = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
   int outlinePx = t.outline > 0 && t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
   int wrap = t.wrap ? std::max(1, static_cast<int>(w->size.x * pixelScale)) : 0;
-  std::string file = RoleFile(t.font);
+  const std::string& file = RoleFile(t.font);
   if (file.empty()) return nullptr;
   std::string key = file + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' + std::to_string(wrap) +
                     '\x1f' + std::to_string(static_cast<int>(t.align)) + '\x1f' + t.text;
