@@ -6,10 +6,12 @@ namespace {
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
   if (x == std::string::npos) return false;
+  const std::string ws = s.substr(0, x), hs = s.substr(x + 1);
+  if (ws.empty() || hs.empty()) return false;
   char* end = nullptr;
-  long a = std::strtol(s.substr(0, x).c_str(), &end, 10);
+  long a = std::strtol(ws.c_str(), &end, 10);
   if (*end) return false;
-  long b = std::strtol(s.substr(x + 1).c_str(), &end, 10);
+  long b = std::strtol(hs.c_str(), &end, 10);
   if (*end) return false;
   if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
   w = static_cast<int>(a);

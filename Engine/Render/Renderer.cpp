@@ -16,7 +16,9 @@ Renderer::~Renderer() { Shutdown(); }
 
 void Renderer::Shutdown() {
   TextRenderer::ClearCache();
-  Resources::ClearCache();  // sprites hold textures of this renderer
+  Resources::ClearCache();
+  // Sprites still held elsewhere must not keep textures of a dead renderer.
+  if (renderer_) Sprite::ReleaseTextures(renderer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (surface_) SDL_FreeSurface(surface_);
