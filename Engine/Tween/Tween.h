@@ -2,9 +2,12 @@
 // (move, scale, rotate, colour, value, shake of one channel, punch of one
 // channel) on the same widget replaces one still running, at the moment the
 // new one starts (after its delay). The additive forms (MoveAdd, ScaleAdd,
-// RotateAdd) compose with other motion instead: they neither replace nor get
-// replaced. Default curve easeOutExpo, no delay, no loop. Positions are world
-// unless Local(); scales are always local.
+// RotateAdd) neither replace nor get replaced. They, the shakes and the
+// punches lay an offset on the value and follow changes that others make
+// meanwhile (code, other offsets); an absolute tween of the same value
+// (MoveTo while a MoveAdd runs) overrides the offset each frame.
+// Default curve easeOutExpo, no delay, no loop. Positions are world unless
+// Local(); scales are always local.
 //
 // Start values are taken when a tween starts (its first step after the
 // delay), except for the From forms, which jump to their from value at once
