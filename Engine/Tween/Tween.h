@@ -58,6 +58,7 @@ class Tween {
   static TweenRef FadeTo(Widget* w, float alpha, float time);   // alpha only
   // A value with an update callback (owner w; nullptr = unowned). The
   // callback gets the eased value every step and exactly `to` at the end.
+  // Values of one owner replace each other; unowned ones never do.
   static TweenRef Value(Widget* w, float from, float to, float time, std::function<void(float)> onUpdate);
   static TweenRef ValueColor(Widget* w, Color from, Color to, float time, std::function<void(Color)> onUpdate);
   static TweenRef ValueVec(Widget* w, Vec3 from, Vec3 to, float time, std::function<void(Vec3)> onUpdate);
