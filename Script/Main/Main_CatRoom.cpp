@@ -1,0 +1,275 @@
+#include "Script/Main/Main_CatRoom.h"
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/GameData.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_ItemName.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Message.h"
+#include "Script/UI/UI_Money.h"
+
+REGISTER_BEHAVIOUR(Main_CatRoom)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+const char* ProcessName(Main_CatRoom::Process p) { return p == Main_CatRoom::Process::Standby ? "Standby" : "wait"; }
+std::string BuyKey(int n) { return "BuyItem" + std::to_string(n); }
+// Where the back button stays on wide screens: this far in from the left edge.
+constexpr float kBackFromLeft = 133;
+}  // namespace
+
+Main_CatRoom::Main_CatRoom()
+    : ItemPrice{0,    500,  800,  1000, 1200, 1500, 1800, 2000, 2300, 2500, 2800, 3000, 3200, 3500, 3800, 4000, 4200,
+                4500, 4800, 5000, 5200, 5500, 5800, 6000, 6300, 6600, 7000, 7500, 8000, 8500, 9000, 9500, 9999} {
+  Bind("TapItem", &Main_CatRoom::TapItem);
+  Bind("TapYesToBuy", &Main_CatRoom::TapYesToBuy);
+  Bind("TapNO", &Main_CatRoom::TapNO);
+  Bind("AutoChangeClothAfterBought", &Main_CatRoom::AutoChangeClothAfterBought);
+  Bind("ExitToMenu", &Main_CatRoom::ExitToMenu);
+}
+
+void Main_CatRoom::Awake() {
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
+  ready_ = BG_AudioPlayer && SE_AudioPlayer && blackfade;
+  for (int i = 0; i < kHats; ++i) {
+    LockItems[i] = Find("LockItems" + std::to_string(i));
+    ItemNames[i] = Find("ItemNames" + std::to_string(i));
+    ready_ = ready_ && LockItems[i] && ItemNames[i];
+  }
+  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
+  MessageBox = FindBehaviour<UI_Message>("MessageBox");
+  CurUse = Find("CurUse");
+  CurDecoName = Find("CurDecoName");
+  TileStore = Find("TileStore");
+  ChangeEffect = Find("ChangeEffect");
+  CatDeco1 = Find("CatDeco1");
+  CatDeco2 = Find("CatDeco2");
+  CatDeco3 = Find("CatDeco3");
+  CatDeco4 = Find("CatDeco4");
+  catNormal = Find("catNormal");
+  catChange1 = Find("catChange1");
+  catChange2 = Find("catChange2");
+  catHead1 = Find("catHead1");
+  catHead2 = Find("catHead2");
+  BackMenuBtn = Find("BackMenuBtn");
+  MoneyPos = Find("MoneyPos");
+  CatAreaPos = Find("CatAreaPos");
+  for (Widget* w : {CurUse, CurDecoName, TileStore, ChangeEffect, CatDeco1, CatDeco2, CatDeco3, CatDeco4, catNormal,
+                    catChange1, catChange2, catHead1, catHead2, BackMenuBtn, MoneyPos, CatAreaPos})
+    ready_ = ready_ && w;
+  ready_ = ready_ && MoneyUI && MessageBox;
+  if (!ready_ && GetScene()) GetScene()->Error("Main_CatRoom: the scene lacks parts; the room stays idle");
+  // The success message's OK both closes the box and puts the new hat on.
+  if (Widget* ok = FindOptional("Msg.OK"); ok && ok->button) {
+    auto close = ok->button->onClick;
+    ok->button->onClick = [this, close] {
+      if (close) close();
+      AutoChangeClothAfterBought();
+    };
+  }
+}
+
+void Main_CatRoom::Start() {
+  if (!ready_) return;
+  ScreenFit();
+  ShopInit();
+  MoneyUI->SetMoney();
+  if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
+  CurDecoNum = Prefs::GetInt("CatDeco", 0);
+  ShowCatDeco();
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  TileStore->SetText(Text_GameMessage::GetMessage(24));
+  SetDecoName();
+  StartSequence("InScene", InScene());
+}
+
+Seq Main_CatRoom::InScene() {
+  blackfade->FadeIn(0.3f);
+  co_await Wait(0.3);
+  MyProcess = Process::Standby;
+}
+
+// The coin counter (MoneyPos) hangs from the top-right corner in this room,
+// so it needs no per-class move: it stays above the shelf at every width.
+void Main_CatRoom::ScreenFit() {
+  ScreenClass c = GameData::GetScreenClass();
+  switch (c) {
+    case ScreenClass::W16_10:
+      BackMenuBtn->localPosition = {-443, 271, 0};
+      break;
+    case ScreenClass::W3_2:
+      BackMenuBtn->localPosition = {-408, 253, 0};
+      CatAreaPos->localPosition = {30, 0, 0};
+      break;
+    case ScreenClass::W4_3:
+      BackMenuBtn->localPosition = {-357, 265, 0};
+      CatAreaPos->localPosition = {59, 0, 0};
+      break;
+    case ScreenClass::Over18_9:
+    case ScreenClass::W18_9:
+      // Wider than the room was drawn for: keep the back button in its corner.
+      if (Scene* s = GetScene()) BackMenuBtn->localPosition.x = -s->canvas.x / 2 + kBackFromLeft;
+      break;
+    case ScreenClass::W16_9:
+      break;
+  }
+}
+
+void Main_CatRoom::ShopInit() {
+  Log::Write("初始化商店...");
+  const int last = int(Text_ItemName::TextTW.size()) - 1;
+  for (int n = 1; n <= last && n < kHats; ++n)
+    if (Prefs::GetInt(BuyKey(n), 0) == 1) LockItems[n]->SetActive(false);
+  const int lan = Prefs::GetInt("UserLan", 0);
+  if (lan == 0 || lan == 1) {
+    const auto& names = lan == 0 ? Text_ItemName::TextTW : Text_ItemName::TextCN;
+    for (int i = 0; i < kHats && i < int(names.size()); ++i) ItemNames[i]->SetText(names[i]);
+  }
+  GameData::ResolveUserLanguage();
+}
+
+void Main_CatRoom::ShowCatDeco() {
+  GameData::SetCatDeco({CatDeco1, CatDeco2, CatDeco3, CatDeco4}, CurDecoNum);
+  if (CurDecoNum >= 0 && CurDecoNum < kHats) CurUse->SetPosition(LockItems[CurDecoNum]->Position());
+}
+
+void Main_CatRoom::SetDecoName() {
+  const int lan = Prefs::GetInt("UserLan", 0);
+  if (CurDecoNum < 0 || CurDecoNum >= kHats) return;
+  if (lan == 1) CurDecoName->SetText("装饰：" + Text_ItemName::TextCN[CurDecoNum]);
+  else if (lan == 0) CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
+}
+
+void Main_CatRoom::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Main_CatRoom::RestartReaction() {
+  StopSequence("CatReaction");
+  StartSequence("CatReaction", CatReaction());
+}
+
+Seq Main_CatRoom::CatReaction() {
+  catNormal->SetActive(true);
+  catChange1->SetActive(false);
+  catChange2->SetActive(false);
+  catHead2->SetActive(false);
+  catHead1->SetActive(true);
+  const int outcome = Random::Range(0, 4);
+  switch (outcome) {
+    case 1:
+      catHead1->SetActive(false);
+      catHead2->SetActive(true);
+      co_await Wait(0.3);
+      catHead2->SetActive(false);
+      catHead1->SetActive(true);
+      break;
+    case 2:
+    case 3: {
+      Widget* pose = outcome == 2 ? catChange1 : catChange2;
+      catNormal->SetActive(false);
+      pose->SetActive(true);
+      co_await Wait(0.8);
+      catNormal->SetActive(true);
+      catHead1->SetActive(true);
+      pose->SetActive(false);
+      catHead2->SetActive(false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Main_CatRoom::TapItem(int ItemNum) {
+  if (MyProcess != Process::Standby || ItemNum < 0 || ItemNum >= kHats) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_OK");
+  if (Prefs::GetInt(BuyKey(ItemNum), 0) == 1) {
+    CurDecoNum = ItemNum;
+    ShowCatDeco();
+    RestartReaction();
+    ChangeEffect->SetActive(false);
+    ChangeEffect->SetActive(true);
+    SetDecoName();
+  } else {
+    CurTapNum = ItemNum;
+    const auto& lang = GameData::ResolveUserLanguage();
+    if (lang == "TW" || lang == "CN") {
+      const auto& names = lang == "CN" ? Text_ItemName::TextCN : Text_ItemName::TextTW;
+      const auto& msgs = lang == "CN" ? Text_GameMessage::TextCN : Text_GameMessage::TextTW;
+      MessageBox->ShowBuyMessage(msgs[0] + "「" + names[ItemNum] + "」?", ItemPrice[ItemNum]);
+    }
+  }
+  MyProcess = Process::Standby;
+}
+
+void Main_CatRoom::TapYesToBuy() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  if (MoneyUI->CostMoney(ItemPrice[CurTapNum])) {
+    // The hat and its payment are saved together.
+    Prefs::SetInt(BuyKey(CurTapNum), 1);
+    Prefs::Save();
+    LockItems[CurTapNum]->SetActive(false);
+    PlaySE("SE_Bought");
+    IsBoutght = true;
+    MessageBox->ShowMessage(Text_GameMessage::GetMessage(2));
+  } else {
+    IsBoutght = false;
+    PlaySE("SE_BuyFail");
+    MessageBox->ShowMessageAutoClose(Text_GameMessage::GetMessage(1));
+  }
+  MyProcess = Process::Standby;
+}
+
+void Main_CatRoom::TapNO() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Flip");
+  MessageBox->CloseMessage();
+  MyProcess = Process::Standby;
+}
+
+void Main_CatRoom::AutoChangeClothAfterBought() {
+  if (!IsBoutght) return;
+  IsBoutght = false;
+  PlaySE("SE_AutoChange");
+  CurDecoNum = CurTapNum;
+  ShowCatDeco();
+  RestartReaction();
+  ChangeEffect->SetActive(false);
+  ChangeEffect->SetActive(true);
+  SetDecoName();
+}
+
+void Main_CatRoom::ExitToMenu() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  Prefs::SetInt("CatDeco", CurDecoNum);
+  PlaySE("SE_Flip");
+  StopAllSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+Seq Main_CatRoom::OutScene() {
+  blackfade->FadeOut(0.5f);
+  co_await Wait(0.5);
+  SceneManager::Get().LoadScene("Scene_Empty");
+}
+
+void Main_CatRoom::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = ProcessName(MyProcess);
+  j["CurDecoNum"] = CurDecoNum;
+  j["CurTapNum"] = CurTapNum;
+  j["IsBoutght"] = IsBoutght;
+}
