@@ -495,4 +495,16 @@ void Main_Game1::DescribeState(nlohmann::json& j) const {
   j["NowCatId"] = NowCatId;
   j["CurDecoNum"] = CurDecoNum;
   j["PicTo"] = {PicTo.x, PicTo.y, PicTo.z};
+  // The round's result page, for scripts that play on through it.
+  if (ResultPageObj) {
+    nlohmann::json r;
+    r["MyProcess"] = UI_ResultPage::ProcessName(ResultPageObj->MyProcess);
+    r["result_star"] = ResultPageObj->result_star;
+    r["result_CorrectRate"] = ResultPageObj->result_CorrectRate;
+    r["NewScore"] = ResultPageObj->NewScore;
+    r["isAddWrongWord"] = ResultPageObj->isAddWrongWord;
+    r["CurGetMoney"] = ResultPageObj->CurGetMoney;
+    r["CurDecoNum"] = ResultPageObj->CurDecoNum;
+    j["ResultPage"] = r;
+  }
 }

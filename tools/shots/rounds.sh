@@ -48,8 +48,8 @@ def stars(cmd, screen, until_question, shot):
     for q in range(9):
         until_question()
         cmd(f"tap AnswerBtn{screen()['AnswerId']}")
-    cmd("wait 1.2"); shot("finish")
-    cmd("wait 6"); shot("result3")
+    cmd("wait 2.0"); shot("finish")
+    cmd("wait 5.2"); shot("result3")
     cmd("tap ButToReview"); cmd("wait 1"); shot("review")
     cmd("tap YesNo.Yes"); cmd("wait 0.5"); shot("chest")
 
