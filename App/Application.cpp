@@ -143,9 +143,11 @@ int Application::Run() {
   if (opts_.headless) {
     ScriptDriver driver(*this);
     if (opts_.script.empty()) {
-      // Without a script, just run the first scene for a moment (a smoke test).
-      StartScene(opts_.startScene);
-      for (int i = 0; i < 60; ++i) Step(1.0f / 60);
+      // Without a script, run the first scene for a moment and draw its last
+      // frame (a smoke test, and what the start-up benchmark measures).
+      if (!StartScene(opts_.startScene)) return 1;
+      for (int i = 0; i < opts_.frames; ++i) Step(1.0f / 60);
+      renderer_.Draw(SceneManager::Get().Current());
       SaveAll();
       return 0;
     }

@@ -44,6 +44,13 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--lang") value(o.lang);
     else if (a == "--size") {
       if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
+    } else if (a == "--frames") {
+      if (value(v)) {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (*end || v.empty() || n < 1 || n > 1000000) o.error = "bad --frames: " + v;
+        else o.frames = static_cast<int>(n);
+      }
     } else if (a == "--seed") {
       if (value(v)) {
         char* end = nullptr;
@@ -71,5 +78,6 @@ std::string UsageText() {
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"
          "  --scene NAME           start at this scene instead of the title\n"
+         "  --frames N             with --headless and no script: run N frames, draw the last, quit\n"
          "  --fullscreen           start full screen (F11 toggles)\n";
 }

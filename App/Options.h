@@ -14,6 +14,7 @@ struct Options {
   std::string startScene;      // "" = the title
   std::string platform;        // iPhone | Android | Desktop
   bool fullscreen = false;
+  int frames = 60;             // headless without a script: frames to run, the last one drawn
   bool help = false;
   std::string error;
 };
