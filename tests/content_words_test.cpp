@@ -376,6 +376,13 @@ TEST_F(SdlMedia, EveryStageWordHasItsVoice) {
     for (const auto& l : ReadStage(n)) ExpectClip(kRes / "Sound" / "Voice", l.en);
 }
 
+// The slow voice is the word's voice at 70% of its pace: a little longer,
+// never missing, and it must decode like the voice.
+TEST_F(SdlMedia, EveryStageWordHasItsSlowVoice) {
+  for (int n = 1; n <= kStages; ++n)
+    for (const auto& l : ReadStage(n)) ExpectClip(kRes / "Sound" / "VoiceSlow", l.en);
+}
+
 TEST_F(SdlMedia, EveryShippedVoiceDecodesAndHasASaneLength) {
   for (const auto& e : fs::directory_iterator(kRes / "Sound" / "Voice"))
     ExpectClip(e.path().parent_path(), e.path().stem().string());

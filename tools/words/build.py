@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Rebuilds the word pictures, the word voices and the letter names.
 
-    tools/words/build [--all] [pictures] [voices] [letters]
+    tools/words/build [--all] [pictures] [voices] [slow] [letters]
 
-With no step it does all three. Pictures are always copied again; a voice or
+With no step it does all four (slow works from the voices, so it runs after them). Pictures are always copied again; a voice or
 letter clip is only made when its file is missing (so the committed clips do
 not change on every run), unless --all is given: use it after changing the
 voice settings, or delete the clips of the words whose reading you changed. The words are every English word of
@@ -26,6 +26,7 @@ ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
 DATA = os.path.join(ROOT, 'Resources', 'VocabularyData')
 PICTURES = os.path.join(ROOT, 'Resources', 'LoadImage', 'word')
 VOICES = os.path.join(ROOT, 'Resources', 'Sound', 'Voice')
+SLOW_VOICES = os.path.join(ROOT, 'Resources', 'Sound', 'VoiceSlow')
 LETTERS = os.path.join(ROOT, 'Resources', 'Sound', 'Alphabet')
 EMOJI = os.path.join(ROOT, 'tools', 'node_modules', '@lobehub', 'fluent-emoji-3d', 'assets')
 CACHE = os.path.join(ROOT, 'tools', 'cache', 'words')
@@ -39,6 +40,7 @@ SILENCE_LEVEL = 0.0025  # festival's background noise stays below 0.0015 of full
 MARGIN_SECONDS = 0.02   # kept around the speech so soft consonants keep their edges
 VORBIS_QUALITY = 2
 SPEED = 0.85           # festival's speech rate; below 1 is slower
+SLOW_TEMPO = 0.7       # the slow voice: this share of the voice's pace, pitch kept
 
 
 def read_table(path, columns):
@@ -223,6 +225,39 @@ def build_voices(words, redo_all):
     print(f'voices: {len(jobs)}, {made} made')
 
 
+def slow_down(src, dst):
+    """One slow clip: the word's voice stretched in time (pitch kept), back at the voice's loudness."""
+    rms, _ = level(src)
+    with tempfile.TemporaryDirectory(dir=CACHE) as work:
+        stretched = os.path.join(work, 'slow.wav')
+        subprocess.run(['sox', src, stretched, 'tempo', '-s', str(SLOW_TEMPO)], check=True)
+        slow_rms, slow_peak = level(stretched)
+        gain = min(rms - slow_rms, PEAK_CEILING_DB - slow_peak)
+        subprocess.run(['sox', stretched, '-C', str(VORBIS_QUALITY), dst,
+                        'gain', f'{gain:.2f}', 'rate', '-v', str(RATE)], check=True)
+
+
+def build_slow(words, redo_all):
+    os.makedirs(SLOW_VOICES, exist_ok=True)
+    os.makedirs(CACHE, exist_ok=True)
+    todo = []
+    for w in words:
+        src = os.path.join(VOICES, w + '.ogg')
+        dst = os.path.join(SLOW_VOICES, w + '.ogg')
+        if not os.path.exists(src):
+            sys.exit(f'{src} is missing: run the voices step first')
+        if redo_all or not os.path.exists(dst):
+            todo.append((src, dst))
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+        for fut in [pool.submit(slow_down, src, dst) for src, dst in todo]:
+            fut.result()
+    keep = {w + '.ogg' for w in words}
+    for f in os.listdir(SLOW_VOICES):
+        if f not in keep:
+            os.remove(os.path.join(SLOW_VOICES, f))
+    print(f'slow voices: {len(words)}, {len(todo)} made')
+
+
 def build_letters(redo_all):
     rows = read_table(os.path.join(HERE, 'letters.tsv'), 2)
     made = speak([(letter, None, syllables) for letter, syllables in rows], LETTERS, redo_all)
@@ -232,17 +267,19 @@ def build_letters(redo_all):
 def main():
     args = sys.argv[1:]
     redo_all = '--all' in args
-    steps = [a for a in args if a != '--all'] or ['pictures', 'voices', 'letters']
+    steps = [a for a in args if a != '--all'] or ['pictures', 'voices', 'slow', 'letters']
     words = all_words()
     for step in steps:
         if step == 'pictures':
             build_pictures(words)
         elif step == 'voices':
             build_voices(words, redo_all)
+        elif step == 'slow':
+            build_slow(words, redo_all)
         elif step == 'letters':
             build_letters(redo_all)
         else:
-            sys.exit(f'unknown step {step!r}; use pictures, voices or letters')
+            sys.exit(f'unknown step {step!r}; use pictures, voices, slow or letters')
 
 
 if __name__ == '__main__':
