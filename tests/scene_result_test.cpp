@@ -248,8 +248,14 @@ TEST_F(Result, ReviewRowsSayTheirWordAndExitGoesToRouting) {
   EXPECT_TRUE(h->W("BlackNew")->ActiveSelf());
   h->Wait(0.6);
   EXPECT_EQ(h->SceneName(), "Scene_GameMode1");
-  h->Wait(0.15);
-  EXPECT_EQ(h->SceneName(), "Scene_Empty");
+  // The routing screen takes over (and may pass on at once).
+  std::vector<std::string> seen;
+  for (int f = 0; f < 30; ++f) {
+    h->Frames(1);
+    if (seen.empty() || seen.back() != h->SceneName()) seen.push_back(h->SceneName());
+  }
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[1], "Scene_Empty");
 }
 
 TEST_F(Result, PlayTimesBringTheOffers) {
