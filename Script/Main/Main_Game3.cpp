@@ -35,7 +35,8 @@ std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& k
     if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
     out.push_back(std::move(s));
   }
-  if (out.size() != count) c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  if (out.size() != count)
+    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
   return out;
 }
 
@@ -154,9 +155,7 @@ void Main_Game3::ScreenFit() {
       scale(BG, 1.13f, 1.1f);
       DownBG->size = {1320, 196};
       break;
-    case ScreenClass::W16_9:
-      scale(BG, 1.1f, 1.1f);
-      break;
+    case ScreenClass::W16_9: scale(BG, 1.1f, 1.1f); break;
     case ScreenClass::W16_10:
       TimeArea->localPosition = {56, 0, 0};
       ScoreArea->localPosition = {-56, 0, 0};
@@ -186,9 +185,12 @@ void Main_Game3::ScreenFit() {
 }
 
 void Main_Game3::SetBG() {
-  if (GameData::IfPLayWrongWord) BG->SetSprite("LoadImage/map/map10");
-  else if (GameData::CurMap == 1) BG->SetSprite("LoadImage/map/map0");
-  else BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  if (GameData::IfPLayWrongWord)
+    BG->SetSprite("LoadImage/map/map10");
+  else if (GameData::CurMap == 1)
+    BG->SetSprite("LoadImage/map/map0");
+  else
+    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
 }
 
 void Main_Game3::AudioPlayerSet() {
@@ -258,9 +260,12 @@ void Main_Game3::QuestionSet() {
 }
 
 void Main_Game3::TimeBarSet() {
-  if (NowTime <= 3) TimeBar->SetSprite(TimeBarSprite[2]);
-  else if (NowTime <= 6) TimeBar->SetSprite(TimeBarSprite[1]);
-  else TimeBar->SetSprite(TimeBarSprite[0]);
+  if (NowTime <= 3)
+    TimeBar->SetSprite(TimeBarSprite[2]);
+  else if (NowTime <= 6)
+    TimeBar->SetSprite(TimeBarSprite[1]);
+  else
+    TimeBar->SetSprite(TimeBarSprite[0]);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", NowTime);
   TimeText->SetText(buf);
@@ -478,6 +483,8 @@ Seq Main_Game3::AnswerResultShow(int InputID) {
 void Main_Game3::LoadReviewWordData() {
   const VocabularyData& data = GameData::QuestionData;
   for (int i = 0; i < 10; ++i) {
+    MyWord[i]->Resolve();  // the rows may still be asleep on the hidden result page
+    if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
     if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
     if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
     MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
@@ -548,4 +555,16 @@ void Main_Game3::DescribeState(nlohmann::json& j) const {
   j["OX_POstion1"] = vec(OX_POstion1);
   j["OX_POstion2"] = vec(OX_POstion2);
   j["OX_POstion3"] = vec(OX_POstion3);
+  // The round's result page, for scripts that play on through it.
+  if (ResultPageObj) {
+    nlohmann::json r;
+    r["MyProcess"] = UI_ResultPage::ProcessName(ResultPageObj->MyProcess);
+    r["result_star"] = ResultPageObj->result_star;
+    r["result_CorrectRate"] = ResultPageObj->result_CorrectRate;
+    r["NewScore"] = ResultPageObj->NewScore;
+    r["isAddWrongWord"] = ResultPageObj->isAddWrongWord;
+    r["CurGetMoney"] = ResultPageObj->CurGetMoney;
+    r["CurDecoNum"] = ResultPageObj->CurDecoNum;
+    j["ResultPage"] = r;
+  }
 }

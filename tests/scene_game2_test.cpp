@@ -1,0 +1,450 @@
+// The spelling round, driven through the headless game: Hard spells the whole
+// word (a space has a hidden slot the cursor jumps), Normal fills in the first
+// letters; letter sounds, backspace, input gates, timeout spelling, the hurry
+// effect and the hand-over to the result page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Res/Resources.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/GameData.h"
+#include "Script/Main/Main_Game2.h"
+#include "Script/UI/UI_WordReview.h"
+#include "support/Harness.h"
+
+namespace {
+
+using P = Main_Game2::Process;
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+int CountOf(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+std::string Sorted(std::string s) {
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+struct Game2 : ::testing::Test {
+  std::unique_ptr<Harness> h;
+  Main_Game2* game = nullptr;
+
+  void SetUp() override { Fresh(); }
+  void Fresh() {
+    h.reset();
+    h = std::make_unique<Harness>();
+  }
+
+  // The round's ten words (the list is repeated to ten), meanings m0..m9.
+  static void HandOver(int gameMode, std::vector<std::string> words) {
+    auto& q = GameData::QuestionData;
+    q.EnglishList.clear();
+    q.UserLanList.clear();
+    for (int i = 0; i < 10; ++i) {
+      q.EnglishList.push_back(words[i % words.size()]);
+      q.UserLanList.push_back("m" + std::to_string(i));
+    }
+    q.OtherAnswerList.clear();
+    GameData::GameMode = gameMode;
+    GameData::IfLoadStageData = true;
+  }
+
+  void Start() {
+    ASSERT_TRUE(h->Start("Scene_GameMode2"));
+    h->Frames(1);
+    ASSERT_TRUE(h->Errors().empty()) << h->Errors().front();
+    game = dynamic_cast<Main_Game2*>(h->CurrentScene()->Controller());
+    ASSERT_NE(game, nullptr);
+  }
+  void UntilQuestion(double limit = 12) {
+    for (int i = 0; i < limit * 60 && game->MyProcess != P::Question; ++i) h->Frames(1);
+    ASSERT_EQ(game->MyProcess, P::Question);
+  }
+  Widget* Slot(int i) { return h->W("ReplyBGs" + std::to_string(i)); }
+  std::string SlotText(int i) { return h->W("ReplyTexts" + std::to_string(i))->Text(); }
+  Widget* Button(int i) { return h->W("AnswerBtns" + std::to_string(i)); }
+  // The letters on the buttons in use, in button order.
+  std::string Buttons() { return std::string(game->AnsListCopy.begin(), game->AnsListCopy.end()); }
+  // Index of a free button carrying c (the last such one when `last`).
+  int ButtonOf(char c, bool last = false) {
+    int found = -1;
+    for (int i = 0; i < game->DownCharNum; ++i)
+      if (game->AnsListCopy[i] == c && Button(i)->Interactable()) {
+        found = i;
+        if (!last) break;
+      }
+    return found;
+  }
+  void Type(const std::string& letters) {
+    for (char c : letters) {
+      if (c == ' ') continue;
+      const int i = ButtonOf(c);
+      ASSERT_GE(i, 0) << "no free button for '" << c << "'";
+      EXPECT_EQ(h->Tap("AnswerBtns" + std::to_string(i)), "AnswerBtns" + std::to_string(i));
+    }
+  }
+  // The cursor arrow stands 53 units above the slot it points at.
+  void ExpectArrowOver(int slot) {
+    const Vec3 a = h->W("CurWordArrow")->Position(), s = Slot(slot)->Position();
+    EXPECT_NEAR(a.x, s.x, 0.01f) << "slot " << slot;
+    EXPECT_NEAR(a.y, s.y + 53, 0.01f) << "slot " << slot;
+  }
+};
+
+TEST_F(Game2, OpenedWithoutTheLoadingScreenLoadsItsStage) {
+  Start();
+  EXPECT_TRUE(Has(h->Log(), "NotLoad"));
+  EXPECT_EQ(GameData::QuestionData.EnglishList.size(), 10u);
+  EXPECT_EQ(game->Question, GameData::QuestionData.EnglishList[0]);
+  EXPECT_EQ(h->W("QuestionUserLan")->Text(), GameData::QuestionData.UserLanList[0]);
+  EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
+}
+
+TEST_F(Game2, IntroIgnoresEveryTapThenSpreadsTheLetters) {
+  HandOver(2, {"cat"});
+  Start();
+  h->Wait(1.0);
+  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "STAGE 1");
+  h->Sounds();
+  for (const char* control : {"AnswerBtns0", "AnswerBtns1", "BackBtnPos", "SoundBtn", "PauseBtn"}) h->Tap(control);
+  EXPECT_EQ(game->MyProcess, P::Ready);
+  EXPECT_EQ(game->InputPos, 0);
+  EXPECT_TRUE(game->PlayerTapNumList.empty());
+  EXPECT_FALSE(h->W("PauseView")->ActiveSelf());
+  EXPECT_TRUE(h->Sounds().empty());
+  // Before the spread every button waits at the gathering point.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Button(i)->localPosition.x, 0.0f);
+  h->Wait(2.45);  // 3.47 s: entrance and spread under way, no input yet
+  EXPECT_EQ(game->MyProcess, P::Ready);
+  h->Wait(0.2);
+  EXPECT_EQ(game->MyProcess, P::Question);
+  const float xs[] = {-180, 0, 180};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(Button(i)->localPosition.x, xs[i], 0.01f);
+    EXPECT_NEAR(Button(i)->localPosition.y, -244, 0.01f);
+  }
+  auto sounds = h->Sounds();
+  EXPECT_EQ(CountOf(sounds, "Sound/SE/SE_count"),
+            2);  // the first was heard before the taps
+  EXPECT_TRUE(Has(sounds, "Sound/SE/SE_Flip"));
+  EXPECT_TRUE(Has(sounds, "Sound/Voice/cat"));
+}
+
+TEST_F(Game2, HardCatIsSpelledLetterByLetter) {
+  HandOver(2, {"cat"});
+  Start();
+  UntilQuestion();
+  EXPECT_EQ(game->UpCharNum, 3);
+  EXPECT_EQ(game->DownCharNum, 3);
+  EXPECT_EQ(Sorted(Buttons()), "act");
+  EXPECT_EQ(game->MaxTime, 12.0f);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(Slot(i)->ActiveSelf(), i < 3) << i;
+    EXPECT_EQ(Button(i)->ActiveSelf(), i < 3) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(SlotText(i), "");
+    EXPECT_NEAR(Slot(i)->localPosition.x, 66.0f * i - 66.0f, 0.01f);
+  }
+  EXPECT_EQ(h->W("ReplyBG")->size.x, 295.0f);
+  EXPECT_NEAR(h->W("BackBtnPos")->localPosition.x, 190, 0.01f);
+  ExpectArrowOver(0);
+  h->Sounds();
+
+  Type("ca");
+  EXPECT_EQ(game->MyProcess, P::Question);
+  EXPECT_EQ(game->userEnterResult, "ca");
+  EXPECT_EQ(SlotText(0), "c");
+  EXPECT_EQ(SlotText(1), "a");
+  ExpectArrowOver(2);
+  const int used = game->PlayerTapNumList.front();
+  EXPECT_FALSE(Button(used)->Interactable());
+  h->Wait(0.25);
+  EXPECT_NEAR(Button(used)->localScale.x, 0.88f, 0.01f);
+  Type("t");
+  EXPECT_EQ(game->MyProcess, P::wait);
+  EXPECT_EQ(game->AnsResult, 3);
+  EXPECT_EQ(AnsResultData::score, 100);
+  EXPECT_TRUE(AnsResultData::AnsCorrect[0]);
+  auto sounds = h->Sounds();
+  for (const char* letter : {"Sound/Alphabet/c", "Sound/Alphabet/a", "Sound/Alphabet/t"})
+    EXPECT_EQ(CountOf(sounds, letter), 1) << letter;
+  h->Wait(0.45);
+  EXPECT_EQ(h->W("ScoreAddNum")->Text(), "+100");
+  EXPECT_TRUE(h->W("AddScore")->ActiveSelf());
+  EXPECT_GT(h->W("CorrectImage")->localScale.x, 0.9f);
+  EXPECT_GE(game->NowCatId, 1);
+  EXPECT_LE(game->NowCatId, 4);
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_AnswerO"));
+  EXPECT_EQ(SlotText(2), "t");  // the player's letters stay
+  UntilQuestion();
+  EXPECT_EQ(game->QuestionProgress, 2);
+  EXPECT_EQ(game->InputPos, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Button(i)->Interactable());
+    EXPECT_NEAR(Button(i)->localScale.x, 1.0f, 0.01f);
+  }
+}
+
+TEST_F(Game2, HardSpaceHasAHiddenSlotAndOneBackspaceTakesBothBack) {
+  HandOver(2, {"ice cream"});
+  Start();
+  UntilQuestion();
+  EXPECT_TRUE(Has(h->Log(), "Find Space ! at3"));
+  EXPECT_EQ(game->UpCharNum, 9);
+  EXPECT_EQ(game->DownCharNum, 8);
+  EXPECT_TRUE(game->IfHasSpace);
+  EXPECT_EQ(game->WordSpacePos, 3);
+  EXPECT_EQ(game->MaxTime, 17.0f);
+  EXPECT_EQ(Sorted(Buttons()), "acceeimr");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Slot(i)->ActiveSelf(), i < 9 && i != 3) << i;
+  EXPECT_FALSE(Button(8)->ActiveSelf());
+  EXPECT_EQ(h->W("ReplyBG")->size.x, 685.0f);
+
+  Type("ice");
+  EXPECT_EQ(game->InputPos, 4);
+  EXPECT_EQ(game->userEnterResult, "ice ");
+  ExpectArrowOver(4);
+  const int eButton = game->PlayerTapNumList.back();
+  h->Sounds();
+  EXPECT_EQ(h->Tap("BackBtnPos"), "BackBtnPos");
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_turn"));
+  EXPECT_EQ(game->InputPos, 2);
+  EXPECT_EQ(game->userEnterResult, "ic");
+  EXPECT_EQ(SlotText(2), "");
+  EXPECT_TRUE(Button(eButton)->Interactable());
+  EXPECT_EQ(game->PlayerTapNumList.size(), 2u);
+  ExpectArrowOver(2);
+
+  Type("e cream");
+  EXPECT_EQ(game->userEnterResult, "ice cream");
+  EXPECT_EQ(game->AnsResult, 3);
+}
+
+TEST_F(Game2, RepeatedLettersMayBeTappedInEitherOrder) {
+  for (bool laterFirst : {false, true}) {
+    SCOPED_TRACE(laterFirst ? "second p first" : "first p first");
+    Fresh();
+    HandOver(2, {"apple"});
+    Start();
+    UntilQuestion();
+    Type("a");
+    const int p = ButtonOf('p', laterFirst);
+    ASSERT_GE(p, 0);
+    h->Tap("AnswerBtns" + std::to_string(p));
+    Type("ple");
+    EXPECT_EQ(game->userEnterResult, "apple");
+    EXPECT_GT(game->AnsResult, 0);
+    EXPECT_EQ(AnsResultData::CorrectCount, 1);
+  }
+}
+
+TEST_F(Game2, NormalDogFillsTheFirstTwoLetters) {
+  HandOver(22, {"dog"});
+  Start();
+  UntilQuestion();
+  EXPECT_EQ(game->DownCharNum, 4);
+  EXPECT_EQ(game->MaxTime, 10.0f);
+  EXPECT_NEAR(game->NowTime, 10.0f, 0.5f);
+  EXPECT_EQ(SlotText(0), "");
+  EXPECT_EQ(SlotText(1), "");
+  EXPECT_EQ(SlotText(2), "g");
+  EXPECT_EQ(Slot(2)->image->sprite->Path(), "UI/Quiz/LetterSlotGiven");
+  EXPECT_EQ(Slot(0)->image->sprite->Path(), "UI/Quiz/LetterSlot");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Button(i)->ActiveSelf(), i < 4) << i;
+  // d and o, and two decoys that differ from each other.
+  std::string letters = Buttons();
+  ASSERT_EQ(letters.size(), 4u);
+  for (char c : {'d', 'o'}) {
+    auto at = letters.find(c);
+    ASSERT_NE(at, std::string::npos) << c;
+    letters.erase(at, 1);
+  }
+  EXPECT_NE(letters[0], letters[1]);
+  Type("d");
+  EXPECT_EQ(game->MyProcess, P::Question);
+  Type("o");
+  EXPECT_EQ(game->MyProcess, P::wait);
+  EXPECT_EQ(game->userEnterResult, "dog");
+  EXPECT_GT(game->AnsResult, 0);
+}
+
+TEST_F(Game2, NormalBlanksAndDecoysFollowTheLength) {
+  struct Case {
+    std::string word;
+    int blanks;
+    bool decoy;  // one button carries a letter that is not missing
+  };
+  for (const Case& c : {Case{"cheese", 3, true}, Case{"chocolate", 4, false}, Case{"watermelon", 4, false}}) {
+    SCOPED_TRACE(c.word);
+    Fresh();
+    HandOver(22, {c.word});
+    Start();
+    UntilQuestion();
+    for (int i = 0; i < static_cast<int>(c.word.size()); ++i)
+      EXPECT_EQ(SlotText(i), i < c.blanks ? "" : std::string(1, c.word[i])) << i;
+    const std::string missing = c.word.substr(0, c.blanks);
+    std::string letters = Buttons();
+    for (char m : missing) {
+      auto at = letters.find(m);
+      ASSERT_NE(at, std::string::npos) << m;
+      letters.erase(at, 1);
+    }
+    EXPECT_EQ(letters.size(), c.decoy ? 1u : 0u);
+    // The question ends when the last blank is filled, not before.
+    Type(missing.substr(0, c.blanks - 1));
+    EXPECT_EQ(game->MyProcess, P::Question);
+    Type(missing.substr(c.blanks - 1));
+    EXPECT_EQ(game->MyProcess, P::wait);
+    EXPECT_EQ(game->userEnterResult, c.word);
+    EXPECT_GT(game->AnsResult, 0);
+  }
+}
+
+TEST_F(Game2, TimeoutIsWrongAndSpellsTheWholeWord) {
+  HandOver(2, {"cat"});
+  Start();
+  UntilQuestion();
+  Type("ca");
+  h->Sounds();
+  h->Wait(9.2);  // under 3 s left
+  EXPECT_TRUE(game->isPlayNoTime);
+  EXPECT_EQ(game->NowCatId, 9);
+  for (int f = 0; f < 240 && game->MyProcess == P::Question; ++f) h->Frames(1);
+  EXPECT_EQ(game->MyProcess, P::wait);
+  EXPECT_EQ(game->NowTime, 0.0f);
+  EXPECT_EQ(h->W("TimeText")->Text(), "0.0");
+  EXPECT_EQ(game->AnsResult, -1);
+  EXPECT_FALSE(AnsResultData::AnsCorrect[0]);
+  EXPECT_FALSE(game->isPlayNoTime);
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_NoTime"), 1);
+  h->Wait(0.45);
+  EXPECT_GT(h->W("WrongImage")->localScale.x, 0.9f);
+  EXPECT_GE(game->NowCatId, 5);
+  EXPECT_LE(game->NowCatId, 8);
+  EXPECT_EQ(SlotText(2), "");
+  h->Wait(1.5);  // 1.95 s: the spelling reached the last slot
+  EXPECT_EQ(SlotText(0), "c");
+  EXPECT_EQ(SlotText(1), "a");
+  EXPECT_EQ(SlotText(2), "t");
+  auto sounds = h->Sounds();
+  EXPECT_TRUE(Has(sounds, "Sound/SE/SE_AnswerX"));
+  for (const char* letter : {"Sound/Alphabet/c", "Sound/Alphabet/a", "Sound/Alphabet/t"})
+    EXPECT_EQ(CountOf(sounds, letter), 1) << letter;
+  EXPECT_FALSE(Has(sounds, "Sound/Voice/cat"));
+  h->Wait(0.55);
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/cat"));
+}
+
+TEST_F(Game2, TenLettersStartWithNineteenSecondsAndHurryOnce) {
+  HandOver(2, {"watermelon"});
+  Start();
+  UntilQuestion();
+  EXPECT_EQ(game->MaxTime, 19.0f);
+  EXPECT_EQ(h->W("ReplyBG")->size.x, 740.0f);
+  EXPECT_NEAR(Slot(0)->localPosition.y, -114, 0.01f);
+  EXPECT_NEAR(Button(0)->localPosition.x, -495, 0.01f);
+  EXPECT_NEAR(Button(9)->localPosition.x, 495, 0.01f);
+  h->Sounds();
+  h->Wait(15.0);
+  EXPECT_FALSE(game->isPlayNoTime);
+  h->Wait(1.2);
+  EXPECT_TRUE(game->isPlayNoTime);
+  h->Wait(1.0);
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_NoTime"), 1);
+  Type("w");  // a letter does not stop the hurry
+  EXPECT_TRUE(game->isPlayNoTime);
+}
+
+TEST_F(Game2, TapsThatDoNothing) {
+  HandOver(2, {"cat"});
+  Start();
+  UntilQuestion();
+  h->Sounds();
+  // Backspace at the first slot.
+  h->Tap("BackBtnPos");
+  EXPECT_EQ(game->InputPos, 0);
+  EXPECT_FALSE(Has(h->Sounds(), "Sound/SE/SE_turn"));
+  // A second tap on a used button.
+  const int c = ButtonOf('c');
+  h->Tap("AnswerBtns" + std::to_string(c));
+  h->Tap("AnswerBtns" + std::to_string(c));
+  game->InputAnswer(c);
+  EXPECT_EQ(game->InputPos, 1);
+  EXPECT_EQ(game->PlayerTapNumList.size(), 1u);
+  // While paused: no letters, no backspace, no voice, no time.
+  EXPECT_EQ(h->Tap("PauseBtn"), "PauseBtn");
+  EXPECT_TRUE(h->W("PauseView")->ActiveSelf());
+  const float left = game->NowTime;
+  game->InputAnswer(ButtonOf('a'));
+  game->TapWordBack();
+  h->Sounds();
+  game->PlayVoice();
+  h->Wait(1.0);
+  EXPECT_EQ(game->NowTime, left);
+  EXPECT_EQ(game->InputPos, 1);
+  EXPECT_TRUE(h->Sounds().empty());
+  EXPECT_EQ(h->Tap("Pause.Resume"), "Pause.Resume");
+  EXPECT_EQ(game->MyProcess, P::Question);
+  // During the answer display.
+  Type("at");
+  EXPECT_EQ(game->MyProcess, P::wait);
+  h->Wait(0.2);
+  h->Sounds();
+  h->Tap("PauseBtn");
+  h->Tap("BackBtnPos");
+  h->Tap("SoundBtn");
+  EXPECT_FALSE(h->W("PauseView")->ActiveSelf());
+  EXPECT_EQ(game->InputPos, 3);
+  EXPECT_TRUE(h->Sounds().empty());
+}
+
+TEST_F(Game2, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
+  HandOver(2, {"cat", "dog", "pig", "cow", "ant"});
+  Start();
+  for (int q = 0; q < 10; ++q) {
+    UntilQuestion();
+    std::string w = game->Question;
+    if (q % 3 == 0) std::reverse(w.begin(), w.end());  // wrong on purpose
+    Type(w);
+  }
+  int f = 0;
+  for (; f < 900 && h->W("Finish")->localScale.x == 0; ++f) h->Frames(1);
+  ASSERT_LT(f, 900);
+  EXPECT_TRUE(Has(h->Log(), "進入結算流程"));
+  EXPECT_TRUE(h->W("CatRun")->ActiveSelf());
+  h->Wait(0.75);
+  EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
+  h->Wait(0.05);
+  EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
+  for (int i = 0; i < 10; ++i) {
+    auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
+    EXPECT_EQ(row->Eng->Text(), GameData::QuestionData.EnglishList[i]);
+    EXPECT_EQ(row->UserLan->Text(), "m" + std::to_string(i));
+    EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
+  }
+  EXPECT_EQ(AnsResultData::CorrectCount, 6);
+}
+
+TEST_F(Game2, StateReportsTheRound) {
+  HandOver(2, {"ice cream"});
+  Start();
+  UntilQuestion();
+  Type("i");
+  auto s = h->Cmd("state")["Screen"];
+  EXPECT_EQ(s["class"], "Main_Game2");
+  EXPECT_EQ(s["MyProcess"], "Question");
+  EXPECT_EQ(s["Question"], "ice cream");
+  EXPECT_EQ(s["userEnterResult"], "i");
+  EXPECT_EQ(s["InputPos"], 1);
+  EXPECT_EQ(s["WordSpacePos"], 3);
+  EXPECT_EQ(s["AnsListCopy"].size(), 8u);
+}
+
+}  // namespace
