@@ -4,7 +4,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 
-std::string GameBridge::FirstScene() { return "Scene_Demo"; }
+std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
 bool GameBridge::UsesSimplified() {
   // Peek without resolving: the language stays unresolved until the game first uses it.

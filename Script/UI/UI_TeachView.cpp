@@ -49,6 +49,7 @@ void UI_TeachView::ShowTeachView() {
   ULanText->SetText("");
   TeachView->SetActive(true);
   Cat->SetPosition({437, -509, 0});
+  if (Widget* hat = UI_Part::FindOptional(widget, "CatHat")) GameData::SetCatDeco({hat});
   StopSequence("StartTeach");
   StartSequence("StartTeach", StartTeach());
 }

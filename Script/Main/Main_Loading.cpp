@@ -1,0 +1,61 @@
+#include "Script/Main/Main_Loading.h"
+
+#include "Engine/Scene/Scene.h"
+#include "Script/Data/GameData.h"
+
+REGISTER_BEHAVIOUR(Main_Loading)
+
+void Main_Loading::Awake() { LoadingText = Find("LoadingText"); }
+
+void Main_Loading::Start() {
+  if (!LoadingText) return;
+  StartSequence("textAnimation", textAnimation());
+  if (GameData::isChangeLan) {
+    StartSequence("ChangeLan", ChangeLan());
+    return;
+  }
+  if (GameData::IfPLayWrongWord) GameData::QuestionData.LoadData_WrongWord();
+  else GameData::QuestionData.LoadData(GameData::CurStage);
+  StartSequence("WaitToGame", WaitToGame());
+}
+
+Seq Main_Loading::textAnimation() {
+  co_await Wait(0.3);
+  for (;;) {
+    for (const char* t : {"Loading", "Loading.", "Loading..", "Loading..."}) {
+      LoadingText->SetText(t);
+      co_await Wait(0.3);
+    }
+  }
+}
+
+Seq Main_Loading::WaitToGame() {
+  co_await Wait(1.2);
+  StopSequence("textAnimation");
+  if (GameData::IfPLayWrongWord) {
+    switch (GameData::WWGameMode) {
+      case 1: GameData::GameMode = 1; next_ = "Scene_GameMode1"; break;
+      case 2: GameData::GameMode = 2; next_ = "Scene_GameMode2"; break;
+      case 3: GameData::GameMode = 22; next_ = "Scene_GameMode2"; break;
+      default: next_ = "Scene_GameMode1"; break;
+    }
+  } else {
+    switch (GameData::GameMode) {
+      case 2:
+      case 22: next_ = "Scene_GameMode2"; break;
+      case 4: next_ = "Scene_GameMode3"; break;
+      default: next_ = "Scene_GameMode1"; break;
+    }
+  }
+  SceneManager::Get().LoadScene(next_);
+}
+
+Seq Main_Loading::ChangeLan() {
+  GameData::isChangeLan = false;
+  co_await Wait(1.0);
+  StopSequence("textAnimation");
+  next_ = "Scene_Menu";
+  SceneManager::Get().LoadScene(next_);
+}
+
+void Main_Loading::DescribeState(nlohmann::json& j) const { j["Next"] = next_; }

@@ -1,0 +1,21 @@
+// The loading screen between the map (or the notebook) and a round: loads
+// the round's words and opens the quiz of the chosen way of playing; after a
+// language change it goes back to the map instead.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class Main_Loading : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Awake() override;
+  void Start() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  Widget* LoadingText = nullptr;
+
+ private:
+  Seq textAnimation();
+  Seq WaitToGame();
+  Seq ChangeLan();
+  std::string next_;
+};

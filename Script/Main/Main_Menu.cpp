@@ -1,0 +1,843 @@
+#include "Script/Main/Main_Menu.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_GameSetting.h"
+#include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_Talk.h"
+#include "Script/UI/UI_TeachView.h"
+#include "Script/UI/UI_YesNoView.h"
+
+REGISTER_BEHAVIOUR(Main_Menu)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+
+std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (const std::string& path : c.Strings(key)) {
+    auto s = Resources::LoadSprite(path);
+    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
+    out.push_back(std::move(s));
+  }
+  if (out.size() != count) c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  return out;
+}
+
+const char* const kPointOpen = "LoadImage/StagePoint/StagePoint1";
+const char* const kPointClosed = "LoadImage/StagePoint/StagePointX";
+
+// The ways of playing in the order of TapLevel's argument 1..4.
+struct ModeRow {
+  int gameMode;
+  int button;  // index into BtnMode (BtnMode1..BtnMode4)
+  const char* tw;
+  const char* cn;
+};
+const ModeRow kModes[4] = {
+    {1, 0, "選出對應圖片的單字", "选出对应图片的单词"},
+    {22, 2, "填入單字中缺少的字母", "填入单词中缺少的字母"},
+    {2, 3, "依序拼出整個單字", "依序拼出整个单词"},
+    {4, 1, "聽語音選出對應答案", "听语音选出对应答案"},
+};
+const ModeRow* RowOfMode(int gameMode) {
+  for (const ModeRow& r : kModes)
+    if (r.gameMode == gameMode) return &r;
+  return nullptr;
+}
+
+const char* ProcessName(Main_Menu::Process p) { return p == Main_Menu::Process::Standby ? "Standby" : "wait"; }
+}  // namespace
+
+Main_Menu::Main_Menu() {
+  Bind("tapMapR", &Main_Menu::tapMapR);
+  Bind("tapMapL", &Main_Menu::tapMapL);
+  Bind("OpenStartMenu", &Main_Menu::OpenStartMenu);
+  Bind("TapLevel", &Main_Menu::TapLevel);
+  Bind("PlayGame", &Main_Menu::PlayGame);
+  Bind("CloseStartMenu", &Main_Menu::CloseStartMenu);
+  Bind("TapToPlayerData", &Main_Menu::TapToPlayerData);
+  Bind("TapToCatRoom", &Main_Menu::TapToCatRoom);
+  Bind("TapToWrongBook", &Main_Menu::TapToWrongBook);
+  Bind("TapTeachView", &Main_Menu::TapTeachView);
+  Bind("StopCatSleep", &Main_Menu::StopCatSleep);
+  Bind("OpenGameOption", &Main_Menu::OpenGameOption);
+  Bind("CloseGameOption", &Main_Menu::CloseGameOption);
+  Bind("TapFBReward", &Main_Menu::TapFBReward);
+  Bind("TapYes", &Main_Menu::TapYes);
+  Bind("CloseReward", &Main_Menu::CloseReward);
+  Bind("TapSound", &Main_Menu::TapSound);
+  Bind("ShowExitView", &Main_Menu::ShowExitView);
+  Bind("closeExitView", &Main_Menu::closeExitView);
+  Bind("ExitApp", &Main_Menu::ExitApp);
+}
+
+void Main_Menu::Configure(Config& c) {
+  LittleStars = LoadSprites(c, "LittleStars", 13);
+  Star0to3 = LoadSprites(c, "Star0to3", 4);
+  BtnNameCN = LoadSprites(c, "BtnNameCN", 5);
+  // Where the five points stand on each page, following the page's path.
+  if (const nlohmann::json* pages = c.Raw("PagePoints")) {
+    bool ok = pages->is_array() && pages->size() == 8;
+    for (size_t p = 0; ok && p < pages->size(); ++p) {
+      const auto& row = (*pages)[p];
+      ok = row.is_array() && row.size() == 5;
+      std::array<Vec3, 5> pts{};
+      for (size_t k = 0; ok && k < 5; ++k) {
+        ok = row[k].is_array() && row[k].size() == 2 && row[k][0].is_number() && row[k][1].is_number();
+        if (ok) pts[k] = {row[k][0].get<float>(), row[k][1].get<float>(), 0};
+      }
+      if (ok) pagePoints_.push_back(pts);
+    }
+    if (!ok) {
+      pagePoints_.clear();
+      c.errors.push_back(c.Where() + ": 'PagePoints' needs 8 pages of 5 [x, y] points");
+    }
+  }
+}
+
+void Main_Menu::Awake() {
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
+  TeachView = FindBehaviour<UI_TeachView>("TeachPanel");
+  CatTalk = FindBehaviour<UI_Talk>("TalkBub");
+  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
+  MyMessage = FindBehaviour<UI_YesNoView>("MyMessage");
+  BG1 = Find("BG1");
+  BG2 = Find("BG2");
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = std::to_string(i);
+    StageNum[i] = Find("StageNum" + std::to_string(i + 1));
+    PointImage[i] = Find("PointImage" + n);
+    StageBtns[i] = Find("StageBtns" + n);
+    PointStarImage[i] = Find("PointStarImage" + n);
+    StagePoint[i] = Find("StagePoint" + std::to_string(i + 1));
+  }
+  ArrowR = Find("ArrowR");
+  ArrowL = Find("ArrowL");
+  ShineObj = Find("ShineObj");
+  BoomEffect = Find("BoomEffect");
+  StartMenu = Find("StartMenu");
+  StartObj = Find("StartObj");
+  StageNumText = Find("StageNum");
+  StageScore_Easy = Find("StageScore_Easy");
+  StageScore_Normal = Find("StageScore_Normal");
+  StageScore_Hard = Find("StageScore_Hard");
+  StageScore_Mode4 = Find("StageScore_Mode4");
+  Star_Easy = Find("Star_Easy");
+  Star_Normal = Find("Star_Normal");
+  Star_Hard = Find("Star_Hard");
+  Star_Mode4 = Find("Star_Mode4");
+  for (int i = 0; i < 4; ++i) BtnMode[i] = Find("BtnMode" + std::to_string(i + 1));
+  DifcultSaying = Find("DifcultSaying");
+  for (int i = 0; i < 3; ++i) Stars[i] = Find("Star" + std::to_string(i + 1));
+  CatNormal = Find("CatNormal");
+  CatSleep = Find("CatSleep");
+  CatJump = Find("CatJump");
+  CatWait = Find("CatWait");
+  CatShock = Find("CatShock");
+  for (int i = 0; i < 4; ++i) CatDeco[i] = Find("CatDeco" + std::to_string(i + 1));
+  UpButtons = Find("UpButtons");
+  GameOption = Find("GameOption");
+  for (int i = 0; i < 5; ++i) BtnName[i] = Find("BtnName" + std::to_string(i + 1));
+  GameSupportText = Find("GameSupportText");
+  FBRewardBtn = Find("FBRewardBtn");
+  FBRedHint = Find("FBRedHint");
+  RewardView = Find("RewardView");
+  MoneyText = Find("MoneyText");
+  IfExitView = Find("IfExitView");
+  MenuCat = Find("MenuCat");
+  TalkBub = Find("TalkBub");
+  FBGiftPos = Find("FBGiftPos");
+  MoneyPos = Find("MoneyPos");
+  NewDownBtnAll = Find("NewDownBtnAll");
+  TeachViewPanel = Find("TeachView");
+
+  ready_ = SE_AudioPlayer && BG_AudioPlayer && blackfade && TeachView && TeachViewPanel && CatTalk && MoneyUI &&
+           MyMessage && BG1 && BG2 && ArrowR && ArrowL && ShineObj && BoomEffect && StartMenu && StartObj &&
+           StageNumText && StageScore_Easy && StageScore_Normal && StageScore_Hard && StageScore_Mode4 && Star_Easy &&
+           Star_Normal && Star_Hard && Star_Mode4 && DifcultSaying && CatNormal && CatSleep && CatJump && CatWait &&
+           CatShock && UpButtons && GameOption && GameSupportText && FBRewardBtn && FBRedHint && RewardView &&
+           MoneyText && IfExitView && MenuCat && TalkBub && FBGiftPos && MoneyPos && NewDownBtnAll &&
+           LittleStars.size() == 13 && Star0to3.size() == 4 && BtnNameCN.size() == 5;
+  for (int i = 0; i < 5; ++i)
+    ready_ = ready_ && StageNum[i] && PointImage[i] && StageBtns[i] && PointStarImage[i] && StagePoint[i] && BtnName[i];
+  for (int i = 0; i < 4; ++i) ready_ = ready_ && BtnMode[i] && CatDeco[i];
+  for (int i = 0; i < 3; ++i) ready_ = ready_ && Stars[i];
+}
+
+// ---- Entering the map -------------------------------------------------------
+
+void Main_Menu::Start() {
+  if (!ready_) return;  // the scene's errors say what is missing
+  MyProcess = Process::wait;
+  LastStage = Prefs::GetInt("LastStage", 1);
+  ScreenFit();
+  checkFBReward();
+  blackfade->FadeIn(0.5f);
+  StartSequence("FadeIn", FadeInWait());
+  if (!GameData::ifPassStage)
+    GameData::CurMap = GameData::PlayerLastPlayMap != 0 ? GameData::PlayerLastPlayMap
+                                                        : GameData::MapOfStage(Prefs::GetInt("LastStage", 1));
+  GameData::CurMap = std::clamp(GameData::CurMap, 1, 8);
+  BG1->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  SetStageNum();
+  LoadMapStageData();
+  checkArrow();
+  AudioPlayerSet();
+  if (BG_AudioPlayer->clip) {
+    BG_AudioPlayer->loop = true;
+    BG_AudioPlayer->Play();
+  }
+  SetCatDeco();
+  UpButtonsShow();
+  MoneyUI->SetMoney();
+  CatTalk->StartTalk();
+  Log::Write("ifGetNewStar=" + std::string(GameData::ifGetNewStar ? "True" : "False"));
+  if (GameData::ifGetNewStar) TempNewStageStar = GameData::StageStarSum(GameData::CurStage);
+  Log::Write("OldStar=" + std::to_string(TempOldStageStar));
+  Log::Write("NewStar=" + std::to_string(TempNewStageStar));
+  if (GameData::ifPassStage) {
+    StartSequence("OpenStageAni", OpenStageAni());
+  } else if (GameData::ifGetNewStar && TempOldStageStar < TempNewStageStar) {
+    StartSequence("GetStarAni", GetStarAni());
+  } else {
+    StartReadyTimer();
+    CatGoSleep();
+  }
+  if (!GameData::IfLoadWrongBook) WrongWordData::LoadData();
+  LanguageSet();
+}
+
+Seq Main_Menu::FadeInWait() { co_await Wait(0.5); }
+
+void Main_Menu::StartReadyTimer() { StartSequence("ReadyTimer", ReadyTimer()); }
+
+Seq Main_Menu::ReadyTimer() {
+  co_await Wait(0.3);
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::Update() {
+  if (!ready_) return;
+  if (Input::BackPressed() && !isMenu && MyProcess == Process::Standby) {
+    MyProcess = Process::wait;
+    SceneManager::Get().LoadScene("Scene_Title");
+  }
+}
+
+void Main_Menu::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Main_Menu::StopMapSequences() {
+  StopAllSequences();
+  CancelInvoke();
+}
+
+// ---- Points -----------------------------------------------------------------
+
+void Main_Menu::PlacePoints() {
+  if (fixedRow_ || pagePoints_.size() != 8) return;
+  const auto& pts = pagePoints_[GameData::CurMap - 1];
+  // A widened background is stretched about its rest line: the points follow its path.
+  for (int i = 0; i < 5; ++i)
+    StagePoint[i]->localPosition = {pts[i].x * bgScale_.x, -247 + (pts[i].y + 247) * bgScale_.y, 0};
+}
+
+void Main_Menu::SetStageNum() {
+  PlacePoints();
+  for (int i = 0; i < 5; ++i) StageNum[i]->SetText(std::to_string(5 * GameData::CurMap - 4 + i));
+}
+
+void Main_Menu::LoadMapStageData() {
+  for (int i = 0; i < 5; ++i) {
+    const int s = 5 * GameData::CurMap - 4 + i;
+    const bool open = s <= LastStage;
+    PointImage[i]->SetSprite(open ? kPointOpen : kPointClosed);
+    StageBtns[i]->SetInteractable(open);
+    PointStarImage[i]->SetActive(open);
+    PointStarImage[i]->SetSprite(LittleStars[std::clamp(GameData::StageStarSum(s), 0, 12)]);
+    if (s == 1 && !Prefs::HasKey("M2Star1")) {
+      PointImage[i]->SetSprite(kPointOpen);
+      StageBtns[i]->SetInteractable(true);
+      PointStarImage[i]->SetActive(true);
+    }
+  }
+  if (!GameData::ifPassStage) ShowShine();
+}
+
+void Main_Menu::ShowShine() {
+  const int L = Prefs::GetInt("LastStage", 1);
+  if (L <= 39 && GameData::MapOfStage(L) == GameData::CurMap) {
+    const int k = (L - 1) % 5;
+    const Vec3 at = StagePoint[k]->localPosition + StageBtns[k]->localPosition;
+    ShineObj->localPosition = {at.x, at.y + 66, 0};
+    ShineObj->SetActive(true);
+  } else {
+    ShineObj->SetActive(false);
+  }
+}
+
+void Main_Menu::checkArrow() {
+  switch (GameData::CurMap) {
+    case 1: ArrowL->SetActive(false); break;
+    case 2: ArrowL->SetActive(true); break;
+    case 7: ArrowR->SetActive(true); break;
+    case 8: ArrowR->SetActive(false); break;
+    default: break;
+  }
+}
+
+// ---- Page change ------------------------------------------------------------
+
+void Main_Menu::tapMapR() {
+  if (MyProcess != Process::Standby || GameData::CurMap >= 8) return;
+  MyProcess = Process::wait;
+  ShineObj->SetActive(false);
+  GameData::CurMap += 1;
+  checkArrow();
+  RorL = true;
+  StopCatSleep();
+  StartSequence("ChangeBGAni", ChangeBGAni());
+  CatJumpAni();
+  StartSequence("MovePoints", MovePoints());
+  CatTalk->StartTalk();
+}
+
+void Main_Menu::tapMapL() {
+  if (MyProcess != Process::Standby || GameData::CurMap <= 1) return;
+  MyProcess = Process::wait;
+  ShineObj->SetActive(false);
+  GameData::CurMap -= 1;
+  checkArrow();
+  RorL = false;
+  StopCatSleep();
+  StartSequence("ChangeBGAni", ChangeBGAni());
+  CatJumpAni();
+  StartSequence("MovePoints", MovePoints());
+  CatTalk->StartTalk();
+}
+
+Seq Main_Menu::ChangeBGAni() {
+  BG2->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  Tween::ColorTo(BG1, GameData::ColorNO, 0.4f).Realtime();
+  Tween::MoveTo(BG1, {RorL ? -1138.0f : 1138.0f, -247, 0}, 0.35f).Local().SetEase(Ease::easeInOutSine);
+  co_await Wait(0.4);
+  if (BG2->image) BG1->SetSprite(BG2->image->sprite);
+  BG1->color = GameData::ColorON;
+  BG1->SetPosition({0, -247, 0});
+  // The stage-opening burst keeps the gate shut until it has played.
+  if (!IsRunning("OpenStageAni")) MyProcess = Process::Standby;
+}
+
+Seq Main_Menu::MovePoints() {
+  for (Widget* p : StagePoint) Tween::ScaleTo(p, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  CatTalk->StartTalk();
+  co_await Wait(0.2);
+  SetStageNum();
+  LoadMapStageData();
+  for (Widget* p : StagePoint) Tween::ScaleTo(p, GameData::Size1, 0.3f).SetEase(Ease::easeOutBack);
+}
+
+Seq Main_Menu::MovePointsOpenNew() {
+  for (Widget* p : StagePoint) Tween::ScaleTo(p, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  CatTalk->StartTalk();
+  co_await Wait(0.2);
+  for (int i = 0; i < 5; ++i) {
+    PointImage[i]->SetSprite(kPointClosed);
+    PointStarImage[i]->SetSprite(LittleStars[0]);
+    StageBtns[i]->SetInteractable(false);
+  }
+  SetStageNum();
+  for (Widget* p : StagePoint) Tween::ScaleTo(p, GameData::Size1, 0.3f).SetEase(Ease::easeOutBack);
+}
+
+// ---- Start menu -------------------------------------------------------------
+
+void Main_Menu::OpenStartMenu(int Num) {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Press2");
+  GameData::CurStage = Num + 5 * GameData::CurMap - 5;
+  const int s = GameData::CurStage;
+  StageNumText->SetText("Stage " + std::to_string(s));
+  auto score = [s](int mode) { return std::to_string(Prefs::GetInt(GameData::ScoreKey(mode, s), 0)); };
+  auto stars = [this, s](int mode) { return Star0to3[std::clamp(Prefs::GetInt(GameData::StarKey(mode, s), 0), 0, 3)]; };
+  StageScore_Easy->SetText(score(1));
+  StageScore_Normal->SetText(score(22));
+  StageScore_Hard->SetText(score(2));
+  StageScore_Mode4->SetText(score(4));
+  Star_Easy->SetSprite(stars(1));
+  Star_Normal->SetSprite(stars(22));
+  Star_Hard->SetSprite(stars(2));
+  Star_Mode4->SetSprite(stars(4));
+  StartMenu->SetActive(true);
+  Tween::ScaleTo(StartObj, size1, 0.3f).SetEase(Ease::easeOutBack);
+  isMenu = true;
+  UpButtonsHide();
+  StopCatSleep();
+  CatTalk->StopTalk();
+  MyProcess = Process::Standby;
+  SetDiffcultUI();
+}
+
+void Main_Menu::ShowModeDescription() {
+  if (const ModeRow* r = RowOfMode(GameData::GameMode)) DifcultSaying->SetText(GameData::IsSimplified() ? r->cn : r->tw);
+}
+
+void Main_Menu::SetDiffcultUI() {
+  if (GameData::GameMode == 0) GameData::GameMode = 1;
+  const ModeRow* r = RowOfMode(GameData::GameMode);
+  if (!r) return;
+  for (int b = 0; b < 4; ++b) {
+    BtnMode[b]->localScale = b == r->button ? GameData::Size1 : GameData::Size08;
+    BtnMode[b]->color = b == r->button ? GameData::ColorON : GameData::ColorOFF;
+  }
+  ShowModeDescription();
+}
+
+void Main_Menu::TapLevel(int Level) {
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_Tap");
+  MyProcess = Process::wait;
+  if (Level >= 1 && Level <= 4) {
+    const ModeRow& r = kModes[Level - 1];
+    GameData::GameMode = r.gameMode;
+    for (int b = 0; b < 4; ++b) {
+      Tween::ScaleTo(BtnMode[b], b == r.button ? GameData::Size1 : GameData::Size08, 0.5f).SetEase(Ease::easeOutExpo);
+      BtnMode[b]->color = b == r.button ? GameData::ColorON : GameData::ColorOFF;
+    }
+    ShowModeDescription();
+  }
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::CloseStartMenu() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_close");
+  Tween::Stop(StartObj, TweenKind::Scale);
+  StartObj->localScale = size0;
+  for (Widget* s : Stars) s->SetActive(false);
+  StartMenu->SetActive(false);
+  StopCatSleep();
+  isMenu = false;
+  CatGoSleep();
+  CatTalk->StartTalk();
+  UpButtonsShow();
+  MyProcess = Process::Standby;
+}
+
+// ---- Leaving ----------------------------------------------------------------
+
+void Main_Menu::PlayGame() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  GameData::ifGetNewStar = false;
+  TempOldStageStar = GameData::StageStarSum(GameData::CurStage);
+  GameData::IfPLayWrongWord = false;
+  WhereToGo = 1;
+  PlaySE("SE_PressStart");
+  GameData::PlayerLastPlayMap = GameData::CurMap;
+  StopMapSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+Seq Main_Menu::OutScene() {
+  blackfade->FadeOut(0.5f);
+  co_await Wait(0.5);
+  switch (WhereToGo) {
+    case 1: SceneManager::Get().LoadScene("Scene_Loading"); break;
+    case 2: SceneManager::Get().LoadScene("Scene_WrongWord"); break;
+    case 3: SceneManager::Get().LoadScene("Scene_UserData"); break;
+    case 5: SceneManager::Get().LoadScene("Scene_CatRoom"); break;
+    default: break;
+  }
+}
+
+void Main_Menu::TapToPlayerData() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  WhereToGo = 3;
+  PlaySE("SE_Press2");
+  StopMapSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+void Main_Menu::TapToCatRoom() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  WhereToGo = 5;
+  PlaySE("SE_Press2");
+  StopMapSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+void Main_Menu::TapToWrongBook() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  WhereToGo = 2;
+  PlaySE("SE_Press2");
+  StopMapSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+void Main_Menu::TapTeachView() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  StopCatGoSleep();
+  CancelInvoke("Snore");
+  StopSequence("StopCatSleepAni");
+  CatSleep->SetActive(false);
+  CatShock->SetActive(false);
+  CatNormal->SetActive(true);
+  isSleep = false;
+  if (BG_AudioPlayer->Volume() == 0.8f) BG_AudioPlayer->SetVolume(0.4f);
+  TeachView->ShowTeachView();
+  MyProcess = Process::Standby;
+}
+
+// ---- After a round ----------------------------------------------------------
+
+Seq Main_Menu::StarSteps() {
+  const int k = (GameData::CurStage - 1) % 5;
+  Widget* star = PointStarImage[k];
+  Log::Write("舊的星級" + std::to_string(TempOldStageStar));
+  Log::Write("新的星級" + std::to_string(TempNewStageStar));
+  Log::Write("CurPoint=" + std::to_string(k + 1));
+  star->SetSprite(LittleStars[std::clamp(TempOldStageStar, 0, 12)]);
+  co_await Wait(0.3);
+  for (int j = 1; j <= 3; ++j) {
+    Tween::ScaleTo(star, {0.85f, 0.85f, 1}, 0.2f).SetEase(Ease::easeOutExpo);
+    star->SetSprite(LittleStars[std::clamp(TempOldStageStar + j, 0, 12)]);
+    PlaySE("SE_AddStar");
+    co_await Wait(0.2);
+    Tween::ScaleTo(star, {0.7f, 0.7f, 1}, 0.2f).SetEase(Ease::easeOutExpo);
+    co_await Wait(0.1);
+    if (TempOldStageStar + j >= TempNewStageStar || j == 3) break;
+    co_await Wait(0.3);
+  }
+}
+
+Seq Main_Menu::GetStarAni() {
+  co_await StarSteps();
+  TempOldStageStar = TempNewStageStar;
+  GameData::ifGetNewStar = false;
+  StartReadyTimer();
+  CatGoSleep();
+}
+
+Seq Main_Menu::OpenStageAni() {
+  int N = (GameData::CurStage + 1) % 5;
+  if (N == 0) N = 5;
+  // The points were drawn with the new stage already open.
+  auto closeNew = [this, N] {
+    PointImage[N - 1]->SetSprite(kPointClosed);
+    PointStarImage[N - 1]->SetActive(false);
+  };
+  if (N != 1) closeNew();
+  if (TempOldStageStar < TempNewStageStar) co_await StarSteps();
+  if (N == 1) {
+    if (GameData::CurMap <= 7) {
+      Log::Write("要換頁!");
+      GameData::CurMap += 1;
+      checkArrow();
+      RorL = true;
+      StartSequence("ChangeBGAni", ChangeBGAni());
+      CatJumpAni();
+      StartSequence("MovePointsOpenNew", MovePointsOpenNew());
+      for (Widget* s : PointStarImage) s->SetActive(false);
+      closeNew();
+    }
+    co_await Wait(0.8);
+    SetStageNum();
+    LoadMapStageData();
+    closeNew();  // until its burst opens it
+  }
+  Widget* point = PointImage[N - 1];
+  BoomEffect->SetPosition(point->Position() + Vec3{0, 64, 0});
+  Tween::ScaleTo(point, {0.8f, 0.8f, 1}, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.15);
+  Tween::ScaleTo(point, {1.1f, 1.1f, 1}, 0.6f).SetEase(Ease::easeOutExpo);
+  BoomEffect->localScale = GameData::Size0;
+  BoomEffect->SetActive(true);
+  Tween::ScaleTo(BoomEffect, {160, 160, 1}, 1.0f).SetEase(Ease::easeOutExpo);
+  PointStarImage[N - 1]->SetActive(true);
+  PlaySE("SE_Boom");
+  co_await Wait(0.3);
+  point->SetSprite(kPointOpen);
+  PointStarImage[N - 1]->SetActive(true);
+  co_await Wait(0.2);
+  Tween::ScaleTo(point, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  BoomEffect->SetActive(false);
+  GameData::ifPassStage = false;
+  TempOldStageStar = TempNewStageStar;
+  GameData::ifGetNewStar = false;
+  ShowShine();
+  MyProcess = Process::Standby;
+}
+
+// ---- The cat ----------------------------------------------------------------
+
+void Main_Menu::CatGoSleep() {
+  Invoke("CatGoSleep", 10.0f, [this] {
+    CatNormal->SetActive(false);
+    Snore();
+    InvokeRepeating("Snore", 2.36f, 2.36f, [this] { Snore(); });
+    CatSleep->SetActive(true);
+    isSleep = true;
+  });
+}
+
+void Main_Menu::Snore() { PlaySE("SE_Snore"); }
+
+void Main_Menu::StopCatGoSleep() { CancelInvoke("CatGoSleep"); }
+
+void Main_Menu::StopCatSleep() {
+  StopCatGoSleep();
+  CancelInvoke("Snore");
+  if (!isSleep) {
+    CatGoSleep();
+  } else {
+    StartSequence("StopCatSleepAni", StopCatSleepAni());
+    isSleep = false;
+  }
+}
+
+Seq Main_Menu::StopCatSleepAni() {
+  CancelInvoke("Snore");
+  CatSleep->SetActive(false);
+  CatShock->SetActive(true);
+  co_await Wait(0.2);
+  CatShock->SetActive(false);
+  CatNormal->SetActive(true);
+  if (!isMenu) CatGoSleep();
+}
+
+void Main_Menu::CatJumpAni() {
+  // A jump replaces a wake that is still showing the startled face.
+  StopSequence("StopCatSleepAni");
+  CatShock->SetActive(false);
+  StartSequence("CatJumpAni", CatJumpSeq());
+}
+
+Seq Main_Menu::CatJumpSeq() {
+  StopCatGoSleep();
+  CatNormal->SetActive(false);
+  CatSleep->SetActive(false);
+  CatWait->SetActive(false);
+  CatJump->SetActive(true);
+  PlaySE("SE_Jump");
+  Tween::MoveTo(CatJump, JumpTo, 0.2f).Local().SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  Tween::MoveTo(CatJump, JumpFrom, 0.2f).Local().SetEase(Ease::easeInQuint);
+  co_await Wait(0.2);
+  CatJump->SetActive(false);
+  CatNormal->SetActive(true);
+  CatWait->SetActive(true);
+  CatGoSleep();
+}
+
+void Main_Menu::SetCatDeco() {
+  CurDecoNum = GameData::CurrentCatDeco();
+  GameData::SetCatDeco(std::vector<Widget*>(CatDeco.begin(), CatDeco.end()), CurDecoNum);
+}
+
+// ---- Bar, panels, sound, language -------------------------------------------
+
+void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {0, 280, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+
+void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {0, 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+
+void Main_Menu::OpenGameOption() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Press2");
+  isMenu = true;
+  StopCatSleep();
+  GameOption->SetActive(true);
+  UpButtonsHide();
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::CloseGameOption() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Flip");
+  GameOption->SetActive(false);
+  StopCatSleep();
+  isMenu = false;
+  UpButtonsShow();
+  CatGoSleep();
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::AudioPlayerSet() {
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+}
+
+void Main_Menu::LanguageSet() {
+  if (Prefs::GetInt("UserLan", 0) == 1)
+    for (int i = 0; i < 5; ++i) BtnName[i]->SetSprite(BtnNameCN[i]);
+  GameSupportText->SetText(Text_GameMessage::GetMessage(28));
+}
+
+void Main_Menu::TapSound() { PlaySE("SE_Press2"); }
+
+// ---- Fan-page reward and exit box -------------------------------------------
+
+void Main_Menu::checkFBReward() {
+  const int got = Prefs::GetInt("GotFBMoney", 0);
+  if (got == 1) {
+    FBRewardBtn->SetActive(true);
+    FBRedHint->SetActive(true);
+  } else {
+    FBRewardBtn->SetActive(got == 0);
+  }
+}
+
+void Main_Menu::TapFBReward() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  if (Prefs::GetInt("GotFBMoney", 0) == 1) {
+    FBRewardBtn->SetActive(false);
+    PlaySE("SE_coin");
+    MoneyText->SetText("1000");
+    MoneyUI->AddMoney(1000);
+    Prefs::SetInt("GotFBMoney", 2);
+    Prefs::Save();
+    RewardView->SetActive(true);  // the gate opens when the panel is closed
+  } else {
+    PlaySE("SE_Press2");
+    StopMapSequences();
+    MyMessage->ShowMessageNOMoney(Text_GameMessage::GetMessage(27));
+    MyProcess = Process::Standby;
+  }
+}
+
+void Main_Menu::TapYes() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  Prefs::SetInt("GotFBMoney", 1);
+  MyMessage->CloseMessage();
+  Device::OpenURL(UI_GameSetting::Link("FanPage"));
+  FBRedHint->SetActive(true);
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::CloseReward() {
+  RewardView->SetActive(false);
+  MyProcess = Process::Standby;
+}
+
+void Main_Menu::ShowExitView() {
+  Prefs::Save();
+  IfExitView->SetActive(true);
+}
+
+void Main_Menu::closeExitView() { IfExitView->SetActive(false); }
+
+void Main_Menu::ExitApp() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  Log::Write("ExitAPP");
+  Device::Quit();
+}
+
+// ---- Layout -----------------------------------------------------------------
+
+void Main_Menu::ScreenFit() {
+  if (GameData::UserScreenRatio == 0)
+    GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
+  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
+  auto pos = [](Widget* w, float x, float y) { w->localPosition = {x, y, 0}; };
+  auto row = [this](float y) {
+    const float xs[5] = {-270, -115, 40, 195, 350};
+    for (int i = 0; i < 5; ++i) StagePoint[i]->localPosition = {xs[i], y, 0};
+    fixedRow_ = true;
+  };
+  switch (GameData::GetScreenClass()) {
+    case ScreenClass::Over18_9:
+      scale(BG1, 1.22f, 1.15f);
+      scale(BG2, 1.22f, 1.15f);
+      pos(ArrowR, 560, 18);
+      pos(ArrowL, -560, 18);
+      scale(TeachViewPanel, 1.15f, 1.1f);
+      pos(FBGiftPos, -514, -213);
+      pos(MenuCat, -252, -72);
+      break;
+    case ScreenClass::W18_9:
+      scale(BG1, 1.15f, 1.05f);
+      scale(BG2, 1.15f, 1.05f);
+      scale(TeachViewPanel, 1.12f, 1.08f);
+      pos(MenuCat, -220, -72);
+      pos(FBGiftPos, -468, -213);
+      break;
+    case ScreenClass::W16_9:
+      break;
+    case ScreenClass::W16_10:
+      pos(ArrowR, 440, 28);
+      pos(ArrowL, -440, 28);
+      pos(MoneyPos, 718, -474);
+      scale(NewDownBtnAll, 0.95f, 0.95f);
+      scale(StartMenu, 0.95f, 0.95f);
+      pos(FBGiftPos, 282, -300);
+      break;
+    case ScreenClass::W3_2:
+      pos(ArrowR, 410, 36);
+      pos(ArrowL, -410, 36);
+      scale(TeachViewPanel, 0.9f, 0.9f);
+      pos(MoneyPos, 688, -474);
+      pos(FBGiftPos, 256, -296);
+      scale(NewDownBtnAll, 0.92f, 0.92f);
+      row(-208);
+      scale(StartMenu, 0.9f, 0.9f);
+      break;
+    case ScreenClass::W4_3:
+      scale(UpButtons, 0.9f, 0.9f);
+      pos(ArrowR, 356, 56);
+      pos(ArrowL, -356, 56);
+      pos(MenuCat, -176, -72);
+      scale(MenuCat, 0.65f, 0.65f);
+      pos(TalkBub, -336, -33);
+      scale(TeachViewPanel, 0.8f, 0.83f);
+      pos(MoneyPos, 630, -474);
+      scale(NewDownBtnAll, 0.88f, 0.88f);
+      row(-217);
+      pos(FBGiftPos, 197, -297);
+      scale(StartMenu, 0.8f, 0.8f);
+      break;
+  }
+  bgScale_ = BG1->localScale;
+  // The top bar spans the screen so its two ends stay in the corners.
+  if (Scene* s = GetScene()) {
+    const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;
+    UpButtons->size.x = s->canvas.x / sx;
+  }
+}
+
+void Main_Menu::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = ProcessName(MyProcess);
+  j["WhereToGo"] = WhereToGo;
+  j["LastStage"] = LastStage;
+  j["RorL"] = RorL;
+  j["isMenu"] = isMenu;
+  j["isSleep"] = isSleep;
+  j["CurDecoNum"] = CurDecoNum;
+}

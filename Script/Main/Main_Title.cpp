@@ -1,0 +1,193 @@
+#include "Script/Main/Main_Title.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+
+REGISTER_BEHAVIOUR(Main_Title)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+}  // namespace
+
+Main_Title::Main_Title() {
+  Bind("StartToMenu", &Main_Title::StartToMenu);
+  Bind("TapTest", &Main_Title::TapTest);
+  Bind("OpenSview", &Main_Title::OpenSview);
+  Bind("CloseSview", &Main_Title::CloseSview);
+  Bind("TestOpenAll", &Main_Title::TestOpenAll);
+  Bind("TestAddMoney", &Main_Title::TestAddMoney);
+  Bind("TestResetAll", &Main_Title::TestResetAll);
+}
+
+void Main_Title::Awake() {
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  BlackFade = FindBehaviour<UI_BlackFadeInOut>("BlackFade");
+  BG = Find("BG");
+  Logo = Find("Logo");
+  Cat = Find("Cat");
+  StartButton = Find("StartButton");
+  PressStart = Find("PressStart");
+  LoadingObj = Find("LoadingObj");
+  LoadText = Find("LoadText");
+  LoadBar = Find("LoadBar");
+  VerNum = Find("VerNum");
+  Sview = Find("Sview");
+  SviewInfo = Find("SviewInfo");
+  ready_ = SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo && Cat && StartButton && PressStart &&
+           LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
+}
+
+void Main_Title::Start() {
+  if (!ready_) return;
+  Device::SetTargetFrameRate(60);
+  ScreenFit();
+  GetOldVersionLastStage();
+  GameData::DataInitialLoad();
+  VerNum->SetText("V " + Device::Version());
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  if (BG_AudioPlayer->clip) {
+    BG_AudioPlayer->loop = true;
+    BG_AudioPlayer->Play();
+  }
+  StartSequence("InScene", InScene());
+}
+
+void Main_Title::ScreenFit() {
+  if (GameData::UserScreenRatio == 0)
+    GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
+  const float r = GameData::UserScreenRatio;
+  if (r > 1.84f) {
+    Log::Write("18:9");
+    BG->localScale = {1.22f, 1.22f, 0};
+  } else if (r > 1.7f) {
+    // built for this width
+  } else if (r > 1.45f) {
+    Log::Write("3:2");
+    CatPosFix = {40, 0, 0};
+    VerNum->localPosition = {405, -300, 0};
+  } else {
+    Log::Write("4:3");
+    CatPosFix = {70, -12, 0};
+    BGPosFix = {0, -115, 0};
+    // The blink's eyes sit on the cat's face: they follow the smaller cat.
+    const float k = Cat->size.x > 0 ? 230.0f / Cat->size.x : 1.0f;
+    for (auto& c : Cat->Children()) {
+      c->localPosition = c->localPosition * k;
+      c->localScale = c->localScale * k;
+    }
+    Cat->size = {230, 230};
+    BG->localPosition = {0, -131, 0};
+    BG->localScale = {0.8f, 0.8f, 0};
+    VerNum->localPosition = {380, -300, 0};
+  }
+}
+
+void Main_Title::GetOldVersionLastStage() {
+  if (Prefs::GetInt("LastStage", 1) != 1) return;
+  const int m1 = Prefs::GetInt("M1LastStage", 0);
+  const int m2 = Prefs::GetInt("M2LastStage", 0);
+  if (m1 > 0 || m2 > 0) Prefs::SetInt("LastStage", std::max(m1, m2));
+}
+
+Seq Main_Title::InScene() {
+  BlackFade->FadeIn(1.0f);
+  int i = 0;
+  while (i < 100) {
+    LoadText->SetText("Loading..." + std::to_string(i + 1) + "%");
+    LoadBar->localScale = {i * 0.01f, 1, 0};
+    co_await Wait(0.03);
+    i += 6;
+  }
+  LoadText->SetText("Loading...100 %");
+  LoadingObj->SetActive(false);
+  Tween::MoveTo(BG, BGPosFix + Vec3{0, 246, 0}, 2.0f).SetEase(Ease::easeOutSine);
+  co_await Wait(0.8);
+  Tween::MoveTo(Logo, {0, 150, 0}, 1.0f).SetEase(Ease::easeOutBack);
+  co_await Wait(0.3);
+  Tween::MoveTo(Cat, CatPosFix + Vec3{-420, -200, 0}, 1.0f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+  Tween::MoveTo(StartButton, {0, -188, 0}, 1.0f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.4);
+  PressStart->SetActive(true);
+  MyProcess = Process::Standby;
+}
+
+void Main_Title::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Main_Title::StartToMenu() {
+  if (MyProcess != Process::Standby || !GameData::InitialLoad) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_PressStart");
+  StopAllSequences();
+  StartSequence("ToMenu", ToMenu());
+}
+
+Seq Main_Title::ToMenu() {
+  BlackFade->FadeOut(0.8f);
+  co_await Wait(0.8);
+  SceneManager::Get().LoadScene("Scene_Empty");
+}
+
+void Main_Title::Update() {
+  if (!ready_) return;
+  if (Input::BackPressed() && MyProcess == Process::Standby) Device::Quit();
+}
+
+// ---- The hidden test panel ----------------------------------------------------
+
+void Main_Title::TapTest() { Test = true; }
+
+void Main_Title::OpenSview() {
+  if (MyProcess != Process::Standby || !Test) return;
+  ShowTestInfo();
+  Sview->SetActive(true);
+}
+
+void Main_Title::CloseSview() { Sview->SetActive(false); }
+
+void Main_Title::ShowTestInfo() {
+  SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
+                     std::to_string(Prefs::GetInt("LastStage", 1)) + "   Money " +
+                     std::to_string(Prefs::GetInt("Money", 0)) + "\nPlayTimes " +
+                     std::to_string(Prefs::GetInt("PlayTimes", 0)));
+}
+
+void Main_Title::TestOpenAll() {
+  Prefs::SetInt("LastStage", GameData::MaxStage);
+  Prefs::Save();
+  Log::Write("Test: all stages open");
+  ShowTestInfo();
+}
+
+void Main_Title::TestAddMoney() {
+  Prefs::SetInt("Money", Prefs::GetInt("Money", 0) + 10000);
+  Prefs::Save();
+  Log::Write("Test: +10000 coins");
+  ShowTestInfo();
+}
+
+void Main_Title::TestResetAll() {
+  Prefs::Store().DeleteAll();
+  Prefs::Save();
+  Log::Write("Test: progress cleared");
+  ShowTestInfo();
+}
+
+void Main_Title::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
+  j["Test"] = Test;
+}

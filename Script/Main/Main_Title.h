@@ -1,0 +1,58 @@
+// The title screen: the run's one-time start-up, the move of an older
+// version's progress, an intro with a loading bar, and the way to the map.
+#pragma once
+#include "Engine/Scene/Behaviour.h"
+
+class AudioPlayer;
+class UI_BlackFadeInOut;
+
+class Main_Title : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  Main_Title();
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void DescribeState(nlohmann::json& j) const override;
+
+  enum class Process { wait = 0, Standby = 1 };
+
+  void StartToMenu();
+  void TapTest();
+  void OpenSview();
+  void CloseSview();
+
+  // Test panel: puts the progress a tester asks for in the store.
+  void TestOpenAll();
+  void TestAddMoney();
+  void TestResetAll();
+
+  void ScreenFit();
+  void GetOldVersionLastStage();
+
+  Process MyProcess = Process::wait;
+  AudioPlayer* SE_AudioPlayer = nullptr;
+  AudioPlayer* BG_AudioPlayer = nullptr;
+  UI_BlackFadeInOut* BlackFade = nullptr;
+  Widget* BG = nullptr;
+  Widget* Logo = nullptr;
+  Widget* Cat = nullptr;
+  Widget* StartButton = nullptr;
+  Widget* PressStart = nullptr;
+  Widget* LoadingObj = nullptr;
+  Widget* LoadText = nullptr;
+  Widget* LoadBar = nullptr;
+  Widget* VerNum = nullptr;
+  Widget* Sview = nullptr;
+  Widget* SviewInfo = nullptr;
+  Vec3 CatPosFix{0, 0, 0};
+  Vec3 BGPosFix{0, 0, 0};
+  bool Test = false;
+
+ private:
+  void PlaySE(const std::string& name);
+  void ShowTestInfo();
+  Seq InScene();
+  Seq ToMenu();
+  bool ready_ = false;
+};
