@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Engine/Device/Device.h"
+#include "Engine/Res/Resources.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_ADSASK.h"
@@ -34,7 +35,9 @@ const char* kScene = R"({
     {"name": "YesNoView", "prefab": "YesNoBox"},
     {"name": "ADSASK", "prefab": "AdsAsk"},
     {"name": "RewardView", "prefab": "ChestReward"},
-    {"name": "CloseAPP", "prefab": "CloseApp"}
+    {"name": "CloseAPP", "prefab": "CloseApp"},
+    {"name": "Badge", "active": false, "size": [150, 90], "image": "UI/Result/StarSlot",
+     "behaviours": [{"type": "UI_NewScore", "Images": ["UI/Result/NewBest0", "UI/Result/NewBest1", "UI/Result/NewBest2", "UI/Result/NewBest3"]}]}
   ]
 })";
 
@@ -314,6 +317,22 @@ TEST_F(Widgets, ExitBoxQuitsOnlyOnYes) {
   auto log = h->Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "ExitAPP"), log.end());
   Device::ResetQuit();
+}
+
+TEST_F(Widgets, NewBestBadgeFlipsForEverOnceShown) {
+  StartScene();
+  Widget* badge = h->W("Badge");
+  h->Wait(0.5);  // hidden: nothing moves
+  EXPECT_EQ(badge->image->sprite->Path(), "UI/Result/StarSlot");
+  badge->SetActive(true);
+  h->Frames(3);  // 0.05 s: still the picture it had
+  EXPECT_EQ(badge->image->sprite->Path(), "UI/Result/StarSlot");
+  std::vector<std::string> frames;
+  for (int i = 0; i < 9; ++i) {
+    h->Wait(0.1);
+    frames.push_back(badge->image->sprite->Path().substr(std::string("UI/Result/NewBest").size()));
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"0", "1", "2", "3", "0", "1", "2", "3", "0"}));
 }
 
 }  // namespace
