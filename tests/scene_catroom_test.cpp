@@ -17,6 +17,16 @@ using P = Main_CatRoom::Process;
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
+// The scenes the game passes through in the next `seconds`, in order.
+std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
+  std::vector<std::string> seen{h.SceneName()};
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    h.Frames(1);
+    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
+  }
+  return seen;
+}
+
 struct CatRoom : ::testing::Test {
   std::unique_ptr<Harness> h;
   Main_CatRoom* room = nullptr;
@@ -235,8 +245,9 @@ TEST_F(CatRoom, LeavingStoresTheWornHat) {
   EXPECT_EQ(Prefs::GetInt("CatDeco", 0), 6);
   h->Wait(0.45);
   EXPECT_EQ(h->SceneName(), "Scene_CatRoom");
-  h->Wait(0.1);
-  EXPECT_TRUE(h->SceneName() == "Scene_Empty" || Has(h->Log(), "Scene not found: Scene_Empty")) << h->SceneName();
+  auto scenes = ScenesWithin(*h, 0.2);
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1], "Scene_Empty");
 }
 
 TEST_F(CatRoom, SimplifiedPlayersReadSimplifiedNames) {

@@ -19,6 +19,16 @@ using P = Main_WrongWord::Process;
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
+// The scenes the game passes through in the next `seconds`, in order.
+std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
+  std::vector<std::string> seen{h.SceneName()};
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    h.Frames(1);
+    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
+  }
+  return seen;
+}
+
 struct Notebook : ::testing::Test {
   std::unique_ptr<Harness> h;
   Main_WrongWord* book = nullptr;
@@ -197,8 +207,9 @@ TEST_F(Notebook, ChoosingAWayHandsTheReplayToTheLoadingScreen) {
   EXPECT_EQ(GameData::WWGameMode, 2);
   h->Wait(0.45);
   EXPECT_EQ(h->SceneName(), "Scene_WrongWord");
-  h->Wait(0.1);
-  EXPECT_TRUE(h->SceneName() == "Scene_Loading" || Has(h->Log(), "Scene not found: Scene_Loading")) << h->SceneName();
+  auto scenes = ScenesWithin(*h, 0.2);
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1], "Scene_Loading");
 }
 
 TEST_F(Notebook, BackGoesStraightToTheMap) {
@@ -208,8 +219,9 @@ TEST_F(Notebook, BackGoesStraightToTheMap) {
   h->Tap("BackBtn");
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_Flip"));
   EXPECT_FALSE(GameData::IfPLayWrongWord);
-  h->Wait(0.55);
-  EXPECT_TRUE(h->SceneName() == "Scene_Menu" || Has(h->Log(), "Scene not found: Scene_Menu")) << h->SceneName();
+  auto scenes = ScenesWithin(*h, 0.6);
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1], "Scene_Menu");
 }
 
 TEST_F(Notebook, StartClearsAReplayLeftOver) {

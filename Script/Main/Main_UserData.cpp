@@ -1,0 +1,139 @@
+#include "Script/Main/Main_UserData.h"
+
+#include <cstdio>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/CountScore.h"
+#include "Script/Data/GameData.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Money.h"
+
+REGISTER_BEHAVIOUR(Main_UserData)
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+}  // namespace
+
+Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
+
+void Main_UserData::Awake() {
+  StarNumM1 = Find("StarNumM1");
+  StarNumM2 = Find("StarNumM2");
+  StarNumNewNor = Find("StarNumNewNor");
+  StarNumMode4 = Find("StarNumMode4");
+  CompeleteM1 = Find("CompeleteM1");
+  CompeleteM2 = Find("CompeleteM2");
+  CompeleteNewNor = Find("CompeleteNewNor");
+  CompeleteMode4 = Find("CompeleteMode4");
+  AllStars = Find("AllStars");
+  AllScores = Find("AllScores");
+  DataTitle = Find("DataTitle");
+  DataName3 = Find("DataName3");
+  DataName4 = Find("DataName4");
+  CatDeco1 = Find("CatDeco1");
+  CatDeco2 = Find("CatDeco2");
+  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
+  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
+  CatAreaPos = Find("CatAreaPos");
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  ready_ = MoneyUI && blackfade && BG_AudioPlayer && SE_AudioPlayer;
+  for (Widget* w : {StarNumM1, StarNumM2, StarNumNewNor, StarNumMode4, CompeleteM1, CompeleteM2, CompeleteNewNor,
+                    CompeleteMode4, AllStars, AllScores, DataTitle, DataName3, DataName4, CatDeco1, CatDeco2, CatAreaPos})
+    ready_ = ready_ && w;
+  if (!ready_ && GetScene()) GetScene()->Error("Main_UserData: the scene lacks parts; the screen stays idle");
+}
+
+void Main_UserData::Start() {
+  if (!ready_) return;
+  if (!GameData::IfCountScore) {
+    CountScore::CountAllStar_M1();
+    CountScore::CountAllStar_M2();
+    CountScore::CountAllStar_NewNormal();
+    CountScore::CountAllStar_M4();
+  }
+  ScreenFit();
+  MoneyUI->SetMoney();
+  if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
+  CurDecoNum = Prefs::GetInt("CatDeco", 0);
+  GameData::SetCatDeco({CatDeco1, CatDeco2}, CurDecoNum);
+  SetScore();
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  DataTitle->SetText(Text_GameMessage::GetMessage(19));
+  DataName3->SetText(Text_GameMessage::GetMessage(22));
+  DataName4->SetText(Text_GameMessage::GetMessage(23));
+  StartSequence("InScene", InScene());
+}
+
+Seq Main_UserData::InScene() {
+  blackfade->FadeIn(0.3f);
+  co_await Wait(0.3);
+  MyProcess = Process::Standby;
+}
+
+std::string Main_UserData::CompleteText(int stars) {
+  const float c = static_cast<float>(stars) / static_cast<float>(GameData::MaxStage * 3);
+  const float p = c * 100.0f;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, (c == 0.0f || c == 1.0f) ? "%.0f%%" : "%.1f%%", static_cast<double>(p));
+  return buf;
+}
+
+void Main_UserData::SetScore() {
+  StarNumM1->SetText(std::to_string(CountScore::AllStar_M1));
+  StarNumM2->SetText(std::to_string(CountScore::AllStar_M2));
+  StarNumNewNor->SetText(std::to_string(CountScore::AllStar_NewNormal));
+  StarNumMode4->SetText(std::to_string(CountScore::AllStar_Mode4));
+  CompeleteM1->SetText(CompleteText(CountScore::AllStar_M1));
+  CompeleteM2->SetText(CompleteText(CountScore::AllStar_M2));
+  CompeleteNewNor->SetText(CompleteText(CountScore::AllStar_NewNormal));
+  CompeleteMode4->SetText(CompleteText(CountScore::AllStar_Mode4));
+  AllStars->SetText(std::to_string(CountScore::AllStar_M1 + CountScore::AllStar_M2 + CountScore::AllStar_NewNormal +
+                                   CountScore::AllStar_Mode4));
+  AllScores->SetText(std::to_string(CountScore::AllScore_M1 + CountScore::AllScore_M2 + CountScore::AllScore_NewNormal +
+                                    CountScore::AllScore_Mode4));
+}
+
+void Main_UserData::ScreenFit() {
+  switch (GameData::GetScreenClass()) {
+    case ScreenClass::W16_10:
+      CatAreaPos->localPosition = {-60, -118, 0};
+      CatAreaPos->localScale = {0.9f, 0.9f, 0};
+      break;
+    case ScreenClass::W3_2:
+      CatAreaPos->localPosition = {-51, -116, 0};
+      CatAreaPos->localScale = {0.9f, 0.9f, 0};
+      break;
+    case ScreenClass::W4_3:
+      CatAreaPos->localPosition = {-69, -145, 0};
+      CatAreaPos->localScale = {0.8f, 0.8f, 0};
+      break;
+    default:
+      break;
+  }
+}
+
+void Main_UserData::ExitToMenu() {
+  if (MyProcess != Process::Standby) return;
+  MyProcess = Process::wait;
+  if (auto clip = Resources::LoadClip("Sound/SE/SE_Flip")) SE_AudioPlayer->PlayOneShot(clip);
+  StopAllSequences();
+  StartSequence("OutScene", OutScene());
+}
+
+Seq Main_UserData::OutScene() {
+  blackfade->FadeOut(0.5f);
+  co_await Wait(0.5);
+  SceneManager::Get().LoadScene("Scene_Empty");
+}
+
+void Main_UserData::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
+  j["CurDecoNum"] = CurDecoNum;
+}
