@@ -83,6 +83,7 @@ SDL_Texture* Renderer::TextureOf(Sprite* s) {
   }
   s->texture = t;
   s->textureOwner = renderer_;
+  if (t) s->DropPixels();  // the texture has its own copy
   return t;
 }
 

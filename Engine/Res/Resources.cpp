@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <cstring>
 #include <set>
 
 #include "Engine/Audio/Audio.h"
@@ -127,6 +128,41 @@ std::optional<std::string> Resources::Text(const std::string& path) {
   return text;
 }
 
+namespace {
+uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Le24(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
+// Width and height from a PNG or WebP header, without decoding the pixels.
+bool ReadImageSize(const std::string& file, int& w, int& h) {
+  unsigned char b[32] = {};
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+    w = static_cast<int>(Be32(b + 16));
+    h = static_cast<int>(Be32(b + 20));
+  } else if (n >= 30 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+    if (std::memcmp(b + 12, "VP8 ", 4) == 0 && b[23] == 0x9d && b[24] == 0x01 && b[25] == 0x2a) {
+      w = (b[26] | b[27] << 8) & 0x3fff;
+      h = (b[28] | b[29] << 8) & 0x3fff;
+    } else if (std::memcmp(b + 12, "VP8L", 4) == 0 && b[20] == 0x2f) {
+      uint32_t bits = uint32_t(b[21]) | uint32_t(b[22]) << 8 | uint32_t(b[23]) << 16 | uint32_t(b[24]) << 24;
+      w = static_cast<int>((bits & 0x3fff) + 1);
+      h = static_cast<int>(((bits >> 14) & 0x3fff) + 1);
+    } else if (std::memcmp(b + 12, "VP8X", 4) == 0) {
+      w = static_cast<int>(Le24(b + 24) + 1);
+      h = static_cast<int>(Le24(b + 27) + 1);
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
   auto& cache = Sprites();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -135,6 +171,12 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
 
   static std::set<std::string> failed;
   if (failed.count(full)) return nullptr;  // known broken: do not decode it every frame
+  int w = 0, h = 0;
+  if (ReadImageSize(full, w, h)) {
+    auto lazy = std::make_shared<Sprite>(path, full, w, h);
+    cache[path] = lazy;
+    return lazy;
+  }
   SDL_Surface* loaded = IMG_Load(full.c_str());
   if (!loaded) {
     LogOnce(failed, full, "Could not decode sprite " + path + ": " + IMG_GetError());
@@ -180,7 +222,30 @@ std::set<Sprite*>& LiveSprites() {
 }  // namespace
 
 Sprite::Sprite(std::string path, SDL_Surface* surface) : path_(std::move(path)), surface_(surface) {
+  if (surface_) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+  }
   LiveSprites().insert(this);
+}
+
+Sprite::Sprite(std::string path, std::string file, int width, int height)
+    : path_(std::move(path)), file_(std::move(file)), surface_(nullptr), width_(width), height_(height) {
+  LiveSprites().insert(this);
+}
+
+SDL_Surface* Sprite::Surface() const {
+  if (surface_ || failed_ || file_.empty()) return surface_;
+  SDL_Surface* loaded = IMG_Load(file_.c_str());
+  if (loaded) {
+    surface_ = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
+    SDL_FreeSurface(loaded);
+  }
+  if (!surface_) {
+    failed_ = true;
+    Log::Write("Could not decode sprite " + path_ + ": " + IMG_GetError());
+  }
+  return surface_;
 }
 
 Sprite::~Sprite() {
@@ -198,5 +263,11 @@ void Sprite::ReleaseTextures(void* owner) {
   }
 }
 
-int Sprite::Width() const { return surface_ ? surface_->w : 0; }
-int Sprite::Height() const { return surface_ ? surface_->h : 0; }
+void Sprite::DropPixels() {
+  if (file_.empty() || !surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+int Sprite::Width() const { return width_; }
+int Sprite::Height() const { return height_; }

@@ -42,11 +42,18 @@ class Sprite {
  public:
   static constexpr uint32_t kPixelFormat = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
   explicit Sprite(std::string path, SDL_Surface* surface);
+  // A picture decoded only when its pixels are first needed (drawing), so
+  // hidden panels cost nothing at scene start; the size comes from the
+  // file's header.
+  Sprite(std::string path, std::string file, int width, int height);
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
   const std::string& Path() const { return path_; }
-  SDL_Surface* Surface() const { return surface_; }
+  SDL_Surface* Surface() const;  // decodes on first use; nullptr when the file is broken
+  // Frees the decoded pixels once a texture holds them (a sprite read from a
+  // file decodes again if it is ever needed).
+  void DropPixels();
   int Width() const;
   int Height() const;
   void* texture = nullptr;      // owned by the renderer's cache
@@ -60,5 +67,8 @@ class Sprite {
 
  private:
   std::string path_;
-  SDL_Surface* surface_;
+  std::string file_;
+  mutable SDL_Surface* surface_;
+  mutable bool failed_ = false;
+  int width_ = 0, height_ = 0;
 };
