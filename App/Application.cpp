@@ -173,6 +173,7 @@ void Application::HandleEvents(bool& running) {
       case SDL_APP_TERMINATING: SaveAll(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetFrameSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) renderer_.ForceRedraw();
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SaveAll();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -221,7 +222,8 @@ int Application::RunWindow() {
     float dt = static_cast<float>(now - last) / freq;
     last = now;
     Step(dt);
-    renderer_.Draw(SceneManager::Get().Current());
+    renderer_.BuildDrawList(SceneManager::Get().Current());
+    if (renderer_.FrameChanged()) renderer_.Submit();
     // vsync paces us on most drivers; the limiter keeps an idle screen from
     // spinning a core where it does not.
     int fps = std::max(10, Device::TargetFrameRate());

@@ -54,6 +54,7 @@ bool Renderer::InitHeadless(int width, int height) {
 }
 
 void Renderer::Resize(int width, int height) {
+  forceRedraw_ = true;
   if (window_) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     TextRenderer::ClearCache();
@@ -316,8 +317,34 @@ void Renderer::BuildDrawList(Scene* scene) {
   if (scene) Walk(scene->Root());
 }
 
+namespace {
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+         a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+         a.color.a == b.color.a;
+}
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+  return a.texture == b.texture && a.copy == b.copy && a.first == b.first && a.count == b.count && a.src.x == b.src.x &&
+         a.src.y == b.src.y && a.src.w == b.src.w && a.src.h == b.src.h && a.dst.x == b.dst.x && a.dst.y == b.dst.y &&
+         a.dst.w == b.dst.w && a.dst.h == b.dst.h && a.angle == b.angle && a.flip == b.flip && a.color.r == b.color.r &&
+         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+}  // namespace
+
+bool Renderer::FrameChanged() const {
+  if (forceRedraw_ || items_.size() != lastItems_.size() || verts_.size() != lastVerts_.size()) return true;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!SameItem(items_[i], lastItems_[i])) return true;
+  for (size_t i = 0; i < verts_.size(); ++i)
+    if (!SameVertex(verts_[i], lastVerts_[i])) return true;
+  return false;
+}
+
 void Renderer::Submit(bool present) {
   if (!renderer_) return;
+  lastItems_ = items_;
+  lastVerts_ = verts_;
+  forceRedraw_ = false;
   SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
   SDL_RenderClear(renderer_);
   for (auto& it : items_) {

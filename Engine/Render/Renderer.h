@@ -43,6 +43,10 @@ class Renderer {
   // Builds the frame's geometry (engine work) and then submits it.
   void BuildDrawList(Scene* scene);
   void Submit(bool present = true);
+  // True when the draw list just built differs from the last one submitted
+  // (an idle screen is then not drawn again, so it does not spin a core).
+  bool FrameChanged() const;
+  void ForceRedraw() { forceRedraw_ = true; }
   void Draw(Scene* scene) {
     BuildDrawList(scene);
     Submit();
@@ -68,4 +72,7 @@ class Renderer {
   int width_ = 1280, height_ = 720;
   std::vector<SDL_Vertex> verts_;
   std::vector<DrawItem> items_;
+  std::vector<SDL_Vertex> lastVerts_;
+  std::vector<DrawItem> lastItems_;
+  bool forceRedraw_ = true;
 };
