@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "Engine/Core/Log.h"
@@ -370,7 +370,13 @@ TEST_F(StoreTest, SavesSurviveSigkillAtAnyMoment) {
     last = value;
   }
   EXPECT_GT(last, 0) << "the child never completed a save";
-  EXPECT_EQ(Files(), std::vector<std::string>{"settings.json"})
+  // Kept versions (settings.json.1 .. .5) aside, only the file itself is left.
+  std::vector<std::string> files;
+  const std::set<std::string> kept = {"settings.json.1", "settings.json.2", "settings.json.3", "settings.json.4",
+                                      "settings.json.5"};
+  for (const auto& f : Files())
+    if (!kept.count(f)) files.push_back(f);
+  EXPECT_EQ(files, std::vector<std::string>{"settings.json"})
       << "nothing was moved aside, and opening cleared the killed writers' temporary files";
 }
 

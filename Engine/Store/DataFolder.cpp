@@ -23,6 +23,11 @@ std::string& RootDir() {
   return root;
 }
 
+std::string& HomeDir() {
+  static std::string home;
+  return home;
+}
+
 std::string& LastErrorText() {
   static std::string text;
   return text;
@@ -100,12 +105,23 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
 void DataFolder::SetRoot(const std::string& dir) {
   RootDir() = dir;
   while (RootDir().size() > 1 && RootDir().back() == '/') RootDir().pop_back();
+  HomeDir() = RootDir();
   if (!dir.empty() && !EnsureDir(RootDir())) Log::Write("Could not create the data folder " + RootDir());
 }
 
 const std::string& DataFolder::Root() {
-  if (RootDir().empty()) RootDir() = DefaultRoot();
+  if (RootDir().empty()) RootDir() = Home();
   return RootDir();
+}
+
+const std::string& DataFolder::Home() {
+  if (HomeDir().empty()) HomeDir() = DefaultRoot();
+  return HomeDir();
+}
+
+void DataFolder::UseSubfolder(const std::string& rel) {
+  RootDir() = rel.empty() ? Home() : Home() + "/" + rel;
+  if (!rel.empty() && !EnsureDir(RootDir())) Log::Write("Could not create the data folder " + RootDir());
 }
 
 bool DataFolder::IsValidName(const std::string& name) {
@@ -281,6 +297,56 @@ void DataFolder::RemoveStaleTemps(const std::string& path) {
   }
   ::closedir(d);
   for (const auto& f : stale) ::unlink(f.c_str());
+}
+
+std::string DataFolder::BackupPath(const std::string& path, int n) { return path + "." + std::to_string(n); }
+
+bool DataFolder::WriteFileKeepingBackups(const std::string& path, const std::string& text, const TextCheck& isGood,
+                                         size_t maxBytes) {
+  // What the new file replaces, read before it is gone.
+  std::optional<std::string> previous;
+  if (PathExists(path)) previous = ReadFile(path, maxBytes);
+  if (!WriteFileAtomic(path, text)) return false;
+  if (!previous || *previous == text || (isGood && !isGood(*previous))) return true;
+  std::string error = LastErrorText();  // the write worked: keep no stale reason
+  ::unlink(BackupPath(path, kBackupCount).c_str());
+  for (int n = kBackupCount - 1; n >= 1; --n) {
+    if (::rename(BackupPath(path, n).c_str(), BackupPath(path, n + 1).c_str()) != 0 && errno != ENOENT)
+      Log::Write("Could not keep " + BackupPath(path, n) + " as " + BackupPath(path, n + 1) + ": " +
+                 std::strerror(errno));
+  }
+  if (!WriteFileAtomic(BackupPath(path, 1), *previous))
+    Log::Write("Could not keep a backup of " + path + " (" + LastError() + ")");
+  LastErrorText() = error;
+  return true;
+}
+
+bool DataFolder::WriteTextKeepingBackups(const std::string& name, const std::string& text, const TextCheck& isGood,
+                                         size_t maxBytes) {
+  std::string path = PathOf(name);
+  if (path.empty()) {
+    LastErrorText() = "refused file name";
+    Log::Write("Refused data file name: " + name.substr(0, name.find('\0')));
+    return false;
+  }
+  EnsureDir(Root());
+  if (!WriteFileKeepingBackups(path, text, isGood, maxBytes)) {
+    Log::Write("Could not write " + path + " (" + LastError() + ")");
+    return false;
+  }
+  return true;
+}
+
+std::string DataFolder::RestoreNewestBackup(const std::string& path, const TextCheck& isGood, size_t maxBytes) {
+  for (int n = 1; n <= kBackupCount; ++n) {
+    std::string backup = BackupPath(path, n);
+    if (!PathExists(backup)) continue;
+    auto text = ReadFile(backup, maxBytes);
+    if (!text || (isGood && !isGood(*text))) continue;
+    if (!WriteFileAtomic(path, *text)) return "";
+    return backup;
+  }
+  return "";
 }
 
 const std::string& DataFolder::LastError() { return LastErrorText(); }

@@ -5,13 +5,19 @@
 // target, are synced and then renamed over it; a failed or short write
 // (a full disk) removes the temporary file and leaves the old one alone.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
 class DataFolder {
  public:
-  static void SetRoot(const std::string& dir);  // created if missing
+  static void SetRoot(const std::string& dir);  // created if missing; also the home folder
   static const std::string& Root();
+  // The folder SetRoot chose, whatever subfolder is in use.
+  static const std::string& Home();
+  // Names resolve inside Home()/rel from now on ("" = Home() itself); the
+  // subfolder is created if missing. Each player profile has its own.
+  static void UseSubfolder(const std::string& rel);
   static std::string PathOf(const std::string& name);  // "" for a refused name
 
   static bool Exists(const std::string& name);
@@ -32,6 +38,25 @@ class DataFolder {
   // Deletes PATH.tmp-* files left by writers that were killed mid-write
   // (their process is gone); the real file is never touched.
   static void RemoveStaleTemps(const std::string& path);
+  // Kept versions of a file: PATH.1 (the newest) .. PATH.5 (the oldest).
+  static constexpr int kBackupCount = 5;
+  using TextCheck = std::function<bool(const std::string& text)>;
+  static std::string BackupPath(const std::string& path, int n);
+  // WriteFileAtomic, then, only when the new file is in place, the file it
+  // replaced becomes PATH.1 and the older copies move down one (the fifth is
+  // dropped) -- unless that file is missing, fails `isGood` or holds the
+  // same text (then the backups stay as they are). A failed write touches no
+  // backup.
+  static bool WriteFileKeepingBackups(const std::string& path, const std::string& text, const TextCheck& isGood,
+                                      size_t maxBytes = 8u << 20);
+  static bool WriteTextKeepingBackups(const std::string& name, const std::string& text, const TextCheck& isGood,
+                                      size_t maxBytes = 8u << 20);
+  // For a current file that was found unreadable and moved aside: copies the
+  // newest backup that `isGood` accepts back to PATH (backups that fail it
+  // are skipped) and returns that backup's path, or "" when none would do.
+  static std::string RestoreNewestBackup(const std::string& path, const TextCheck& isGood,
+                                         size_t maxBytes = 8u << 20);
+
   // Why the last read, write or move failed, for the caller's log line.
   static const std::string& LastError();
 };

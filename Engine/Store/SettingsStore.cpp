@@ -14,6 +14,11 @@ namespace {
 // A settings file is a handful of keys; anything past this is not ours.
 constexpr size_t kMaxFileBytes = 1u << 20;
 
+bool IsSettingsText(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  return SettingsStore::Parse(text, values);
+}
+
 // Reads a flat object of integers straight into the map, refusing anything
 // else as soon as it shows up (so a deeply nested file costs nothing).
 struct FlatIntReader {
@@ -80,6 +85,7 @@ void SettingsStore::Open(const std::string& path) {
   values_.clear();
   dirty_ = false;
   DataFolder::RemoveStaleTemps(path);
+  for (int n = 1; n <= DataFolder::kBackupCount; ++n) DataFolder::RemoveStaleTemps(DataFolder::BackupPath(path, n));
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // first run
 
@@ -87,10 +93,19 @@ void SettingsStore::Open(const std::string& path) {
   if (text && Parse(*text, values_)) return;
   values_.clear();
   std::string moved = DataFolder::MoveAsidePath(path);
-  if (moved.empty())
+  if (moved.empty()) {
     Log::Write("Settings file " + path + " is unreadable and could not be moved aside; starting from defaults");
-  else
-    Log::Write("Settings file " + path + " is unreadable; moved to " + moved + ", starting from defaults");
+    return;
+  }
+  // The newest good copy of an earlier save takes its place.
+  std::string restored = DataFolder::RestoreNewestBackup(path, IsSettingsText, kMaxFileBytes);
+  auto again = restored.empty() ? std::nullopt : DataFolder::ReadFile(path, kMaxFileBytes);
+  if (again && Parse(*again, values_)) {
+    Log::Write("Settings file " + path + " is unreadable; moved to " + moved + ", restored from " + restored);
+    return;
+  }
+  values_.clear();
+  Log::Write("Settings file " + path + " is unreadable; moved to " + moved + ", starting from defaults");
 }
 
 bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -121,7 +136,7 @@ bool SettingsStore::Save() {
     Log::Write("Settings not saved: the store has no file");
     return false;
   }
-  if (!DataFolder::WriteFileAtomic(path_, Serialise(values_))) {
+  if (!DataFolder::WriteFileKeepingBackups(path_, Serialise(values_), IsSettingsText, kMaxFileBytes)) {
     Log::Write("Settings not saved to " + path_ + " (" + DataFolder::LastError() + ")");
     return false;
   }

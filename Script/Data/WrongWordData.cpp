@@ -120,6 +120,18 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
+// What may stand in the notebook's file: a notebook, or nothing yet.
+bool IsNotebookText(const std::string& text) {
+  _WrongWordData ignored;
+  return IsBlank(text) || WrongWordData::Parse(text, ignored) != WrongWordData::ParseResult::Invalid;
+}
+
+bool SaveKeepingBackups(const std::string& text) {
+  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, IsNotebookText)) return true;
+  Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
+  return false;
+}
+
 }  // namespace
 
 void WrongWordData::AddWrongWord(const std::string& English, const std::string& UserLan) {
@@ -181,18 +193,30 @@ void WrongWordData::LoadData() {
 void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
   // Keep the player's file: the next save must not overwrite it.
   std::string moved = DataFolder::MoveAside(kFileName);
-  Log::Write("WrongWordData: " + std::string(kFileName) + " " + why + ", moved aside as " +
-             (moved.empty() ? "(failed: " + DataFolder::LastError() + ")" : moved) + "; starting with an empty notebook");
   WrongWord = _WrongWordData{};
+  // Then the newest good copy of an earlier save takes its place.
+  std::string restored;
+  if (!moved.empty()) {
+    restored = DataFolder::RestoreNewestBackup(DataFolder::PathOf(kFileName), IsNotebookText);
+    auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
+    _WrongWordData fresh;
+    if (text && (IsBlank(*text) || Parse(*text, fresh) != ParseResult::Invalid))
+      WrongWord = std::move(fresh);
+    else
+      restored.clear();
+  }
+  Log::Write("WrongWordData: " + std::string(kFileName) + " " + why + ", moved aside as " +
+             (moved.empty() ? "(failed: " + DataFolder::LastError() + ")" : moved) +
+             (restored.empty() ? "; starting with an empty notebook" : "; restored from " + restored));
 }
 
 void WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
-  Tool_TextData::SaveTextFile(kFileName, Serialise(WrongWord));
+  SaveKeepingBackups(Serialise(WrongWord));
 }
 
 void WrongWordData::deleteAllWordData() {
-  Tool_TextData::SaveTextFile(kFileName, "");
+  SaveKeepingBackups("");
   WrongWord.EnglishList.clear();
   WrongWord.UserLanList.clear();
   WrongWord.WrongCount.clear();
