@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/UI/UI_WordReview.h"
 #include "support/Harness.h"
@@ -350,6 +355,53 @@ TEST_F(Game1, StateReportsTheRound) {
   EXPECT_EQ(s["MyProcess"], "Question");
   EXPECT_EQ(s["QuestionProgress"], 1);
   EXPECT_EQ(s["AnswerId"], game->AnswerId);
+}
+
+// From the loading screen's hand-over to the result page's exit, answering
+// from the script driver's state like a player who misses question 4.
+TEST_F(Game1, WholeRoundThroughTheScriptDriver) {
+  Prefs::SetInt("LastStage", 1);
+  h->Cmd("start Scene_Loading");
+  for (int i = 0; i < 600 && h->SceneName() != "Scene_GameMode1"; ++i) h->Frames(1);
+  ASSERT_EQ(h->SceneName(), "Scene_GameMode1");
+  ASSERT_TRUE(h->Errors().empty()) << h->Errors().front();
+  std::string missed;
+  for (int q = 0; q < 10; ++q) {
+    nlohmann::json s;
+    for (int i = 0; i < 100; ++i) {
+      s = h->Cmd("state");
+      if (s["Screen"]["MyProcess"] == "Question") break;
+      h->Cmd("wait 0.1");
+    }
+    ASSERT_EQ(s["Screen"]["MyProcess"], "Question");
+    const int id = s["Screen"]["AnswerId"];
+    if (q == 3) missed = s["QuestionData"]["EnglishList"][3];
+    h->Cmd("tap AnswerBtn" + std::to_string(q == 3 ? (id + 2) % 4 : id));
+  }
+  nlohmann::json s;
+  for (int i = 0; i < 200; ++i) {
+    s = h->Cmd("state");
+    if (s["Screen"]["ResultPage"]["MyProcess"] == "Result") break;
+    h->Cmd("wait 0.1");
+  }
+  ASSERT_EQ(s["Screen"]["ResultPage"]["MyProcess"], "Result");
+  const int score = s["AnsResultData"]["score"];
+  const int stars = s["Screen"]["ResultPage"]["result_star"];
+  EXPECT_EQ(s["AnsResultData"]["CorrectCount"], 9);
+  EXPECT_EQ(h->Tap("ButToReview"), "ButToReview");
+  EXPECT_EQ(h->Tap("ReviewExit"), "ReviewExit");
+  h->Cmd("wait 1");
+  EXPECT_NE(h->SceneName(), "Scene_GameMode1");
+  auto prefs = h->Cmd("prefs")["prefs"];
+  EXPECT_EQ(prefs["M1Score1"], score);
+  EXPECT_EQ(prefs["M1Star1"], stars);
+  EXPECT_EQ(prefs["LastStage"], stars > 0 ? 2 : 1);
+  EXPECT_EQ(prefs["Money"], score / 10 + (stars > 0 ? 100 : 0));
+  EXPECT_EQ(prefs["PlayTimes"], 2);
+  std::ifstream notebook(h->DataDir() + "/" + WrongWordData::kFileName);
+  std::stringstream text;
+  text << notebook.rdbuf();
+  EXPECT_NE(text.str().find("\"" + missed + "\""), std::string::npos) << text.str();
 }
 
 }  // namespace
