@@ -43,6 +43,10 @@ std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& k
 
 AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 
+// What a letter button shows: a space among the blanks gets the open-box
+// sign, so the button is never an empty square.
+std::string LetterLabel(char c) { return c == ' ' ? "\u2423" : std::string(1, c); }
+
 // Where the letter buttons spread to, by how many are in use (index m - 2).
 const std::vector<std::vector<float>> kButtonX = {
     {-100, 100},
@@ -299,7 +303,7 @@ void Main_Game2::QuestionSet() {
   }
   for (int i = 0; i < DownCharNum; ++i) {
     const int j = Random::Range(0, static_cast<int>(AnsList.size()));
-    AnswerText[i]->SetText(std::string(1, AnsList[j]));
+    AnswerText[i]->SetText(LetterLabel(AnsList[j]));
     AnsListCopy.push_back(AnsList[j]);
     AnsList.erase(AnsList.begin() + j);
   }
@@ -344,7 +348,7 @@ void Main_Game2::SetToEasy() {
   }
   for (int j = 0; j < 4 && !NewAnsList.empty(); ++j) {
     const int r = Random::Range(0, static_cast<int>(NewAnsList.size()));
-    AnswerText[j]->SetText(std::string(1, NewAnsList[r]));
+    AnswerText[j]->SetText(LetterLabel(NewAnsList[r]));
     AnsListCopy.push_back(NewAnsList[r]);
     NewAnsList.erase(NewAnsList.begin() + r);
   }

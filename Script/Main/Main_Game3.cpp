@@ -169,8 +169,10 @@ void Main_Game3::ScreenFit() {
       ScoreArea->localPosition = {-61, 41, 0};
       scale(ScoreArea, 0.85f, 0.85f);
       // Our cat stands above the cards rather than under them, so only the
-      // sideways shift applies; the drop would take it off the screen.
-      AllCats->localPosition = {109, 0, 0};
+      // sideways shift applies (the drop would take it off the screen), and
+      // on the narrowest screens, where it is drawn larger, a little more of
+      // it so it stays clear of the edge.
+      AllCats->localPosition = {cls == ScreenClass::W4_3 ? 160.0f : 109.0f, 0, 0};
       Money->localPosition = {698, 30, 0};
       scale(QAreaAll, 0.9f, 0.9f);
       PicTo = {-290, -70, 0};
