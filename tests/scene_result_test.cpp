@@ -286,7 +286,9 @@ TEST_F(Result, PlayTimesBringTheOffers) {
       EXPECT_NEAR(h->W("RewardADSButton")->Position().x, 361, 0.5);
       EXPECT_NEAR(h->W("RewardADSButton")->Position().y, -160, 0.5);
     }
-    if (c.rating) EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
+    if (c.rating) {
+      EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
+    }
   }
 }
 

@@ -133,8 +133,11 @@ TEST_F(Widgets, CostMoneySpendsOnlyWhatIsCovered) {
     EXPECT_EQ(Prefs::GetInt("Money"), c.after);
     EXPECT_EQ(h->W("Money.MoneyText")->Text(), std::to_string(c.after));
     h->Wait(0.1);
-    if (c.spent) EXPECT_GT(h->W("Money.MoneyText")->localScale.x, 1.05f);
-    else EXPECT_EQ(h->W("Money.MoneyText")->localScale.x, 1.0f);
+    if (c.spent) {
+      EXPECT_GT(h->W("Money.MoneyText")->localScale.x, 1.05f);
+    } else {
+      EXPECT_EQ(h->W("Money.MoneyText")->localScale.x, 1.0f);
+    }
   }
 }
 
