@@ -1,0 +1,189 @@
+#include "Script/Data/ProgressTransfer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Store/DataFolder.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/WrongWordData.h"
+
+namespace {
+
+// The settings store reads files up to this size, and the notebook this one.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
+constexpr size_t kMaxNotebookBytes = 8u << 20;
+constexpr size_t kMaxKeyBytes = 256;
+
+TransferResult Say(bool ok, std::string en, std::string tw, std::string cn) {
+  return TransferResult{ok, std::move(en), std::move(tw), std::move(cn)};
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+bool IsNotebookText(const std::string& text) {
+  _WrongWordData ignored;
+  return IsBlank(text) || WrongWordData::Parse(text, ignored) != WrongWordData::ParseResult::Invalid;
+}
+
+bool IsSettingsText(const std::string& text) {
+  std::map<std::string, int32_t> ignored;
+  return SettingsStore::Parse(text, ignored);
+}
+
+TransferResult NotOurs() {
+  return Say(false, "This file is not a Pimo Words progress file, or it is damaged. Nothing was changed.",
+             "這個檔案不是 Pimo Words 的進度檔，或是已經損壞。進度沒有任何改變。",
+             "这个文件不是 Pimo Words 的进度文件，或是已经损坏。进度没有任何改变。");
+}
+
+// Puts a file back as it was before an import touched it.
+void PutBack(const std::string& path, const std::optional<std::string>& old) {
+  bool ok = old ? DataFolder::WriteFileAtomic(path, *old) : (::unlink(path.c_str()) == 0 || errno == ENOENT);
+  if (!ok) Log::Write("ProgressTransfer: could not put " + path + " back (" + DataFolder::LastError() + ")");
+}
+
+}  // namespace
+
+std::string ProgressTransfer::Compose(const ProgressFile& progress) {
+  nlohmann::ordered_json j;
+  j["format"] = kFormat;
+  j["version"] = kVersion;
+  j["settings"] = nlohmann::ordered_json::object();
+  for (const auto& [k, v] : progress.settings) j["settings"][k] = v;
+  j["notebook"] = progress.notebook;
+  return j.dump(1, '\t') + "\n";  // throws for text that is not UTF-8
+}
+
+bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, TransferResult& why) {
+  if (text.size() > kMaxFileBytes) {
+    why = Say(false, "This file is too large to be a progress file. Nothing was changed.",
+              "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || j.size() != 4 || !j.contains("format") || !j["format"].is_string() ||
+      j["format"].get<std::string>() != kFormat || !j.contains("version") || !j["version"].is_number_integer() ||
+      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") ||
+      !j["notebook"].is_string()) {
+    why = NotOurs();
+    return false;
+  }
+  if (j["version"].get<int64_t>() != kVersion) {
+    why = Say(false, "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
+              "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
+              "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
+    return false;
+  }
+  ProgressFile p;
+  for (const auto& [key, value] : j["settings"].items()) {
+    bool whole = value.is_number_integer();
+    int64_t v = 0;
+    if (whole && value.is_number_unsigned())
+      whole = value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    if (whole) v = value.get<int64_t>();
+    if (!whole || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() || key.empty() ||
+        key.size() > kMaxKeyBytes) {
+      why = Say(false, "The saved setting \"" + key.substr(0, kMaxKeyBytes) + "\" is not a whole number the game can use. Nothing was changed.",
+                "進度檔裡的設定「" + key.substr(0, kMaxKeyBytes) + "」不是遊戲能用的整數。進度沒有任何改變。",
+                "进度文件里的设置「" + key.substr(0, kMaxKeyBytes) + "」不是游戏能用的整数。进度没有任何改变。");
+      return false;
+    }
+    p.settings[key] = static_cast<int32_t>(v);
+  }
+  if (SettingsStore::Serialise(p.settings).size() > kMaxSettingsBytes) {
+    why = Say(false, "This file holds far more settings than the game keeps. Nothing was changed.",
+              "這個檔案裡的設定比遊戲保存的多太多了。進度沒有任何改變。",
+              "这个文件里的设置比游戏保存的多太多了。进度没有任何改变。");
+    return false;
+  }
+  p.notebook = j["notebook"].get<std::string>();
+  if (p.notebook.size() > kMaxNotebookBytes || !IsNotebookText(p.notebook)) {
+    why = Say(false, "The wrong-word notebook in this file is damaged. Nothing was changed.",
+              "這個檔案裡的「錯誤單字本」已經損壞。進度沒有任何改變。",
+              "这个文件里的「错误单词本」已经损坏。进度没有任何改变。");
+    return false;
+  }
+  out = std::move(p);
+  return true;
+}
+
+TransferResult ProgressTransfer::Export(const std::string& path) {
+  ProgressFile p;
+  p.settings = Prefs::Store().All();
+  if (DataFolder::Exists(WrongWordData::kFileName)) {
+    auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
+    if (!text || !IsNotebookText(*text)) {
+      return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",
+                 "這台裝置上的「錯誤單字本」無法讀取，所以沒有寫出進度檔。",
+                 "这台设备上的「错误单词本」无法读取，所以没有写出进度文件。");
+    }
+    p.notebook = std::move(*text);
+  }
+  std::string text;
+  try {
+    text = Compose(p);
+  } catch (const std::exception&) {
+    return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
+               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
+  }
+  if (!DataFolder::WriteFileAtomic(path, text)) {
+    Log::Write("ProgressTransfer: could not write " + path + " (" + DataFolder::LastError() + ")");
+    return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
+               "无法写入进度文件 " + path + "。");
+  }
+  return Say(true, "The progress was saved to " + path + ".", "進度已經存到 " + path + "。",
+             "进度已经存到 " + path + "。");
+}
+
+TransferResult ProgressTransfer::Import(const std::string& path) {
+  auto text = DataFolder::ReadFile(path, kMaxFileBytes + 1);  // one byte more: Read names a file too large
+  if (!text) {
+    return Say(false, "Could not read the file " + path + ". Nothing was changed.",
+               "無法讀取檔案 " + path + "。進度沒有任何改變。", "无法读取文件 " + path + "。进度没有任何改变。");
+  }
+  ProgressFile p;
+  TransferResult why;
+  if (!Read(*text, p, why)) return why;
+
+  SettingsStore& store = Prefs::Store();
+  const std::string settingsPath = store.Path();
+  const std::string notebookPath = DataFolder::PathOf(WrongWordData::kFileName);
+  if (settingsPath.empty() || notebookPath.empty()) {
+    return Say(false, "The game has no place to keep progress right now. Nothing was changed.",
+               "遊戲現在沒有地方可以保存進度。進度沒有任何改變。", "游戏现在没有地方可以保存进度。进度没有任何改变。");
+  }
+  // A fresh install may have no folder yet.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path(), ec);
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  auto failed = [&] {
+    Log::Write("ProgressTransfer: import of " + path + " not applied (" + DataFolder::LastError() + ")");
+    return Say(false, "Could not save the imported progress. The old progress is unchanged.",
+               "無法保存匯入的進度，原來的進度沒有改變。", "无法保存导入的进度，原来的进度没有改变。");
+  };
+  const auto oldSettings = DataFolder::ReadFile(settingsPath, kMaxSettingsBytes);
+  // Both files go in whole, the old ones kept as their newest backups; a
+  // failed notebook write leaves the old notebook, and the old settings go
+  // back in place.
+  if (!DataFolder::WriteFileKeepingBackups(settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText,
+                                           kMaxSettingsBytes))
+    return failed();
+  if (!DataFolder::WriteFileKeepingBackups(notebookPath, p.notebook, IsNotebookText, kMaxNotebookBytes)) {
+    TransferResult r = failed();
+    PutBack(settingsPath, oldSettings);
+    return r;
+  }
+  store.Open(settingsPath);
+  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::LoadData();
+  return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
+             "已经载入 " + path + " 里的进度。");
+}

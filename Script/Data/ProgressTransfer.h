@@ -1,0 +1,48 @@
+// A profile's whole progress as one file, to move it to another device or
+// keep it safe: the settings store's keys and the wrong-word notebook.
+//
+// The file is one JSON object:
+//   {"format": "pimo-progress", "version": 1,
+//    "settings": {"KEY": 32-bit integer, ...},
+//    "notebook": "<the notebook file's exact text>"}
+// Import checks all of it before it replaces anything, keeps the files it
+// replaces as their newest backups and never leaves one file new and the
+// other old.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct TransferResult {
+  bool ok = false;
+  // What happened, in plain words, for the player or a grown-up.
+  std::string english;
+  std::string traditional;  // Chinese, traditional characters
+  std::string simplified;   // Chinese, simplified characters
+  const std::string& Chinese(bool useSimplified) const { return useSimplified ? simplified : traditional; }
+};
+
+struct ProgressFile {
+  std::map<std::string, int32_t> settings;
+  std::string notebook;
+};
+
+class ProgressTransfer {
+ public:
+  static constexpr const char* kFormat = "pimo-progress";
+  static constexpr int kVersion = 1;
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
+  // Acts on the profile in use: the store Prefs uses and the notebook file
+  // in the data folder. Export writes the store's values as they are in
+  // memory and the notebook as it is on disk.
+  static TransferResult Export(const std::string& path);
+  // On success the store in use holds the imported values and the notebook
+  // in memory is reloaded; the caller shows the map again.
+  static TransferResult Import(const std::string& path);
+
+  // The format alone.
+  static std::string Compose(const ProgressFile& progress);
+  // False (with the reason in `why`) for anything Import would refuse.
+  static bool Read(const std::string& text, ProgressFile& out, TransferResult& why);
+};

@@ -1,0 +1,179 @@
+// A profile's progress exported as one file and imported again.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "Script/Data/ProgressTransfer.h"
+#include "Script/Data/WrongWordData.h"
+#include "support/data_fixture.h"
+
+namespace {
+
+class TransferTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Prefs::SetInt("Money", 1234);
+    Prefs::SetInt("Stage12_Mode3_Best", 2);
+    Prefs::SetInt("Negative", -7);
+    Prefs::SetInt("Big", 2147483647);
+    ASSERT_TRUE(Prefs::Save());
+    WrongWordData::WrongWord = {{"cat", "ice cream"}, {"貓", "冰淇淋"}, {3, 1}};
+    WrongWordData::SaveData();
+    exportFile = (dir / "progress.json").string();
+  }
+
+  static std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static void WriteAll(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  // A second, empty data folder with its own store, as on another device.
+  void MoveToEmptyFolder() {
+    DataFolder::SetRoot((dir / "other").string());
+    store = std::make_unique<SettingsStore>();
+    store->Open((dir / "other" / "settings.json").string());
+    Prefs::Use(store.get());
+    WrongWordData::WrongWord = {};
+  }
+
+  // Every file of the data folder and the store, for "nothing changed".
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.is_regular_file() && e.path() != exportFile) files[e.path().string()] = ReadAll(e.path());
+    return files;
+  }
+
+  std::string exportFile;
+};
+
+TEST_F(TransferTest, ExportThenImportIntoAnEmptyFolderIsByteForByte) {
+  const std::string settings = ReadAll(dir / "prefs.json");
+  const std::string notebook = ReadData(WrongWordData::kFileName);
+  TransferResult out = ProgressTransfer::Export(exportFile);
+  ASSERT_TRUE(out.ok) << out.english;
+  EXPECT_FALSE(out.traditional.empty());
+  EXPECT_FALSE(out.simplified.empty());
+
+  MoveToEmptyFolder();
+  TransferResult in = ProgressTransfer::Import(exportFile);
+  ASSERT_TRUE(in.ok) << in.english;
+  EXPECT_EQ(ReadAll(dir / "other" / "settings.json"), settings);
+  EXPECT_EQ(ReadAll(dir / "other" / WrongWordData::kFileName), notebook);
+  // And the game sees it at once.
+  EXPECT_EQ(Prefs::GetInt("Money"), 1234);
+  EXPECT_EQ(Prefs::GetInt("Negative"), -7);
+  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, (std::vector<std::string>{"cat", "ice cream"}));
+}
+
+TEST_F(TransferTest, ImportKeepsTheReplacedFilesAsBackups) {
+  ASSERT_TRUE(ProgressTransfer::Export(exportFile).ok);
+  const std::string settings = ReadAll(dir / "prefs.json");
+  const std::string notebook = ReadData(WrongWordData::kFileName);
+  Prefs::SetInt("Money", 5);
+  ASSERT_TRUE(Prefs::Save());
+  WrongWordData::WrongWord = {{"dog"}, {"狗"}, {1}};
+  WrongWordData::SaveData();
+  const std::string newerSettings = ReadAll(dir / "prefs.json");
+  const std::string newerNotebook = ReadData(WrongWordData::kFileName);
+
+  ASSERT_TRUE(ProgressTransfer::Import(exportFile).ok);
+  EXPECT_EQ(ReadAll(dir / "prefs.json"), settings);
+  EXPECT_EQ(ReadData(WrongWordData::kFileName), notebook);
+  EXPECT_EQ(ReadAll(dir / "prefs.json.1"), newerSettings);
+  EXPECT_EQ(ReadData(std::string(WrongWordData::kFileName) + ".1"), newerNotebook);
+}
+
+TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
+  ASSERT_TRUE(ProgressTransfer::Export(exportFile).ok);
+  const std::string good = ReadAll(exportFile);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const std::string notebookJson = nlohmann::json(ReadData(WrongWordData::kFileName)).dump();
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;  // a part of the English message
+  };
+  const Case cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "not a Pimo Words progress file"},
+      {"empty", "", "not a Pimo Words progress file"},
+      {"wrong format", with("pimo-progress", "pimo-settings"), "not a Pimo Words progress file"},
+      {"newer version", with("\"version\": 1", "\"version\": 2"), "another version"},
+      {"a float value", with("1234", "12.5"), "\"Money\" is not a whole number"},
+      {"a value past 32 bits", with("1234", "4294967296"), "\"Money\" is not a whole number"},
+      {"a string value", with("1234", "\"1234\""), "\"Money\" is not a whole number"},
+      {"notebook does not parse", with(notebookJson, "\"{\\\"EnglishList\\\":[\\\"cat\\\"\""), "notebook"},
+      {"notebook of the wrong shape", with(notebookJson, "\"[1,2,3]\""), "notebook"},
+      {"notebook missing", with(",\n\t\"notebook\": " + notebookJson, ""), "not a Pimo Words progress file"},
+      {"too large", std::string(ProgressTransfer::kMaxFileBytes + 1, ' '), "too large"},
+  };
+  Prefs::SetInt("Money", 99);  // in memory only: an import that fails keeps it
+  const auto before = Snapshot();
+  const auto book = WrongWordData::WrongWord;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(exportFile, c.text);
+    TransferResult r = ProgressTransfer::Import(exportFile);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.english.find(c.reason), std::string::npos) << r.english;
+    EXPECT_NE(r.english.find("Nothing was changed"), std::string::npos) << r.english;
+    EXPECT_FALSE(r.traditional.empty());
+    EXPECT_FALSE(r.simplified.empty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Prefs::GetInt("Money"), 99);
+    EXPECT_EQ(WrongWordData::WrongWord, book);
+  }
+  EXPECT_FALSE(ProgressTransfer::Import((dir / "missing.json").string()).ok);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// Runs fn with writes capped at `limit` bytes per file: a full disk.
+template <typename Fn>
+void WithFileSizeLimit(rlim_t limit, Fn fn) {
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit capped = old;
+  capped.rlim_cur = limit;
+  setrlimit(RLIMIT_FSIZE, &capped);
+  fn();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {
+  // The imported notebook is much larger than any settings file, so a cap
+  // between the two fails the second write; a tiny cap fails the first.
+  ProgressFile big;
+  big.settings = {{"Money", 1}};
+  for (int i = 0; i < 400; ++i) {
+    big.notebook += big.notebook.empty() ? "" : ",";
+    big.notebook += "\"word" + std::to_string(i) + "\"";
+  }
+  big.notebook = "{\"EnglishList\":[" + big.notebook + "]}";
+  WriteAll(exportFile, ProgressTransfer::Compose(big));
+  const auto before = Snapshot();
+  for (rlim_t cap : {rlim_t{8}, rlim_t{2048}}) {
+    SCOPED_TRACE(cap);
+    TransferResult r;
+    WithFileSizeLimit(cap, [&] { r = ProgressTransfer::Import(exportFile); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.english.find("old progress is unchanged"), std::string::npos) << r.english;
+    auto after = Snapshot();
+    // The rotation may have kept one more copy; the files in use are as they were.
+    for (const auto& [path, text] : before) EXPECT_EQ(after[path], text) << path;
+    EXPECT_EQ(Prefs::GetInt("Money"), 1234);
+  }
+}
+
+}  // namespace
