@@ -154,15 +154,11 @@ bool DataFolder::WriteText(const std::string& name, const std::string& text) {
   std::string path = PathOf(name);
   if (path.empty()) {
     LastErrorText() = "refused file name";
-    Log::Write("Refused data file name: " + name.substr(0, name.find('\0')));
     return false;
   }
   EnsureDir(Root());
-  if (!WriteFileAtomic(path, text)) {
-    Log::Write("Could not write " + path + " (" + LastError() + ")");
-    return false;
-  }
-  return true;
+  // The caller logs the failure: one line, in its own words.
+  return WriteFileAtomic(path, text);
 }
 
 std::string DataFolder::MoveAside(const std::string& name) {
@@ -326,15 +322,11 @@ bool DataFolder::WriteTextKeepingBackups(const std::string& name, const std::str
   std::string path = PathOf(name);
   if (path.empty()) {
     LastErrorText() = "refused file name";
-    Log::Write("Refused data file name: " + name.substr(0, name.find('\0')));
     return false;
   }
   EnsureDir(Root());
-  if (!WriteFileKeepingBackups(path, text, isGood, maxBytes)) {
-    Log::Write("Could not write " + path + " (" + LastError() + ")");
-    return false;
-  }
-  return true;
+  // The caller logs the failure: one line, in its own words.
+  return WriteFileKeepingBackups(path, text, isGood, maxBytes);
 }
 
 std::string DataFolder::RestoreNewestBackup(const std::string& path, const TextCheck& isGood, size_t maxBytes) {

@@ -24,6 +24,7 @@ class DataFolder {
   // The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
   static std::optional<std::string> ReadText(const std::string& name, size_t maxBytes = 8u << 20);
   // Temporary file, flush, rename: the old file stays intact on any failure.
+  // Logs nothing: on false, LastError() says why, for the caller's one line.
   static bool WriteText(const std::string& name, const std::string& text);
   // Moves a bad file aside as NAME.bad-YYYYMMDD-HHMMSS[-n]; returns the new name or "".
   static std::string MoveAside(const std::string& name);
@@ -46,7 +47,7 @@ class DataFolder {
   // replaced becomes PATH.1 and the older copies move down one (the fifth is
   // dropped) -- unless that file is missing, fails `isGood` or holds the
   // same text (then the backups stay as they are). A failed write touches no
-  // backup.
+  // backup. Like WriteText, the name form leaves logging a failure to its caller.
   static bool WriteFileKeepingBackups(const std::string& path, const std::string& text, const TextCheck& isGood,
                                       size_t maxBytes = 8u << 20);
   static bool WriteTextKeepingBackups(const std::string& name, const std::string& text, const TextCheck& isGood,
