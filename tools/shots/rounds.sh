@@ -52,6 +52,7 @@ def stars(cmd, screen, until_question, shot):
     cmd("wait 5.2"); shot("result3")
     cmd("tap ButToReview"); cmd("wait 1"); shot("review")
     cmd("tap YesNo.Yes"); cmd("wait 0.5"); shot("chest")
+    cmd("tap Chest.ChestBtn"); cmd("wait 0.7"); shot("chest_open")
 
 def fail(cmd, screen, until_question, shot):
     cmd("setpref PlayTimes 3")
