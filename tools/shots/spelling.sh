@@ -10,7 +10,7 @@ ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 OUT="${1:-/tmp/spelling}"
 SIZES="${2:-960x720 1080x720 1152x720 1280x720 1440x720 1560x720}"
 LANGS="${3:-tw cn}"
-BIN="$ROOT/build/default/pimo"
+BIN="${PIMO_BIN:-$ROOT/build/default/pimo}"
 mkdir -p "$OUT"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for size in $SIZES; do
@@ -54,6 +54,7 @@ class Game:
 
 def enter(g, stage, mode_button, hat=0):
     """From the map into a round of `stage` (on page 1..8) with a mode button."""
+    g.cmd(f"setpref UserLan {1 if lang == 'cn' else 0}")
     g.cmd(f"setpref LastStage {stage}")
     if hat:
         g.cmd(f"setpref BuyItem{hat} 1")
