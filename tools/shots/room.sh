@@ -22,12 +22,28 @@ json.dump({"EnglishList": [r[0] for r in rows], "UserLanList": [r[1] for r in ro
 P
 }
 
+# The advertisement needs a screen that hosts an offer: a small scene of its
+# own beside the game's resources.
+res=$(mktemp -d)
+trap 'rm -rf "$res"' EXIT
+mkdir "$res/Scenes"
+for e in "$root"/Resources/*; do [ "$(basename "$e")" = Scenes ] || ln -s "$e" "$res/"; done
+cp "$root"/Resources/Scenes/*.json "$res/Scenes/"
+cat >"$res/Scenes/Scene_AdShot.json" <<'J'
+{"widgets": [
+  {"name": "BG", "size": [1560, 720], "image": "LoadImage/map/map1"},
+  {"name": "SE_AudioPlayer", "size": [1, 1], "audio": {}},
+  {"name": "Init", "size": [10, 10], "behaviours": [{"type": "AdServiceInit"}]},
+  {"name": "MoneyPos", "anchor": ["right", "top"], "pos": [-150, -50], "size": [10, 10], "children": [{"name": "MoneyUI", "prefab": "Money"}]},
+  {"name": "RuruOffer", "prefab": "RuruOffer"}]}
+J
+
 run() {  # NAME SIZE LANG SETUP-FN SCRIPT
   local name=$1 size=$2 lang=$3 setup=$4 script=$5 dir
   dir=$(mktemp -d)
   $setup "$dir"
   printf '%s\n' "$script" | sed "s#@#$out/${name}_${size}_${lang}#g" |
-    "$bin" --headless --size "$size" --lang "$lang" --data-dir "$dir" --script - >/dev/null 2>&1 || echo "failed: $name $size $lang"
+    "$bin" --headless --resources "$res" --size "$size" --lang "$lang" --data-dir "$dir" --script - >/dev/null 2>&1 || echo "failed: $name $size $lang"
   rm -rf "$dir"
 }
 
@@ -56,6 +72,7 @@ for size in 960x720 1080x720 1152x720 1280x720 1440x720 1560x720; do
     run notebook5 "$size" "$lang" words5 $'start Scene_WrongWord\nwait 1\nshot @.png'
     run notebook13 "$size" "$lang" words13 $'start Scene_WrongWord\nwait 1\nshot @_p1.png\ntap ButtonR\ntap ButtonR\nwait 0.2\nshot @_p3.png\ntap WrongWords0\nwait 0.6\nshot @_big.png\nwait 1.2\ntap ReplayBtn\nwait 0.4\nshot @_chooser.png'
     run userdata "$size" "$lang" played $'start Scene_UserData\nwait 1\nshot @.png'
+    run advert "$size" "$lang" none $'start Scene_AdShot\nwait 0.7\nstart Scene_AdShot\nwait 1.7\nshot @_offer.png\ntap RuruAdButton\nwait 1.2\nshot @_playing.png\nwait 4.5\nshot @_paid.png'
   done
 done
 echo "$out"
