@@ -145,8 +145,7 @@ void Main_Game3::Start() {
 
 void Main_Game3::ScreenFit() {
   auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
-  const ScreenClass cls = GameData::GetScreenClass();
-  switch (cls) {
+  switch (GameData::GetScreenClass()) {
     case ScreenClass::Over18_9:
       scale(BG, 1.21f, 1.21f);
       DownBG->size = {1400, 196};
@@ -168,11 +167,10 @@ void Main_Game3::ScreenFit() {
       scale(TimeArea, 0.9f, 0.9f);
       ScoreArea->localPosition = {-61, 41, 0};
       scale(ScoreArea, 0.85f, 0.85f);
-      // Our cat stands above the cards rather than under them, so only the
-      // sideways shift applies (the drop would take it off the screen), and
-      // on the narrowest screens, where it is drawn larger, a little more of
-      // it so it stays clear of the edge.
-      AllCats->localPosition = {cls == ScreenClass::W4_3 ? 160.0f : 109.0f, 0, 0};
+      // Our cat stands above the cards rather than under them: it moves in
+      // only as far as keeps it clear of the left edge and of the mark over
+      // the first card, and keeps its size.
+      AllCats->localPosition = {60, 0, 0};
       Money->localPosition = {698, 30, 0};
       scale(QAreaAll, 0.9f, 0.9f);
       PicTo = {-290, -70, 0};
@@ -181,7 +179,6 @@ void Main_Game3::ScreenFit() {
       OX_POstion1 = {-290, 50, 0};
       OX_POstion2 = {0, 50, 0};
       OX_POstion3 = {290, 50, 0};
-      if (cls == ScreenClass::W4_3) scale(AllCats, 1.1f, 1.1f);
       break;
   }
 }
