@@ -7,6 +7,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Res/Resources.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/WordPacks.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -52,6 +53,12 @@ void DrawRound(std::vector<std::string> words, std::vector<std::string> meanings
 }
 
 std::string StagePath(int stage) { return "VocabularyData/stage" + std::to_string(stage); }
+
+// A stage's word file: the chosen word pack's when it has a valid one.
+std::optional<std::string> StageText(int stage) {
+  if (auto text = WordPacks::StageText(stage)) return text;
+  return Resources::Text(StagePath(stage));
+}
 
 void LogSkipped(const StageWords& w, const std::string& what) {
   if (w.skipped > 0)
@@ -127,7 +134,7 @@ int VocabularyData::DistinctOthers(const std::string& except1, const std::string
 }
 
 void VocabularyData::LoadData(int stage) {
-  if (auto text = Resources::Text(StagePath(stage))) {
+  if (auto text = StageText(stage)) {
     _LoadData(*text);
   } else {
     Log::Write("無VocabularyData資料");
@@ -195,7 +202,7 @@ void VocabularyData::LoadData_WrongWord() {
   const int stages[3] = {Random::Range(1, 10), Random::Range(10, 20), Random::Range(20, 30)};
   std::vector<std::string> columns[3];
   for (int s = 0; s < 3; ++s) {
-    auto text = Resources::Text(StagePath(stages[s]));
+    auto text = StageText(stages[s]);
     if (!text) {
       Log::Write("無VocabularyData資料");
       continue;
@@ -216,7 +223,7 @@ void VocabularyData::LoadData_WrongWord() {
 
 void VocabularyData::TeachLoad(int stage) {
   GameData::LoadComplete = false;
-  auto text = Resources::Text(StagePath(stage));
+  auto text = StageText(stage);
   Log::Write("Stage=" + std::to_string(stage));
   if (text) {
     _TeachLoad(*text);

@@ -1,0 +1,30 @@
+// Word packs: a teacher's own stage files in WordPacks/NAME/ of the data
+// folder (shared by every profile), named stage1 .. stage40 and written like
+// the game's own word files. A profile chooses a pack with the settings key
+// "WordPack": its number in List() counting from 1; absent or 0 means none.
+// A stage file of the chosen pack replaces the built-in stage only when the
+// whole pack's check finds nothing wrong with that file.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Script/Data/WordPackCheck.h"
+
+class WordPacks {
+ public:
+  static constexpr const char* kFolder = "WordPacks";
+  static constexpr const char* kSettingKey = "WordPack";
+
+  static std::string Root();
+  // Pack folder names, sorted.
+  static std::vector<std::string> List();
+  static std::string FolderOf(const std::string& name);
+  // Everything wrong with a pack (empty: valid).
+  static std::vector<WordProblem> Check(const std::string& name);
+  // The chosen pack's name, or "" when none is chosen or it is gone.
+  static std::string Chosen();
+  static void Choose(const std::string& name);  // "" = none
+  // The chosen pack's text for stage 1..40, when it has a valid file for it.
+  static std::optional<std::string> StageText(int stage);
+};

@@ -1,0 +1,159 @@
+// Word packs: the checker's rules, and a chosen pack's stages in a round.
+#include <set>
+
+#include "Script/Data/VocabularyData.h"
+#include "Script/Data/WordPackCheck.h"
+#include "Script/Data/WordPacks.h"
+#include "support/data_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kAnimals = {
+    "cat\t貓\t猫\tねこ",       "dog\t狗\t狗\tいぬ",     "fish\t魚\t鱼\tさかな",     "bird\t鳥\t鸟\tとり",
+    "horse\t馬\t马\tうま",     "cow\t牛\t牛\tうし",     "pig\t豬\t猪\tぶた",        "sheep\t綿羊\t绵羊\tひつじ",
+    "duck\t鴨子\t鸭子\tアヒル", "rabbit\t兔子\t兔子\tうさぎ",
+};
+const std::vector<std::string> kFruit = {
+    "apple\t蘋果\t苹果\tりんご",  "pear\t梨子\t梨子\tなし",   "grape\t葡萄\t葡萄\tぶどう", "lemon\t檸檬\t柠檬\tレモン",
+    "peach\t桃子\t桃子\tもも",    "melon\t甜瓜\t甜瓜\tメロン", "cherry\t櫻桃\t樱桃\tさくらんぼ",
+    "banana\t香蕉\t香蕉\tバナナ", "mango\t芒果\t芒果\tマンゴー", "ice cream\t冰淇淋\t冰淇淋\tアイス",
+};
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+std::vector<std::string> With(std::vector<std::string> lines, size_t index, const std::string& line) {
+  lines[index] = line;
+  return lines;
+}
+
+TEST(WordPackCheckRules, EachBadLineIsNamedWithWhatIsWrong) {
+  const WordPackCheck& check = WordPackCheck::Shared();
+  ASSERT_TRUE(check.Ready());
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;             // expected line of the first problem (0 = the whole file)
+    const char* message;  // a part of its English text
+  };
+  const Case cases[] = {
+      {"upper case", Join(With(kAnimals, 2, "Fish\t魚\t鱼\tさかな")), 3, "lower-case letters"},
+      {"too long", Join(With(kAnimals, 3, "hummingbird\t蜂鳥\t蜂鸟\tハチドリ")), 4, "2 to 10"},
+      {"two spaces", Join(With(kAnimals, 3, "big red dog\t大紅狗\t大红狗\tいぬ")), 4, "at most one space"},
+      {"three columns", Join(With(kAnimals, 4, "horse\t馬\t马")), 5, "3 column(s)"},
+      {"five columns", Join(With(kAnimals, 4, "horse\t馬\t马\tうま\tx")), 5, "5 column(s)"},
+      {"empty column", Join(With(kAnimals, 5, "cow\t\t牛\tうし")), 6, "column 2 (traditional Chinese) is empty"},
+      {"stray space", Join(With(kAnimals, 5, "cow\t牛 \t牛\tうし")), 6, "begins or ends with a space"},
+      {"repeated word", Join(With(kAnimals, 9, "cat\t貓\t猫\tねこ")), 10, "already on line 1"},
+      {"simplified in TW", Join(With(kAnimals, 6, "pig\t猪\t猪\tぶた")), 7, "has simplified characters: 猪"},
+      {"traditional in CN", Join(With(kAnimals, 6, "pig\t豬\t豬\tぶた")), 7, "has traditional characters: 豬"},
+      {"no CJK in JP", Join(With(kAnimals, 7, "sheep\t綿羊\t绵羊\tsheep")), 8, "Japanese meaning"},
+      {"empty line", Join(With(kAnimals, 1, "")), 2, "empty"},
+      {"nine lines", Join(std::vector<std::string>(kAnimals.begin(), kAnimals.end() - 1)), 0, "9 lines"},
+      {"final line feed", Join(kAnimals) + "\n", 0, "ends with a line feed"},
+      {"carriage returns", Join(kAnimals) + "\r", 0, "carriage return"},
+      {"not UTF-8", Join(With(kAnimals, 0, "cat\t\xff\t猫\tねこ")), 0, "not UTF-8"},
+      {"empty file", "", 0, "empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> seen;
+    auto problems = check.CheckStage("stage2", c.text, seen);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].file, "stage2");
+    EXPECT_EQ(problems[0].line, c.line);
+    EXPECT_NE(problems[0].english.find(c.message), std::string::npos) << problems[0].english;
+    EXPECT_FALSE(problems[0].traditional.empty());
+    EXPECT_FALSE(problems[0].simplified.empty());
+    const std::string shown = problems[0].Describe(false);
+    if (c.line > 0) {
+      EXPECT_NE(shown.find("stage2 line " + std::to_string(c.line) + ": "), std::string::npos) << shown;
+      EXPECT_NE(shown.find("第 " + std::to_string(c.line) + " 行"), std::string::npos) << shown;
+    }
+  }
+  std::map<std::string, std::string> seen, fresh;
+  EXPECT_TRUE(check.CheckStage("stage2", Join(kFruit), fresh).empty());
+  EXPECT_TRUE(check.CheckStage("stage1", Join(kAnimals), seen).empty());
+  // A word of an earlier file of the pack.
+  auto clash = check.CheckStage("stage3", Join(With(kFruit, 0, "dog\t狗\t狗\tいぬ")), seen);
+  ASSERT_EQ(clash.size(), 1u);
+  EXPECT_EQ(clash[0].line, 1);
+  EXPECT_NE(clash[0].english.find("already in stage1"), std::string::npos) << clash[0].english;
+}
+
+TEST(WordPackCheckRules, StageFileNames) {
+  for (const char* good : {"stage1", "stage9", "stage10", "stage40"}) EXPECT_GT(WordPackCheck::StageOfFileName(good), 0) << good;
+  for (const char* bad : {"stage0", "stage41", "stage01", "stage", "stage1.txt", "Stage1", "other1", "stage-1"})
+    EXPECT_EQ(WordPackCheck::StageOfFileName(bad), 0) << bad;
+}
+
+class WordPackTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    WriteResource("VocabularyData/stage1", Join(kAnimals));
+    WriteResource("VocabularyData/stage2", Join(kAnimals));
+  }
+  void WritePack(const std::string& name, const std::string& file, const std::string& text) {
+    auto p = DataPath(std::string(WordPacks::kFolder)) / name / file;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static std::set<std::string> RoundWords(int stage) {
+    VocabularyData v;
+    v.LoadData(stage);
+    return {v.EnglishList.begin(), v.EnglishList.end()};
+  }
+  static std::set<std::string> Words(const std::vector<std::string>& lines) {
+    std::set<std::string> out;
+    for (const auto& l : lines) out.insert(l.substr(0, l.find('\t')));
+    return out;
+  }
+};
+
+TEST_F(WordPackTest, AGoodPacksStageIsPlayedAndOthersStayBuiltIn) {
+  WritePack("Class 2B", "stage1", Join(kFruit));
+  WritePack("Class 2B", "notes.txt", "for the parents' evening");  // named, but blocks no stage
+  EXPECT_EQ(WordPacks::List(), std::vector<std::string>{"Class 2B"});
+  WordPacks::Choose("Class 2B");
+  EXPECT_EQ(Prefs::GetInt(WordPacks::kSettingKey), 1);
+  EXPECT_EQ(WordPacks::Chosen(), "Class 2B");
+
+  EXPECT_EQ(RoundWords(1), Words(kFruit));
+  EXPECT_EQ(RoundWords(2), Words(kAnimals)) << "a stage the pack leaves out stays built in";
+  VocabularyData teach;
+  teach.TeachLoad(1);
+  EXPECT_EQ(teach.EnglishList.front(), "apple");
+
+  auto problems = WordPacks::Check("Class 2B");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, "notes.txt");
+}
+
+TEST_F(WordPackTest, AnInvalidPackFileIsNeverLoaded) {
+  WritePack("mine", "stage1", Join(With(kFruit, 4, "Peach\t桃子\t桃子\tもも")));
+  WritePack("mine", "stage2", Join(With(kFruit, 0, "cat\t貓\t猫\tねこ")) + "\n");
+  WordPacks::Choose("mine");
+  Log::Take();
+  EXPECT_EQ(RoundWords(1), Words(kAnimals));
+  EXPECT_TRUE(Logged(Log::Take(), "the built-in stage stays"));
+  EXPECT_EQ(RoundWords(2), Words(kAnimals));
+}
+
+TEST_F(WordPackTest, WithoutAChosenPackNothingChanges) {
+  WritePack("mine", "stage1", Join(kFruit));
+  EXPECT_FALSE(Prefs::HasKey(WordPacks::kSettingKey));
+  EXPECT_EQ(RoundWords(1), Words(kAnimals));
+  for (int index : {0, 2, -1}) {  // none, a pack that is gone, nonsense
+    Prefs::SetInt(WordPacks::kSettingKey, index);
+    EXPECT_EQ(WordPacks::Chosen(), "") << index;
+    EXPECT_EQ(RoundWords(1), Words(kAnimals)) << index;
+  }
+  WordPacks::Choose("");
+  EXPECT_FALSE(Prefs::HasKey(WordPacks::kSettingKey));
+}
+
+}  // namespace
