@@ -220,6 +220,11 @@ void Main_Menu::Start() {
   }
   if (!GameData::IfLoadWrongBook) WrongWordData::LoadData();
   LanguageSet();
+  // Small life on the map: the marker bobs over its point, the Zz drifts.
+  if (Widget* bob = FindOptional("ShineBob"))
+    Tween::MoveTo(bob, {0, 12, 0}, 0.6f).Local().SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
+  if (Widget* z = FindOptional("CatZ"))
+    Tween::MoveTo(z, z->localPosition + Vec3{6, 14, 0}, 1.18f).Local().SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
 }
 
 Seq Main_Menu::FadeInWait() { co_await Wait(0.5); }
