@@ -32,7 +32,7 @@ const char* kScene = R"({
     {"name": "Score", "size": [200, 60], "text": {"value": "120", "font": "title"}, "behaviours": [{"type": "UI_ScoreRun"}]},
     {"name": "Percent", "size": [200, 60], "pos": [0, -80], "text": {"value": "0", "font": "title"}, "behaviours": [{"type": "UI_ScoreRun"}]},
     {"name": "MyMessage", "prefab": "MessageBox"},
-    {"name": "YesNoView", "prefab": "YesNoBox"},
+    {"name": "YesNoView", "prefab": "YesNoBox", "behaviours": [{"type": "UI_YesNoView", "Coins": "500", "CoinsPos": [40, -60]}]},
     {"name": "ADSASK", "prefab": "AdsAsk"},
     {"name": "RewardView", "prefab": "ChestReward"},
     {"name": "CloseAPP", "prefab": "CloseApp"},
@@ -262,6 +262,8 @@ TEST_F(Widgets, YesNoCoinRowFollowsTheCall) {
   h->Wait(0.1);
   box->ShowMessage("q2");
   EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
+  EXPECT_EQ(h->W("YesNo.MoneyAmount")->Text(), "500");  // the owner's amount and place
+  EXPECT_EQ(h->W("YesNo.Money")->localPosition.x, 40);
   EXPECT_EQ(h->W("YesNo.Box")->localScale.x, 0.0f);  // restarted from nothing
   h->Wait(0.35);
   EXPECT_NEAR(h->W("YesNo.Box")->localScale.x, 1.0f, 0.001f);

@@ -11,7 +11,12 @@ UI_YesNoView::UI_YesNoView() {
   Bind("TapYesNoYes", &UI_YesNoView::TapYes);
 }
 
-void UI_YesNoView::Configure(Config& c) { onYes_ = c.String("OnYes", ""); }
+void UI_YesNoView::Configure(Config& c) {
+  onYes_ = c.String("OnYes", "");
+  coins_ = c.String("Coins", "");
+  hasCoinsPos_ = c.Has("CoinsPos");
+  coinsPos_ = c.Vector("CoinsPos", {});
+}
 
 void UI_YesNoView::Resolve() {
   if (MessageView) return;
@@ -19,6 +24,11 @@ void UI_YesNoView::Resolve() {
   Box = UI_Part::Find(this, "Box");
   MessageText = UI_Part::Find(this, "MessageText");
   Money = UI_Part::Find(this, "Money");
+  if (!Money) return;
+  if (hasCoinsPos_) Money->localPosition = coinsPos_;
+  if (!coins_.empty()) {
+    if (Widget* amount = UI_Part::FindOptional(Money, "MoneyAmount")) amount->SetText(coins_);
+  }
 }
 
 void UI_YesNoView::Awake() { Resolve(); }

@@ -1,6 +1,8 @@
 // A yes/no question with an optional coin row. The yes control calls the
 // owner's handler named by the setting "OnYes" (which does the work and
-// closes the box); no and close controls just close it.
+// closes the box); no and close controls just close it. The coin row's
+// amount and place are settings too ("Coins", "CoinsPos"), since the
+// question that makes room for it differs per screen.
 #pragma once
 #include "Engine/Scene/Behaviour.h"
 
@@ -27,4 +29,7 @@ class UI_YesNoView : public Behaviour {
   Seq OpenSeq();
   Seq CloseSeq();
   std::string onYes_;
+  std::string coins_;
+  bool hasCoinsPos_ = false;
+  Vec3 coinsPos_;
 };
