@@ -1,0 +1,257 @@
+// The title, loading and routing screens: the intro and its loading bar,
+// the start gate, the back key, the move of old progress, the hidden test
+// panel, the layout per width, the choice of quiz scene and the return to
+// the map after a language change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Engine/Device/Device.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
+#include "Script/Main/Main_Title.h"
+#include "support/Harness.h"
+
+namespace {
+
+using P = Main_Title::Process;
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+struct Title : ::testing::Test {
+  std::unique_ptr<Harness> h;
+  Main_Title* title = nullptr;
+  void SetUp() override { h = std::make_unique<Harness>(); }
+  void Fresh(int width) {
+    Harness::Setup s;
+    s.width = width;
+    h = std::make_unique<Harness>(s);
+  }
+  void Start() {
+    ASSERT_TRUE(h->Start("Scene_Title"));
+    h->Frames(1);
+    ASSERT_TRUE(h->Errors().empty()) << h->Errors().front();
+    title = dynamic_cast<Main_Title*>(h->CurrentScene()->Controller());
+    ASSERT_NE(title, nullptr);
+  }
+  Widget* W(const std::string& n) { return h->W(n); }
+};
+
+TEST_F(Title, IntroCountsTheBarUpThenShowsTheStart) {
+  Start();
+  EXPECT_EQ(Device::TargetFrameRate(), 60);
+  EXPECT_TRUE(GameData::InitialLoad);
+  EXPECT_EQ(W("VerNum")->Text(), "V " + Device::Version());
+  std::vector<std::string> labels;
+  std::vector<float> bar;
+  for (int f = 0; f < 60 && W("LoadingObj")->ActiveSelf(); ++f) {
+    if (labels.empty() || labels.back() != W("LoadText")->Text()) {
+      labels.push_back(W("LoadText")->Text());
+      bar.push_back(W("LoadBar")->localScale.x);
+    }
+    h->Frames(1);
+  }
+  ASSERT_EQ(labels.size(), 17u);
+  for (size_t k = 0; k < labels.size(); ++k) {
+    EXPECT_EQ(labels[k], "Loading..." + std::to_string(1 + 6 * k) + "%");
+    EXPECT_NEAR(bar[k], 0.06f * k, 1e-5);
+  }
+  EXPECT_EQ(W("LoadText")->Text(), "Loading...100 %");
+  EXPECT_FALSE(W("LoadingObj")->ActiveSelf());
+  EXPECT_EQ(title->MyProcess, P::wait);
+  EXPECT_FALSE(W("PressStart")->ActiveSelf());
+
+  // Taps and the back key during the intro do nothing.
+  title->StartToMenu();
+  h->Cmd("key back");
+  h->Frames(2);
+  EXPECT_FALSE(Device::QuitRequested());
+  EXPECT_EQ(title->MyProcess, P::wait);
+
+  h->Wait(1.85);
+  EXPECT_EQ(title->MyProcess, P::Standby);
+  EXPECT_TRUE(W("PressStart")->ActiveSelf());
+  h->Wait(1.0);  // the last moves end after the gate opens
+  EXPECT_NEAR(W("Logo")->Position().y, 150, 0.5);
+  EXPECT_NEAR(W("Cat")->Position().x, -420, 0.5);
+  EXPECT_NEAR(W("Cat")->Position().y, -200, 0.5);
+  EXPECT_NEAR(W("StartButton")->Position().y, -188, 0.5);
+  EXPECT_NEAR(W("BG")->Position().y, 246, 0.5);
+}
+
+TEST_F(Title, StartLeadsThroughTheRoutingScreenToTheMap) {
+  Start();
+  h->Wait(2.4);
+  ASSERT_EQ(title->MyProcess, P::Standby);
+  h->Sounds();
+  EXPECT_EQ(h->Tap("StartButton"), "StartButton");
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
+  EXPECT_EQ(title->MyProcess, P::wait);
+  h->Wait(0.75);
+  EXPECT_EQ(h->SceneName(), "Scene_Title");
+  std::vector<std::string> seen;
+  for (int f = 0; f < 30; ++f) {
+    h->Frames(1);
+    if (seen.empty() || seen.back() != h->SceneName()) seen.push_back(h->SceneName());
+  }
+  EXPECT_EQ(seen.back(), "Scene_Menu");
+  EXPECT_TRUE(h->Errors().empty());
+}
+
+TEST_F(Title, BackKeyQuitsOnceTheIntroHasEnded) {
+  Start();
+  h->Wait(2.4);
+  h->Cmd("key back");
+  h->Frames(2);
+  EXPECT_TRUE(Device::QuitRequested());
+  Device::ResetQuit();
+}
+
+TEST_F(Title, OldProgressMovesIntoLastStageOnce) {
+  struct Case {
+    int lastStage, m1, m2, expected;  // lastStage 0: absent
+  } cases[] = {{0, 7, 12, 12}, {0, 12, 7, 12}, {1, 0, 5, 5}, {0, 0, 0, 1}, {3, 7, 12, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m1) + "/" + std::to_string(c.m2));
+    h = std::make_unique<Harness>();
+    if (c.lastStage) Prefs::SetInt("LastStage", c.lastStage);
+    if (c.m1) Prefs::SetInt("M1LastStage", c.m1);
+    if (c.m2) Prefs::SetInt("M2LastStage", c.m2);
+    Start();
+    EXPECT_EQ(Prefs::GetInt("LastStage", 1), c.expected);
+    EXPECT_EQ(Prefs::HasKey("LastStage"), c.lastStage != 0 || c.expected != 1);
+  }
+}
+
+TEST_F(Title, TheTestPanelOpensOnlyAfterTheHiddenTap) {
+  Start();
+  title->TapTest();  // during the intro: remembered, but the panel waits
+  title->OpenSview();
+  EXPECT_FALSE(W("Sview")->ActiveSelf());
+  h->Wait(2.4);
+  h->Cmd("tap SviewCorner");
+  EXPECT_TRUE(W("Sview")->ActiveSelf());
+  EXPECT_EQ(h->Tap("SviewOpenAll"), "SviewOpenAll");
+  EXPECT_EQ(Prefs::GetInt("LastStage", 1), 40);
+  EXPECT_NE(W("SviewInfo")->Text().find("LastStage 40"), std::string::npos);
+  EXPECT_EQ(h->Tap("SviewClose"), "SviewClose");
+  EXPECT_FALSE(W("Sview")->ActiveSelf());
+
+  h = std::make_unique<Harness>();
+  Start();
+  h->Wait(2.4);
+  h->Cmd("tap SviewCorner");  // without the hidden tap first
+  EXPECT_FALSE(W("Sview")->ActiveSelf());
+  h->Cmd("tap TestCorner");
+  h->Cmd("tap SviewCorner");
+  EXPECT_TRUE(W("Sview")->ActiveSelf());
+}
+
+TEST_F(Title, NarrowScreensMoveTheCatTheBackgroundAndTheVersion) {
+  Fresh(960);
+  Start();
+  EXPECT_TRUE(W("Cat")->size == Vec2(230, 230));
+  EXPECT_FLOAT_EQ(W("BG")->localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(W("VerNum")->localPosition.x, 380);
+  EXPECT_FLOAT_EQ(W("VerNum")->localPosition.y, -300);
+  h->Wait(3);
+  EXPECT_NEAR(W("BG")->Position().y, 131, 0.5);
+  EXPECT_NEAR(W("Cat")->Position().x, -350, 0.5);
+  EXPECT_NEAR(W("Cat")->Position().y, -212, 0.5);
+
+  Fresh(1080);
+  Start();
+  EXPECT_FLOAT_EQ(W("VerNum")->localPosition.x, 405);
+  h->Wait(3);
+  EXPECT_NEAR(W("Cat")->Position().x, -380, 0.5);
+
+  Fresh(1440);
+  Start();
+  EXPECT_FLOAT_EQ(W("BG")->localScale.x, 1.22f);
+}
+
+// ---- Loading and routing ----------------------------------------------------------
+
+struct Loading : Title {
+  void StartLoading() {
+    ASSERT_TRUE(h->Start("Scene_Loading"));
+    h->Frames(1);
+    ASSERT_TRUE(h->Errors().empty()) << h->Errors().front();
+  }
+  void FillNotebook() {
+    for (int i = 0; i < 12; ++i) WrongWordData::AddWrongWord("w" + std::to_string(i), "m" + std::to_string(i));
+  }
+};
+
+TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
+  GameData::CurStage = 3;
+  StartLoading();
+  EXPECT_EQ(GameData::QuestionData.EnglishList.size(), 10u);
+  std::vector<std::string> seen;
+  for (int f = 0; f < 70; ++f) {
+    const std::string t = W("LoadingText")->Text();
+    if (seen.empty() || seen.back() != t) seen.push_back(t);
+    h->Frames(1);
+  }
+  const std::vector<std::string> expected = {"", "Loading", "Loading.", "Loading.."};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Loading, EachWayOfPlayingOpensItsQuizAfterTheWait) {
+  struct Case {
+    bool replay;
+    int mode;  // GameMode, or WWGameMode for a replay
+    const char* scene;
+    int gameModeAfter;
+  } cases[] = {{false, 1, "Scene_GameMode1", 1},  {false, 22, "Scene_GameMode2", 22}, {false, 2, "Scene_GameMode2", 2},
+               {false, 4, "Scene_GameMode3", 4},  {false, 7, "Scene_GameMode1", 7},   {true, 1, "Scene_GameMode1", 1},
+               {true, 2, "Scene_GameMode2", 2},   {true, 3, "Scene_GameMode2", 22},   {true, 9, "Scene_GameMode1", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.replay ? "replay " : "stage ") + std::to_string(c.mode));
+    h = std::make_unique<Harness>();
+    GameData::CurStage = 2;
+    GameData::IfPLayWrongWord = c.replay;
+    if (c.replay) {
+      FillNotebook();
+      GameData::WWGameMode = c.mode;
+      GameData::GameMode = 4;
+    } else {
+      GameData::GameMode = c.mode;
+    }
+    StartLoading();
+    h->Wait(1.15);
+    EXPECT_EQ(h->SceneName(), "Scene_Loading");
+    h->Wait(0.1);
+    EXPECT_EQ(h->SceneName(), c.scene);
+    EXPECT_EQ(GameData::GameMode, c.gameModeAfter);
+    const auto& words = GameData::QuestionData.EnglishList;
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0][0] == 'w' && words[0].size() <= 3, c.replay) << words[0];
+  }
+}
+
+TEST_F(Loading, ALanguageChangeGoesBackToTheMapWithoutLoadingWords) {
+  GameData::isChangeLan = true;
+  GameData::CurStage = 5;
+  StartLoading();
+  EXPECT_FALSE(GameData::isChangeLan);
+  EXPECT_TRUE(GameData::QuestionData.EnglishList.empty());
+  h->Wait(0.95);
+  EXPECT_EQ(h->SceneName(), "Scene_Loading");
+  h->Wait(0.1);
+  EXPECT_EQ(h->SceneName(), "Scene_Menu");
+  EXPECT_TRUE(GameData::QuestionData.EnglishList.empty());
+}
+
+TEST_F(Loading, TheRoutingScreenSendsReplaysToTheNotebook) {
+  for (bool replay : {false, true}) {
+    h = std::make_unique<Harness>();
+    GameData::IfPLayWrongWord = replay;
+    ASSERT_TRUE(h->Start("Scene_Empty"));
+    h->Frames(2);
+    EXPECT_EQ(h->SceneName(), replay ? "Scene_WrongWord" : "Scene_Menu");
+  }
+}
+
+}  // namespace
