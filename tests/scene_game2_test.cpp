@@ -10,6 +10,7 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Game2.h"
@@ -104,6 +105,40 @@ TEST_F(Game2, OpenedWithoutTheLoadingScreenLoadsItsStage) {
   EXPECT_EQ(game->Question, GameData::QuestionData.EnglishList[0]);
   EXPECT_EQ(h->W("QuestionUserLan")->Text(), GameData::QuestionData.UserLanList[0]);
   EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
+}
+
+TEST_F(Game2, StartUpPicksThePageBackgroundTheHatAndTheVolumes) {
+  struct Case {
+    bool replay;
+    int map;
+    int hat;
+    int volBG, volSE;
+    const char* background;
+  };
+  for (const Case& c : {Case{false, 1, 0, 1, 1, "LoadImage/map/map0"}, Case{false, 4, 7, 0, 1, "LoadImage/map/map4"},
+                        Case{true, 4, 12, 1, 0, "LoadImage/map/map10"}}) {
+    SCOPED_TRACE(c.background);
+    Fresh();
+    HandOver(2, {"cat"});
+    GameData::IfPLayWrongWord = c.replay;
+    GameData::CurMap = c.map;
+    Prefs::SetInt("CatDeco", c.hat);
+    if (c.hat) Prefs::SetInt("BuyItem" + std::to_string(c.hat), 1);
+    Prefs::SetInt("VolBG", c.volBG);
+    Prefs::SetInt("VolSE", c.volSE);
+    Start();
+    EXPECT_EQ(h->W("BG")->image->sprite->Path(), c.background);
+    EXPECT_EQ(game->CurDecoNum, c.hat);
+    for (int i = 1; i <= 11; ++i) {
+      Widget* hat = h->W("CatDeco" + std::to_string(i));
+      EXPECT_EQ(hat->ActiveSelf(), c.hat != 0) << i;
+      if (c.hat) {
+        EXPECT_EQ(hat->image->sprite->Path(), "LoadImage/Clothes/C" + std::to_string(c.hat)) << i;
+      }
+    }
+    EXPECT_FLOAT_EQ(h->W("BG_AudioPlayer")->audio->Volume(), c.volBG ? 0.8f : 0.0f);
+    EXPECT_FLOAT_EQ(h->W("SE_AudioPlayer")->audio->Volume(), c.volSE ? 1.0f : 0.0f);
+  }
 }
 
 TEST_F(Game2, IntroIgnoresEveryTapThenSpreadsTheLetters) {
