@@ -118,6 +118,8 @@ void Main_Game1::Start() {
     GameData::QuestionData.LoadData(GameData::CurStage);
   }
   FitLayout();
+  // Hidden above the screen whatever the layout scaled around it.
+  Q_Area->SetPosition(PicFrom);
   if (GameData::IfPLayWrongWord) BG->SetSprite("LoadImage/map/map10");
   else if (GameData::CurMap == 1) BG->SetSprite("LoadImage/map/map0");
   else BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
