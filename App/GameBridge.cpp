@@ -3,6 +3,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
@@ -13,8 +14,9 @@ bool GameBridge::UsesSimplified() {
 }
 
 void GameBridge::OpenStores(SettingsStore& store) {
-  store.Open(DataFolder::PathOf("settings.json"));
-  Prefs::Use(&store);
+  // The last chosen profile's store; a single player's is the data folder's
+  // own settings.json, as always.
+  Profiles::OpenLast(store);
 }
 
 void GameBridge::SaveOnExit(SettingsStore& store) { store.Save(); }

@@ -1,0 +1,265 @@
+#include "Script/Data/Profiles.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Store/DataFolder.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxIndexBytes = 64u << 10;
+
+struct State {
+  std::vector<ProfileInfo> list{ProfileInfo{}};
+  int current = 1;
+  int last = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string IndexPath() { return DataFolder::Home() + "/" + Profiles::kIndexFile; }
+
+bool ValidHat(int hat) { return hat >= 0 && hat < GameData::kHatCount; }
+
+bool ParseIndex(const std::string& text, State& out) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("profiles") || !j["profiles"].is_array()) return false;
+  State s;
+  s.list.clear();
+  for (const auto& p : j["profiles"]) {
+    if (!p.is_object() || !p.contains("id") || !p["id"].is_number_integer()) return false;
+    ProfileInfo info;
+    int64_t id = p["id"].get<int64_t>();
+    if (id < 1 || id > Profiles::kMax) return false;
+    info.id = static_cast<int>(id);
+    if (p.contains("name")) {
+      if (!p["name"].is_string()) return false;
+      info.name = p["name"].get<std::string>();
+      if (!info.name.empty() && !Profiles::IsValidName(info.name)) return false;
+    }
+    if (p.contains("hat")) {
+      if (!p["hat"].is_number_integer() || !ValidHat(static_cast<int>(p["hat"].get<int64_t>()))) return false;
+      info.hat = static_cast<int>(p["hat"].get<int64_t>());
+    }
+    for (const auto& other : s.list)
+      if (other.id == info.id) return false;
+    s.list.push_back(info);
+  }
+  // The data folder's own files are always a profile.
+  if (std::none_of(s.list.begin(), s.list.end(), [](const ProfileInfo& p) { return p.id == 1; }))
+    s.list.insert(s.list.begin(), ProfileInfo{});
+  std::sort(s.list.begin(), s.list.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.id < b.id; });
+  if (j.contains("last") && j["last"].is_number_integer()) {
+    int64_t last = j["last"].get<int64_t>();
+    for (const auto& p : s.list)
+      if (p.id == last) s.last = p.id;
+  }
+  out = std::move(s);
+  return true;
+}
+
+bool IsIndexText(const std::string& text) {
+  State ignored;
+  return ParseIndex(text, ignored);
+}
+
+std::string Serialise(const State& s) {
+  nlohmann::ordered_json j;
+  j["version"] = 1;
+  j["last"] = s.last;
+  j["profiles"] = nlohmann::ordered_json::array();
+  for (const auto& p : s.list) j["profiles"].push_back({{"id", p.id}, {"name", p.name}, {"hat", p.hat}});
+  return j.dump(1, '\t') + "\n";
+}
+
+bool SaveIndex(const State& s) {
+  if (!DataFolder::WriteFileKeepingBackups(IndexPath(), Serialise(s), IsIndexText, kMaxIndexBytes)) {
+    Log::Write("Profiles: could not write " + IndexPath() + " (" + DataFolder::LastError() + ")");
+    return false;
+  }
+  return true;
+}
+
+// Without a readable list, the profile folders on disk are still profiles.
+State FromFolders() {
+  State s;
+  for (int id = 2; id <= Profiles::kMax; ++id) {
+    std::error_code ec;
+    if (fs::is_directory(DataFolder::Home() + "/" + Profiles::SubfolderOf(id), ec)) s.list.push_back({id, "", 0});
+  }
+  return s;
+}
+
+std::string Stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return stamp;
+}
+
+void OpenFilesOf(int id, SettingsStore& store) {
+  DataFolder::UseSubfolder(Profiles::SubfolderOf(id));
+  store.Open(DataFolder::PathOf("settings.json"));
+  Prefs::Use(&store);
+  S().current = id;
+}
+
+}  // namespace
+
+bool Profiles::IsValidName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  if (name.find_first_not_of(' ') == std::string::npos) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
+  // Well-formed UTF-8: the name is drawn on screen.
+  nlohmann::json j = nlohmann::json::parse("\"" + name + "\"", nullptr, false);
+  return !j.is_discarded() && j.is_string() && j.get<std::string>() == name;
+}
+
+void Profiles::Load() {
+  State& s = S();
+  int current = s.current;
+  s = State{};
+  s.current = current;
+  const std::string path = IndexPath();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    s = FromFolders();
+    s.current = current;
+    return;
+  }
+  auto text = DataFolder::ReadFile(path, kMaxIndexBytes);
+  if (text && ParseIndex(*text, s)) {
+    s.current = current;
+    return;
+  }
+  std::string moved = DataFolder::MoveAsidePath(path);
+  std::string restored = moved.empty() ? "" : DataFolder::RestoreNewestBackup(path, IsIndexText, kMaxIndexBytes);
+  auto again = restored.empty() ? std::nullopt : DataFolder::ReadFile(path, kMaxIndexBytes);
+  if (again && ParseIndex(*again, s)) {
+    Log::Write("Profiles: " + path + " is unreadable; moved to " + moved + ", restored from " + restored);
+  } else {
+    s = FromFolders();
+    Log::Write("Profiles: " + path + " is unreadable; moved to " + (moved.empty() ? "(nowhere)" : moved) +
+               ", found " + std::to_string(s.list.size()) + " profile(s) by their folders");
+  }
+  s.current = current;
+}
+
+const std::vector<ProfileInfo>& Profiles::List() { return S().list; }
+
+const ProfileInfo* Profiles::Find(int id) {
+  for (const auto& p : S().list)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+int Profiles::Current() { return S().current; }
+int Profiles::Last() { return S().last; }
+
+std::string Profiles::SubfolderOf(int id) {
+  if (id <= 1 || id > kMax) return "";
+  return std::string(kFolder) + "/" + std::to_string(id);
+}
+
+int Profiles::Add(const std::string& name, int hat) {
+  if (!IsValidName(name) || !ValidHat(hat)) return 0;
+  State next = S();
+  int id = 0;
+  for (int k = 2; k <= kMax && id == 0; ++k)
+    if (!Find(k)) id = k;
+  if (id == 0) return 0;
+  // A folder left at this id (a list that was lost) is moved aside first: a
+  // new child starts from nothing.
+  const std::string dir = DataFolder::Home() + "/" + SubfolderOf(id);
+  std::error_code ec;
+  if (fs::exists(dir, ec)) {
+    fs::rename(dir, dir + ".removed-" + Stamp(), ec);
+    if (ec) return 0;
+  }
+  next.list.push_back({id, name, hat});
+  std::sort(next.list.begin(), next.list.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.id < b.id; });
+  if (!SaveIndex(next)) return 0;
+  S() = std::move(next);
+  return id;
+}
+
+bool Profiles::Rename(int id, const std::string& name) {
+  if (!IsValidName(name) || !Find(id)) return false;
+  State next = S();
+  for (auto& p : next.list)
+    if (p.id == id) p.name = name;
+  if (!SaveIndex(next)) return false;
+  S() = std::move(next);
+  return true;
+}
+
+bool Profiles::SetHat(int id, int hat) {
+  if (!ValidHat(hat) || !Find(id)) return false;
+  State next = S();
+  for (auto& p : next.list)
+    if (p.id == id) p.hat = hat;
+  if (!SaveIndex(next)) return false;
+  S() = std::move(next);
+  return true;
+}
+
+bool Profiles::Remove(int id, SettingsStore& store) {
+  if (id == 1 || !Find(id)) return false;
+  if (Current() == id && !Switch(1, store)) return false;
+  const std::string dir = DataFolder::Home() + "/" + SubfolderOf(id);
+  std::error_code ec;
+  if (fs::exists(dir, ec)) {
+    std::string target = dir + ".removed-" + Stamp();
+    for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = dir + ".removed-" + Stamp() + "-" + std::to_string(n);
+    fs::rename(dir, target, ec);
+    if (ec) {
+      Log::Write("Profiles: could not move " + dir + " aside: " + ec.message());
+      return false;
+    }
+    Log::Write("Profiles: profile " + std::to_string(id) + " removed; its files are kept in " + target);
+  }
+  State next = S();
+  next.list.erase(std::remove_if(next.list.begin(), next.list.end(), [&](const ProfileInfo& p) { return p.id == id; }),
+                  next.list.end());
+  if (next.last == id) next.last = 1;
+  SaveIndex(next);
+  S() = std::move(next);
+  return true;
+}
+
+bool Profiles::Switch(int id, SettingsStore& store) {
+  if (!Find(id)) return false;
+  if (!store.Path().empty() && store.Dirty()) store.Save();
+  OpenFilesOf(id, store);
+  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::LoadData();
+  if (S().last != id) {
+    State next = S();
+    next.last = id;
+    // With one profile and no list yet, none is written: nothing changes
+    // for a single player.
+    if (next.list.size() > 1 || fs::exists(IndexPath())) SaveIndex(next);
+    S().last = id;
+  }
+  return true;
+}
+
+void Profiles::OpenLast(SettingsStore& store) {
+  Load();
+  OpenFilesOf(Find(Last()) ? Last() : 1, store);
+}
