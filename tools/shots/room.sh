@@ -42,6 +42,14 @@ run() {  # NAME SIZE LANG SETUP-FN SCRIPT
   local name=$1 size=$2 lang=$3 setup=$4 script=$5 dir
   dir=$(mktemp -d)
   $setup "$dir"
+  # Straight into a screen, the title has not chosen the script yet: do it here.
+  /usr/bin/python3 - "$dir/settings.json" "$lang" <<'P'
+import json, os, sys
+path, lang = sys.argv[1], sys.argv[2]
+p = json.load(open(path)) if os.path.exists(path) else {}
+p["UserLan"] = 1 if lang == "cn" else 0
+json.dump(p, open(path, "w"))
+P
   printf '%s\n' "$script" | sed "s#@#$out/${name}_${size}_${lang}#g" |
     "$bin" --headless --resources "$res" --size "$size" --lang "$lang" --data-dir "$dir" --script - >/dev/null 2>&1 || echo "failed: $name $size $lang"
   rm -rf "$dir"
