@@ -158,6 +158,8 @@ void Main_Game2::Start() {
     GameData::QuestionData.LoadData(GameData::CurStage);
   }
   ScreenFit();
+  // Hidden above the screen whatever the layout scaled around it.
+  Q_Area->SetPosition(PicFrom);
   SetBG();
   QuestionSet();
   AudioPlayerSet();

@@ -132,6 +132,8 @@ void Main_Game3::Start() {
     GameData::QuestionData.LoadData(GameData::CurStage);
   }
   ScreenFit();
+  // Hidden above the screen whatever the layout scaled around them.
+  for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
   SetBG();
   OtherAnswerCount = static_cast<int>(GameData::QuestionData.OtherAnswerList.size());
   QuestionSet();
