@@ -8,6 +8,7 @@
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/UI/UI_GameSetting.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/WrongWordData.h"
@@ -300,7 +301,7 @@ TEST_F(Result, RatingPaysThreeThousandOnTheChest) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
-  EXPECT_NE(Device::LastOpenedURL().find("market://"), std::string::npos);  // not the iPhone: the Android store
+  EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateAndroid"));  // not the iPhone: the Android store
   h->Wait(0.4);
   EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
   EXPECT_TRUE(h->W("Chest.MessageView")->ActiveSelf());
@@ -323,7 +324,8 @@ TEST_F(Result, RatingOnTheIPhoneOpensItsStore) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   h->Tap("YesNo.Yes");
-  EXPECT_EQ(Device::LastOpenedURL(), UI_ResultPage::StoreURL_iPhone);
+  EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateIPhone"));
+  EXPECT_FALSE(Device::LastOpenedURL().empty());
   Device::SetPlatform("Desktop");
 }
 

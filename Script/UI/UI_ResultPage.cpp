@@ -1,4 +1,5 @@
 #include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_GameSetting.h"
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -293,7 +294,9 @@ void UI_ResultPage::GoADS() {
 }
 
 void UI_ResultPage::TapYES() {
-  Device::OpenURL(Device::Platform() == "iPhone" ? StoreURL_iPhone : StoreURL_Android);
+  // The game's own store page, from the same configuration as the other links.
+  const std::string url = UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid");
+  if (!url.empty()) Device::OpenURL(url);
   YesNoView->CloseMessage();
   RewardView->ShowBox(Text_GameMessage::GetMessage(4));
 }

@@ -37,8 +37,6 @@ class UI_ResultPage : public Behaviour {
   void TapGetRewardMoney();
 
   // The game's own listing in the application stores (the rating request).
-  static inline std::string StoreURL_iPhone = "itms-apps://itunes.apple.com/app/id1447093000";
-  static inline std::string StoreURL_Android = "market://details?id=com.pimo.words";
   static constexpr int RewardTimes = 3;  // the advertisement offer's play-count period
   static constexpr int ReviewTimes = 17;
 
