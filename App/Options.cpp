@@ -58,12 +58,27 @@ Options ParseOptions(int argc, char** argv) {
         if (*end || v.empty()) o.error = "bad --seed: " + v;
         else o.seed = static_cast<unsigned>(s);
       }
+    } else if (a == "--export") {
+      value(o.exportFile);
+    } else if (a == "--import") {
+      value(o.importFile);
+    } else if (a == "--check-words") {
+      value(o.checkWordsDir);
+    } else if (a == "--profile") {
+      if (value(v)) {
+        if (v.size() != 1 || v[0] < '1' || v[0] > '4') o.error = "bad --profile (want 1 to 4): " + v;
+        else o.profile = v[0] - '0';
+      }
     } else {
       o.error = "unknown option: " + a;
     }
     if (!o.error.empty()) break;
   }
   if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script needs --headless";
+  const int tasks = !o.exportFile.empty() + !o.importFile.empty() + !o.checkWordsDir.empty();
+  if (o.error.empty() && tasks > 1) o.error = "--export, --import and --check-words go one at a time";
+  if (o.error.empty() && o.profile != 0 && o.exportFile.empty() && o.importFile.empty())
+    o.error = "--profile goes with --export or --import";
   return o;
 }
 
@@ -79,5 +94,12 @@ std::string UsageText() {
          "  --seed N               seed of the random generator\n"
          "  --scene NAME           start at this scene instead of the title\n"
          "  --frames N             with --headless and no script: run N frames, draw the last, quit\n"
-         "  --fullscreen           start full screen (F11 toggles)\n";
+         "  --fullscreen           start full screen (F11 toggles)\n"
+         "\n"
+         "For families and teachers (no window opens):\n"
+         "  --export FILE          save a profile's whole progress into FILE\n"
+         "  --import FILE          replace a profile's progress with FILE's (checked first)\n"
+         "  --profile N            with --export or --import: profile 1..4 (default: the last chosen)\n"
+         "  --check-words DIR      check a word pack folder; exit status 0 when it is valid\n"
+         "  With --data-dir these act on that folder.\n";
 }

@@ -16,6 +16,11 @@ struct Options {
   bool fullscreen = false;
   int frames = 60;             // headless without a script: frames to run, the last one drawn
   bool help = false;
+  // Tasks for grown-ups, done without opening a window.
+  std::string exportFile;      // --export FILE: the profile's progress into one file
+  std::string importFile;      // --import FILE: replace the profile's progress with the file's
+  std::string checkWordsDir;   // --check-words DIR: check a word pack folder
+  int profile = 0;             // --profile N: the profile to export or import (0 = the last chosen)
   std::string error;
 };
 

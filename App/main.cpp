@@ -1,6 +1,61 @@
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "App/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Store/DataFolder.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/ProgressTransfer.h"
+#include "Script/Data/Profiles.h"
+#include "Script/Data/WordPackCheck.h"
+
+namespace {
+
+// The same folder the game itself uses.
+std::string DataDirOf(const Options& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  if (char* pref = SDL_GetPrefPath("Pimo", "PimoWords")) {
+    std::string p = pref;
+    SDL_free(pref);
+    return p;
+  }
+  return "./pimo-data";
+}
+
+int Transfer(const Options& o) {
+  DataFolder::SetRoot(DataDirOf(o));
+  SettingsStore store;
+  if (o.profile == 0) {
+    Profiles::OpenLast(store);
+  } else if (!Profiles::Open(o.profile, store)) {
+    std::fprintf(stderr, "pimo: there is no profile %d\n", o.profile);
+    return 2;
+  }
+  TransferResult r = o.exportFile.empty() ? ProgressTransfer::Import(o.importFile) : ProgressTransfer::Export(o.exportFile);
+  std::fprintf(r.ok ? stdout : stderr, "%s\n%s\n", r.english.c_str(), r.Chinese(o.lang == "cn").c_str());
+  Prefs::Use(nullptr);
+  return r.ok ? 0 : 1;
+}
+
+int CheckWords(const Options& o) {
+  const bool simplified = o.lang == "cn";
+  auto problems = WordPackCheck::Shared().CheckFolder(o.checkWordsDir);
+  for (const auto& p : problems) std::printf("%s\n", p.Describe(simplified).c_str());
+  if (problems.empty()) {
+    std::printf("The word pack %s is valid.\n%s\n", o.checkWordsDir.c_str(),
+                (simplified ? "词包 " + o.checkWordsDir + " 没有问题。" : "字詞包 " + o.checkWordsDir + " 沒有問題。").c_str());
+    return 0;
+  }
+  const std::string n = std::to_string(problems.size());
+  std::printf("%s problem(s): the game keeps its own words for these stages until they are fixed.\n%s\n", n.c_str(),
+              (simplified ? "共 " + n + " 个问题：修正之前，这些关卡会继续用游戏自带的单词。"
+                          : "共 " + n + " 個問題：修正之前，這些關卡會繼續用遊戲內建的單字。")
+                  .c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Options o = ParseOptions(argc, argv);
@@ -12,6 +67,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pimo: %s\n%s", o.error.c_str(), UsageText().c_str());
     return 2;
   }
+  if (!o.checkWordsDir.empty()) return CheckWords(o);
+  if (!o.exportFile.empty() || !o.importFile.empty()) return Transfer(o);
   Application app(o);
   if (!app.Init()) return 1;
   return app.Run();

@@ -176,4 +176,20 @@ TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {
   }
 }
 
+TEST_F(TransferTest, CommandLineActsOnTheDataFolderGiven) {
+  const std::string from = (dir / "data").string(), to = (dir / "fresh").string();
+  // The first profile's store is the data folder's settings.json.
+  std::filesystem::copy_file(dir / "prefs.json", dir / "data" / "settings.json");
+  auto pimo = [&](const std::string& args) {
+    return std::system((std::string(PIMO_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+  };
+  ASSERT_EQ(pimo("--data-dir '" + from + "' --export '" + exportFile + "'"), 0);
+  ASSERT_EQ(pimo("--data-dir '" + to + "' --import '" + exportFile + "'"), 0);
+  EXPECT_EQ(ReadAll(dir / "fresh" / "settings.json"), ReadAll(dir / "prefs.json"));
+  EXPECT_EQ(ReadAll(dir / "fresh" / WrongWordData::kFileName), ReadData(WrongWordData::kFileName));
+  WriteAll(exportFile, "{}");
+  EXPECT_NE(pimo("--data-dir '" + to + "' --import '" + exportFile + "'"), 0);
+  EXPECT_NE(pimo("--data-dir '" + to + "' --import '" + exportFile + "' --export x"), 0) << "one task at a time";
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
 // Word packs: the checker's rules, and a chosen pack's stages in a round.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <set>
 
 #include "Script/Data/VocabularyData.h"
@@ -154,6 +157,30 @@ TEST_F(WordPackTest, WithoutAChosenPackNothingChanges) {
   }
   WordPacks::Choose("");
   EXPECT_FALSE(Prefs::HasKey(WordPacks::kSettingKey));
+}
+
+// The command a teacher runs: every problem on its own line with the file
+// and line, in English and Chinese, and the exit status says valid or not.
+TEST_F(WordPackTest, CheckWordsCommand) {
+  WritePack("mine", "stage1", Join(kAnimals));
+  WritePack("mine", "stage2", Join(With(kFruit, 2, "Grape\t葡萄\t葡萄\tぶどう")));
+  const std::string pack = (DataPath(WordPacks::kFolder) / "mine").string();
+  auto run = [&](std::string& out) {
+    std::string cmd = std::string(PIMO_BINARY) + " --check-words '" + pack + "' 2>&1";
+    FILE* f = popen(cmd.c_str(), "r");
+    char buf[4096];
+    out.clear();
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    int status = pclose(f);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  EXPECT_EQ(run(out), 1);
+  EXPECT_NE(out.find("stage2 line 3: the English word \"Grape\""), std::string::npos) << out;
+  EXPECT_NE(out.find("stage2 第 3 行：英文單字「Grape」"), std::string::npos) << out;
+  EXPECT_EQ(out.find("stage1"), std::string::npos) << out;
+  WritePack("mine", "stage2", Join(kFruit));
+  EXPECT_EQ(run(out), 0) << out;
 }
 
 }  // namespace

@@ -263,3 +263,10 @@ void Profiles::OpenLast(SettingsStore& store) {
   Load();
   OpenFilesOf(Find(Last()) ? Last() : 1, store);
 }
+
+bool Profiles::Open(int id, SettingsStore& store) {
+  Load();
+  if (!Find(id)) return false;
+  OpenFilesOf(id, store);
+  return true;
+}

@@ -50,6 +50,9 @@ class Profiles {
   static bool Switch(int id, SettingsStore& store);
   // Opens the last chosen profile at start-up, before anything reads Prefs.
   static void OpenLast(SettingsStore& store);
+  // Opens one profile's store (and points the notebook at its folder)
+  // without making it the last chosen: for the command-line tasks.
+  static bool Open(int id, SettingsStore& store);
 
   static bool IsValidName(const std::string& name);
 };
