@@ -131,7 +131,15 @@ void Renderer::Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, 
     double ang = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979;
     if (d.flip & SDL_FLIP_HORIZONTAL && u.x * v.y - u.y * v.x < 0) ang += 180.0;
     d.angle = -ang;  // SDL turns clockwise on screen
-    if (std::abs(d.angle) < 1e-3) d.angle = 0;
+    if (std::abs(d.angle) < 1e-3) {
+      // Unturned: snap the edges to whole pixels, so the pieces of a
+      // nine-slice (and neighbouring tiles) meet without hairline gaps.
+      d.angle = 0;
+      float l = std::round(d.dst.x), t = std::round(d.dst.y);
+      float r = std::round(d.dst.x + d.dst.w), b = std::round(d.dst.y + d.dst.h);
+      d.dst = {l, t, r - l, b - t};
+      if (d.dst.w <= 0 || d.dst.h <= 0) return;
+    }
     items_.push_back(d);
     return;
   }
