@@ -1,0 +1,225 @@
+// The settings panel on the stage map: tabs, the music and effect switches,
+// the language list and choice (stored, saved, the map reloaded through the
+// loading screen), and the links opening the configured addresses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/GameData.h"
+#include "Script/Main/Main_Menu.h"
+#include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_GameSetting.h"
+#include "Script/UI/UI_GameSetting_iOS.h"
+#include "support/Harness.h"
+
+namespace {
+
+int CountOf(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() : std::string(); }
+
+// The addresses as the configuration file has them.
+std::string LinkOf(const std::string& key) {
+  std::ifstream in(std::string(PIMO_SOURCE_DIR) + "/Resources/Config/links.json");
+  auto j = nlohmann::json::parse(in, nullptr, false, true);
+  return j.is_object() && j.contains(key) ? j[key].get<std::string>() : std::string();
+}
+
+struct Setting : ::testing::Test {
+  std::unique_ptr<Harness> h;
+  Main_Menu* menu = nullptr;
+  UI_GameSetting* set = nullptr;
+
+  void SetUp() override { h = std::make_unique<Harness>(); }
+  Widget* W(const std::string& n) { return h->W(n); }
+  AudioPlayer* Music() { return W("BG_AudioPlayer")->audio.get(); }
+  AudioPlayer* Effects() { return W("SE_AudioPlayer")->audio.get(); }
+
+  void Open() {
+    ASSERT_TRUE(h->Start("Scene_Menu"));
+    h->Frames(1);
+    ASSERT_TRUE(h->Errors().empty()) << h->Errors().front();
+    menu = dynamic_cast<Main_Menu*>(h->CurrentScene()->Controller());
+    ASSERT_NE(menu, nullptr);
+    h->Wait(0.6);
+    ASSERT_EQ(h->Tap("BtnSetting"), "BtnSetting");
+    set = W("GameOption")->Get<UI_GameSetting>();
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(W("GameOption")->ActiveSelf());
+    h->Sounds();
+    h->Log();
+  }
+};
+
+TEST_F(Setting, OpeningShowsTheStoredSwitchesLanguageAndTexts) {
+  Prefs::SetInt("VolSE", 0);
+  Prefs::SetInt("UserLan", 1);
+  Open();
+  EXPECT_EQ(SpriteOf(W("Set.ImageSetMU")), "UI/Panel/SwitchOn");
+  EXPECT_EQ(SpriteOf(W("Set.ImageSetSE")), "UI/Panel/SwitchOff");
+  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Panel/LangCN");
+  EXPECT_EQ(W("Set.SettingTitle1")->Text(), Text_GameMessage::TextCN[13]);
+  EXPECT_EQ(W("Set.SettingTitle3")->Text(), Text_GameMessage::TextCN[15]);
+  EXPECT_EQ(W("Set.SettingContent2")->Text(), Text_GameMessage::TextCN[17]);
+  EXPECT_TRUE(menu->isMenu);
+}
+
+TEST_F(Setting, TabsShowOneContentAtATime) {
+  Open();
+  struct Case {
+    int label;
+    float x;
+    bool items[3];
+  } cases[] = {{2, 0, {false, true, false}}, {3, 205, {false, false, true}}, {1, -205, {true, false, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(h->Tap("Set.Tab" + std::to_string(c.label)), "Set.Tab" + std::to_string(c.label));
+    EXPECT_FLOAT_EQ(W("Set.LabelON")->localPosition.x, c.x);
+    EXPECT_FLOAT_EQ(W("Set.LabelON")->localPosition.y, 192);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(W("Set.LabelItems" + std::to_string(i + 1))->ActiveSelf(), c.items[i]) << i;
+    EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_turn"), 1);
+  }
+  set->TapLabel(4);  // only the sound
+  EXPECT_FLOAT_EQ(W("Set.LabelON")->localPosition.x, -205);
+  EXPECT_TRUE(W("Set.LabelItems1")->ActiveSelf());
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_turn"), 1);
+}
+
+TEST_F(Setting, MusicOffKeepsTheTunePlayingSilently) {
+  Open();
+  ASSERT_TRUE(Music()->IsPlaying());
+  EXPECT_EQ(h->Tap("Set.ImageSetMU"), "Set.ImageSetMU");
+  EXPECT_EQ(Prefs::GetInt("VolBG", 1), 0);
+  EXPECT_FLOAT_EQ(Music()->Volume(), 0);
+  EXPECT_TRUE(Music()->IsPlaying());
+  EXPECT_EQ(SpriteOf(W("Set.ImageSetMU")), "UI/Panel/SwitchOff");
+  EXPECT_EQ(h->Log(), std::vector<std::string>{"BG-OFF"});
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_turn"), 1);
+  h->Tap("Set.ImageSetMU");
+  EXPECT_EQ(Prefs::GetInt("VolBG", 0), 1);
+  EXPECT_FLOAT_EQ(Music()->Volume(), 0.8f);
+  EXPECT_TRUE(Music()->IsPlaying());
+  EXPECT_EQ(SpriteOf(W("Set.ImageSetMU")), "UI/Panel/SwitchOn");
+  EXPECT_EQ(h->Log(), std::vector<std::string>{"BG-ON"});
+  EXPECT_TRUE(Prefs::Store().Dirty());  // the switches do not save by themselves
+}
+
+TEST_F(Setting, EffectsSwitchSoundsOnlyWhenTurnedOn) {
+  Open();
+  h->Tap("Set.ImageSetSE");
+  EXPECT_EQ(Prefs::GetInt("VolSE", 1), 0);
+  EXPECT_FLOAT_EQ(Effects()->Volume(), 0);
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_turn"), 0);
+  EXPECT_EQ(h->Log(), std::vector<std::string>{"SE-OFF"});
+  h->Tap("Set.ImageSetSE");
+  EXPECT_EQ(Prefs::GetInt("VolSE", 0), 1);
+  EXPECT_FLOAT_EQ(Effects()->Volume(), 1);
+  EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_turn"), 1);
+  EXPECT_EQ(h->Log(), std::vector<std::string>{"SE-ON"});
+  EXPECT_FLOAT_EQ(Music()->Volume(), 0.8f);
+}
+
+TEST_F(Setting, TheLanguageListMarksTheCurrentLanguage) {
+  const float rows[] = {58, -22, -103};
+  for (int lan : {0, 1, 2}) {
+    SCOPED_TRACE(lan);
+    h = std::make_unique<Harness>();
+    Prefs::SetInt("UserLan", lan);
+    Open();
+    EXPECT_EQ(h->Tap("Set.ImageCurLan"), "Set.ImageCurLan");
+    EXPECT_TRUE(W("Set.LanView")->ActiveSelf());
+    EXPECT_FLOAT_EQ(W("Set.CurLanON")->localPosition.y, rows[lan]);
+    EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_Press2"), 1);
+    EXPECT_EQ(h->Tap("Set.LanClose"), "Set.LanClose");
+    EXPECT_FALSE(W("Set.LanView")->ActiveSelf());
+    EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_Flip"), 1);
+  }
+}
+
+TEST_F(Setting, ChoosingALanguageStoresItAndReloadsTheMap) {
+  Open();
+  h->Tap("Set.ImageCurLan");
+  EXPECT_EQ(h->Tap("Set.LanCN"), "Set.LanCN");
+  EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);
+  EXPECT_FALSE(Prefs::Store().Dirty());
+  EXPECT_EQ(*GameData::UserLanguage, "CN");
+  EXPECT_TRUE(GameData::isChangeLan);
+  EXPECT_FLOAT_EQ(W("Set.CurLanON")->localPosition.y, -22);
+  set->TapLanguage(2);  // the gate stays shut until the scene changes
+  EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);
+  h->Frames(1);
+  EXPECT_EQ(h->SceneName(), "Scene_Loading");
+  h->Wait(1.05);
+  ASSERT_EQ(h->SceneName(), "Scene_Menu");
+  h->Frames(1);
+  EXPECT_TRUE(h->Errors().empty());
+  EXPECT_EQ(SpriteOf(W("BtnName1")), "UI/Map/BtnUserData_CN");
+  h->Wait(0.6);
+  h->Tap("StageBtns0");
+  EXPECT_EQ(SpriteOf(W("BtnMode1")), "UI/Map/ModePicture_CN");
+  EXPECT_EQ(W("DifcultSaying")->Text(), "选出对应图片的单词");
+  h->Wait(0.4);
+  h->Tap("StartClose");
+  h->Wait(0.6);
+  h->Tap("BtnSetting");
+  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Panel/LangCN");
+  EXPECT_EQ(W("Set.SettingTitle2")->Text(), Text_GameMessage::TextCN[14]);
+}
+
+TEST_F(Setting, ChoosingTheSameLanguageStillSavesAndReloads) {
+  Open();
+  Prefs::SetInt("Money", 9);
+  set->OpenLanView();
+  h->Tap("Set.LanTW");
+  EXPECT_EQ(Prefs::GetInt("UserLan", 5), 0);
+  EXPECT_TRUE(Prefs::HasKey("UserLan"));
+  EXPECT_FALSE(Prefs::Store().Dirty());
+  h->Frames(1);
+  EXPECT_EQ(h->SceneName(), "Scene_Loading");
+}
+
+TEST_F(Setting, LinksOpenTheConfiguredAddresses) {
+  Open();
+  struct Case {
+    const char* tab;
+    const char* control;
+    const char* key;
+  } cases[] = {{"Set.Tab2", "Set.LinkSticker", "Sticker"},
+               {"Set.Tab2", "Set.LinkComic", "Comic"},
+               {"Set.Tab2", "Set.LinkSupport", "FanPage"},
+               {"Set.Tab3", "Set.Download", "OtherAppAndroid"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    h->Tap(c.tab);
+    EXPECT_EQ(h->Tap(c.control), c.control);
+    EXPECT_FALSE(LinkOf(c.key).empty());
+    EXPECT_EQ(Device::LastOpenedURL(), LinkOf(c.key));
+    EXPECT_EQ(set->MyProcess, UI_GameSetting::Process::Standby);
+  }
+  Device::SetPlatform("iPhone");
+  set->TapSuper();
+  EXPECT_EQ(Device::LastOpenedURL(), LinkOf("OtherAppIPhone"));
+  Device::SetPlatform("");
+  set->TapFaceBook();
+  EXPECT_EQ(Device::LastOpenedURL(), LinkOf("FanPage"));
+}
+
+// The reduced panel has the switches and the languages but no tabs or links.
+TEST_F(Setting, TheReducedPanelOnlySwitchesAndChoosesTheLanguage) {
+  UI_GameSetting_iOS reduced;
+  EXPECT_EQ(reduced.ClassName(), "UI_GameSetting_iOS");
+  for (const char* name : {"SettiingMusic", "SettiingSE", "OpenLanView", "CloseLanView", "TapLanguage"})
+    EXPECT_TRUE(reduced.HasHandler(name)) << name;
+  for (const char* name : {"TapLabel", "TapFaceBook", "TapLine", "TapComic", "TapSuper"})
+    EXPECT_FALSE(reduced.HasHandler(name)) << name;
+}
+
+}  // namespace
