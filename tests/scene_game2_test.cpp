@@ -84,8 +84,8 @@ struct Game2 : ::testing::Test {
   }
   void Type(const std::string& letters) {
     for (char c : letters) {
-      if (c == ' ') continue;
       const int i = ButtonOf(c);
+      if (c == ' ' && i < 0) continue;  // the whole word: a space has no button
       ASSERT_GE(i, 0) << "no free button for '" << c << "'";
       EXPECT_EQ(h->Tap("AnswerBtns" + std::to_string(i)), "AnswerBtns" + std::to_string(i));
     }
@@ -316,7 +316,8 @@ TEST_F(Game2, NormalBlanksAndDecoysFollowTheLength) {
     int blanks;
     bool decoy;  // one button carries a letter that is not missing
   };
-  for (const Case& c : {Case{"cheese", 3, true}, Case{"chocolate", 4, false}, Case{"watermelon", 4, false}}) {
+  for (const Case& c : {Case{"cheese", 3, true}, Case{"chocolate", 4, false}, Case{"watermelon", 4, false},
+                        Case{"ice cream", 4, false}}) {
     SCOPED_TRACE(c.word);
     Fresh();
     HandOver(22, {c.word});
@@ -332,6 +333,11 @@ TEST_F(Game2, NormalBlanksAndDecoysFollowTheLength) {
       letters.erase(at, 1);
     }
     EXPECT_EQ(letters.size(), c.decoy ? 1u : 0u);
+    // A space to fill in is a key of its own, never a blank button.
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(h->W("AnswerText" + std::to_string(i))->Text(),
+                game->AnsListCopy[i] == ' ' ? "\u2423" : std::string(1, game->AnsListCopy[i]));
+    }
     // The question ends when the last blank is filled, not before.
     Type(missing.substr(0, c.blanks - 1));
     EXPECT_EQ(game->MyProcess, P::Question);
