@@ -140,8 +140,10 @@ std::string DataFolder::PathOf(const std::string& name) {
 bool DataFolder::Exists(const std::string& name) {
   std::string path = PathOf(name);
   if (path.empty()) return false;
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // Anything standing at the name counts, not only a regular file: a folder
+  // or a dangling link there is a bad file to move aside, not an absent one
+  // (the next save could never replace it).
+  return PathExists(path);
 }
 
 std::optional<std::string> DataFolder::ReadText(const std::string& name, size_t maxBytes) {

@@ -20,6 +20,8 @@ class DataFolder {
   static void UseSubfolder(const std::string& rel);
   static std::string PathOf(const std::string& name);  // "" for a refused name
 
+  // True when anything stands at the name (a file, or a folder or link in its
+  // place); ReadText then says whether it can be read.
   static bool Exists(const std::string& name);
   // The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
   static std::optional<std::string> ReadText(const std::string& name, size_t maxBytes = 8u << 20);
