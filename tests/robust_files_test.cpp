@@ -288,6 +288,38 @@ TEST_F(RobustFilesTest, EmptyNotebookIsAnEmptyNotebook) {
   EXPECT_TRUE(h.Errors().empty());
 }
 
+// A folder where a file should be (a copy gone wrong): it is moved aside
+// whole, the game starts on defaults, and both files can be saved again.
+TEST_F(RobustFilesTest, FolderInPlaceOfEitherFile) {
+  for (const char* name : {kSettings, kNotebook}) {
+    fs::create_directories(P(name));
+    WriteAll(P(name) + "/inside", "kept");
+  }
+  {
+    Harness h(InDir());
+    ASSERT_TRUE(h.Start(FirstScene()));
+    h.Frames(10);
+    ASSERT_TRUE(h.Start("Scene_WrongWord"));
+    h.Frames(10);
+    EXPECT_TRUE(h.Errors().empty());
+    EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+    Prefs::SetInt("Money", 3);
+    EXPECT_TRUE(Prefs::Save());
+    WrongWordData::AddWrongWord("zebra", "斑馬");
+    WrongWordData::SaveData();
+  }
+  for (const char* name : {kSettings, kNotebook}) {
+    SCOPED_TRACE(name);
+    auto aside = Aside(name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(P(aside[0]) + "/inside"), "kept");
+    EXPECT_TRUE(fs::is_regular_file(P(name)));
+  }
+  SettingsStore again;
+  again.Open(P(kSettings));
+  EXPECT_EQ(again.GetInt("Money"), 3);
+}
+
 // Both files 100 MB at once: the game's peak memory grows by far less than
 // the files' size. Measured in a child, against a warm-up run of the same
 // game on good files, so that the engine's own first-use costs cancel out.
