@@ -87,6 +87,15 @@ TEST(WordPackCheckRules, EachBadLineIsNamedWithWhatIsWrong) {
   EXPECT_NE(clash[0].english.find("already in stage1"), std::string::npos) << clash[0].english;
 }
 
+// The game's own stages follow the rules a pack is held to (the pools
+// beside them are no stage files).
+TEST(WordPackCheckRules, TheShippedStagesPass) {
+  auto problems = WordPackCheck::Shared().CheckFolder(std::string(PIMO_SOURCE_DIR) + "/Resources/VocabularyData");
+  for (const auto& p : problems)
+    EXPECT_TRUE(p.line == 0 && WordPackCheck::StageOfFileName(p.file) == 0 && p.file != "VocabularyData")
+        << p.Describe(false);
+}
+
 TEST(WordPackCheckRules, StageFileNames) {
   for (const char* good : {"stage1", "stage9", "stage10", "stage40"}) EXPECT_GT(WordPackCheck::StageOfFileName(good), 0) << good;
   for (const char* bad : {"stage0", "stage41", "stage01", "stage", "stage1.txt", "Stage1", "other1", "stage-1"})

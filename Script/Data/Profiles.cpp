@@ -248,6 +248,7 @@ bool Profiles::Switch(int id, SettingsStore& store) {
   OpenFilesOf(id, store);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();
+  GameData::UserLanguage.reset();  // each child has their own "UserLan"
   if (S().last != id) {
     State next = S();
     next.last = id;
