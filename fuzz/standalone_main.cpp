@@ -4,7 +4,10 @@
 // way (abort, signal, sanitizer report); the input that caused it is written
 // to crash-<target>-<run> in the working folder first.
 //
-//   <target> [-seconds=S] [-seed=N] [-max_len=N] DIR_OR_FILE...
+// An input that runs longer than -timeout seconds counts as a hang and is
+// saved the same way.
+//
+//   <target> [-seconds=S] [-seed=N] [-max_len=N] [-timeout=S] DIR_OR_FILE...
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -59,6 +62,14 @@ void OnFatalSignal(int sig) {
   SaveCurrentInput();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+}
+
+void OnHang(int) {
+  const char msg[] = "\nfuzz: an input ran past the time limit (a hang)\n";
+  (void)!::write(2, msg, sizeof msg - 1);
+  SaveCurrentInput();
+  ::signal(SIGABRT, SIG_DFL);
+  ::abort();
 }
 
 Bytes ReadFileBytes(const fs::path& p) {
@@ -146,12 +157,14 @@ int main(int argc, char** argv) {
   double seconds = 3.0;
   uint32_t seed = 1;
   size_t maxLen = 4096;
+  unsigned timeout = 10;
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a.rfind("-seconds=", 0) == 0) seconds = std::atof(a.c_str() + 9);
     else if (a.rfind("-seed=", 0) == 0) seed = static_cast<uint32_t>(std::strtoul(a.c_str() + 6, nullptr, 10));
     else if (a.rfind("-max_len=", 0) == 0) maxLen = std::strtoul(a.c_str() + 9, nullptr, 10);
+    else if (a.rfind("-timeout=", 0) == 0) timeout = static_cast<unsigned>(std::strtoul(a.c_str() + 9, nullptr, 10));
     else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -162,6 +175,7 @@ int main(int argc, char** argv) {
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, OnFatalSignal);
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(SaveCurrentInput);
+  ::signal(SIGALRM, OnHang);
 
   std::vector<Bytes> pool;
   for (const auto& in : inputs) {
@@ -188,7 +202,9 @@ int main(int argc, char** argv) {
     if (!b.empty()) std::memcpy(copy.get(), b.data(), b.size());
     g_data = copy.get();
     g_size = b.size();
+    ::alarm(timeout);
     LLVMFuzzerTestOneInput(copy.get(), b.size());
+    ::alarm(0);
     g_data = nullptr;
     ++runs;
   };
