@@ -121,6 +121,8 @@ Seq Main_Title::InScene() {
   Tween::MoveTo(StartButton, {0, -188, 0}, 1.0f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.4);
   PressStart->SetActive(true);
+  // The caption breathes so it reads as "tap me".
+  Tween::ScaleTo(PressStart, {1.08f, 1.08f, 1}, 0.7f).SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
   MyProcess = Process::Standby;
 }
 
