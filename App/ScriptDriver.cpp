@@ -95,6 +95,19 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
     Widget* hit = Input::Tap(scene, c);
     return json{{"tap", rest}, {"hit", hit ? json(hit->name) : json(nullptr)}};
   }
+  if (cmd == "hold") {
+    // A long press: down on the widget's centre, 0.7 s of frames, up.
+    if (!scene) return Error("no scene");
+    Widget* w = scene->Find(rest);
+    if (!w) return Error("no widget: " + rest);
+    Vec2 c = w->WorldCentre();
+    Widget* hit = Input::HitTest(scene, c);
+    json hitName = hit ? json(hit->name) : json(nullptr);  // the scene may change while held
+    Input::PointerDown(scene, c);
+    Frames(42);
+    Input::PointerUp(SceneManager::Get().Current(), c);
+    return json{{"hold", rest}, {"hit", hitName}};
+  }
   if (cmd == "key") {
     if (rest == "back") Input::PressBack();
     else if (rest.empty()) return Error("key needs 'back' or text");

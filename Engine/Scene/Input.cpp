@@ -1,10 +1,13 @@
 #include "Engine/Scene/Input.h"
 
+#include "Engine/Core/Time.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Widget.h"
 
 namespace {
 Widget* g_pressed = nullptr;
+double g_pressedAt = 0;
+bool g_longFired = false;  // the held press has fired its long press
 bool g_backPending = false;
 bool g_backThisFrame = false;
 std::string g_typedPending, g_typedThisFrame;
@@ -32,18 +35,29 @@ Widget* Input::Tap(Scene* scene, Vec2 p) {
   return w;
 }
 
-void Input::PointerDown(Scene* scene, Vec2 p) { g_pressed = HitTest(scene, p); }
+void Input::PointerDown(Scene* scene, Vec2 p) {
+  g_pressed = HitTest(scene, p);
+  g_pressedAt = Time::time;
+  g_longFired = false;
+}
 
 void Input::PointerUp(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
   Widget* pressed = g_pressed;
   g_pressed = nullptr;
+  if (g_longFired) {
+    g_longFired = false;
+    return;
+  }
   if (w && w == pressed && w->button && w->button->interactable) {
     w->Click();
   }
 }
 
-void Input::SceneChanged() { g_pressed = nullptr; }
+void Input::SceneChanged() {
+  g_pressed = nullptr;
+  g_longFired = false;
+}
 
 const Widget* Input::Pressed() { return g_pressed; }
 
@@ -51,6 +65,15 @@ void Input::PressBack() { g_backPending = true; }
 bool Input::BackPressed() { return g_backThisFrame; }
 
 void Input::EndFrame() {
+  if (g_pressed && !g_longFired && g_pressed->button && g_pressed->button->onLongPress &&
+      Time::time - g_pressedAt >= kLongPress) {
+    g_longFired = true;
+    // Held but no longer shown or usable: the press just ends with nothing.
+    if (g_pressed->ActiveInHierarchy() && g_pressed->button->interactable) {
+      auto fire = g_pressed->button->onLongPress;  // the handler may change the scene
+      fire();
+    }
+  }
   g_backThisFrame = g_backPending;
   g_backPending = false;
   g_typedThisFrame = std::move(g_typedPending);

@@ -16,7 +16,10 @@ class Input {
   // Routes a tap; returns the widget that took it (nullptr: nothing).
   static Widget* Tap(Scene* scene, Vec2 canvasPoint);
   // Press and release for a pointer: the click fires on release over the
-  // widget that was pressed.
+  // widget that was pressed. A button with a long-press handler that is held
+  // for kLongPress seconds fires it once (checked every frame in EndFrame)
+  // and its release then clicks nothing.
+  static constexpr double kLongPress = 0.6;
   static void PointerDown(Scene* scene, Vec2 canvasPoint);
   static void PointerUp(Scene* scene, Vec2 canvasPoint);
   static void SceneChanged();

@@ -212,6 +212,8 @@ void ReadButton(Ctx& ctx, Widget& w, const json& v) {
       else if (k == "target" && f.is_string()) b.target = f.get<std::string>();
       else if (k == "interactable" && f.is_boolean()) b.interactable = f.get<bool>();
       else if (k == "pressTint" && f.is_boolean()) b.pressTint = f.get<bool>();
+      else if (k == "longPress" && f.is_string()) b.longPress = f.get<std::string>();
+      else if (k == "longPressArg" && f.is_number_integer()) b.longPressArg = f.get<int>();
       else ctx.Err(w.name, "field 'button." + k + "' is unknown or has the wrong type");
     }
   } else {
@@ -362,8 +364,7 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec, int index) {
 // Buttons find their handler on the target widget, else on an ancestor's
 // behaviours, else on any behaviour of the scene.
 void ResolveButtons(Ctx& ctx, Widget* w) {
-  if (w->button && !w->button->handler.empty() && !w->button->onClick) {
-    const std::string handler = w->button->handler;
+  auto resolve = [&](const std::string& handler, std::optional<int> arg, const char* field) -> std::function<void()> {
     Behaviour* found = nullptr;
     auto search = [&](Widget* at) {
       for (auto& b : at->Behaviours())
@@ -384,12 +385,15 @@ void ResolveButtons(Ctx& ctx, Widget* w) {
           }
     }
     if (!found) {
-      ctx.Err(w->name, "field 'button.handler': no behaviour handles '" + handler + "'");
-    } else {
-      auto arg = w->button->arg;
-      w->button->onClick = [found, handler, arg] { found->CallHandler(handler, arg); };
+      ctx.Err(w->name, std::string("field 'button.") + field + "': no behaviour handles '" + handler + "'");
+      return {};
     }
-  }
+    return [found, handler, arg] { found->CallHandler(handler, arg); };
+  };
+  if (w->button && !w->button->handler.empty() && !w->button->onClick)
+    w->button->onClick = resolve(w->button->handler, w->button->arg, "handler");
+  if (w->button && !w->button->longPress.empty() && !w->button->onLongPress)
+    w->button->onLongPress = resolve(w->button->longPress, w->button->longPressArg, "longPress");
   for (auto& c : w->Children()) ResolveButtons(ctx, c.get());
 }
 

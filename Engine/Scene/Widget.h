@@ -49,6 +49,11 @@ struct ButtonPart {
   std::optional<int> arg;
   std::string target;             // widget whose behaviours hold the handler ("" = search)
   std::function<void()> onClick;  // resolved at scene start (or set by code)
+  // Optional long press: a press held past Input::kLongPress fires this once
+  // and the release then clicks nothing. Without one, a long press is a click.
+  std::string longPress;          // handler name, found like `handler`
+  std::optional<int> longPressArg;
+  std::function<void()> onLongPress;
   bool pressTint = true;          // drawn a little darker while held
 };
 
