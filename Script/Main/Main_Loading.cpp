@@ -9,6 +9,7 @@ void Main_Loading::Awake() { LoadingText = Find("LoadingText"); }
 
 void Main_Loading::Start() {
   if (!LoadingText) return;
+  if (Widget* hat = FindOptional("LoadingHat")) GameData::SetCatDeco({hat});
   StartSequence("textAnimation", textAnimation());
   if (GameData::isChangeLan) {
     StartSequence("ChangeLan", ChangeLan());

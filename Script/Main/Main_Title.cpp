@@ -55,6 +55,7 @@ void Main_Title::Start() {
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
   VerNum->SetText("V " + Device::Version());
+  if (Widget* hat = FindOptional("CatHat")) GameData::SetCatDeco({hat});
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   if (BG_AudioPlayer->clip) {
