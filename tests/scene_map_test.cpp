@@ -809,4 +809,21 @@ TEST_F(Map, TheCatBlinksBrieflyNowAndThen) {
   EXPECT_LE(blink->actNum, 12);
 }
 
+TEST_F(Map, ABlinkCutShortKeepsItsCountAndBlinksAsANineWhenShownAgain) {
+  Start();
+  menu->StopCatGoSleep();
+  Widget* eyes = W("CatBlink");
+  Widget* cat = W("CatNormal");
+  auto* blink = cat->Get<UI_Blink>();
+  cat->SetActive(false);
+  blink->actNum = 12;  // as if hidden just before a double blink
+  cat->SetActive(true);
+  EXPECT_TRUE(eyes->ActiveSelf());  // 13..16: over twelve
+  h->Wait(0.1);
+  EXPECT_TRUE(eyes->ActiveSelf());
+  h->Wait(0.07);
+  EXPECT_FALSE(eyes->ActiveSelf());
+  EXPECT_EQ(blink->actNum, 0);
+}
+
 }  // namespace

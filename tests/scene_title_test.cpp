@@ -171,6 +171,17 @@ TEST_F(Title, NarrowScreensMoveTheCatTheBackgroundAndTheVersion) {
   EXPECT_FLOAT_EQ(W("BG")->localScale.x, 1.22f);
 }
 
+TEST_F(Title, TheTitleAndLoadingCatsWearTheChosenHat) {
+  Prefs::SetInt("CatDeco", 7);
+  Start();
+  EXPECT_TRUE(W("CatHat")->ActiveSelf());
+  EXPECT_EQ(W("CatHat")->image->SpritePath(), "LoadImage/Clothes/C7");
+  ASSERT_TRUE(h->Start("Scene_Loading"));
+  h->Frames(1);
+  EXPECT_TRUE(W("LoadingHat")->ActiveSelf());
+  EXPECT_EQ(W("LoadingHat")->image->SpritePath(), "LoadImage/Clothes/C7");
+}
+
 // ---- Loading and routing ----------------------------------------------------------
 
 struct Loading : Title {
