@@ -75,8 +75,10 @@ TEST_F(FirstRound, TitleToMapToRoundAndBackInBothScripts) {
   for (int k = 0; k < 60 && !reviewing; ++k) {
     Wait(0.5);
     json r = Screen()["ResultPage"];
-    if (r["MyProcess"] == "WordReview") reviewing = true;
-    else if (r["MyProcess"] == "Result") h.Cmd("tap ButToReview");
+    if (r["MyProcess"] == "WordReview")
+      reviewing = true;
+    else if (r["MyProcess"] == "Result")
+      h.Cmd("tap ButToReview");
   }
   ASSERT_TRUE(reviewing);
   EXPECT_EQ(Screen()["ResultPage"]["result_star"], 3);

@@ -95,8 +95,8 @@ TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {
   struct Case {
     int lastStage, lastPlayedMap, page, shinePoint;  // shinePoint 0: no shine
   } cases[] = {
-      {6, 0, 2, 1}, {12, 0, 3, 2}, {35, 0, 7, 5}, {36, 0, 8, 1}, {39, 0, 8, 4}, {40, 0, 8, 0}, {41, 0, 8, 0},
-      {12, 1, 1, 0},  // back from a round of page 1: that page, no shine there
+      {6, 0, 2, 1},  {12, 0, 3, 2}, {35, 0, 7, 5}, {36, 0, 8, 1}, {39, 0, 8, 4},
+      {40, 0, 8, 0}, {41, 0, 8, 0}, {12, 1, 1, 0},  // back from a round of page 1: that page, no shine there
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("LastStage " + std::to_string(c.lastStage));
@@ -310,7 +310,8 @@ TEST_F(Map, TheOtherScreensAreReachedAfterTheFade) {
     const char* button;
     const char* scene;
     int whereToGo;
-  } cases[] = {{"BtnUserData", "Scene_UserData", 3}, {"BtnWrongWord", "Scene_WrongWord", 2}, {"BtnCatRoom", "Scene_CatRoom", 5}};
+  } cases[] = {
+      {"BtnUserData", "Scene_UserData", 3}, {"BtnWrongWord", "Scene_WrongWord", 2}, {"BtnCatRoom", "Scene_CatRoom", 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     h = std::make_unique<Harness>();

@@ -17,7 +17,9 @@ namespace {
 
 using P = Main_Title::Process;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 struct Title : ::testing::Test {
   std::unique_ptr<Harness> h;
@@ -215,9 +217,9 @@ TEST_F(Loading, EachWayOfPlayingOpensItsQuizAfterTheWait) {
     int mode;  // GameMode, or WWGameMode for a replay
     const char* scene;
     int gameModeAfter;
-  } cases[] = {{false, 1, "Scene_GameMode1", 1},  {false, 22, "Scene_GameMode2", 22}, {false, 2, "Scene_GameMode2", 2},
-               {false, 4, "Scene_GameMode3", 4},  {false, 7, "Scene_GameMode1", 7},   {true, 1, "Scene_GameMode1", 1},
-               {true, 2, "Scene_GameMode2", 2},   {true, 3, "Scene_GameMode2", 22},   {true, 9, "Scene_GameMode1", 4}};
+  } cases[] = {{false, 1, "Scene_GameMode1", 1}, {false, 22, "Scene_GameMode2", 22}, {false, 2, "Scene_GameMode2", 2},
+               {false, 4, "Scene_GameMode3", 4}, {false, 7, "Scene_GameMode1", 7},   {true, 1, "Scene_GameMode1", 1},
+               {true, 2, "Scene_GameMode2", 2},  {true, 3, "Scene_GameMode2", 22},   {true, 9, "Scene_GameMode1", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.replay ? "replay " : "stage ") + std::to_string(c.mode));
     h = std::make_unique<Harness>();

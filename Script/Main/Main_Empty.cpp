@@ -5,4 +5,6 @@
 
 REGISTER_BEHAVIOUR(Main_Empty)
 
-void Main_Empty::Start() { SceneManager::Get().LoadScene(GameData::IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu"); }
+void Main_Empty::Start() {
+  SceneManager::Get().LoadScene(GameData::IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
+}

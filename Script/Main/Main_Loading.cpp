@@ -15,8 +15,10 @@ void Main_Loading::Start() {
     StartSequence("ChangeLan", ChangeLan());
     return;
   }
-  if (GameData::IfPLayWrongWord) GameData::QuestionData.LoadData_WrongWord();
-  else GameData::QuestionData.LoadData(GameData::CurStage);
+  if (GameData::IfPLayWrongWord)
+    GameData::QuestionData.LoadData_WrongWord();
+  else
+    GameData::QuestionData.LoadData(GameData::CurStage);
   StartSequence("WaitToGame", WaitToGame());
 }
 
@@ -35,17 +37,34 @@ Seq Main_Loading::WaitToGame() {
   StopSequence("textAnimation");
   if (GameData::IfPLayWrongWord) {
     switch (GameData::WWGameMode) {
-      case 1: GameData::GameMode = 1; next_ = "Scene_GameMode1"; break;
-      case 2: GameData::GameMode = 2; next_ = "Scene_GameMode2"; break;
-      case 3: GameData::GameMode = 22; next_ = "Scene_GameMode2"; break;
-      default: next_ = "Scene_GameMode1"; break;
+      case 1:
+        GameData::GameMode = 1;
+        next_ = "Scene_GameMode1";
+        break;
+      case 2:
+        GameData::GameMode = 2;
+        next_ = "Scene_GameMode2";
+        break;
+      case 3:
+        GameData::GameMode = 22;
+        next_ = "Scene_GameMode2";
+        break;
+      default:
+        next_ = "Scene_GameMode1";
+        break;
     }
   } else {
     switch (GameData::GameMode) {
       case 2:
-      case 22: next_ = "Scene_GameMode2"; break;
-      case 4: next_ = "Scene_GameMode3"; break;
-      default: next_ = "Scene_GameMode1"; break;
+      case 22:
+        next_ = "Scene_GameMode2";
+        break;
+      case 4:
+        next_ = "Scene_GameMode3";
+        break;
+      default:
+        next_ = "Scene_GameMode1";
+        break;
     }
   }
   SceneManager::Get().LoadScene(next_);

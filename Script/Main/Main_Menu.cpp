@@ -32,7 +32,8 @@ std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& k
     if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
     out.push_back(std::move(s));
   }
-  if (out.size() != count) c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  if (out.size() != count)
+    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
   return out;
 }
 
@@ -224,7 +225,10 @@ void Main_Menu::Start() {
   if (Widget* bob = FindOptional("ShineBob"))
     Tween::MoveTo(bob, {0, 12, 0}, 0.6f).Local().SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
   if (Widget* z = FindOptional("CatZ"))
-    Tween::MoveTo(z, z->localPosition + Vec3{6, 14, 0}, 1.18f).Local().SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
+    Tween::MoveTo(z, z->localPosition + Vec3{6, 14, 0}, 1.18f)
+        .Local()
+        .SetEase(Ease::easeInOutSine)
+        .Loop(LoopType::pingPong);
 }
 
 Seq Main_Menu::FadeInWait() { co_await Wait(0.5); }
@@ -299,11 +303,20 @@ void Main_Menu::ShowShine() {
 
 void Main_Menu::checkArrow() {
   switch (GameData::CurMap) {
-    case 1: ArrowL->SetActive(false); break;
-    case 2: ArrowL->SetActive(true); break;
-    case 7: ArrowR->SetActive(true); break;
-    case 8: ArrowR->SetActive(false); break;
-    default: break;
+    case 1:
+      ArrowL->SetActive(false);
+      break;
+    case 2:
+      ArrowL->SetActive(true);
+      break;
+    case 7:
+      ArrowR->SetActive(true);
+      break;
+    case 8:
+      ArrowR->SetActive(false);
+      break;
+    default:
+      break;
   }
 }
 
@@ -401,7 +414,8 @@ void Main_Menu::OpenStartMenu(int Num) {
 }
 
 void Main_Menu::ShowModeDescription() {
-  if (const ModeRow* r = RowOfMode(GameData::GameMode)) DifcultSaying->SetText(GameData::IsSimplified() ? r->cn : r->tw);
+  if (const ModeRow* r = RowOfMode(GameData::GameMode))
+    DifcultSaying->SetText(GameData::IsSimplified() ? r->cn : r->tw);
 }
 
 void Main_Menu::SetDiffcultUI() {
@@ -466,11 +480,20 @@ Seq Main_Menu::OutScene() {
   blackfade->FadeOut(0.5f);
   co_await Wait(0.5);
   switch (WhereToGo) {
-    case 1: SceneManager::Get().LoadScene("Scene_Loading"); break;
-    case 2: SceneManager::Get().LoadScene("Scene_WrongWord"); break;
-    case 3: SceneManager::Get().LoadScene("Scene_UserData"); break;
-    case 5: SceneManager::Get().LoadScene("Scene_CatRoom"); break;
-    default: break;
+    case 1:
+      SceneManager::Get().LoadScene("Scene_Loading");
+      break;
+    case 2:
+      SceneManager::Get().LoadScene("Scene_WrongWord");
+      break;
+    case 3:
+      SceneManager::Get().LoadScene("Scene_UserData");
+      break;
+    case 5:
+      SceneManager::Get().LoadScene("Scene_CatRoom");
+      break;
+    default:
+      break;
   }
 }
 

@@ -30,8 +30,12 @@ Seq UI_Blink::Blink() {
     }
     Item->SetActive(true);
     switch (actNum) {
-      case 10: co_await Wait(0.1); break;
-      case 11: co_await Wait(0.2); break;
+      case 10:
+        co_await Wait(0.1);
+        break;
+      case 11:
+        co_await Wait(0.2);
+        break;
       case 12:
         co_await Wait(0.2);
         Item->SetActive(false);
@@ -39,7 +43,9 @@ Seq UI_Blink::Blink() {
         Item->SetActive(true);
         co_await Wait(0.2);
         break;
-      default: co_await Wait(0.15); break;  // 9, and anything a hidden spell left above 12
+      default:
+        co_await Wait(0.15);
+        break;  // 9, and anything a hidden spell left above 12
     }
     actNum = 0;
     Item->SetActive(false);

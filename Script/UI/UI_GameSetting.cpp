@@ -24,7 +24,8 @@ std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& k
     if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
     out.push_back(std::move(s));
   }
-  if (out.size() != count) c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  if (out.size() != count)
+    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
   return out;
 }
 
