@@ -7,7 +7,8 @@
 namespace {
 Widget* g_pressed = nullptr;
 double g_pressedAt = 0;
-bool g_longFired = false;  // the held press has fired its long press
+bool g_longFired = false;
+unsigned long g_frameSerial = 0;  // the held press has fired its long press
 bool g_backPending = false;
 bool g_backThisFrame = false;
 std::string g_typedPending, g_typedThisFrame;
@@ -64,7 +65,10 @@ const Widget* Input::Pressed() { return g_pressed; }
 void Input::PressBack() { g_backPending = true; }
 bool Input::BackPressed() { return g_backThisFrame; }
 
+unsigned long Input::FrameSerial() { return g_frameSerial; }
+
 void Input::EndFrame() {
+  ++g_frameSerial;
   if (g_pressed && !g_longFired && g_pressed->button && g_pressed->button->onLongPress &&
       Time::time - g_pressedAt >= kLongPress) {
     g_longFired = true;

@@ -29,6 +29,9 @@ class Input {
   static void PressBack();
   static bool BackPressed();   // true during the frame after PressBack
   static void EndFrame();
+  // Counts EndFrame calls and is never reset (unlike the game clock), so
+  // "already handled this frame" marks cannot match an earlier game's frame.
+  static unsigned long FrameSerial();
   // Typed text this frame (keyboard play).
   static void TypeText(const std::string& text);
   static const std::string& TypedText();

@@ -12,6 +12,7 @@
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_WordReview.h"
@@ -45,6 +46,7 @@ AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 Main_Game1::Main_Game1() {
   Bind("AnswerCheck", &Main_Game1::AnswerCheck);
   Bind("PlayVoice", &Main_Game1::PlayVoice);
+  Bind("PlayVoiceSlow", &Main_Game1::PlayVoiceSlow);
   Bind("TapPause", &Main_Game1::TapPause);
   Bind("TapResume", &Main_Game1::TapResume);
   Bind("ExitGame", &Main_Game1::ExitGame);
@@ -70,6 +72,7 @@ void Main_Game1::Awake() {
   CountText = Find("CountText");
   Q_Area = Find("Q_Area");
   Q_Pic = Find("Q_Pic");
+  Q_PicWord = Find("Q_PicWord");
   Question = Find("Question");
   ProgressNum = Find("ProgressNum");
   CorrectAnswerText = Find("CorrectAnswerText");
@@ -99,13 +102,14 @@ void Main_Game1::Awake() {
   ScoreArea = Find("ScoreArea");
   Money = Find("Money");
   SoundBtn = Find("SoundBtn");
+  PauseBtn = Find("PauseBtn");
   AnswerArea = Find("AnswerArea");
   AllCats = Find("AllCats");
   QuesArea = Find("QuesArea");
   ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
-           CountText && Q_Area && Q_Pic && Question && ProgressNum && CorrectAnswerText && TimeBar && TimeText &&
+           CountText && Q_Area && Q_Pic && Q_PicWord && Question && ProgressNum && CorrectAnswerText && TimeBar && TimeText &&
            GameScore && CorrectImage && WrongImage && AddScore && ScoreAddNum && CatRun && Finish && FinishBlack &&
-           ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money && SoundBtn && AnswerArea &&
+           ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money && SoundBtn && PauseBtn && AnswerArea &&
            AllCats && QuesArea && TimeBarSprite.size() == 3 && AnswerImage.size() == 2 && OorX.size() == 2;
   for (int i = 0; i < 4; ++i) ready_ = ready_ && AnswerBtn[i] && AnswerText[i] && Answer[i];
   for (int i = 0; i < 10; ++i) ready_ = ready_ && Cats[i] && MyWord[i];
@@ -192,7 +196,12 @@ void Main_Game1::SetQuestion() {
   ProgressNum->SetText(std::to_string(k) + "/10");
   Question->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
   SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
   Q_Pic->SetSprite("LoadImage/word/" + w);
+  // A word of a teacher's pack may come without a picture: its word stands there instead.
+  const bool hasPic = Q_Pic->image && Q_Pic->image->sprite;
+  Q_PicWord->SetText(hasPic ? std::string() : w);
+  Q_PicWord->SetActive(!hasPic);
 
   AnswerId = Random::Range(0, 4);
   CorrectAnswerText->SetText(w);
@@ -246,7 +255,9 @@ void Main_Game1::PlayWordVoice() {
 // ---- Per frame ------------------------------------------------------------
 
 void Main_Game1::Update() {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_) return;
+  UI_Keyboard::QuizKeys({AnswerBtn.begin(), AnswerBtn.end()}, SoundBtn, PauseBtn);
+  if (MyProcess != Process::Question) return;
   NowTime -= Time::deltaTime * TimeRate;
   if (NowTime < 0) {
     NowTime = 0;
@@ -462,6 +473,11 @@ Seq Main_Game1::QuestionToResult() {
 
 void Main_Game1::PlayVoice() {
   if (MyProcess == Process::Question) PlayWordVoice();
+}
+
+void Main_Game1::PlayVoiceSlow() {
+  if (MyProcess != Process::Question) return;
+  if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
 }
 
 void Main_Game1::TapPause() {

@@ -31,6 +31,7 @@ class Main_Game1 : public Behaviour {
   // Bound to the scene's controls.
   void AnswerCheck(int InputId);
   void PlayVoice();
+  void PlayVoiceSlow();  // a long press on the sound button
   void TapPause();
   void TapResume();
   void ExitGame();
@@ -84,6 +85,7 @@ class Main_Game1 : public Behaviour {
   AudioPlayer* BG_AudioPlayer = nullptr;
   AudioPlayer* Voice_AudioPlayer = nullptr;
   std::shared_ptr<AudioClip> SE_NoTime;
+  std::shared_ptr<AudioClip> SE_WordVoiceSlow;
   UI_BlackFadeInOut* Black = nullptr;
   Widget* StartShow = nullptr;
   Widget* StartSatgeNum = nullptr;
@@ -91,6 +93,7 @@ class Main_Game1 : public Behaviour {
   Widget* CountText = nullptr;
   Widget* Q_Area = nullptr;
   Widget* Q_Pic = nullptr;
+  Widget* Q_PicWord = nullptr;  // the word in large type where it has no picture
   Widget* Question = nullptr;
   Widget* ProgressNum = nullptr;
   Widget* CorrectAnswerText = nullptr;
@@ -121,6 +124,7 @@ class Main_Game1 : public Behaviour {
   Widget* ScoreArea = nullptr;
   Widget* Money = nullptr;
   Widget* SoundBtn = nullptr;
+  Widget* PauseBtn = nullptr;
   Widget* AnswerArea = nullptr;
   Widget* AllCats = nullptr;
   Widget* QuesArea = nullptr;

@@ -13,6 +13,7 @@
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_WordReview.h"
@@ -79,6 +80,7 @@ Main_Game2::Main_Game2() {
   Bind("InputAnswer", &Main_Game2::InputAnswer);
   Bind("TapWordBack", &Main_Game2::TapWordBack);
   Bind("PlayVoice", &Main_Game2::PlayVoice);
+  Bind("PlayVoiceSlow", &Main_Game2::PlayVoiceSlow);
   Bind("TapPause", &Main_Game2::TapPause);
   Bind("TapResume", &Main_Game2::TapResume);
   Bind("ExitGame", &Main_Game2::ExitGame);
@@ -105,6 +107,7 @@ void Main_Game2::Awake() {
   CountText = Find("CountText");
   Q_Area = Find("Q_Area");
   Q_Pic = Find("Q_Pic");
+  Q_PicWord = Find("Q_PicWord");
   QuestionUserLan = Find("QuestionUserLan");
   ProgressNum = Find("ProgressNum");
   TimeBar = Find("TimeBar");
@@ -137,14 +140,15 @@ void Main_Game2::Awake() {
   ScoreArea = Find("ScoreArea");
   Money = Find("Money");
   SoundBtn = Find("SoundBtn");
+  PauseBtn = Find("PauseBtn");
   AnswerArea = Find("AnswerArea");
   AllCats = Find("AllCats");
   QuesArea = Find("QuesArea");
   ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
-           CountText && Q_Area && Q_Pic && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
+           CountText && Q_Area && Q_Pic && Q_PicWord && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
            ReplyBG && CurWordArrow && BackBtnPos && CorrectImage && WrongImage && AddScore && ScoreAddNum && CatRun &&
            Finish && FinishBlack && ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money &&
-           SoundBtn && AnswerArea && AllCats && QuesArea && TimeBarSprite.size() == 3 && OorX.size() == 2 &&
+           SoundBtn && PauseBtn && AnswerArea && AllCats && QuesArea && TimeBarSprite.size() == 3 && OorX.size() == 2 &&
            SlotSprite.size() == 2 && LetterSprite.size() == 2;
   for (int i = 0; i < 10; ++i)
     ready_ = ready_ && ReplyBGs[i] && ReplyTexts[i] && AnswerBtns[i] && AnswerText[i] && Cats[i] && MyWord[i];
@@ -273,9 +277,14 @@ void Main_Game2::QuestionSet() {
   const std::string w = k - 1 < static_cast<int>(data.EnglishList.size()) ? data.EnglishList[k - 1] : std::string();
   ProgressNum->SetText(std::to_string(k) + "/10");
   Q_Pic->SetSprite("LoadImage/word/" + w);
+  // A word of a teacher's pack may come without a picture: its word stands there instead.
+  const bool hasPic = Q_Pic->image && Q_Pic->image->sprite;
+  Q_PicWord->SetText(hasPic ? std::string() : w);
+  Q_PicWord->SetActive(!hasPic);
   Question = w;
   QuestionUserLan->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
   SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
 
   // The scene has ten slots and ten buttons; a longer word is cut to fit
   // rather than reaching past them.
@@ -420,7 +429,9 @@ void Main_Game2::PlayLetter(char c) {
 // ---- Per frame ------------------------------------------------------------
 
 void Main_Game2::Update() {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_) return;
+  KeyboardPlay();
+  if (MyProcess != Process::Question) return;
   NowTime -= Time::deltaTime * TimeRate;
   if (NowTime < 0) {
     NowTime = 0;
@@ -659,6 +670,31 @@ Seq Main_Game2::QuestionToResult() {
 
 void Main_Game2::PlayVoice() {
   if (MyProcess == Process::Question) PlayVoice2();
+}
+
+void Main_Game2::PlayVoiceSlow() {
+  if (MyProcess != Process::Question) return;
+  if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
+}
+
+// Typed letters press the first free button of that letter (a space is a key
+// of its own where it is one of the blanks); Backspace is the backspace
+// button, Escape pauses. P is a letter here, not the pause key.
+void Main_Game2::KeyboardPlay() {
+  for (const std::string& k : UI_Keyboard::Keys()) {
+    if (k == "\b") {
+      UI_Keyboard::Press(BackBtnPos);
+      continue;
+    }
+    const std::string key = UI_Keyboard::Lower(k);
+    if (key.size() != 1) continue;
+    for (size_t i = 0; i < AnsListCopy.size() && i < AnswerBtns.size(); ++i) {
+      const char c = AnsListCopy[i];
+      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
+    }
+  }
+  UI_Keyboard::PressOnKey("back", PauseBtn);
 }
 
 void Main_Game2::TapPause() {

@@ -33,6 +33,7 @@ class Main_Game2 : public Behaviour {
   void InputAnswer(int Input);
   void TapWordBack();
   void PlayVoice();
+  void PlayVoiceSlow();  // a long press on the sound button
   void TapPause();
   void TapResume();
   void ExitGame();
@@ -92,6 +93,7 @@ class Main_Game2 : public Behaviour {
   void SetSlotText(int i, const std::string& t);
   void SetButtonUsed(int i, bool used);
   void AnswerCheck();
+  void KeyboardPlay();
   // Timed sequences
   Seq InScene();
   Seq QuestionIN();
@@ -107,6 +109,7 @@ class Main_Game2 : public Behaviour {
   AudioPlayer* BG_AudioPlayer = nullptr;
   AudioPlayer* Voice_AudioPlayer = nullptr;
   std::shared_ptr<AudioClip> SE_NoTime;
+  std::shared_ptr<AudioClip> SE_WordVoiceSlow;
   UI_BlackFadeInOut* Black = nullptr;
   Widget* StartShow = nullptr;
   Widget* StartSatgeNum = nullptr;
@@ -114,6 +117,7 @@ class Main_Game2 : public Behaviour {
   Widget* CountText = nullptr;
   Widget* Q_Area = nullptr;
   Widget* Q_Pic = nullptr;
+  Widget* Q_PicWord = nullptr;  // the word in large type where it has no picture
   Widget* QuestionUserLan = nullptr;
   Widget* ProgressNum = nullptr;
   Widget* TimeBar = nullptr;
@@ -150,6 +154,7 @@ class Main_Game2 : public Behaviour {
   Widget* ScoreArea = nullptr;
   Widget* Money = nullptr;
   Widget* SoundBtn = nullptr;
+  Widget* PauseBtn = nullptr;
   Widget* AnswerArea = nullptr;
   Widget* AllCats = nullptr;
   Widget* QuesArea = nullptr;

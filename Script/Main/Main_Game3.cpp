@@ -12,6 +12,7 @@
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_WordReview.h"
@@ -54,6 +55,7 @@ constexpr float kIdleHalfPeriod = 0.9f;
 Main_Game3::Main_Game3() {
   Bind("AnswerCheck", &Main_Game3::AnswerCheck);
   Bind("PlayVoice", &Main_Game3::PlayVoice);
+  Bind("PlayVoiceSlow", &Main_Game3::PlayVoiceSlow);
   Bind("TapPause", &Main_Game3::TapPause);
   Bind("TapResume", &Main_Game3::TapResume);
   Bind("ExitGame", &Main_Game3::ExitGame);
@@ -79,9 +81,11 @@ void Main_Game3::Awake() {
   CountText = Find("CountText");
   static const char* kArea[] = {"Q_Area", "Q_Area2", "Q_Area3"};
   static const char* kPic[] = {"Q_Pic", "Q_Pic2", "Q_Pic3"};
+  static const char* kPicWord[] = {"Q_PicWord", "Q_PicWord2", "Q_PicWord3"};
   for (int i = 0; i < 3; ++i) {
     Q_Areas[i] = Find(kArea[i]);
     Q_Pics[i] = Find(kPic[i]);
+    Q_PicWords[i] = Find(kPicWord[i]);
     Pics[i] = Find("Pic" + std::to_string(i + 1));
     AnswerBtn[i] = Find("AnswerBtn" + std::to_string(i));
     AnswerText[i] = Find("AnswerText" + std::to_string(i));
@@ -93,6 +97,7 @@ void Main_Game3::Awake() {
   FinalAnswer = Find("FinalAnswer");
   FinalAnswerEngText = Find("FinalAnswerEngText");
   Btn_Voice = Find("Btn_Voice");
+  PauseBtn = Find("PauseBtn");
   TimeBar = Find("TimeBar");
   TimeText = Find("TimeText");
   GameScore = FindBehaviour<UI_ScoreRun>("GameScore");
@@ -116,10 +121,10 @@ void Main_Game3::Awake() {
   AllCats = Find("AllCats");
   ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
            CountText && QAreaAll && ProgressNum && Question && CorrectAnswerText && FinalAnswer && FinalAnswerEngText &&
-           Btn_Voice && TimeBar && TimeText && GameScore && CorrectImage && WrongImage && AddScore && ScoreAddNum &&
+           Btn_Voice && PauseBtn && TimeBar && TimeText && GameScore && CorrectImage && WrongImage && AddScore && ScoreAddNum &&
            CatRun && Finish && FinishBlack && ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea &&
            Money && AllCats && TimeBarSprite.size() == 3 && AnswerImage.size() == 2 && OorX.size() == 2;
-  for (int i = 0; i < 3; ++i) ready_ = ready_ && Q_Areas[i] && Q_Pics[i] && Pics[i] && AnswerBtn[i] && AnswerText[i];
+  for (int i = 0; i < 3; ++i) ready_ = ready_ && Q_Areas[i] && Q_Pics[i] && Q_PicWords[i] && Pics[i] && AnswerBtn[i] && AnswerText[i];
   for (int i = 0; i < 10; ++i) ready_ = ready_ && Cats[i] && MyWord[i];
   for (Widget* w : CatDeco) ready_ = ready_ && w;
 }
@@ -213,6 +218,7 @@ void Main_Game3::QuestionSet() {
   Question->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
   FinalAnswerEngText->SetText(w);
   SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
 
   AnswerId = Random::Range(0, 3);
   CorrectAnswerText->SetText(w);
@@ -253,7 +259,13 @@ void Main_Game3::QuestionSet() {
     case 1: shown = {OtherAnswer1, w, OtherAnswer2}; break;
     default: shown = {OtherAnswer2, OtherAnswer1, w}; break;
   }
-  for (int i = 0; i < 3; ++i) Q_Pics[i]->SetSprite("LoadImage/word/" + shown[i]);
+  for (int i = 0; i < 3; ++i) {
+    Q_Pics[i]->SetSprite("LoadImage/word/" + shown[i]);
+    // A word of a teacher's pack may come without a picture: its word stands on the card instead.
+    const bool hasPic = Q_Pics[i]->image && Q_Pics[i]->image->sprite;
+    Q_PicWords[i]->SetText(hasPic ? std::string() : shown[i]);
+    Q_PicWords[i]->SetActive(!hasPic);
+  }
 
   NowTime = 10;
   QuestionProgress = k;
@@ -317,7 +329,9 @@ void Main_Game3::SetIdle(bool on) {
 // ---- Per frame ------------------------------------------------------------
 
 void Main_Game3::Update() {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_) return;
+  UI_Keyboard::QuizKeys({AnswerBtn.begin(), AnswerBtn.end()}, Btn_Voice, PauseBtn);
+  if (MyProcess != Process::Question) return;
   NowTime -= Time::deltaTime * TimeRate;
   if (NowTime < 0) {
     NowTime = 0;
@@ -511,6 +525,11 @@ Seq Main_Game3::QuestionToResult() {
 
 void Main_Game3::PlayVoice() {
   if (MyProcess == Process::Question) PlayVoice2();
+}
+
+void Main_Game3::PlayVoiceSlow() {
+  if (MyProcess != Process::Question) return;
+  if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
 }
 
 void Main_Game3::TapPause() {

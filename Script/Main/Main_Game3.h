@@ -32,6 +32,7 @@ class Main_Game3 : public Behaviour {
   // Bound to the scene's controls.
   void AnswerCheck(int InputId);
   void PlayVoice();
+  void PlayVoiceSlow();  // a long press on the sound button
   void TapPause();
   void TapResume();
   void ExitGame();
@@ -100,6 +101,7 @@ class Main_Game3 : public Behaviour {
   Widget* CountText = nullptr;
   std::array<Widget*, 3> Q_Areas{};  // Q_Area, Q_Area2, Q_Area3
   std::array<Widget*, 3> Q_Pics{};   // Q_Pic, Q_Pic2, Q_Pic3
+  std::array<Widget*, 3> Q_PicWords{};  // Q_PicWord..3: the word where it has no picture
   std::array<Widget*, 3> Pics{};     // Pic1..Pic3
   std::array<Widget*, 3> AnswerBtn{};
   std::array<Widget*, 3> AnswerText{};
@@ -111,6 +113,8 @@ class Main_Game3 : public Behaviour {
   Widget* FinalAnswer = nullptr;
   Widget* FinalAnswerEngText = nullptr;
   Widget* Btn_Voice = nullptr;
+  Widget* PauseBtn = nullptr;
+  std::shared_ptr<AudioClip> SE_WordVoiceSlow;
   Widget* TimeBar = nullptr;
   std::vector<std::shared_ptr<Sprite>> TimeBarSprite;
   Widget* TimeText = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_Message)
@@ -30,6 +31,12 @@ void UI_Message::Resolve() {
 }
 
 void UI_Message::Awake() { Resolve(); }
+
+void UI_Message::Update() {
+  if (!MessageView || !MessageView->ActiveInHierarchy()) return;
+  if (!UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "OK")))
+    UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Yes"));
+}
 
 void UI_Message::ShowMessage(const std::string& Message) {
   Resolve();

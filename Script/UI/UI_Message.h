@@ -10,6 +10,7 @@ class UI_Message : public Behaviour {
   UI_Message();
   void Configure(Config& c) override;
   void Awake() override;
+  void Update() override;  // Enter: OK, or yes to a purchase
 
   void ShowMessage(const std::string& Message);
   void ShowMessageAutoClose(const std::string& Message);

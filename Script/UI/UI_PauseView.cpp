@@ -4,6 +4,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Menu.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_PauseView)
@@ -13,6 +14,12 @@ UI_PauseView::UI_PauseView() { Bind("TapExit", &UI_PauseView::TapExit); }
 void UI_PauseView::Configure(Config& c) { onExit_ = c.String("OnExit", ""); }
 
 void UI_PauseView::Awake() { Black2 = UI_Part::Find(this, "Black2"); }
+
+void UI_PauseView::Update() {
+  if (leaving_) return;
+  Widget* resume = UI_Part::FindOptional(widget, "Resume");
+  if (!UI_Keyboard::PressOnEnter(resume)) UI_Keyboard::PressOnKey("back", resume);
+}
 
 void UI_PauseView::TapExit() {
   if (leaving_ || !Black2) return;  // a second tap while fading changes nothing

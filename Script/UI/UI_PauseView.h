@@ -10,6 +10,7 @@ class UI_PauseView : public Behaviour {
   UI_PauseView();
   void Configure(Config& c) override;
   void Awake() override;
+  void Update() override;  // Enter or Escape: resume
 
   void TapExit();
 

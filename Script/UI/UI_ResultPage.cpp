@@ -15,6 +15,7 @@
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Part.h"
 #include "Script/UI/UI_ScoreRun.h"
@@ -108,6 +109,13 @@ void UI_ResultPage::ShowPose(int id) {
 }
 
 // ---- Evaluation -------------------------------------------------------------
+
+// Enter goes on: from the score to the word review, from the review out of the round.
+void UI_ResultPage::Update() {
+  if (!ResultPage || !ResultPage->ActiveInHierarchy()) return;
+  if (WordReviewPage && WordReviewPage->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(Find("ReviewExit"));
+  else UI_Keyboard::PressOnEnter(ButToReview);
+}
 
 void UI_ResultPage::Show() {
   if (!ready_) return;

@@ -23,6 +23,7 @@ class UI_ResultPage : public Behaviour {
   UI_ResultPage();
   void Configure(Config& c) override;
   void Awake() override;
+  void Update() override;  // Enter: the page's forward control
 
   enum class Process { Ready = 0, Result = 1, WordReview = 2, wait = 3 };
 

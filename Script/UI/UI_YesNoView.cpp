@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_YesNoView)
@@ -32,6 +33,10 @@ void UI_YesNoView::Resolve() {
 }
 
 void UI_YesNoView::Awake() { Resolve(); }
+
+void UI_YesNoView::Update() {
+  if (MessageView && MessageView->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Yes"));
+}
 
 void UI_YesNoView::ShowMessage(const std::string& Message) { Show(Message, true); }
 

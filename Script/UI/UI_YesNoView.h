@@ -12,6 +12,7 @@ class UI_YesNoView : public Behaviour {
   UI_YesNoView();
   void Configure(Config& c) override;
   void Awake() override;
+  void Update() override;  // Enter: yes
 
   void ShowMessage(const std::string& Message);
   void ShowMessageNOMoney(const std::string& Message);
