@@ -24,6 +24,8 @@ Main_WrongWord::Main_WrongWord() {
   Bind("PageR", &Main_WrongWord::PageR);
   Bind("PageL", &Main_WrongWord::PageL);
   Bind("TapWord", &Main_WrongWord::TapRow);
+  Bind("TapWordSlow", &Main_WrongWord::TapRowSlow);
+  Bind("TapSlow", &Main_WrongWord::TapSlow);
   Bind("OpenMode", &Main_WrongWord::OpenMode);
   Bind("CloseMode", &Main_WrongWord::CloseMode);
   Bind("PlayGame", &Main_WrongWord::PlayGame);
@@ -41,6 +43,9 @@ void Main_WrongWord::Awake() {
   WordBigContent = Find("WordBigContent");
   WordBigText = Find("WordBigText");
   WordBigPic = Find("WordBigPic");
+  WordBigPicWord = Find("WordBigPicWord");
+  WordBigSlow = Find("WordBigSlow");
+  for (int i = 0; i < kRows; ++i) RowPicWords[i] = Find("WrongWords" + std::to_string(i) + ".PicWord");
   ModeView = Find("ModeView");
   ModeItem = Find("ModeItem");
   MyMessage = FindBehaviour<UI_Message>("MyMessage");
@@ -53,6 +58,8 @@ void Main_WrongWord::Awake() {
            WordBigPic && ModeView && ModeItem && MyMessage && blackfade && WordAllUI && BG_AudioPlayer && SE_AudioPlayer &&
            Voice_AudioPlayer;
   for (auto* r : WrongWords) ready_ = ready_ && r;
+  for (auto* p : RowPicWords) ready_ = ready_ && p;
+  ready_ = ready_ && WordBigPicWord && WordBigSlow;
   if (!ready_ && GetScene()) GetScene()->Error("Main_WrongWord: the scene lacks parts; the screen stays idle");
   for (auto* r : WrongWords)
     if (r) r->Resolve();
@@ -96,7 +103,7 @@ void Main_WrongWord::LoadWord() {
   for (int j = (CurPage - 1) * kRows; j < n && j < CurPage * kRows; ++j) {
     UI_WrongWord* r = WrongWords[j % kRows];
     const std::string& w = book.EnglishList[j];
-    r->WordPic->SetSprite("LoadImage/word/" + w);
+    ShowPicture(r->WordPic, RowPicWords[j % kRows], w);
     r->EngText->SetText(w);
     r->UserLanText->SetText(j < int(book.UserLanList.size()) ? book.UserLanList[j] : "");
     r->WrongNum->SetText(std::to_string(j < int(book.WrongCount.size()) ? book.WrongCount[j] : 0));
@@ -146,22 +153,66 @@ void Main_WrongWord::TapRow(int row) {
   TapWord(WrongWords[row]->EngText);
 }
 
+void Main_WrongWord::TapRowSlow(int row) {
+  if (row < 0 || row >= kRows || !WrongWords[row]) return;
+  TapWordSlow(WrongWords[row]->EngText);
+}
+
 void Main_WrongWord::TapWord(Widget* ThisWord) {
   if (MyProcess != Process::Standby || !ThisWord) return;
   MyProcess = Process::wait;
   StopAllSequences();
   PlaySE("SE_Tap");
-  StartSequence("ShowWord", ShowWord(ThisWord->Text()));
+  StartSequence("ShowWord", ShowWord(ThisWord->Text(), false, false));
 }
 
-Seq Main_WrongWord::ShowWord(std::string w) {
-  WordBigPic->SetSprite("LoadImage/word/" + w);
-  WordBigText->SetText(w);
-  WordBig->SetActive(true);
-  Tween::ScaleTo(WordBigContent, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
-  co_await Wait(0.3);
-  if (auto voice = Resources::LoadClip("Sound/Voice/" + w)) Voice_AudioPlayer->PlayOneShot(voice);
-  co_await Wait(0.9);
+void Main_WrongWord::TapWordSlow(Widget* ThisWord) {
+  if (MyProcess != Process::Standby || !ThisWord) return;
+  MyProcess = Process::wait;
+  StopAllSequences();
+  PlaySE("SE_Tap");
+  StartSequence("ShowWord", ShowWord(ThisWord->Text(), true, false));
+}
+
+// The enlarged word stays while its slowed voice plays, then closes as usual.
+void Main_WrongWord::TapSlow() {
+  if (!WordBig->ActiveSelf() || bigWord_.empty()) return;
+  StopAllSequences();
+  PlaySE("SE_Tap");
+  // Tapped while closing: it opens again.
+  Tween::Stop(WordBigContent, TweenKind::Scale);
+  Tween::ScaleTo(WordBigContent, GameData::Size1, 0.2f).SetEase(Ease::easeOutBack);
+  StartSequence("ShowWord", ShowWord(bigWord_, true, true));
+}
+
+// A word of a teacher's pack may come without a picture: its word stands there
+// instead of an empty frame.
+void Main_WrongWord::ShowPicture(Widget* pic, Widget* label, const std::string& w) {
+  auto sprite = Resources::LoadSprite("LoadImage/word/" + w);
+  const bool hasPic = sprite != nullptr;
+  if (hasPic) pic->SetSprite(sprite);
+  else pic->SetSprite("UI/Notebook/EmptyPicture");
+  label->SetText(hasPic ? std::string() : w);
+  label->SetActive(!hasPic);
+}
+
+void Main_WrongWord::PlayWordVoice(const std::string& w, bool slow) {
+  auto voice = slow ? Resources::LoadClip("Sound/VoiceSlow/" + w) : nullptr;
+  if (!voice) voice = Resources::LoadClip("Sound/Voice/" + w);
+  if (voice) Voice_AudioPlayer->PlayOneShot(voice);
+}
+
+Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
+  bigWord_ = w;
+  if (!shown) {
+    ShowPicture(WordBigPic, WordBigPicWord, w);
+    WordBigText->SetText(w);
+    WordBig->SetActive(true);
+    Tween::ScaleTo(WordBigContent, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
+    co_await Wait(0.3);
+  }
+  PlayWordVoice(w, slow);
+  co_await Wait(slow ? 1.8 : 0.9);
   Tween::ScaleTo(WordBigContent, GameData::Size0, 0.3f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.3);
   WordBig->SetActive(false);

@@ -29,6 +29,8 @@ class Main_WrongWord : public Behaviour {
   void CloseMode();
   void PlayGame(int GameMode);
   void ExitToMenu();
+  void TapWordSlow(Widget* ThisWord);  // a long press on a row: the word shown, its slowed voice
+  void TapSlow();                     // the slow control beside the enlarged word
 
   Process MyProcess = Process::wait;
   int WordCount = 0;
@@ -47,6 +49,9 @@ class Main_WrongWord : public Behaviour {
   Widget* WordBigContent = nullptr;
   Widget* WordBigText = nullptr;
   Widget* WordBigPic = nullptr;
+  Widget* WordBigPicWord = nullptr;  // the word in large type where it has no picture
+  Widget* WordBigSlow = nullptr;
+  std::array<Widget*, kRows> RowPicWords{};  // WrongWords0.PicWord ..
   Widget* ModeView = nullptr;
   Widget* ModeItem = nullptr;
   UI_Message* MyMessage = nullptr;
@@ -58,11 +63,15 @@ class Main_WrongWord : public Behaviour {
 
  private:
   void TapRow(int row);
+  void TapRowSlow(int row);
+  void ShowPicture(Widget* pic, Widget* label, const std::string& w);
+  void PlayWordVoice(const std::string& w, bool slow);
   void ScreenFit();
   void LoadWord();
   void PlaySE(const std::string& name);
   Seq InScene();
-  Seq ShowWord(std::string w);
+  Seq ShowWord(std::string w, bool slow, bool shown);
+  std::string bigWord_;  // the word shown large
   Seq OutScene();
   bool ready_ = false;
 };
