@@ -47,6 +47,37 @@ struct LongStage {
   }
 };
 
+// The game's resources with the first word of stage 1 replaced by a word
+// that has no picture, no voice and no slowed voice, and the second word
+// ("dog") without its slowed voice.
+struct BareWordStage {
+  fs::path root;
+  BareWordStage() {
+    root = fs::temp_directory_path() / ("pimo-teach-bare-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path real = fs::path(PIMO_SOURCE_DIR) / "Resources";
+    fs::create_directories(root / "VocabularyData");
+    fs::create_directories(root / "Sound" / "VoiceSlow");
+    for (auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != "VocabularyData" && e.path().filename() != "Sound")
+        fs::create_directory_symlink(e.path(), root / e.path().filename());
+    for (auto& e : fs::directory_iterator(real / "Sound"))
+      if (e.path().filename() != "VoiceSlow") fs::create_directory_symlink(e.path(), root / "Sound" / e.path().filename());
+    for (auto& e : fs::directory_iterator(real / "Sound" / "VoiceSlow"))
+      if (e.path().stem() != "dog") fs::create_symlink(e.path(), root / "Sound" / "VoiceSlow" / e.path().filename());
+    for (auto& e : fs::directory_iterator(real / "VocabularyData"))
+      if (e.path().filename() != "stage1") fs::create_symlink(e.path(), root / "VocabularyData" / e.path().filename());
+    std::ifstream in(real / "VocabularyData" / "stage1");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = "quokka\t短尾矮袋鼠\t短尾矮袋鼠\tクオッカ" + text.substr(text.find('\n'));
+    std::ofstream(root / "VocabularyData" / "stage1") << text;
+  }
+  ~BareWordStage() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
 struct Teach : ::testing::Test {
   std::unique_ptr<Harness> h;
   Main_Menu* menu = nullptr;
@@ -215,6 +246,51 @@ TEST_F(Teach, ThePictureShowsOnlyInsideTheFrame) {
   ASSERT_TRUE(Until("1/10", 1));
   h->Wait(1);
   EXPECT_FLOAT_EQ(pic->image->fillAmount, 1);
+}
+
+TEST_F(Teach, TheSlowControlPlaysTheShownWordsSlowedVoice) {
+  Open();
+  h->Wait(0.1);
+  EXPECT_EQ(h->Tap("Teach.Slow"), "Teach.Slow");  // no word on the card yet: nothing
+  ASSERT_TRUE(Until("2/10", 6));
+  h->Wait(0.45);
+  h->Sounds();
+  const std::string word = GameData::QuestionData.EnglishList[1];
+  EXPECT_EQ(h->Tap("Teach.Slow"), "Teach.Slow");
+  const auto sounds = h->Sounds();
+  EXPECT_TRUE(Has(sounds, "Sound/VoiceSlow/" + word));
+  EXPECT_FALSE(Has(sounds, "Sound/Voice/" + word));
+  EXPECT_EQ(W("Voice_AudioPlayer")->audio->clip->Path(), "Sound/VoiceSlow/" + word);
+  // The presentation goes on with the next word.
+  ASSERT_TRUE(Until("3/10", 3.5));
+}
+
+TEST_F(Teach, AWordWithoutPictureShowsItsWordAndTheSlowControlFallsBackToTheVoice) {
+  BareWordStage stage;
+  Harness::Setup s;
+  s.resourcesDir = stage.root.string();
+  h = std::make_unique<Harness>(s);
+  Open();
+  ASSERT_TRUE(Until("1/10", 1));
+  EXPECT_EQ(W("Teach.EngText")->Text(), "quokka");
+  EXPECT_TRUE(W("Teach.PicWord")->ActiveInHierarchy());
+  EXPECT_EQ(W("Teach.PicWord")->Text(), "quokka");
+  EXPECT_EQ(W("Teach.PicWord")->text->font, "word");
+  EXPECT_FALSE(W("Teach.WordImage")->ActiveSelf());
+  h->Wait(1);
+  EXPECT_FLOAT_EQ(W("Teach.PicWord")->Alpha(), 1);
+  h->Sounds();
+  h->Tap("Teach.Slow");
+  EXPECT_TRUE(h->Sounds().empty());  // neither voice exists: silent
+  ASSERT_TRUE(Until("2/10", 3.5));
+  EXPECT_FALSE(W("Teach.PicWord")->ActiveSelf());
+  EXPECT_TRUE(W("Teach.WordImage")->ActiveSelf());
+  ASSERT_EQ(GameData::QuestionData.EnglishList[1], "dog");
+  EXPECT_EQ(W("Teach.WordImage")->image->SpritePath(), "LoadImage/word/dog");
+  h->Wait(0.45);
+  h->Sounds();
+  h->Tap("Teach.Slow");  // no slowed recording: the normal voice
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/dog"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 UI_TeachView::UI_TeachView() {
   Bind("Replay", &UI_TeachView::Replay);
   Bind("CloseTeachView", &UI_TeachView::CloseTeachView);
+  Bind("PlaySlow", &UI_TeachView::PlaySlow);
 }
 
 void UI_TeachView::Resolve() {
@@ -31,6 +32,7 @@ void UI_TeachView::Resolve() {
   Cat = UI_Part::Find(this, "Cat");
   CatHand = UI_Part::Find(this, "CatHand");
   WordNum = UI_Part::Find(this, "WordNum");
+  PicWord = UI_Part::Find(this, "PicWord");
 }
 
 void UI_TeachView::Awake() { Resolve(); }
@@ -47,6 +49,7 @@ void UI_TeachView::ShowTeachView() {
   ImagePos->localPosition = ImagePosHide;
   EngText->SetText("");
   ULanText->SetText("");
+  if (PicWord) PicWord->SetActive(false);
   TeachView->SetActive(true);
   Cat->SetPosition({437, -509, 0});
   if (Widget* hat = UI_Part::FindOptional(widget, "CatHat")) GameData::SetCatDeco({hat});
@@ -67,7 +70,7 @@ Seq UI_TeachView::StartTeach() {
     const std::string& word = data.EnglishList[i_];
     EngText->SetText(word);
     ULanText->SetText(i_ < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[i_] : std::string());
-    WordImage->SetSprite("LoadImage/word/" + word);
+    ShowPicture(word);
     Tween::RotateTo(CatHand, HandDown, 0.3f);
     PlaySE("SE_Flip");
     Tween::MoveTo(ImagePos, ImagePosShow, 0.8f).Local();
@@ -90,10 +93,41 @@ Seq UI_TeachView::StartTeach() {
       Tween::MoveTo(ImagePos, ImagePosHide, 0.6f).Local();
       EngText->SetActive(false);
       ULanText->SetActive(false);
+      if (PicWord) PicWord->SetActive(false);
       co_await Wait(0.6);
     }
   }
   Log::Write("Teach_Finish!");
+}
+
+// A word of a teacher's pack may come without a picture: the word itself
+// fills the frame in large type.
+void UI_TeachView::ShowPicture(const std::string& word) {
+  auto sprite = Resources::LoadSprite("LoadImage/word/" + word);
+  WordImage->SetSprite(sprite);
+  WordImage->SetActive(sprite != nullptr);
+  if (PicWord) {
+    PicWord->SetText(sprite ? std::string() : word);
+    PicWord->SetActive(sprite == nullptr);
+    if (!sprite) {
+      PicWord->SetAlpha(0);
+      Tween::FadeTo(PicWord, 1.0f, 0.5f).Delay(0.3f);
+    }
+  }
+}
+
+void UI_TeachView::PlaySlow() {
+  Resolve();
+  if (!TeachView || !TeachView->ActiveSelf() || !Voice_AudioPlayer || !EngText) return;
+  const std::string word = EngText->Text();
+  if (word.empty()) return;
+  auto voice = Resources::LoadClip("Sound/VoiceSlow/" + word);
+  if (!voice) voice = Resources::LoadClip("Sound/Voice/" + word);
+  if (!voice) return;
+  Voice_AudioPlayer->clip = voice;
+  Voice_AudioPlayer->Play();
+  Tween::ScaleTo(EngText, WordSpeak, 0.2f);
+  Invoke("SlowWordBack", 0.2f, [this] { Tween::ScaleTo(EngText, GameData::Size1, 0.3f); });
 }
 
 void UI_TeachView::Replay() {
@@ -104,6 +138,7 @@ void UI_TeachView::Replay() {
   Tween::MoveTo(ImagePos, ImagePosHide, 0.5f).Local();
   EngText->SetActive(false);
   ULanText->SetActive(false);
+  if (PicWord) PicWord->SetActive(false);
   StartSequence("StartTeach", StartTeach());
 }
 

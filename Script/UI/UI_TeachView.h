@@ -16,6 +16,9 @@ class UI_TeachView : public Behaviour {
   void ShowTeachView();
   void Replay();
   void CloseTeachView();
+  // The slow control beside the word: the word's slowed voice (its normal
+  // voice when the slowed one is missing).
+  void PlaySlow();
 
   Vec3 ImagePosShow{0, 17, 0};
   Vec3 ImagePosHide{0, 313, 0};
@@ -34,10 +37,12 @@ class UI_TeachView : public Behaviour {
   Widget* Cat = nullptr;
   Widget* CatHand = nullptr;
   Widget* WordNum = nullptr;
+  Widget* PicWord = nullptr;
 
  private:
   void Resolve();
   void PlaySE(const std::string& name);
+  void ShowPicture(const std::string& word);
   Seq StartTeach();
   Seq ExitToMenu();
   int i_ = 0;
