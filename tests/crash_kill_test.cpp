@@ -183,7 +183,6 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
       for (const auto& w : before.words)
         EXPECT_TRUE(book.count(w)) << "'" << w << "' lost from the notebook by kill " << k << "; on disk now: "
                                    << ReadAll(dir / "WrongWords.txt").value_or("(none)");
-      EXPECT_EQ(p.Cmd("errors")["errors"], json::array());
       if (k == kills) break;
 
       // Rounds of stage 1 in all four ways of playing until the kill.

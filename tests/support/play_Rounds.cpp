@@ -104,12 +104,16 @@ bool PlayRounds::LeaveResultPage(const std::string& round) {
   }
   if (!reviewing) return Fail("the result page never reached its review");
   Cmd("wait 0.5");
+  json hit;
   if (!Until([&] {
         if (Scene() != round) return true;
-        Cmd("tap ReviewExit");
+        hit = Cmd("tap ReviewExit")["hit"];
+        // Now and then the page asks for a rating first: not now.
+        if (hit.is_string() && hit.get<std::string>().rfind("YesNo.", 0) == 0) Cmd("tap YesNo.No");
         return Scene() != round;
       }, 10))
-    return Fail("the review did not let go of " + round);
+    return Fail("the review did not let go of " + round + " (the exit tap hit " + hit.dump() + ", the page is " +
+                Screen().value("ResultPage", json::object()).dump() + ")");
   return true;
 }
 
