@@ -291,7 +291,8 @@ void Main_Menu::LoadMapStageData() {
 
 void Main_Menu::ShowShine() {
   const int L = Prefs::GetInt("LastStage", 1);
-  if (L <= 39 && GameData::MapOfStage(L) == GameData::CurMap) {
+  // A stored value outside 1..39 (hand-edited or from an old file) shows no shine.
+  if (L >= 1 && L <= 39 && GameData::MapOfStage(L) == GameData::CurMap) {
     const int k = (L - 1) % 5;
     const Vec3 at = StagePoint[k]->localPosition + StageBtns[k]->localPosition;
     ShineObj->localPosition = {at.x, at.y + 66, 0};
