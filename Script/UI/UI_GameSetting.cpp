@@ -1,5 +1,8 @@
 #include "Script/UI/UI_GameSetting.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "Engine/Audio/Audio.h"
@@ -7,9 +10,14 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/ProgressTransfer.h"
+#include "Script/Data/WordPacks.h"
+#include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_GameSetting)
@@ -28,6 +36,11 @@ std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& k
     c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
   return out;
 }
+
+namespace fs = std::filesystem;
+
+// Traditional or simplified by the player's language.
+std::string Say(const char* tw, const char* cn) { return GameData::IsSimplified() ? cn : tw; }
 
 const char* const kLanCodes[3] = {"TW", "CN", "JP"};
 const float kLanY[3] = {58, -22, -103};
@@ -49,6 +62,9 @@ UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
     Bind("TapComic", &UI_GameSetting::TapComic);
     Bind("TapSuper", &UI_GameSetting::TapSuper);
   }
+  Bind("TapExport", &UI_GameSetting::TapExport);
+  Bind("TapImport", &UI_GameSetting::TapImport);
+  Bind("TapWordPack", &UI_GameSetting::TapWordPack);
 }
 
 void UI_GameSetting::Configure(Config& c) {
@@ -72,6 +88,11 @@ void UI_GameSetting::Resolve() {
     LabelItems2 = UI_Part::Find(this, "LabelItems2");
     LabelItems3 = UI_Part::Find(this, "LabelItems3");
   }
+  WordPackName = UI_Part::Find(this, "WordPackName");
+  if (Widget* m = UI_Part::Find(this, "Message")) {
+    Message = m->Get<UI_Message>();
+    if (!Message) Find(m->name + " (behaviour)");
+  }
   for (int i = 0; i < 3; ++i) {
     SettingTitle[i] = UI_Part::FindOptional(widget, "SettingTitle" + std::to_string(i + 1));
     SettingContent[i] = UI_Part::FindOptional(widget, "SettingContent" + std::to_string(i + 1));
@@ -92,6 +113,11 @@ void UI_GameSetting::OnEnable() {
     if (SettingTitle[i]) SettingTitle[i]->SetText(Text_GameMessage::GetMessage(13 + i));
     if (SettingContent[i]) SettingContent[i]->SetText(Text_GameMessage::GetMessage(16 + i));
   }
+  const std::string chosen = WordPacks::Chosen();
+  const auto packs = WordPacks::List();
+  auto it = std::find(packs.begin(), packs.end(), chosen);
+  packCursor_ = chosen.empty() || it == packs.end() ? 0 : static_cast<size_t>(it - packs.begin()) + 1;
+  ShowWordPack();
 }
 
 void UI_GameSetting::PlaySE(const std::string& name) {
@@ -215,6 +241,126 @@ void UI_GameSetting::TapLine() { OpenLink("Sticker"); }
 void UI_GameSetting::TapComic() { OpenLink("Comic"); }
 void UI_GameSetting::TapSuper() { OpenLink(Device::Platform() == "iPhone" ? "OtherAppIPhone" : "OtherAppAndroid"); }
 
+// ---- Progress file and word packs ---------------------------------------------
+
+void UI_GameSetting::ShowWordPack() {
+  if (!WordPackName) return;
+  const std::string chosen = WordPacks::Chosen();
+  WordPackName->SetText(chosen.empty() ? Say("無", "无") : chosen);
+}
+
+void UI_GameSetting::ShowMessage(const std::string& text) {
+  if (!Message) return;
+  // These messages may name a file or a line: they shrink to stay in the box.
+  if (Message->NormalMessageText && Message->NormalMessageText->text) {
+    Message->NormalMessageText->text->size = 32;
+    Message->NormalMessageText->text->bestFit = true;
+  }
+  Message->ShowMessage(text);
+}
+
+std::string UI_GameSetting::ExportFileName() {
+  const LocalDate d = Device::Today();
+  char name[64];
+  std::snprintf(name, sizeof name, "pimo-progress-%04d%02d%02d.json", d.year, d.month, d.day);
+  return name;
+}
+
+std::string UI_GameSetting::NewestProgressFile() {
+  std::error_code ec;
+  std::string best;
+  fs::file_time_type bestTime{};
+  for (fs::directory_iterator it(DataFolder::Home(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("pimo-progress-", 0) != 0 || name.size() < 19 || name.substr(name.size() - 5) != ".json") continue;
+    std::error_code e2;
+    if (!it->is_regular_file(e2)) continue;
+    const auto t = it->last_write_time(e2);
+    if (e2) continue;
+    if (best.empty() || t > bestTime || (t == bestTime && name > fs::path(best).filename().string())) {
+      best = it->path().string();
+      bestTime = t;
+    }
+  }
+  return best;
+}
+
+void UI_GameSetting::TapExport() {
+  Resolve();
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_Press2");
+  WrongWordData::SaveData();
+  const std::string path = (fs::path(DataFolder::Home()) / ExportFileName()).string();
+  const TransferResult r = ProgressTransfer::Export(path);
+  Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
+  std::string text = r.Chinese(GameData::IsSimplified());
+  if (r.ok) text += "\n" + ExportFileName();
+  ShowMessage(text);
+}
+
+void UI_GameSetting::TapImport() {
+  Resolve();
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_Press2");
+  const std::string path = NewestProgressFile();
+  if (path.empty()) {
+    Log::Write("Import: no pimo-progress file in " + DataFolder::Home());
+    ShowMessage(Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
+    return;
+  }
+  const TransferResult r = ProgressTransfer::Import(path);
+  Log::Write(r.ok ? "Import: " + path : "Import refused: " + r.english);
+  if (!r.ok) {
+    ShowMessage(r.Chinese(GameData::IsSimplified()));
+    return;
+  }
+  // The imported progress may speak another language and hold another map:
+  // the map is built again once the message is read, as a language change does.
+  MyProcess = Process::wait;
+  GameData::UserLanguage.reset();
+  GameData::isChangeLan = true;
+  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  StartSequence("ReloadAfterMessage", ReloadAfterMessage());
+}
+
+Seq UI_GameSetting::ReloadAfterMessage() {
+  co_await Wait(0.2);
+  while (Message && Message->MessageView && Message->MessageView->ActiveInHierarchy()) co_await Wait(0.1);
+  SceneManager::Get().LoadScene("Scene_Loading");
+}
+
+void UI_GameSetting::TapWordPack() {
+  Resolve();
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_turn");
+  const auto packs = WordPacks::List();
+  packCursor_ = packs.empty() ? 0 : (packCursor_ + 1) % (packs.size() + 1);
+  if (packCursor_ == 0) {
+    WordPacks::Choose("");
+    Prefs::Save();
+    Log::Write("WordPack: none");
+    ShowWordPack();
+    return;
+  }
+  const std::string& name = packs[packCursor_ - 1];
+  const auto problems = WordPacks::Check(name);
+  if (!problems.empty()) {
+    // Refused: the choice stays as it was, and the next tap tries the next pack.
+    Log::Write("WordPack refused: " + problems.front().Describe(false));
+    // The box shows the Chinese half of the description; the log keeps the English.
+    std::string why = problems.front().Describe(GameData::IsSimplified());
+    if (auto nl = why.find("\n  "); nl != std::string::npos) why = why.substr(nl + 3);
+    ShowMessage(Say("單字包「", "单词包「") + name + Say("」有問題，沒有選用。\n", "」有问题，没有选用。\n") + why);
+    ShowWordPack();
+    return;
+  }
+  WordPacks::Choose(name);
+  Prefs::Save();
+  Log::Write("WordPack: " + name);
+  ShowWordPack();
+}
+
 void UI_GameSetting::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
+  j["WordPack"] = WordPacks::Chosen();
 }

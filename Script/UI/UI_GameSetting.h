@@ -8,6 +8,7 @@
 
 class AudioPlayer;
 class Sprite;
+class UI_Message;
 
 class UI_GameSetting : public Behaviour {
  public:
@@ -31,6 +32,14 @@ class UI_GameSetting : public Behaviour {
   void TapLine();
   void TapComic();
   void TapSuper();
+  // Game tab, for families and teachers: the profile's progress to a file
+  // and back, and the choice of a teacher's word pack.
+  void TapExport();
+  void TapImport();
+  void TapWordPack();
+  // The newest pimo-progress-*.json in the data folder's home ("" = none).
+  static std::string NewestProgressFile();
+  static std::string ExportFileName();  // pimo-progress-YYYYMMDD.json, today
 
   // An address of Config/links ("FanPage", "Sticker", "Comic", "OtherAppIPhone",
   // "OtherAppAndroid", "RateIPhone", "RateAndroid"); "" when not configured.
@@ -52,6 +61,8 @@ class UI_GameSetting : public Behaviour {
   Widget* LabelItems3 = nullptr;
   Widget* SettingTitle[3] = {};
   Widget* SettingContent[3] = {};
+  Widget* WordPackName = nullptr;
+  UI_Message* Message = nullptr;
 
  protected:
   // The reduced panel has no tabs and no links.
@@ -60,6 +71,10 @@ class UI_GameSetting : public Behaviour {
   void ApplyVolumes();
   void Resolve();
   void OpenLink(const std::string& key);
+  void ShowWordPack();
+  void ShowMessage(const std::string& text);
+  Seq ReloadAfterMessage();
   bool withLinks_ = true;
+  size_t packCursor_ = 0;  // place in {none, packs...} of the row's last tap
   bool resolved_ = false;
 };
