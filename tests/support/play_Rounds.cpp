@@ -1,6 +1,8 @@
 #include "support/play_Rounds.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using nlohmann::json;
@@ -135,9 +137,14 @@ bool PlayRounds::PlayRound(double rightShare) {
       Answer(s, round, share(rng_) < rightShare);
       ++answered_;
     }
+    if (std::getenv("PIMO_PLAY_TRACE"))
+      std::fprintf(stderr, "%s q%d %s t=%.2f page=%s\n", round.c_str(), s.value("QuestionProgress", 0),
+                   s.value("MyProcess", "").c_str(), s.value("NowTime", 0.0), page.c_str());
     Cmd("frames 6");
   }
-  return Fail("the round of " + round + " did not end");
+  json s = Screen();
+  s.erase("PicTo");
+  return Fail("the round of " + round + " did not end: " + s.dump());
 }
 
 bool PlayRounds::ReplayNotebook(int mode, double rightShare) {
