@@ -95,10 +95,12 @@ TEST_F(LongPress, AButtonGreyedOrHiddenWhileHeldFiresNothing) {
 }
 
 TEST(LongPressFile, AnUnknownLongPressHandlerIsASceneError) {
-  auto s = SceneLoader::FromJson("Test", R"({"widgets":[{"name":"Host","behaviours":[{"type":"HoldRecorder"}],"children":[
+  auto s =
+      SceneLoader::FromJson("Test", R"({"widgets":[{"name":"Host","behaviours":[{"type":"HoldRecorder"}],"children":[
       {"name":"B","button":{"handler":"Click","longPress":"NoSuchHandler"}}]}]})");
   ASSERT_FALSE(s->errors.empty());
-  EXPECT_NE(s->errors[0].find("widget 'B': field 'button.longPress': no behaviour handles 'NoSuchHandler'"), std::string::npos)
+  EXPECT_NE(s->errors[0].find("widget 'B': field 'button.longPress': no behaviour handles 'NoSuchHandler'"),
+            std::string::npos)
       << s->errors[0];
 }
 

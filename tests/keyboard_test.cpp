@@ -17,7 +17,9 @@
 
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 // The round's ten words (the list repeated to ten), meanings m0..m9.
 void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<std::string> pool = {}) {

@@ -85,15 +85,17 @@ TEST(SlowVoice, AHoldOnEveryQuizSoundButtonPlaysTheSlowedRecording) {
 struct NoSlowFiles : ::testing::Test {
   fs::path root;
   void SetUp() override {
-    root = fs::temp_directory_path() / ("pimo_noslow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    root = fs::temp_directory_path() /
+           ("pimo_noslow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::remove_all(root);
     const fs::path src = fs::path(PIMO_SOURCE_DIR) / "Resources";
     fs::create_directories(root / "Sound");
     for (auto& e : fs::directory_iterator(src))
       if (e.path().filename() != "Sound") fs::create_directory_symlink(e.path(), root / e.path().filename());
     for (auto& e : fs::directory_iterator(src / "Sound"))
-      if (e.path().filename() != "VoiceSlow") fs::create_directory_symlink(e.path(), root / "Sound" / e.path().filename());
+      if (e.path().filename() != "VoiceSlow")
+        fs::create_directory_symlink(e.path(), root / "Sound" / e.path().filename());
   }
   void TearDown() override { fs::remove_all(root); }
 };

@@ -9,7 +9,7 @@
 namespace {
 unsigned long g_usedFrame = 0;    // the frame (Input::FrameSerial) of g_used
 std::vector<std::string> g_used;  // keys that have pressed a control this frame
-}
+}  // namespace
 
 std::vector<std::string> UI_Keyboard::Keys() {
   std::vector<std::string> keys;
@@ -52,9 +52,12 @@ bool UI_Keyboard::PressOnKey(const std::string& key, Widget* button) {
 
 void UI_Keyboard::QuizKeys(const std::vector<Widget*>& cards, Widget* sound, Widget* pause) {
   for (const std::string& k : Keys()) {
-    if (k.size() == 1 && k[0] >= '1' && k[0] < '1' + static_cast<int>(cards.size())) Press(cards[k[0] - '1']);
-    else if (k == " " && sound) Press(sound);
-    else if (Lower(k) == "p") Press(pause);
+    if (k.size() == 1 && k[0] >= '1' && k[0] < '1' + static_cast<int>(cards.size()))
+      Press(cards[k[0] - '1']);
+    else if (k == " " && sound)
+      Press(sound);
+    else if (Lower(k) == "p")
+      Press(pause);
   }
   PressOnKey("back", pause);
 }
