@@ -11,7 +11,10 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ProfileChooser.h"
+#include "Script/UI/UI_ProfileEdit.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
@@ -27,6 +30,7 @@ Main_Title::Main_Title() {
   Bind("TestOpenAll", &Main_Title::TestOpenAll);
   Bind("TestAddMoney", &Main_Title::TestAddMoney);
   Bind("TestResetAll", &Main_Title::TestResetAll);
+  Bind("OpenProfileEdit", &Main_Title::OpenProfileEdit);
 }
 
 void Main_Title::Awake() {
@@ -44,7 +48,10 @@ void Main_Title::Awake() {
   VerNum = Find("VerNum");
   Sview = Find("Sview");
   SviewInfo = Find("SviewInfo");
-  ready_ = SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo && Cat && StartButton && PressStart &&
+  ProfileBtn = Find("ProfileBtn");
+  ProfileChooser = FindBehaviour<UI_ProfileChooser>("ProfileChooser");
+  ProfileEdit = FindBehaviour<UI_ProfileEdit>("ProfileEdit");
+  ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo && Cat && StartButton && PressStart &&
            LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
 }
 
@@ -124,6 +131,7 @@ Seq Main_Title::InScene() {
   PressStart->SetActive(true);
   // The caption breathes so it reads as "tap me".
   Tween::ScaleTo(PressStart, {1.08f, 1.08f, 1}, 0.7f).SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
+  ProfileBtn->SetActive(true);
   MyProcess = Process::Standby;
 }
 
@@ -135,8 +143,33 @@ void Main_Title::StartToMenu() {
   if (MyProcess != Process::Standby || !GameData::InitialLoad) return;
   MyProcess = Process::wait;
   PlaySE("SE_PressStart");
+  if (Profiles::List().size() > 1) {
+    ProfileBtn->SetActive(false);
+    ProfileChooser->OnChosen = [this](int id) { ChooseProfile(id); };
+    ProfileChooser->Show();
+    return;
+  }
   StopAllSequences();
   StartSequence("ToMenu", ToMenu());
+}
+
+void Main_Title::ChooseProfile(int id) {
+  if (!Profiles::Switch(id, Prefs::Store())) {
+    Log::Write("Profile " + std::to_string(id) + ": cannot open");
+    ProfileChooser->Hide();
+    ProfileBtn->SetActive(true);
+    MyProcess = Process::Standby;
+    return;
+  }
+  Log::Write("Profile " + std::to_string(id));
+  PlaySE("SE_Press2");
+  StopAllSequences();
+  StartSequence("ToMenu", ToMenu());
+}
+
+void Main_Title::OpenProfileEdit() {
+  if (MyProcess != Process::Standby || ProfileEdit->Shown()) return;
+  ProfileEdit->Open();
 }
 
 Seq Main_Title::ToMenu() {
@@ -147,7 +180,16 @@ Seq Main_Title::ToMenu() {
 
 void Main_Title::Update() {
   if (!ready_) return;
-  if (Input::BackPressed() && MyProcess == Process::Standby) Device::Quit();
+  if (!Input::BackPressed()) return;
+  if (ProfileEdit->Shown()) {
+    ProfileEdit->Close();
+  } else if (ProfileChooser->Shown() && MyProcess == Process::wait && !IsRunning("ToMenu")) {
+    ProfileChooser->Hide();
+    ProfileBtn->SetActive(true);
+    MyProcess = Process::Standby;
+  } else if (MyProcess == Process::Standby) {
+    Device::Quit();
+  }
 }
 
 // ---- The hidden test panel ----------------------------------------------------
@@ -193,4 +235,5 @@ void Main_Title::TestResetAll() {
 void Main_Title::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
   j["Test"] = Test;
+  j["Profiles"] = Profiles::List().size();
 }

@@ -5,6 +5,8 @@
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
+class UI_ProfileChooser;
+class UI_ProfileEdit;
 
 class Main_Title : public Behaviour {
  public:
@@ -21,6 +23,9 @@ class Main_Title : public Behaviour {
   void TapTest();
   void OpenSview();
   void CloseSview();
+  // Profiles: with more than one, the start button first asks who plays.
+  void OpenProfileEdit();
+  void ChooseProfile(int id);
 
   // Test panel: puts the progress a tester asks for in the store.
   void TestOpenAll();
@@ -45,6 +50,9 @@ class Main_Title : public Behaviour {
   Widget* VerNum = nullptr;
   Widget* Sview = nullptr;
   Widget* SviewInfo = nullptr;
+  Widget* ProfileBtn = nullptr;
+  UI_ProfileChooser* ProfileChooser = nullptr;
+  UI_ProfileEdit* ProfileEdit = nullptr;
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};
   bool Test = false;

@@ -1,0 +1,218 @@
+#include "Script/UI/UI_ProfileEdit.h"
+
+#include <algorithm>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
+#include "Script/UI/UI_Keyboard.h"
+#include "Script/UI/UI_Part.h"
+#include "Script/UI/UI_ProfileChooser.h"
+#include "Script/UI/UI_YesNoView.h"
+
+REGISTER_BEHAVIOUR(UI_ProfileEdit)
+
+namespace {
+constexpr int kHatChoices = static_cast<int>(sizeof(UI_ProfileEdit::kHats) / sizeof(UI_ProfileEdit::kHats[0]));
+
+std::string Say(const char* tw, const char* cn) { return GameData::IsSimplified() ? cn : tw; }
+
+// Drops the last UTF-8 character.
+void EraseLast(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+}  // namespace
+
+UI_ProfileEdit::UI_ProfileEdit() {
+  Bind("CloseProfileEdit", &UI_ProfileEdit::Close);
+  Bind("PrevProfile", &UI_ProfileEdit::PrevProfile);
+  Bind("NextProfile", &UI_ProfileEdit::NextProfile);
+  Bind("PrevHat", &UI_ProfileEdit::PrevHat);
+  Bind("NextHat", &UI_ProfileEdit::NextHat);
+  Bind("SaveProfile", &UI_ProfileEdit::SaveProfile);
+  Bind("AskRemoveProfile", &UI_ProfileEdit::AskRemove);
+  Bind("RemoveProfileYes", &UI_ProfileEdit::RemoveYes);
+}
+
+void UI_ProfileEdit::Resolve() {
+  if (EditView) return;
+  EditView = UI_Part::Find(this, "EditView");
+  SlotText = UI_Part::Find(this, "SlotText");
+  NameText = UI_Part::Find(this, "NameText");
+  Hat = UI_Part::Find(this, "AvatarHat");
+  SaveText = UI_Part::Find(this, "SaveText");
+  Remove = UI_Part::Find(this, "Remove");
+  if (Widget* a = UI_Part::Find(this, "Ask")) Ask = a->Get<UI_YesNoView>();
+  if (Widget* se = FindOptional("SE_AudioPlayer")) SE_AudioPlayer = se->audio.get();
+}
+
+void UI_ProfileEdit::Awake() { Resolve(); }
+
+void UI_ProfileEdit::PlaySE(const std::string& name) {
+  if (!SE_AudioPlayer) return;
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+bool UI_ProfileEdit::Shown() const { return EditView && EditView->ActiveInHierarchy(); }
+
+bool UI_ProfileEdit::IsNew() const { return slot_ >= static_cast<int>(Profiles::List().size()); }
+
+void UI_ProfileEdit::Open() {
+  Resolve();
+  if (!EditView) return;
+  PlaySE("SE_Press2");
+  askStep_ = 0;
+  EditView->SetActive(true);
+  const auto& list = Profiles::List();
+  auto it = std::find_if(list.begin(), list.end(), [](const ProfileInfo& p) { return p.id == Profiles::Current(); });
+  Load(it == list.end() ? 0 : static_cast<int>(it - list.begin()));
+}
+
+void UI_ProfileEdit::Close() {
+  Resolve();
+  if (!EditView) return;
+  PlaySE("SE_close");
+  EditView->SetActive(false);
+}
+
+void UI_ProfileEdit::Load(int slot) {
+  const auto& list = Profiles::List();
+  const int slots = static_cast<int>(list.size()) + (list.size() < static_cast<size_t>(Profiles::kMax) ? 1 : 0);
+  slot_ = (slot % slots + slots) % slots;
+  int hat = 0;
+  if (IsNew()) {
+    name_.clear();
+    SlotText->SetText(Say("新增一位小朋友", "新增一位小朋友"));
+    SaveText->SetText(Say("新增", "新增"));
+  } else {
+    name_ = list[slot_].name;
+    hat = list[slot_].hat;
+    SlotText->SetText(std::to_string(slot_ + 1) + " / " + std::to_string(list.size()));
+    SaveText->SetText(Say("儲存", "保存"));
+  }
+  const auto* found = std::find(std::begin(kHats), std::end(kHats), hat);
+  hatIndex_ = found == std::end(kHats) ? -1 : static_cast<int>(found - std::begin(kHats));
+  UI_ProfileChooser::DressAvatar(Hat, hat);
+  // The first profile is the device's own save: it stays.
+  Remove->SetActive(!IsNew() && list[slot_].id != 1);
+  ShowName();
+}
+
+void UI_ProfileEdit::ShowName() {
+  const bool empty = name_.empty();
+  const int id = IsNew() ? static_cast<int>(Profiles::List().size()) + 1 : Profiles::List()[slot_].id;
+  NameText->SetText(empty ? "小朋友 " + std::to_string(id) : name_);
+  NameText->SetAlpha(empty ? 0.5f : 1.0f);
+}
+
+void UI_ProfileEdit::PrevProfile() {
+  PlaySE("SE_turn");
+  Load(slot_ - 1);
+}
+void UI_ProfileEdit::NextProfile() {
+  PlaySE("SE_turn");
+  Load(slot_ + 1);
+}
+
+void UI_ProfileEdit::PrevHat() {
+  PlaySE("SE_turn");
+  hatIndex_ = hatIndex_ <= 0 ? kHatChoices - 1 : hatIndex_ - 1;
+  UI_ProfileChooser::DressAvatar(Hat, kHats[hatIndex_]);
+}
+void UI_ProfileEdit::NextHat() {
+  PlaySE("SE_turn");
+  hatIndex_ = (hatIndex_ + 1) % kHatChoices;
+  UI_ProfileChooser::DressAvatar(Hat, kHats[hatIndex_]);
+}
+
+void UI_ProfileEdit::Update() {
+  // A question answered "no" closes the box by itself.
+  if (askStep_ != 0 && Ask && Ask->MessageView && !Ask->MessageView->ActiveInHierarchy() && !IsInvoking("AskAgain"))
+    askStep_ = 0;
+  if (!Shown() || askStep_ != 0) return;
+  if (UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Save"))) return;
+  const std::string& typed = Input::TypedText();
+  if (typed.empty()) return;
+  for (char c : typed) {
+    if (c == '\b') {
+      EraseLast(name_);
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+      if (name_.size() < Profiles::kMaxNameBytes) name_ += c;
+    }
+  }
+  // A character cut at the size limit is dropped whole.
+  while (!name_.empty() && !Profiles::IsValidName(name_)) EraseLast(name_);
+  ShowName();
+}
+
+void UI_ProfileEdit::SaveProfile() {
+  Resolve();
+  if (!Shown() || askStep_ != 0) return;
+  const int hat = hatIndex_ >= 0 ? kHats[hatIndex_] : (IsNew() ? 0 : Profiles::List()[slot_].hat);
+  std::string name = name_;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (IsNew()) {
+    if (name.empty()) name = "小朋友 " + std::to_string(Profiles::List().size() + 1);
+    const int id = Profiles::Add(name, hat);
+    Log::Write(id > 0 ? "Profile added: " + std::to_string(id) : "Profile not added");
+    if (id <= 0) return;
+    PlaySE("SE_Press2");
+    Load(static_cast<int>(Profiles::List().size()) - 1);
+    return;
+  }
+  const int id = Profiles::List()[slot_].id;
+  if (name.empty()) name = "小朋友 " + std::to_string(id);
+  const bool ok = Profiles::Rename(id, name) && Profiles::SetHat(id, hat);
+  Log::Write(std::string(ok ? "Profile saved: " : "Profile not saved: ") + std::to_string(id));
+  PlaySE("SE_Press2");
+  Load(slot_);
+}
+
+void UI_ProfileEdit::AskRemove() {
+  Resolve();
+  if (!Shown() || IsNew() || !Ask || askStep_ != 0) return;
+  const ProfileInfo& p = Profiles::List()[slot_];
+  if (p.id == 1) return;
+  askStep_ = 1;
+  Ask->ShowMessageNOMoney(Say("要刪除「", "要删除「") + UI_ProfileChooser::NameOf(p) + Say("」嗎？", "」吗？"));
+}
+
+void UI_ProfileEdit::RemoveYes() {
+  Resolve();
+  if (!Ask) return;
+  if (askStep_ == 1) {
+    askStep_ = 2;
+    Ask->CloseMessage();
+    // The second question comes once the first has gone.
+    Invoke("AskAgain", 0.35f, [this] {
+      if (askStep_ != 2 || IsNew()) return;
+      Ask->ShowMessageNOMoney(Say("真的要刪除「", "真的要删除「") + UI_ProfileChooser::NameOf(Profiles::List()[slot_]) +
+                              Say("」嗎？\n這位小朋友的星星和金幣會收起來。", "」吗？\n这位小朋友的星星和金币会收起来。"));
+    });
+    return;
+  }
+  if (askStep_ != 2) return;
+  askStep_ = 0;
+  Ask->CloseMessage();
+  if (IsNew()) return;
+  const int id = Profiles::List()[slot_].id;
+  const bool ok = Profiles::Remove(id, Prefs::Store());
+  Log::Write(std::string(ok ? "Profile removed: " : "Profile not removed: ") + std::to_string(id));
+  Load(0);
+}
+
+void UI_ProfileEdit::DescribeState(nlohmann::json& j) const {
+  j["Shown"] = Shown();
+  j["Slot"] = slot_;
+  j["Name"] = name_;
+  j["AskStep"] = askStep_;
+}

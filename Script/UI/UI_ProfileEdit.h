@@ -1,0 +1,54 @@
+// The grown-ups' profile panel on the title: page through the profiles (and
+// a new one while fewer than four exist), pick Pimo's hat with the arrows,
+// type a name on the keyboard (Backspace erases), then keep it; a profile
+// other than the first can be removed, after two questions.
+#pragma once
+#include <string>
+
+#include "Engine/Scene/Behaviour.h"
+
+class AudioPlayer;
+class UI_YesNoView;
+
+class UI_ProfileEdit : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  UI_ProfileEdit();
+  void Awake() override;
+  void Update() override;  // typed name
+  void DescribeState(nlohmann::json& j) const override;
+
+  // The hats the avatar arrows go through (0: none).
+  static constexpr int kHats[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+  void Open();
+  void Close();
+  bool Shown() const;
+  void PrevProfile();
+  void NextProfile();
+  void PrevHat();
+  void NextHat();
+  void SaveProfile();
+  void AskRemove();
+  void RemoveYes();  // the yes of either question
+
+  Widget* EditView = nullptr;
+  Widget* SlotText = nullptr;
+  Widget* NameText = nullptr;
+  Widget* Hat = nullptr;
+  Widget* SaveText = nullptr;
+  Widget* Remove = nullptr;
+  UI_YesNoView* Ask = nullptr;
+  AudioPlayer* SE_AudioPlayer = nullptr;
+
+ private:
+  void Resolve();
+  void PlaySE(const std::string& name);
+  void Load(int slot);  // slot < List().size(): that profile; else a new one
+  void ShowName();
+  bool IsNew() const;
+  int slot_ = 0;
+  int hatIndex_ = 0;
+  std::string name_;
+  int askStep_ = 0;  // 1: first question open, 2: the second
+};
