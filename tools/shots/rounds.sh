@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 OUT="${1:-/tmp/rounds}"
 SIZES="${2:-960x720 1080x720 1152x720 1280x720 1440x720 1560x720}"
 LANGS="${3:-tw cn}"
-BIN="$ROOT/build/default/pimo"
+BIN="${PIMO_BIN:-$ROOT/build/default/pimo}"
 mkdir -p "$OUT"
 for size in $SIZES; do
   for lang in $LANGS; do
