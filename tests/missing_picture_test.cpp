@@ -95,8 +95,9 @@ TEST(MissingPicture, TheNotebookRowAndEnlargedWordShowTheWord) {
   ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();
   ExpectLabel(h, "WrongWords0.PicWord", "cat");
   ExpectLabel(h, "WrongWords1.PicWord", kNoPicture);
-  // The empty frame stays under the word, not a blank hole.
-  EXPECT_EQ(h.W("WrongWords1.WordPic")->image->SpritePath(), "UI/Notebook/EmptyPicture");
+  // The word stands alone: no placeholder drawing under it.
+  EXPECT_FALSE(h.W("WrongWords1.WordPic")->ActiveSelf());
+  EXPECT_TRUE(h.W("WrongWords0.WordPic")->ActiveSelf());
   h.Wait(0.6);
   h.Tap("WrongWords1");
   h.Wait(0.5);
@@ -106,6 +107,7 @@ TEST(MissingPicture, TheNotebookRowAndEnlargedWordShowTheWord) {
   h.Tap("WrongWords0");
   h.Wait(0.5);
   ExpectLabel(h, "WordBigPicWord", "cat");
+  EXPECT_TRUE(h.W("WordBigPic")->ActiveSelf());
   EXPECT_EQ(h.W("WordBigPic")->image->SpritePath(), "LoadImage/word/cat");
 }
 

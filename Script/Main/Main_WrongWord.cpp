@@ -185,13 +185,13 @@ void Main_WrongWord::TapSlow() {
   StartSequence("ShowWord", ShowWord(bigWord_, true, true));
 }
 
-// A word of a teacher's pack may come without a picture: its word stands there
-// instead of an empty frame.
+// A word of a teacher's pack may come without a picture: its word stands alone
+// in the picture's place.
 void Main_WrongWord::ShowPicture(Widget* pic, Widget* label, const std::string& w) {
   auto sprite = Resources::LoadSprite("LoadImage/word/" + w);
   const bool hasPic = sprite != nullptr;
-  if (hasPic) pic->SetSprite(sprite);
-  else pic->SetSprite("UI/Notebook/EmptyPicture");
+  pic->SetSprite(sprite);
+  pic->SetActive(hasPic);
   label->SetText(hasPic ? std::string() : w);
   label->SetActive(!hasPic);
 }
