@@ -10,6 +10,7 @@
 
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/Main/Main_Game3.h"
@@ -207,6 +208,35 @@ TEST_F(SpellingKeys, AWholeHardRoundTypedOnTheKeyboardEndsOnTheResultPage) {
   h.Wait(2);
   EXPECT_NE(h.SceneName(), "Scene_GameMode2");
   EXPECT_TRUE(h.Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelKeys, EnterClosesAMessageBoxBeforeItClosesItself) {
+  Harness h;
+  WrongWordData::WrongWord = _WrongWordData{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
+  WrongWordData::SaveData();
+  ASSERT_TRUE(h.Start("Scene_WrongWord"));
+  h.Frames(1);
+  ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();
+  h.Wait(0.6);
+  Widget* view = h.W("Msg.MessageView");
+  ASSERT_NE(view, nullptr);
+  // With fewer than ten words the replay button says so in a message.
+  h.Tap("ReplayBtn");
+  h.Wait(0.35);
+  ASSERT_TRUE(view->ActiveInHierarchy());
+  h.Cmd("key enter");
+  h.Wait(0.4);
+  EXPECT_FALSE(view->ActiveInHierarchy());
+  // Enter with no panel open presses nothing on the screen behind.
+  h.Cmd("key enter");
+  h.Wait(0.4);
+  EXPECT_FALSE(view->ActiveInHierarchy());
+  EXPECT_FALSE(h.W("WordBig")->ActiveInHierarchy());
+  EXPECT_EQ(h.SceneName(), "Scene_WrongWord");
 }
 
 }  // namespace
