@@ -293,9 +293,7 @@ void UI_GameSetting::TapExport() {
   const std::string path = (fs::path(DataFolder::Home()) / ExportFileName()).string();
   const TransferResult r = ProgressTransfer::Export(path);
   Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
-  std::string text = r.Chinese(GameData::IsSimplified());
-  if (r.ok) text += "\n" + ExportFileName();
-  ShowMessage(text);
+  ShowMessage(r.Chinese(GameData::IsSimplified()));
 }
 
 void UI_GameSetting::TapImport() {
@@ -350,7 +348,7 @@ void UI_GameSetting::TapWordPack() {
     // The box shows the Chinese half of the description; the log keeps the English.
     std::string why = problems.front().Describe(GameData::IsSimplified());
     if (auto nl = why.find("\n  "); nl != std::string::npos) why = why.substr(nl + 3);
-    ShowMessage(Say("單字包「", "单词包「") + name + Say("」有問題，沒有選用。\n", "」有问题，没有选用。\n") + why);
+    ShowMessage("「" + name + Say("」有問題，沒有選用", "」有问题，没有选用") + "\n" + why);
     ShowWordPack();
     return;
   }
