@@ -48,7 +48,7 @@ TEST(MissingPicture, TheQuizzesShowTheWordWhereThePictureIsMissing) {
   struct Case {
     const char* scene;
     int gameMode;
-  } cases[] = {{"Scene_GameMode1", 1}, {"Scene_GameMode2", 2}, {"Scene_GameMode2", 22}};
+  } cases[] = {{"Scene_GameMode1", 1}};
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.gameMode));
     Harness h;
@@ -63,6 +63,23 @@ TEST(MissingPicture, TheQuizzesShowTheWordWhereThePictureIsMissing) {
     ASSERT_EQ(h.Cmd("state")["Screen"]["QuestionProgress"], 2);
     ExpectLabel(h, "Q_PicWord", "apple");
     EXPECT_TRUE(h.Errors().empty());
+  }
+}
+
+// In the spelling quiz the written word would be the answer itself: the frame
+// shows the no-picture drawing instead, and the next word its own picture.
+TEST(MissingPicture, TheSpellingQuizShowsTheNoPictureDrawingNotTheWord) {
+  for (int mode : {2, 22}) {
+    SCOPED_TRACE(mode);
+    Harness h;
+    HandOver(mode, {kNoPicture, "apple"}, {});
+    ASSERT_TRUE(h.Start("Scene_GameMode2"));
+    h.Frames(1);
+    ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();
+    EXPECT_EQ(h.W("Q_Pic")->image->SpritePath(), "UI/Notebook/EmptyPicture");
+    EXPECT_EQ(h.Cmd("get Q_Pic")["sprite"], "UI/Notebook/EmptyPicture");
+    for (int i = 0; i < 30 * 60 && h.Cmd("state")["Screen"]["QuestionProgress"] != 2; ++i) h.Frames(1);
+    EXPECT_EQ(h.W("Q_Pic")->image->SpritePath(), "LoadImage/word/apple");
   }
 }
 

@@ -107,7 +107,6 @@ void Main_Game2::Awake() {
   CountText = Find("CountText");
   Q_Area = Find("Q_Area");
   Q_Pic = Find("Q_Pic");
-  Q_PicWord = Find("Q_PicWord");
   QuestionUserLan = Find("QuestionUserLan");
   ProgressNum = Find("ProgressNum");
   TimeBar = Find("TimeBar");
@@ -145,7 +144,7 @@ void Main_Game2::Awake() {
   AllCats = Find("AllCats");
   QuesArea = Find("QuesArea");
   ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
-           CountText && Q_Area && Q_Pic && Q_PicWord && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
+           CountText && Q_Area && Q_Pic && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
            ReplyBG && CurWordArrow && BackBtnPos && CorrectImage && WrongImage && AddScore && ScoreAddNum && CatRun &&
            Finish && FinishBlack && ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money &&
            SoundBtn && PauseBtn && AnswerArea && AllCats && QuesArea && TimeBarSprite.size() == 3 && OorX.size() == 2 &&
@@ -277,10 +276,9 @@ void Main_Game2::QuestionSet() {
   const std::string w = k - 1 < static_cast<int>(data.EnglishList.size()) ? data.EnglishList[k - 1] : std::string();
   ProgressNum->SetText(std::to_string(k) + "/10");
   Q_Pic->SetSprite("LoadImage/word/" + w);
-  // A word of a teacher's pack may come without a picture: its word stands there instead.
-  const bool hasPic = Q_Pic->image && Q_Pic->image->sprite;
-  Q_PicWord->SetText(hasPic ? std::string() : w);
-  Q_PicWord->SetActive(!hasPic);
+  // A word of a teacher's pack may come without a picture. Its written word
+  // would give the spelling away, so the frame shows the no-picture drawing.
+  if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
   Question = w;
   QuestionUserLan->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
   SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);

@@ -117,7 +117,6 @@ class Main_Game2 : public Behaviour {
   Widget* CountText = nullptr;
   Widget* Q_Area = nullptr;
   Widget* Q_Pic = nullptr;
-  Widget* Q_PicWord = nullptr;  // the word in large type where it has no picture
   Widget* QuestionUserLan = nullptr;
   Widget* ProgressNum = nullptr;
   Widget* TimeBar = nullptr;

@@ -52,6 +52,7 @@ def quiz(scene, name):
 
 quiz("Scene_GameMode1", "picture_nopic")
 quiz("Scene_GameMode3", "listening_nopic")
+quiz("Scene_GameMode2", "spelling_nopic")
 
 def notebook(cmd):
     cmd("start Scene_WrongWord")
