@@ -62,7 +62,8 @@ struct BareWordStage {
       if (e.path().filename() != "VocabularyData" && e.path().filename() != "Sound")
         fs::create_directory_symlink(e.path(), root / e.path().filename());
     for (auto& e : fs::directory_iterator(real / "Sound"))
-      if (e.path().filename() != "VoiceSlow") fs::create_directory_symlink(e.path(), root / "Sound" / e.path().filename());
+      if (e.path().filename() != "VoiceSlow")
+        fs::create_directory_symlink(e.path(), root / "Sound" / e.path().filename());
     for (auto& e : fs::directory_iterator(real / "Sound" / "VoiceSlow"))
       if (e.path().stem() != "dog") fs::create_symlink(e.path(), root / "Sound" / "VoiceSlow" / e.path().filename());
     for (auto& e : fs::directory_iterator(real / "VocabularyData"))

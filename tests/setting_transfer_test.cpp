@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kFruit = {
-    "apple\t蘋果\t苹果\tりんご",  "pear\t梨子\t梨子\tなし",   "grape\t葡萄\t葡萄\tぶどう", "lemon\t檸檬\t柠檬\tレモン",
-    "peach\t桃子\t桃子\tもも",    "melon\t甜瓜\t甜瓜\tメロン", "cherry\t櫻桃\t樱桃\tさくらんぼ",
-    "banana\t香蕉\t香蕉\tバナナ", "mango\t芒果\t芒果\tマンゴー", "kiwi\t奇異果\t奇异果\tキウイ",
+    "apple\t蘋果\t苹果\tりんご",      "pear\t梨子\t梨子\tなし",     "grape\t葡萄\t葡萄\tぶどう",
+    "lemon\t檸檬\t柠檬\tレモン",      "peach\t桃子\t桃子\tもも",    "melon\t甜瓜\t甜瓜\tメロン",
+    "cherry\t櫻桃\t樱桃\tさくらんぼ", "banana\t香蕉\t香蕉\tバナナ", "mango\t芒果\t芒果\tマンゴー",
+    "kiwi\t奇異果\t奇异果\tキウイ",
 };
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -148,7 +149,8 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   Prefs::Save();
   const std::string settings = ReadAll(Data("settings.json"));
   const std::string notebook = ReadAll(Data(WrongWordData::kFileName));
-  std::ofstream(Data("pimo-progress-20991231.json"), std::ios::binary) << R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 5)";
+  std::ofstream(Data("pimo-progress-20991231.json"), std::ios::binary)
+      << R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 5)";
 
   h.Log();
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");

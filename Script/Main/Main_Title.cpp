@@ -51,8 +51,8 @@ void Main_Title::Awake() {
   ProfileBtn = Find("ProfileBtn");
   ProfileChooser = FindBehaviour<UI_ProfileChooser>("ProfileChooser");
   ProfileEdit = FindBehaviour<UI_ProfileEdit>("ProfileEdit");
-  ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo && Cat && StartButton && PressStart &&
-           LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
+  ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo &&
+           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
 }
 
 void Main_Title::Start() {

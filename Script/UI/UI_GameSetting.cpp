@@ -303,7 +303,8 @@ void UI_GameSetting::TapImport() {
   const std::string path = NewestProgressFile();
   if (path.empty()) {
     Log::Write("Import: no pimo-progress file in " + DataFolder::Home());
-    ShowMessage(Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
+    ShowMessage(
+        Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
     return;
   }
   const TransferResult r = ProgressTransfer::Import(path);

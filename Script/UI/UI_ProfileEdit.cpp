@@ -195,8 +195,9 @@ void UI_ProfileEdit::RemoveYes() {
     // The second question comes once the first has gone.
     Invoke("AskAgain", 0.35f, [this] {
       if (askStep_ != 2 || IsNew()) return;
-      Ask->ShowMessageNOMoney(Say("真的要刪除「", "真的要删除「") + UI_ProfileChooser::NameOf(Profiles::List()[slot_]) +
-                              Say("」嗎？\n這位小朋友的星星和金幣會收起來。", "」吗？\n这位小朋友的星星和金币会收起来。"));
+      Ask->ShowMessageNOMoney(
+          Say("真的要刪除「", "真的要删除「") + UI_ProfileChooser::NameOf(Profiles::List()[slot_]) +
+          Say("」嗎？\n這位小朋友的星星和金幣會收起來。", "」吗？\n这位小朋友的星星和金币会收起来。"));
     });
     return;
   }
