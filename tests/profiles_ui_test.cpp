@@ -196,6 +196,15 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
   h.Wait(0.4);
   EXPECT_EQ(Profiles::List().size(), 2u);
 
+  // The back key closes the question first, then the panel.
+  h.Tap("ProfEdit.Remove");
+  h.Wait(0.4);
+  h.Cmd("key back");
+  h.Wait(0.4);
+  EXPECT_FALSE(Active("YesNo.MessageView"));
+  EXPECT_TRUE(Active("ProfEdit.EditView"));
+  EXPECT_EQ(Profiles::List().size(), 2u);
+
   // Yes twice: gone, and the title goes straight on again.
   h.Tap("ProfEdit.Remove");
   h.Wait(0.4);

@@ -182,7 +182,7 @@ void Main_Title::Update() {
   if (!ready_) return;
   if (!Input::BackPressed()) return;
   if (ProfileEdit->Shown()) {
-    ProfileEdit->Close();
+    ProfileEdit->Back();
   } else if (ProfileChooser->Shown() && MyProcess == Process::wait && !IsRunning("ToMenu")) {
     ProfileChooser->Hide();
     ProfileBtn->SetActive(true);

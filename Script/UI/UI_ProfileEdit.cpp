@@ -84,6 +84,16 @@ void UI_ProfileEdit::Close() {
   EditView->SetActive(false);
 }
 
+void UI_ProfileEdit::Back() {
+  if (askStep_ != 0 && Ask) {
+    askStep_ = 0;
+    CancelInvoke("AskAgain");
+    Ask->CloseMessage();
+    return;
+  }
+  Close();
+}
+
 void UI_ProfileEdit::Load(int slot) {
   const auto& list = Profiles::List();
   const int slots = static_cast<int>(list.size()) + (list.size() < static_cast<size_t>(Profiles::kMax) ? 1 : 0);

@@ -23,6 +23,8 @@ class UI_ProfileEdit : public Behaviour {
 
   void Open();
   void Close();
+  // The back key: an open question first, then the panel.
+  void Back();
   bool Shown() const;
   void PrevProfile();
   void NextProfile();
