@@ -159,6 +159,15 @@ TEST_F(TapFixture, TheTopMostWidgetThatTakesTapsGetsIt) {
   }
 }
 
+TEST_F(TapFixture, AWidgetFlattenedToALineTakesTapsOnlyOnIt) {
+  Widget* right = s->Find("Right");
+  s->Find("Panel")->SetActive(false);
+  right->localScale = {1, 0, 1};  // a card halfway through its turn
+  EXPECT_EQ(TapAt(200, 0), "Right");
+  EXPECT_EQ(TapAt(200, 30), "");
+  EXPECT_EQ(TapAt(200, 300), "");
+}
+
 TEST_F(TapFixture, InactiveWidgetsAndTheirChildrenTakeNoTaps) {
   s->Find("Panel")->SetActive(false);
   EXPECT_EQ(TapAt(200, 0), "Right");

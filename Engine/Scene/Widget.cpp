@@ -155,7 +155,10 @@ Vec2 Widget::WorldToLocal(Vec2 p) const {
     float r = -w->localEuler.z * kDegToRad;
     float c = std::cos(r), s = std::sin(r);
     float rx = x * c - y * s, ry = x * s + y * c;
-    p = {w->localScale.x != 0 ? rx / w->localScale.x : 0.0f, w->localScale.y != 0 ? ry / w->localScale.y : 0.0f};
+    // A widget flattened to nothing on an axis (a card mid-turn) is a line:
+    // only points on that line map inside it.
+    auto unscale = [](float v, float scale) { return scale != 0 ? v / scale : (std::abs(v) < 0.5f ? 0.0f : 1e9f); };
+    p = {unscale(rx, w->localScale.x), unscale(ry, w->localScale.y)};
   }
   return p;
 }
