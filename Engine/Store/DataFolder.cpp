@@ -219,6 +219,9 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     LastErrorText() = "empty path";
     return false;
   }
+  // A writer killed mid-write left its temporary file behind; each save
+  // sweeps those of its own file, so they never pile up.
+  RemoveStaleTemps(path);
   static unsigned counter = 0;
   std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
