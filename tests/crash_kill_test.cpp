@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -83,6 +85,11 @@ class Child {
     std::free(buf);
     return j;
   }
+  // True when an answer is waiting to be read: the game has finished the last command.
+  bool AnswerWaiting() const {
+    pollfd p{fileno(from_), POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
   void Kill() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
@@ -144,19 +151,25 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
   const fs::path dir = tmpl;
   std::mt19937 rng(seed);
   Saved saved;
-  int rounds = 0, midSave = 0;
+  int rounds = 0, midSave = 0, busy = 0;
 
   for (int k = 0; k <= kills; ++k) {
     Child child(dir.string());
     ASSERT_TRUE(child.Running());
     // A kill after a random number of commands, a random moment after the last one was sent.
     const long killAt = k == kills ? -1 : std::uniform_int_distribution<long>(5, 2500)(rng);
-    const int delayUs = std::uniform_int_distribution<int>(0, 4000)(rng);
+    // A command takes well under a millisecond, so the last one before the
+    // kill is followed by two seconds of game time, and the kill lands
+    // somewhere inside them while the game is at work.
+    const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
     long sent = 0;
     auto send = [&](const std::string& line) -> json {
       child.Send(line);
       if (++sent == killAt) {
+        child.Read();
+        child.Send("frames 120");
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        busy += !child.AnswerWaiting();
         child.Kill();
         throw Killed{};
       }
@@ -175,6 +188,13 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
     try {
       ASSERT_EQ(p.Cmd("start Scene_Menu")["scene"], "Scene_Menu") << "start " << k;
       EXPECT_EQ(BadFiles(dir), std::vector<std::string>{}) << "after kill " << k;
+      // A kill mid-write leaves a temporary file; the next save of that file sweeps it.
+      std::map<std::string, int> temps;
+      for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (auto at = n.find(".tmp-"); at != std::string::npos) ++temps[n.substr(0, at)];
+      }
+      for (const auto& [file, n] : temps) EXPECT_LE(n, 1) << n << " temporary files of " << file << " after kill " << k;
       const json money = p.Cmd("pref Money")["value"];
       EXPECT_GE(money.is_null() ? 0 : money.get<int>(), before.money) << "coins lost by kill " << k;
       std::set<std::string> book;
@@ -202,8 +222,9 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
   // The kills really fell among rounds that saved coins and missed words.
   EXPECT_GT(saved.money, 0);
   EXPECT_FALSE(saved.words.empty());
-  std::printf("%d kills, %d rounds completed, %d kills left a temporary file, %d coins and %zu notebook words saved\n",
-              kills, rounds, midSave, saved.money, saved.words.size());
+  std::printf("%d kills (%d while a command was running, %d left a temporary file), %d rounds completed, %d coins and "
+              "%zu notebook words saved\n",
+              kills, busy, midSave, rounds, saved.money, saved.words.size());
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
