@@ -1,4 +1,5 @@
 #include "Script/Main/Main_Game1.h"
+#include "Script/Tool/Tool_Voice.h"
 
 #include <cstdio>
 
@@ -195,7 +196,7 @@ void Main_Game1::SetQuestion() {
   const std::string w = k - 1 < static_cast<int>(data.EnglishList.size()) ? data.EnglishList[k - 1] : std::string();
   ProgressNum->SetText(std::to_string(k) + "/10");
   Question->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
-  SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoice = Tool_Voice::Load(w);
   SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
   Q_Pic->SetSprite("LoadImage/word/" + w);
   // A word of a teacher's pack may come without a picture: its word stands there instead.

@@ -1,4 +1,5 @@
 #include "Script/Main/Main_Game2.h"
+#include "Script/Tool/Tool_Voice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -281,7 +282,7 @@ void Main_Game2::QuestionSet() {
   if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
   Question = w;
   QuestionUserLan->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
-  SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoice = Tool_Voice::Load(w);
   SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
 
   // The scene has ten slots and ten buttons; a longer word is cut to fit

@@ -1,4 +1,5 @@
 #include "Script/Main/Main_Game3.h"
+#include "Script/Tool/Tool_Voice.h"
 
 #include <cstdio>
 
@@ -217,7 +218,7 @@ void Main_Game3::QuestionSet() {
   ProgressNum->SetText(std::to_string(k) + "/10");
   Question->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
   FinalAnswerEngText->SetText(w);
-  SE_WordVoice = Resources::LoadClip("Sound/Voice/" + w);
+  SE_WordVoice = Tool_Voice::Load(w);
   SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
 
   AnswerId = Random::Range(0, 3);

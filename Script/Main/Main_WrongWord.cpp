@@ -1,4 +1,5 @@
 #include "Script/Main/Main_WrongWord.h"
+#include "Script/Tool/Tool_Voice.h"
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -197,8 +198,7 @@ void Main_WrongWord::ShowPicture(Widget* pic, Widget* label, const std::string& 
 }
 
 void Main_WrongWord::PlayWordVoice(const std::string& w, bool slow) {
-  auto voice = slow ? Resources::LoadClip("Sound/VoiceSlow/" + w) : nullptr;
-  if (!voice) voice = Resources::LoadClip("Sound/Voice/" + w);
+  auto voice = slow ? Tool_Voice::LoadSlow(w) : Tool_Voice::Load(w);
   if (voice) Voice_AudioPlayer->PlayOneShot(voice);
 }
 

@@ -1,4 +1,5 @@
 #include "Script/UI/UI_ResultPage.h"
+#include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_GameSetting.h"
 
 #include "Engine/Audio/Audio.h"
@@ -321,7 +322,7 @@ void UI_ResultPage::TapReviewWordPLayVoice(int num) {
   if (MyProcess != Process::WordReview) return;
   const auto& list = GameData::QuestionData.EnglishList;
   if (num < 0 || num >= static_cast<int>(list.size())) return;
-  if (auto clip = Resources::LoadClip("Sound/Voice/" + list[num])) Voice_AudioPlayer->PlayOneShot(clip);
+  if (auto clip = Tool_Voice::Load(list[num])) Voice_AudioPlayer->PlayOneShot(clip);
 }
 
 void UI_ResultPage::ExitGame() {

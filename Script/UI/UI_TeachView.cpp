@@ -1,4 +1,5 @@
 #include "Script/UI/UI_TeachView.h"
+#include "Script/Tool/Tool_Voice.h"
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -79,7 +80,7 @@ Seq UI_TeachView::StartTeach() {
     WordNum->SetText(std::to_string(i_ + 1) + "/10");
     co_await Wait(0.3);
     if (Voice_AudioPlayer) {
-      if (auto voice = Resources::LoadClip("Sound/Voice/" + EngText->Text())) {
+      if (auto voice = Tool_Voice::Load(EngText->Text())) {
         Voice_AudioPlayer->clip = voice;
         Voice_AudioPlayer->Play();
       }
@@ -121,8 +122,7 @@ void UI_TeachView::PlaySlow() {
   if (!TeachView || !TeachView->ActiveSelf() || !Voice_AudioPlayer || !EngText) return;
   const std::string word = EngText->Text();
   if (word.empty()) return;
-  auto voice = Resources::LoadClip("Sound/VoiceSlow/" + word);
-  if (!voice) voice = Resources::LoadClip("Sound/Voice/" + word);
+  auto voice = Tool_Voice::LoadSlow(word);
   if (!voice) return;
   Voice_AudioPlayer->clip = voice;
   Voice_AudioPlayer->Play();

@@ -8,6 +8,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Script/Data/GameData.h"
+#include "Script/Tool/Tool_Voice.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,8 @@ Harness::Harness(Setup s) {
   o.seed = s.seed;
   Log::SetEcho(false);
   GameData::ResetForTests();  // every test starts like a fresh run of the game
+  // Scene tests never depend on a speech synthesiser being installed.
+  Tool_Voice::Engines[0] = Tool_Voice::Engines[1] = "no-synthesiser-in-tests";
   app_ = std::make_unique<Application>(o);
   EXPECT_TRUE(app_->Init());
   driver_ = std::make_unique<ScriptDriver>(*app_);

@@ -1,0 +1,21 @@
+// A word's recorded voice, or, for a word a teacher added without one, the
+// word spoken by an offline synthesiser when one is installed (espeak-ng or
+// festival's text2wave); silent otherwise. Synthesised clips are kept in the
+// data folder's VoiceCache/ so each word is made once.
+#pragma once
+#include <memory>
+#include <string>
+
+class AudioClip;
+
+class Tool_Voice {
+ public:
+  static std::shared_ptr<AudioClip> Load(const std::string& word);
+  // The slowed recording, else the normal voice (recorded or synthesised).
+  static std::shared_ptr<AudioClip> LoadSlow(const std::string& word);
+  // Only plain words reach the synthesiser: lower-case letters and single
+  // spaces, at most 24 characters.
+  static bool Speakable(const std::string& word);
+  // The synthesiser programs looked for on PATH, in order (tests replace them).
+  static inline std::string Engines[2] = {"espeak-ng", "text2wave"};
+};
