@@ -114,7 +114,10 @@ bool Application::Init() {
       }
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
-  SceneManager::Get().onSceneLoaded = [](const std::string&) { Input::SceneChanged(); };
+  SceneManager::Get().onSceneLoaded = [](const std::string&) {
+    Input::SceneChanged();
+    TextRenderer::ClearCache();  // a new screen has labels of its own
+  };
   return true;
 }
 

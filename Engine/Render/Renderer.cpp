@@ -77,7 +77,20 @@ SDL_Texture* Renderer::TextureOf(Sprite* s) {
   if (!s || !s->Surface()) return nullptr;
   if (s->texture && s->textureOwner == renderer_) return static_cast<SDL_Texture*>(s->texture);
   if (s->texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(s->texture));
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s->Surface());
+  SDL_Surface* pixels = s->Surface();
+  SDL_Surface* half = nullptr;
+  // Art is drawn at twice the canvas size for sharp large windows; at 720
+  // pixels high or less a half-size texture looks the same and holds a
+  // quarter of the memory (backgrounds are the big ones).
+  if (PixelScale() <= 1.0f && pixels->w >= 256 && pixels->h >= 256) {
+    half = SDL_CreateRGBSurfaceWithFormat(0, pixels->w / 2, pixels->h / 2, 32, pixels->format->format);
+    if (half && SDL_SoftStretchLinear(pixels, nullptr, half, nullptr) != 0) {
+      SDL_FreeSurface(half);
+      half = nullptr;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, half ? half : pixels);
+  if (half) SDL_FreeSurface(half);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeBest);

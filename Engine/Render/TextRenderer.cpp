@@ -34,6 +34,9 @@ struct CacheEntry {
 std::list<CacheEntry> g_lru;
 std::unordered_map<std::string, std::list<CacheEntry>::iterator> g_index;
 constexpr size_t kMaxCached = 400;
+constexpr size_t kMaxCachedBytes = 32u << 20;  // texture memory the labels may hold
+size_t g_bytes = 0;
+size_t BytesOf(const TextImage& img) { return static_cast<size_t>(img.w) * img.h * 4 + static_cast<size_t>(img.ow) * img.oh * 4; }
 
 std::string FindRoleFile(const std::string& role) {
   std::string name;
@@ -78,6 +81,7 @@ TTF_Font* OpenFont(const std::string& file, int px, int outline) {
 }
 
 void Destroy(TextImage& img) {
+  g_bytes -= std::min(g_bytes, BytesOf(img));
   if (img.texture) SDL_DestroyTexture(img.texture);
   if (img.outline) SDL_DestroyTexture(img.outline);
   img = {};
@@ -213,9 +217,10 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
     g_lru.erase(found->second);
     g_index.erase(found);
   }
+  g_bytes += BytesOf(e.img);
   g_lru.push_front(std::move(e));
   g_index[key] = g_lru.begin();
-  while (g_lru.size() > kMaxCached) {
+  while (g_lru.size() > 1 && (g_lru.size() > kMaxCached || g_bytes > kMaxCachedBytes)) {
     Destroy(g_lru.back().img);
     g_index.erase(g_lru.back().key);
     g_lru.pop_back();
