@@ -84,7 +84,7 @@ void Substitute(json& j, int i) {
   }
 }
 
-std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec, int index = -1);
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index = -1);
 
 void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& where) {
   if (!list.is_array()) {
@@ -242,53 +242,53 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
   w.audio = std::move(p);
 }
 
-std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json spec, int index) {
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   // Prefabs: "prefab": NAME builds the widget from Resources/Prefabs/NAME.json,
   // with the widget's own fields laid over it (JSON merge patch).
-  if (spec.contains("prefab")) {
-    const json& pv = spec["prefab"];
+  if (desc.contains("prefab")) {
+    const json& pv = desc["prefab"];
     std::string pname = pv.is_string() ? pv.get<std::string>() : "";
     auto text = pname.empty() ? std::nullopt : Resources::Text("Prefabs/" + pname);
     json base = text ? json::parse(*text, nullptr, false, true) : json();
     if (!base.is_object()) {
-      ctx.Err(spec.value("name", "?"), "field 'prefab': no prefab '" + pname + "'");
-      spec.erase("prefab");
+      ctx.Err(desc.value("name", "?"), "field 'prefab': no prefab '" + pname + "'");
+      desc.erase("prefab");
     } else {
       if (base.contains("templates") && base["templates"].is_object() && ctx.templates)
         for (auto it = base["templates"].begin(); it != base["templates"].end(); ++it)
           if (!ctx.templates->contains(it.key())) (*ctx.templates)[it.key()] = it.value();
       base.erase("templates");
-      json own = spec;
+      json own = desc;
       own.erase("prefab");
       base.merge_patch(own);
-      spec = base;
+      desc = base;
     }
   }
   // Templates: "use": NAME merges the template under the widget's own fields.
-  if (spec.contains("use")) {
-    if (!spec["use"].is_string() || !ctx.templates || !ctx.templates->contains(spec["use"].get<std::string>())) {
-      ctx.Err(spec.value("name", "?"), "field 'use' names no template");
+  if (desc.contains("use")) {
+    if (!desc["use"].is_string() || !ctx.templates || !ctx.templates->contains(desc["use"].get<std::string>())) {
+      ctx.Err(desc.value("name", "?"), "field 'use' names no template");
     } else {
-      json base = (*ctx.templates)[spec["use"].get<std::string>()];
-      json own = spec;
+      json base = (*ctx.templates)[desc["use"].get<std::string>()];
+      json own = desc;
       own.erase("use");
       base.merge_patch(own);
-      spec = base;
+      desc = base;
     }
   }
   // A repeated widget's template and prefab fields get the index too.
-  if (index >= 0) Substitute(spec, index);
-  std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+  if (index >= 0) Substitute(desc, index);
+  std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
   auto w = std::make_unique<Widget>(name);
   const std::string label = name.empty() ? "(unnamed)" : name;
   if (!name.empty()) {
     if (!ctx.names.insert(name).second) ctx.Err(name, "duplicate name");
   }
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = desc.begin(); it != desc.end(); ++it) {
     const std::string& k = it.key();
     if (!kWidgetFields.count(k)) ctx.Err(label, "unknown field '" + k + "'");
   }
-  auto field = [&](const char* k) -> const json* { return spec.contains(k) ? &spec[k] : nullptr; };
+  auto field = [&](const char* k) -> const json* { return desc.contains(k) ? &desc[k] : nullptr; };
   if (auto* v = field("active")) {
     if (v->is_boolean()) w->SetActive(v->get<bool>());
     else ctx.Err(label, "field 'active' must be true or false");
