@@ -1,4 +1,5 @@
 #include "Script/Main/Main_Game3.h"
+#include "Script/UI/UI_CountIn.h"
 #include "Script/Tool/Tool_Voice.h"
 
 #include <cstdio>
@@ -352,22 +353,7 @@ Seq Main_Game3::InScene() {
   Black->FadeIn(0.6f);
   StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
   co_await Wait(0.2);
-  Tween::MoveTo(StartShow, {0, 68, 0}, 0.6f).SetEase(Ease::easeOutSine).Local();
-  co_await Wait(0.5);
-  static const char* kDigits[] = {nullptr, "2", "1"};
-  for (int pass = 0; pass < 3; ++pass) {
-    if (kDigits[pass]) CountText->SetText(kDigits[pass]);
-    Tween::ScaleTo(Count321, {1, 1, 1}, 0.5f).SetEase(Ease::easeOutBack);
-    co_await Wait(0.1);
-    PlaySE("SE_count");
-    co_await Wait(0.5);
-    if (pass < 2) {
-      Tween::ScaleTo(Count321, {0, 0, 1}, 0.2f);
-      co_await Wait(0.2);
-    }
-  }
-  Tween::MoveTo(StartShow, {0, 560, 0}, 0.5f);
-  co_await Wait(0.3);
+  co_await UI_CountIn(StartShow, CountText, Count321, 68, [this](const std::string& n) { PlaySE(n); });
   StartSequence("QuestionIN", QuestionIN());
   co_await Wait(0.2);
   StartShow->SetActive(false);
