@@ -4,6 +4,9 @@
 // nothing for a skipped one, and the failure lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +32,11 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) { return in
 // The game's resources with three small host scenes of our own beside them.
 const std::string& HostResources() {
   static std::string dir = [] {
-    fs::path d = fs::temp_directory_path() / ("pimo-ads-res-" + std::to_string(::getpid()));
+    // A fresh folder of its own: a process id can come round again.
+    std::string tmpl = (fs::temp_directory_path() / "pimo-ads-res-XXXXXX").string();
+    const char* made = mkdtemp(tmpl.data());
+    if (!made) throw std::runtime_error("no temporary folder");
+    fs::path d = made;
     fs::create_directories(d / "Scenes");
     for (auto& e : fs::directory_iterator(fs::path(PIMO_SOURCE_DIR) / "Resources"))
       if (e.path().filename() != "Scenes") fs::create_directory_symlink(e.path(), d / e.path().filename());
