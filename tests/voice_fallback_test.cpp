@@ -41,6 +41,7 @@ struct Fallback : ::testing::Test {
   fs::path root = fs::temp_directory_path() / ("pimo-voice-" + std::to_string(::getpid()));
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   void SetUp() override {
+    fs::remove_all(root);  // a process id can come round again
     fs::create_directories(root / "bin");
     fs::create_directories(root / "data");
     fs::create_directories(root / "res" / "Sound" / "Voice");
