@@ -1,4 +1,5 @@
 #include "App/Application.h"
+#include "Engine/Core/StartTrace.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -83,8 +84,11 @@ bool Application::Init() {
     return false;
   }
   sdlUp_ = true;
+  StartTrace("SDL_Init");
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
+  StartTrace("IMG_Init");
   TextRenderer::Init();
+  StartTrace("TextRenderer::Init");
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
@@ -92,7 +96,9 @@ bool Application::Init() {
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);
+  StartTrace("stores");
   Audio::Init(opts_.headless);
+  StartTrace("Audio::Init");
   Time::Reset();
   realStart_ = SDL_GetTicks64() / 1000.0;
 
@@ -148,9 +154,15 @@ int Application::Run() {
     if (opts_.script.empty()) {
       // Without a script, run the first scene for a moment and draw its last
       // frame (a smoke test, and what the start-up benchmark measures).
+      StartTrace("run");
       if (!StartScene(opts_.startScene)) return 1;
+      StartTrace("StartScene");
       for (int i = 0; i < opts_.frames; ++i) Step(1.0f / 60);
-      renderer_.Draw(SceneManager::Get().Current());
+      StartTrace("Step");
+      renderer_.BuildDrawList(SceneManager::Get().Current());
+      StartTrace("BuildDrawList");
+      renderer_.Submit();
+      StartTrace("Submit");
       SaveAll();
       return 0;
     }

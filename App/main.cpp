@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "App/Application.h"
+#include "Engine/Core/StartTrace.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
@@ -58,6 +59,7 @@ int CheckWords(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTrace("main");
   Options o = ParseOptions(argc, argv);
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);

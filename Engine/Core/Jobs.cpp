@@ -1,0 +1,70 @@
+#include "Engine/Core/Jobs.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Pool {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> queue;
+  std::vector<std::thread> threads;
+  bool stopping = false;
+
+  void Work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        job = std::move(queue.front());
+        queue.pop_front();
+      }
+      job();
+    }
+  }
+};
+
+// Never destroyed: a job may still be submitted from a static destructor.
+Pool& ThePool() {
+  static auto* pool = new Pool;
+  return *pool;
+}
+
+}  // namespace
+
+int Jobs::Threads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
+
+void Jobs::Enqueue(std::function<void()> job) {
+  Pool& p = ThePool();
+  std::lock_guard lock(p.mutex);
+  if (p.threads.empty()) {
+    p.stopping = false;
+    for (int i = 0; i < Threads(); ++i) p.threads.emplace_back([&p] { p.Work(); });
+  }
+  p.queue.push_back(std::move(job));
+  p.wake.notify_one();
+}
+
+void Jobs::Shutdown() {
+  Pool& p = ThePool();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(p.mutex);
+    p.stopping = true;
+    // Dropping a packaged task breaks its promise: a waiter gets an error, never a hang.
+    p.queue.clear();
+    threads.swap(p.threads);
+  }
+  p.wake.notify_all();
+  for (auto& t : threads) t.join();
+}

@@ -1,0 +1,32 @@
+// A small pool of worker threads for work that must not hold up a frame:
+// decoding pictures and sounds ahead of use. Jobs run in the order they were
+// submitted. They must not touch the renderer, the window or the scene tree
+// (those belong to the main thread); they get their inputs by value or by
+// shared_ptr and hand back results through the returned future.
+//
+// The pool starts on first use with one thread fewer than the machine has
+// cores (at least one, at most four). Shutdown() drops the jobs that have not
+// started, waits for the running ones and joins the threads; a later Submit
+// starts the pool again.
+#pragma once
+#include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
+
+class Jobs {
+ public:
+  template <class F>
+  static auto Submit(F&& f) -> std::shared_future<std::invoke_result_t<F>> {
+    using R = std::invoke_result_t<F>;
+    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(f));
+    std::shared_future<R> result = task->get_future().share();
+    Enqueue([task] { (*task)(); });
+    return result;
+  }
+  static void Shutdown();
+  static int Threads();  // how many workers the pool runs (or would run)
+
+ private:
+  static void Enqueue(std::function<void()> job);
+};
