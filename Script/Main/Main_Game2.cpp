@@ -1,51 +1,18 @@
 #include "Script/Main/Main_Game2.h"
-#include "Script/UI/UI_CountIn.h"
-#include "Script/Tool/Tool_Voice.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
-#include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
-#include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
-#include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Keyboard.h"
-#include "Script/UI/UI_ResultPage.h"
-#include "Script/UI/UI_ScoreRun.h"
-#include "Script/UI/UI_WordReview.h"
 
 REGISTER_BEHAVIOUR(Main_Game2)
 
 namespace {
-const char* ProcessName(Main_Game2::Process p) {
-  switch (p) {
-    case Main_Game2::Process::Ready: return "Ready";
-    case Main_Game2::Process::Question: return "Question";
-    case Main_Game2::Process::wait: return "wait";
-  }
-  return "?";
-}
-
-std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count) {
-  std::vector<std::shared_ptr<Sprite>> out;
-  for (const std::string& path : c.Strings(key)) {
-    auto s = Resources::LoadSprite(path);
-    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
-    out.push_back(std::move(s));
-  }
-  if (out.size() != count)
-    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
-  return out;
-}
-
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-
 // What a letter button shows: a space among the blanks gets the open-box
 // sign, so the button is never an empty square.
 std::string LetterLabel(char c) { return c == ' ' ? "\u2423" : std::string(1, c); }
@@ -76,44 +43,24 @@ const RowLayout kRows[] = {
 };
 }  // namespace
 
-Main_Game2::Main_Game2() {
+Main_Game2::Main_Game2() : QuizRound(88, {-788, 14, 0}, 2.0f) {
   const char* letters = "abcdefghijklmnopqrstuvwxyz";
   std::copy(letters, letters + 26, Alphabet.begin());
   Bind("InputAnswer", &Main_Game2::InputAnswer);
   Bind("TapWordBack", &Main_Game2::TapWordBack);
-  Bind("PlayVoice", &Main_Game2::PlayVoice);
-  Bind("PlayVoiceSlow", &Main_Game2::PlayVoiceSlow);
-  Bind("TapPause", &Main_Game2::TapPause);
-  Bind("TapResume", &Main_Game2::TapResume);
-  Bind("ExitGame", &Main_Game2::ExitGame);
 }
 
 void Main_Game2::Configure(Config& c) {
-  TimeBarSprite = LoadSprites(c, "TimeBarSprite", 3);
-  OorX = LoadSprites(c, "OorX", 2);
+  QuizRound::Configure(c);
   SlotSprite = LoadSprites(c, "SlotSprite", 2);
   LetterSprite = LoadSprites(c, "LetterSprite", 2);
-  const std::string noTime = c.String("SE_NoTime", "Sound/SE/SE_NoTime");
-  SE_NoTime = Resources::LoadClip(noTime);
-  if (!SE_NoTime) c.errors.push_back(c.Where() + ": missing clip '" + noTime + "'");
 }
 
 void Main_Game2::Awake() {
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
-  Black = FindBehaviour<UI_BlackFadeInOut>("Black");
-  StartShow = Find("StartShow");
-  StartSatgeNum = Find("StartSatgeNum");
-  Count321 = Find("Count321");
-  CountText = Find("CountText");
+  QuizRound::Awake();
   Q_Area = Find("Q_Area");
   Q_Pic = Find("Q_Pic");
   QuestionUserLan = Find("QuestionUserLan");
-  ProgressNum = Find("ProgressNum");
-  TimeBar = Find("TimeBar");
-  TimeText = Find("TimeText");
-  GameScore = FindBehaviour<UI_ScoreRun>("GameScore");
   for (int i = 0; i < 10; ++i) {
     ReplyBGs[i] = Find("ReplyBGs" + std::to_string(i));
     ReplyTexts[i] = Find("ReplyTexts" + std::to_string(i));
@@ -123,54 +70,23 @@ void Main_Game2::Awake() {
   ReplyBG = Find("ReplyBG");
   CurWordArrow = Find("CurWordArrow");
   BackBtnPos = Find("BackBtnPos");
-  CorrectImage = Find("CorrectImage");
-  WrongImage = Find("WrongImage");
-  AddScore = Find("AddScore");
-  ScoreAddNum = Find("ScoreAddNum");
-  for (int i = 0; i < 10; ++i) Cats[i] = Find("Cats" + std::to_string(i));
-  CatRun = Find("CatRun");
-  for (int i = 1; i <= 11; ++i) CatDeco.push_back(Find("CatDeco" + std::to_string(i)));
-  Finish = Find("Finish");
-  FinishBlack = Find("FinishBlack");
-  for (int i = 0; i < 10; ++i) MyWord[i] = FindBehaviour<UI_WordReview>("MyWord" + std::to_string(i));
-  ResultPageObj = FindBehaviour<UI_ResultPage>("ResultPageObj");
-  PauseView = Find("PauseView");
-  BG = Find("BG");
-  DownBG = Find("DownBG");
-  TimeArea = Find("TimeArea");
-  ScoreArea = Find("ScoreArea");
-  Money = Find("Money");
   SoundBtn = Find("SoundBtn");
-  PauseBtn = Find("PauseBtn");
   AnswerArea = Find("AnswerArea");
-  AllCats = Find("AllCats");
   QuesArea = Find("QuesArea");
-  ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
-           CountText && Q_Area && Q_Pic && QuestionUserLan && ProgressNum && TimeBar && TimeText && GameScore &&
-           ReplyBG && CurWordArrow && BackBtnPos && CorrectImage && WrongImage && AddScore && ScoreAddNum && CatRun &&
-           Finish && FinishBlack && ResultPageObj && PauseView && BG && DownBG && TimeArea && ScoreArea && Money &&
-           SoundBtn && PauseBtn && AnswerArea && AllCats && QuesArea && TimeBarSprite.size() == 3 && OorX.size() == 2 &&
-           SlotSprite.size() == 2 && LetterSprite.size() == 2;
-  for (int i = 0; i < 10; ++i)
-    ready_ = ready_ && ReplyBGs[i] && ReplyTexts[i] && AnswerBtns[i] && AnswerText[i] && Cats[i] && MyWord[i];
-  for (Widget* w : CatDeco) ready_ = ready_ && w;
+  ready_ = ready_ && Q_Area && Q_Pic && QuestionUserLan && ReplyBG && CurWordArrow && BackBtnPos && SoundBtn &&
+           AnswerArea && QuesArea && SlotSprite.size() == 2 && LetterSprite.size() == 2;
+  for (int i = 0; i < 10; ++i) ready_ = ready_ && ReplyBGs[i] && ReplyTexts[i] && AnswerBtns[i] && AnswerText[i];
 }
 
 void Main_Game2::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  if (!GameData::IfLoadStageData) {
-    Log::Write("NotLoad");
-    GameData::QuestionData.LoadData(GameData::CurStage);
-  }
+  LoadStageIfMissing("NotLoad");
   ScreenFit();
   // Hidden above the screen whatever the layout scaled around it.
   Q_Area->SetPosition(PicFrom);
   SetBG();
-  QuestionSet();
-  AudioPlayerSet();
-  SetCatDeco();
-  AnsResultData::ResetData();
-  StartSequence("InScene", InScene());
+  SetQuestion();
+  BeginRound();
 }
 
 bool Main_Game2::IsNormal() const { return GameData::GameMode == 22; }
@@ -185,14 +101,11 @@ int Main_Game2::BlankCount() const {
 
 void Main_Game2::ScreenFit() {
   auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
-  switch (GameData::GetScreenClass()) {
+  const ScreenClass screen = GameData::GetScreenClass();
+  switch (screen) {
     case ScreenClass::Over18_9:
-      scale(BG, 1.21f, 1.21f);
-      DownBG->size = {1400, 196};
-      break;
     case ScreenClass::W18_9:
-      scale(BG, 1.13f, 1.1f);
-      DownBG->size = {1320, 196};
+      FitWideBackground(screen);
       break;
     case ScreenClass::W16_9: break;
     case ScreenClass::W16_10:
@@ -234,22 +147,6 @@ void Main_Game2::ScreenFit() {
   }
 }
 
-void Main_Game2::SetBG() {
-  if (GameData::IfPLayWrongWord)
-    BG->SetSprite("LoadImage/map/map10");
-  else if (GameData::CurMap == 1)
-    BG->SetSprite("LoadImage/map/map0");
-  else
-    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
-}
-
-void Main_Game2::AudioPlayerSet() {
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
-}
-
-void Main_Game2::SetCatDeco() { CurDecoNum = GameData::SetCatDeco(CatDeco); }
-
 // ---- Question set-up ------------------------------------------------------
 
 void Main_Game2::SetSlotText(int i, const std::string& t) { ReplyTexts[i]->SetText(t); }
@@ -259,7 +156,7 @@ void Main_Game2::SetButtonUsed(int i, bool used) {
   AnswerBtns[i]->SetSprite(LetterSprite[used ? 1 : 0]);
 }
 
-void Main_Game2::QuestionSet() {
+void Main_Game2::SetQuestion() {
   InputPos = 0;
   DownCharNum = 0;
   userEnterResult.clear();
@@ -273,18 +170,16 @@ void Main_Game2::QuestionSet() {
     ReplyBGs[i]->SetActive(false);
   }
 
-  const VocabularyData& data = GameData::QuestionData;
   const int k = QuestionProgress + 1;
-  const std::string w = k - 1 < static_cast<int>(data.EnglishList.size()) ? data.EnglishList[k - 1] : std::string();
+  const std::string w = WordOf(k);
   ProgressNum->SetText(std::to_string(k) + "/10");
   Q_Pic->SetSprite("LoadImage/word/" + w);
   // A word of a teacher's pack may come without a picture. Its written word
   // would give the spelling away, so the frame shows the no-picture drawing.
   if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
   Question = w;
-  QuestionUserLan->SetText(k - 1 < static_cast<int>(data.UserLanList.size()) ? data.UserLanList[k - 1] : std::string());
-  SE_WordVoice = Tool_Voice::Load(w);
-  SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + w);
+  QuestionUserLan->SetText(MeaningOf(k));
+  LoadVoices(w);
 
   // The scene has ten slots and ten buttons; a longer word is cut to fit
   // rather than reaching past them.
@@ -294,7 +189,7 @@ void Main_Game2::QuestionSet() {
   if (IsNormal()) {
     SetToEasy();
     QuestionProgress = k;
-    TimeBarSet();
+    RefreshTimeBar();
     return;
   }
 
@@ -324,7 +219,7 @@ void Main_Game2::QuestionSet() {
   MoveCurArrow();
   QuestionProgress = k;
   MaxTime = NowTime = static_cast<float>(DownCharNum + 9);
-  TimeBarSet();
+  RefreshTimeBar();
 }
 
 void Main_Game2::SetToEasy() {
@@ -383,43 +278,6 @@ void Main_Game2::MoveCurArrow() {
   CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53, 0});
 }
 
-void Main_Game2::TimeBarSet() {
-  if (NowTime <= 3)
-    TimeBar->SetSprite(TimeBarSprite[2]);
-  else if (NowTime <= 6)
-    TimeBar->SetSprite(TimeBarSprite[1]);
-  else
-    TimeBar->SetSprite(TimeBarSprite[0]);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", NowTime);
-  TimeText->SetText(buf);
-  if (TimeBar->image) TimeBar->image->fillAmount = MaxTime > 0 ? NowTime / MaxTime : 0;
-}
-
-void Main_Game2::ShowPose(int id) {
-  Cats[NowCatId]->SetActive(false);
-  NowCatId = id;
-  Cats[NowCatId]->SetActive(true);
-}
-
-void Main_Game2::CatActionSet(int mode) {
-  switch (mode) {
-    case 0: ShowPose(Random::Range(5, 9)); break;
-    case 1: ShowPose(Random::Range(1, 5)); break;
-    case -1: ShowPose(0); break;
-    case -2: ShowPose(9); break;
-    default: break;
-  }
-}
-
-void Main_Game2::PlaySE(const std::string& name) {
-  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
-}
-
-void Main_Game2::PlayVoice2() {
-  if (SE_WordVoice) Voice_AudioPlayer->PlayOneShot(SE_WordVoice);
-}
-
 void Main_Game2::PlayLetter(char c) {
   if (c == ' ') return;  // a space has no sound
   SE_Alphabet = Resources::LoadClip("Sound/Alphabet/" + std::string(1, c));
@@ -428,38 +286,34 @@ void Main_Game2::PlayLetter(char c) {
 
 // ---- Per frame ------------------------------------------------------------
 
-void Main_Game2::Update() {
-  if (!ready_) return;
-  KeyboardPlay();
-  if (MyProcess != Process::Question) return;
-  NowTime -= Time::deltaTime * TimeRate;
-  if (NowTime < 0) {
-    NowTime = 0;
-    AnswerCheck();  // whatever has been typed is judged
-  } else if (NowTime < 3 && !isPlayNoTime) {
-    isPlayNoTime = true;
-    SE_AudioPlayer->clip = SE_NoTime;
-    SE_AudioPlayer->Play();
-    CatActionSet(-2);
+void Main_Game2::TimeUp() { AnswerCheck(); }  // whatever has been typed is judged
+
+// Typed letters press the first free button of that letter (a space is a key
+// of its own where it is one of the blanks); Backspace is the backspace
+// button, Escape pauses. P is a letter here, not the pause key.
+void Main_Game2::KeyboardPlay() {
+  for (const std::string& k : UI_Keyboard::Keys()) {
+    if (k == "\b") {
+      UI_Keyboard::Press(BackBtnPos);
+      continue;
+    }
+    const std::string key = UI_Keyboard::Lower(k);
+    if (key.size() != 1) continue;
+    for (size_t i = 0; i < AnsListCopy.size() && i < AnswerBtns.size(); ++i) {
+      const char c = AnsListCopy[i];
+      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
+    }
   }
-  TimeBarSet();
-}
-
-// ---- Intro ----------------------------------------------------------------
-
-Seq Main_Game2::InScene() {
-  Black->FadeIn(0.6f);
-  StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
-  co_await Wait(0.2);
-  co_await UI_CountIn(StartShow, CountText, Count321, 88, [this](const std::string& n) { PlaySE(n); });
-  StartSequence("QuestionIN", QuestionIN());
-  StartSequence("OpenAnserAni", OpenAnserAni());
-  co_await Wait(0.2);
-  StartShow->SetActive(false);
-  BG_AudioPlayer->Play();
+  UI_Keyboard::PressOnKey("back", PauseBtn);
 }
 
 // ---- Question in and out --------------------------------------------------
+
+void Main_Game2::FirstQuestionIn() {
+  StartSequence("QuestionIN", QuestionIN());
+  StartSequence("OpenAnserAni", OpenAnserAni());
+}
 
 Seq Main_Game2::QuestionIN() {
   Tween::MoveTo(Q_Area, PicTo, 0.6f);
@@ -494,11 +348,12 @@ Seq Main_Game2::CloseAnserAni() {
   co_await Wait(0.2);
 }
 
+// The letter buttons gather before the next word and spread out for it.
 Seq Main_Game2::QuestionResetShow() {
-  CatActionSet(-1);
+  ShowPose(0);
   QuestionOUT();
   co_await Wait(0.2);
-  QuestionSet();
+  SetQuestion();
   co_await Wait(0.1);
   StartSequence("OpenAnserAni", OpenAnserAni());
   co_await Wait(0.1);
@@ -563,41 +418,27 @@ void Main_Game2::TapWordBack() {
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game2::AnswerCheck() {
-  MyProcess = Process::wait;
-  if (isPlayNoTime) {
-    isPlayNoTime = false;
-    SE_AudioPlayer->Stop();
-  }
+  CloseQuestion();
   if (IsNormal()) {
     const int b = BlankCount();
     for (int i = b; i < UpCharNum; ++i) userEnterResult += Question[i];
   }
-  AnsResult = userEnterResult == Question ? AnsResultData::AnswerCheck(NowTime) : -1;
-  GameScore->NumberTo(0.4f, AnsResultData::score);
-  const bool right = AnsResult > 0;
-  if (QuestionProgress >= 1 && QuestionProgress <= 10) AnsResultData::AnsCorrect[QuestionProgress - 1] = right;
-  if (right) ++AnsResultData::CorrectCount;
+  Grade(userEnterResult == Question);
   StartSequence("AnswerResultShow", AnswerResultShow());
 }
 
 Seq Main_Game2::AnswerResultShow() {
   co_await Wait(0.1);
   if (AnsResult >= 1) {
-    Tween::ScaleTo(CorrectImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
-    PlaySE("SE_AnswerO");
-    CatActionSet(1);
-    ScoreAddNum->SetText("+" + std::to_string(AnsResultData::AnsScore));
-    AddScore->SetActive(true);
+    ShowRight();
     co_await Wait(0.4);
-    PlayVoice2();
+    PlayWordVoice();
     co_await Wait(0.5);
     Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
     co_await Wait(0.1);
     AddScore->SetActive(false);
   } else {
-    Tween::ScaleTo(WrongImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
-    PlaySE("SE_AnswerX");
-    CatActionSet(0);
+    ShowWrong();
     co_await Wait(0.6);
     Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
     for (int i = 0; i < UpCharNum; ++i) {
@@ -610,94 +451,10 @@ Seq Main_Game2::AnswerResultShow() {
       co_await Wait(0.3);
     }
     co_await Wait(0.2);
-    PlayVoice2();
+    PlayWordVoice();
     co_await Wait(0.2);
   }
-  if (QuestionProgress >= Qnum) {
-    co_await Wait(0.3);
-    Log::Write("進入結算流程");
-    StartSequence("QuestionToResult", QuestionToResult());
-  } else {
-    co_await Wait(0.5);
-    StartSequence("QuestionResetShow", QuestionResetShow());
-  }
-}
-
-// ---- End of the round -----------------------------------------------------
-
-void Main_Game2::LoadReviewWordData() {
-  const VocabularyData& data = GameData::QuestionData;
-  for (int i = 0; i < 10; ++i) {
-    MyWord[i]->Resolve();  // the rows may still be asleep on the hidden result page
-    if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
-    if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
-    if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
-    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
-  }
-}
-
-Seq Main_Game2::QuestionToResult() {
-  Cats[NowCatId]->SetActive(false);
-  CatRun->SetActive(true);
-  Tween::MoveTo(CatRun, {-788, 14, 0}, 2.0f);
-  FinishBlack->SetActive(true);
-  Tween::ScaleTo(Finish, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
-  PlaySE("SE_Finish");
-  BG_AudioPlayer->Stop();
-  co_await Wait(0.3);
-  LoadReviewWordData();
-  co_await Wait(0.5);
-  CatRun->SetActive(false);
-  ResultPageObj->Show();
-}
-
-// ---- Buttons --------------------------------------------------------------
-
-void Main_Game2::PlayVoice() {
-  if (MyProcess == Process::Question) PlayVoice2();
-}
-
-void Main_Game2::PlayVoiceSlow() {
-  if (MyProcess != Process::Question) return;
-  if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
-}
-
-// Typed letters press the first free button of that letter (a space is a key
-// of its own where it is one of the blanks); Backspace is the backspace
-// button, Escape pauses. P is a letter here, not the pause key.
-void Main_Game2::KeyboardPlay() {
-  for (const std::string& k : UI_Keyboard::Keys()) {
-    if (k == "\b") {
-      UI_Keyboard::Press(BackBtnPos);
-      continue;
-    }
-    const std::string key = UI_Keyboard::Lower(k);
-    if (key.size() != 1) continue;
-    for (size_t i = 0; i < AnsListCopy.size() && i < AnswerBtns.size(); ++i) {
-      const char c = AnsListCopy[i];
-      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      if (lower == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
-    }
-  }
-  UI_Keyboard::PressOnKey("back", PauseBtn);
-}
-
-void Main_Game2::TapPause() {
-  if (MyProcess != Process::Question) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Press2");
-  PauseView->SetActive(true);
-}
-
-void Main_Game2::TapResume() {
-  PlaySE("SE_Tap");
-  PauseView->SetActive(false);
-  MyProcess = Process::Question;
-}
-
-void Main_Game2::ExitGame() {
-  MyProcess = Process::wait;
-  PlaySE("SE_Tap");
+  co_await NextOrFinish();
 }
 
 void Main_Game2::DescribeState(nlohmann::json& j) const {
@@ -706,17 +463,8 @@ void Main_Game2::DescribeState(nlohmann::json& j) const {
     for (char c : v) a.push_back(std::string(1, c));
     return a;
   };
-  j["MyProcess"] = ProcessName(MyProcess);
-  j["Qnum"] = Qnum;
-  j["QuestionProgress"] = QuestionProgress;
-  j["MaxTime"] = MaxTime;
-  j["NowTime"] = NowTime;
-  j["TimeRate"] = TimeRate;
-  j["isPlayNoTime"] = isPlayNoTime;
+  QuizRound::DescribeState(j);
   j["Question"] = Question;
-  j["AnsResult"] = AnsResult;
-  j["NowCatId"] = NowCatId;
-  j["CurDecoNum"] = CurDecoNum;
   j["UpCharNum"] = UpCharNum;
   j["DownCharNum"] = DownCharNum;
   j["AnsListCopy"] = chars(AnsListCopy);
@@ -726,16 +474,4 @@ void Main_Game2::DescribeState(nlohmann::json& j) const {
   j["IfHasSpace"] = IfHasSpace;
   j["WordSpacePos"] = WordSpacePos;
   j["PicTo"] = {PicTo.x, PicTo.y, PicTo.z};
-  // The round's result page, for scripts that play on through it.
-  if (ResultPageObj) {
-    nlohmann::json r;
-    r["MyProcess"] = UI_ResultPage::ProcessName(ResultPageObj->MyProcess);
-    r["result_star"] = ResultPageObj->result_star;
-    r["result_CorrectRate"] = ResultPageObj->result_CorrectRate;
-    r["NewScore"] = ResultPageObj->NewScore;
-    r["isAddWrongWord"] = ResultPageObj->isAddWrongWord;
-    r["CurGetMoney"] = ResultPageObj->CurGetMoney;
-    r["CurDecoNum"] = ResultPageObj->CurDecoNum;
-    j["ResultPage"] = r;
-  }
 }

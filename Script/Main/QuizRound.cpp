@@ -1,0 +1,348 @@
+#include "Script/Main/QuizRound.h"
+
+#include <cstdio>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Res/Resources.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/GameData.h"
+#include "Script/Tool/Tool_Voice.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_CountIn.h"
+#include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_ScoreRun.h"
+#include "Script/UI/UI_WordReview.h"
+
+namespace {
+AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
+}  // namespace
+
+QuizRound::QuizRound(float countInY, Vec3 catRunTo, float catRunTime)
+    : countInY_(countInY), catRunTo_(catRunTo), catRunTime_(catRunTime) {
+  Bind("PlayVoice", &QuizRound::PlayVoice);
+  Bind("PlayVoiceSlow", &QuizRound::PlayVoiceSlow);
+  Bind("TapPause", &QuizRound::TapPause);
+  Bind("TapResume", &QuizRound::TapResume);
+  Bind("ExitGame", &QuizRound::ExitGame);
+}
+
+const char* QuizRound::ProcessName(Process p) {
+  switch (p) {
+    case Process::Ready:
+      return "Ready";
+    case Process::Question:
+      return "Question";
+    case Process::wait:
+      return "wait";
+  }
+  return "?";
+}
+
+std::vector<std::shared_ptr<Sprite>> QuizRound::LoadSprites(Config& c, const std::string& key, size_t count) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (const std::string& path : c.Strings(key)) {
+    auto s = Resources::LoadSprite(path);
+    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
+    out.push_back(std::move(s));
+  }
+  if (out.size() != count)
+    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
+  return out;
+}
+
+void QuizRound::Configure(Config& c) {
+  TimeBarSprite = LoadSprites(c, "TimeBarSprite", 3);
+  OorX = LoadSprites(c, "OorX", 2);
+  const std::string noTime = c.String("SE_NoTime", "Sound/SE/SE_NoTime");
+  SE_NoTime = Resources::LoadClip(noTime);
+  if (!SE_NoTime) c.errors.push_back(c.Where() + ": missing clip '" + noTime + "'");
+}
+
+void QuizRound::Awake() {
+  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  Black = FindBehaviour<UI_BlackFadeInOut>("Black");
+  StartShow = Find("StartShow");
+  StartSatgeNum = Find("StartSatgeNum");
+  Count321 = Find("Count321");
+  CountText = Find("CountText");
+  ProgressNum = Find("ProgressNum");
+  TimeBar = Find("TimeBar");
+  TimeText = Find("TimeText");
+  GameScore = FindBehaviour<UI_ScoreRun>("GameScore");
+  CorrectImage = Find("CorrectImage");
+  WrongImage = Find("WrongImage");
+  AddScore = Find("AddScore");
+  ScoreAddNum = Find("ScoreAddNum");
+  for (int i = 0; i < 10; ++i) Cats[i] = Find("Cats" + std::to_string(i));
+  CatRun = Find("CatRun");
+  for (int i = 1; i <= 11; ++i) CatDeco.push_back(Find("CatDeco" + std::to_string(i)));
+  Finish = Find("Finish");
+  FinishBlack = Find("FinishBlack");
+  for (int i = 0; i < 10; ++i) MyWord[i] = FindBehaviour<UI_WordReview>("MyWord" + std::to_string(i));
+  ResultPageObj = FindBehaviour<UI_ResultPage>("ResultPageObj");
+  PauseView = Find("PauseView");
+  PauseBtn = Find("PauseBtn");
+  BG = Find("BG");
+  DownBG = Find("DownBG");
+  TimeArea = Find("TimeArea");
+  ScoreArea = Find("ScoreArea");
+  Money = Find("Money");
+  AllCats = Find("AllCats");
+  ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
+           CountText && ProgressNum && TimeBar && TimeText && GameScore && CorrectImage && WrongImage && AddScore &&
+           ScoreAddNum && CatRun && Finish && FinishBlack && ResultPageObj && PauseView && PauseBtn && BG && DownBG &&
+           TimeArea && ScoreArea && Money && AllCats && TimeBarSprite.size() == 3 && OorX.size() == 2;
+  for (int i = 0; i < 10; ++i) ready_ = ready_ && Cats[i] && MyWord[i];
+  for (Widget* w : CatDeco) ready_ = ready_ && w;
+}
+
+// ---- Start-up -------------------------------------------------------------
+
+void QuizRound::LoadStageIfMissing(const std::string& note) {
+  if (GameData::IfLoadStageData) return;
+  Log::Write(note);
+  GameData::QuestionData.LoadData(GameData::CurStage);
+}
+
+void QuizRound::SetBG() {
+  if (GameData::IfPLayWrongWord)
+    BG->SetSprite("LoadImage/map/map10");
+  else if (GameData::CurMap == 1)
+    BG->SetSprite("LoadImage/map/map0");
+  else
+    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+}
+
+void QuizRound::FitWideBackground(ScreenClass screen) {
+  if (screen == ScreenClass::Over18_9) {
+    BG->localScale = {1.21f, 1.21f, 0};
+    DownBG->size = {1400, 196};
+  } else if (screen == ScreenClass::W18_9) {
+    BG->localScale = {1.13f, 1.1f, 0};
+    DownBG->size = {1320, 196};
+  }
+}
+
+void QuizRound::BeginRound() {
+  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  CurDecoNum = GameData::SetCatDeco(CatDeco);
+  AnsResultData::ResetData();
+  StartSequence("InScene", InScene());
+}
+
+// ---- Question helpers -----------------------------------------------------
+
+std::string QuizRound::WordOf(int k) {
+  const auto& list = GameData::QuestionData.EnglishList;
+  return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
+}
+
+std::string QuizRound::MeaningOf(int k) {
+  const auto& list = GameData::QuestionData.UserLanList;
+  return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
+}
+
+void QuizRound::LoadVoices(const std::string& word) {
+  SE_WordVoice = Tool_Voice::Load(word);
+  SE_WordVoiceSlow = Resources::LoadClip("Sound/VoiceSlow/" + word);
+}
+
+void QuizRound::RefreshTimeBar() {
+  if (NowTime <= 3)
+    TimeBar->SetSprite(TimeBarSprite[2]);
+  else if (NowTime <= 6)
+    TimeBar->SetSprite(TimeBarSprite[1]);
+  else
+    TimeBar->SetSprite(TimeBarSprite[0]);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", NowTime);
+  TimeText->SetText(buf);
+  if (TimeBar->image) TimeBar->image->fillAmount = MaxTime > 0 ? NowTime / MaxTime : 0;
+}
+
+void QuizRound::ShowPose(int id) {
+  Cats[NowCatId]->SetActive(false);
+  NowCatId = id;
+  Cats[NowCatId]->SetActive(true);
+}
+
+void QuizRound::PlaySE(const std::string& name) {
+  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void QuizRound::PlayWordVoice() {
+  if (SE_WordVoice) Voice_AudioPlayer->PlayOneShot(SE_WordVoice);
+}
+
+// ---- Per frame ------------------------------------------------------------
+
+void QuizRound::Update() {
+  if (!ready_) return;
+  KeyboardPlay();
+  if (MyProcess != Process::Question) return;
+  NowTime -= Time::deltaTime * TimeRate;
+  if (NowTime < 0) {
+    NowTime = 0;
+    TimeUp();
+  } else if (NowTime < 3 && !isPlayNoTime) {
+    isPlayNoTime = true;
+    SE_AudioPlayer->clip = SE_NoTime;
+    SE_AudioPlayer->Play();
+    ShowPose(9);
+  }
+  RefreshTimeBar();
+}
+
+// ---- The round's course ---------------------------------------------------
+
+Seq QuizRound::InScene() {
+  Black->FadeIn(0.6f);
+  StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
+  co_await Wait(0.2);
+  co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
+  FirstQuestionIn();
+  co_await Wait(0.2);
+  StartShow->SetActive(false);
+  BG_AudioPlayer->Play();
+}
+
+Seq QuizRound::QuestionResetShow() {
+  ShowPose(0);
+  QuestionOUT();
+  co_await Wait(0.2);
+  SetQuestion();
+  co_await Wait(0.2);
+  StartSequence("QuestionIN", QuestionIN());
+}
+
+void QuizRound::CloseQuestion() {
+  MyProcess = Process::wait;
+  if (isPlayNoTime) {
+    isPlayNoTime = false;
+    SE_AudioPlayer->Stop();
+  }
+}
+
+void QuizRound::Grade(bool matched) {
+  AnsResult = matched ? AnsResultData::AnswerCheck(NowTime) : -1;
+  GameScore->NumberTo(0.4f, AnsResultData::score);
+  const bool right = AnsResult > 0;
+  if (QuestionProgress >= 1 && QuestionProgress <= static_cast<int>(AnsResultData::AnsCorrect.size()))
+    AnsResultData::AnsCorrect[QuestionProgress - 1] = right;
+  if (right) ++AnsResultData::CorrectCount;
+}
+
+void QuizRound::ShowRight() {
+  Tween::ScaleTo(CorrectImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+  PlaySE("SE_AnswerO");
+  ShowPose(Random::Range(1, 5));
+  ScoreAddNum->SetText("+" + std::to_string(AnsResultData::AnsScore));
+  AddScore->SetActive(true);
+}
+
+void QuizRound::ShowWrong() {
+  Tween::ScaleTo(WrongImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+  PlaySE("SE_AnswerX");
+  ShowPose(Random::Range(5, 9));
+}
+
+Seq QuizRound::NextOrFinish() {
+  if (QuestionProgress >= Qnum) {
+    co_await Wait(0.3);
+    Log::Write("進入結算流程");
+    StartSequence("QuestionToResult", QuestionToResult());
+  } else {
+    co_await Wait(0.5);
+    StartSequence("QuestionResetShow", QuestionResetShow());
+  }
+}
+
+// ---- End of the round -----------------------------------------------------
+
+void QuizRound::LoadReviewWordData() {
+  for (int i = 0; i < 10; ++i) {
+    MyWord[i]->Resolve();  // the rows may still be asleep on the hidden result page
+    if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
+    const VocabularyData& data = GameData::QuestionData;
+    if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
+    if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
+    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
+  }
+}
+
+Seq QuizRound::QuestionToResult() {
+  Cats[NowCatId]->SetActive(false);
+  CatRun->SetActive(true);
+  Tween::MoveTo(CatRun, catRunTo_, catRunTime_);
+  FinishBlack->SetActive(true);
+  Tween::ScaleTo(Finish, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
+  PlaySE("SE_Finish");
+  BG_AudioPlayer->Stop();
+  co_await Wait(0.3);
+  LoadReviewWordData();
+  co_await Wait(0.5);
+  CatRun->SetActive(false);
+  ResultPageObj->Show();
+}
+
+// ---- Buttons --------------------------------------------------------------
+
+void QuizRound::PlayVoice() {
+  if (MyProcess == Process::Question) PlayWordVoice();
+}
+
+void QuizRound::PlayVoiceSlow() {
+  if (MyProcess != Process::Question) return;
+  if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
+}
+
+void QuizRound::TapPause() {
+  if (MyProcess != Process::Question) return;
+  MyProcess = Process::wait;
+  PlaySE("SE_Press2");
+  PauseView->SetActive(true);
+}
+
+void QuizRound::TapResume() {
+  PlaySE("SE_Tap");
+  PauseView->SetActive(false);
+  MyProcess = Process::Question;
+}
+
+void QuizRound::ExitGame() {
+  MyProcess = Process::wait;
+  PlaySE("SE_Tap");
+}
+
+void QuizRound::DescribeState(nlohmann::json& j) const {
+  j["MyProcess"] = ProcessName(MyProcess);
+  j["Qnum"] = Qnum;
+  j["QuestionProgress"] = QuestionProgress;
+  j["MaxTime"] = MaxTime;
+  j["NowTime"] = NowTime;
+  j["TimeRate"] = TimeRate;
+  j["isPlayNoTime"] = isPlayNoTime;
+  j["AnsResult"] = AnsResult;
+  j["NowCatId"] = NowCatId;
+  j["CurDecoNum"] = CurDecoNum;
+  // The round's result page, for scripts that play on through it.
+  if (ResultPageObj) {
+    nlohmann::json r;
+    r["MyProcess"] = UI_ResultPage::ProcessName(ResultPageObj->MyProcess);
+    r["result_star"] = ResultPageObj->result_star;
+    r["result_CorrectRate"] = ResultPageObj->result_CorrectRate;
+    r["NewScore"] = ResultPageObj->NewScore;
+    r["isAddWrongWord"] = ResultPageObj->isAddWrongWord;
+    r["CurGetMoney"] = ResultPageObj->CurGetMoney;
+    r["CurDecoNum"] = ResultPageObj->CurDecoNum;
+    j["ResultPage"] = r;
+  }
+}
