@@ -441,7 +441,6 @@ void Renderer::BuildDrawList(Scene* scene) {
   FindCover(scene->Root());
   covered_ = cover_ != nullptr;
   Walk(scene->Root());
-  if (std::getenv("DBGCOVER")) std::fprintf(stderr, "cover %p items %zu\n", (void*)cover_, items_.size());
 }
 
 namespace {
