@@ -120,9 +120,10 @@ bool Application::Init() {
       }
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
-  SceneManager::Get().onSceneLoaded = [](const std::string&) {
+  SceneManager::Get().onSceneLoaded = [this](const std::string&) {
     Input::SceneChanged();
     TextRenderer::ClearCache();  // a new screen has labels of its own
+    renderer_.SceneChanged();
   };
   return true;
 }
@@ -146,6 +147,13 @@ void Application::Step(float dt) {
   SceneManager::Get().Frame();
 }
 
+void Application::DrawFirstFrame() {
+  // The scene as it was loaded, before its first update: most screens start
+  // under an opaque fade, so this frame is quick and the window shows at once.
+  renderer_.Draw(SceneManager::Get().Current());
+  StartTrace("first frame");
+}
+
 void Application::SaveAll() { GameBridge::SaveOnExit(store_); }
 
 int Application::Run() {
@@ -154,15 +162,15 @@ int Application::Run() {
     if (opts_.script.empty()) {
       // Without a script, run the first scene for a moment and draw its last
       // frame (a smoke test, and what the start-up benchmark measures).
-      StartTrace("run");
       if (!StartScene(opts_.startScene)) return 1;
-      StartTrace("StartScene");
-      for (int i = 0; i < opts_.frames; ++i) Step(1.0f / 60);
-      StartTrace("Step");
-      renderer_.BuildDrawList(SceneManager::Get().Current());
-      StartTrace("BuildDrawList");
-      renderer_.Submit();
-      StartTrace("Submit");
+      StartTrace("scene loaded");
+      DrawFirstFrame();
+      if (opts_.frames > 0) {
+        for (int i = 0; i < opts_.frames; ++i) Step(1.0f / 60);
+        StartTrace("stepped");
+        renderer_.Draw(SceneManager::Get().Current());
+        StartTrace("last frame");
+      }
       SaveAll();
       return 0;
     }
@@ -227,8 +235,10 @@ int Application::RunWindow() {
     std::fprintf(stderr, "Could not start the first scene\n");
     return 1;
   }
+  DrawFirstFrame();
   SDL_StartTextInput();
-  bool running = true;
+  bool running = !opts_.framesGiven || opts_.frames > 0;
+  int framesLeft = opts_.framesGiven ? opts_.frames : -1;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   while (running && !Device::QuitRequested()) {
@@ -239,6 +249,7 @@ int Application::RunWindow() {
     Step(dt);
     renderer_.BuildDrawList(SceneManager::Get().Current());
     if (renderer_.FrameChanged()) renderer_.Submit();
+    if (framesLeft > 0 && --framesLeft == 0) running = false;
     // vsync paces us on most drivers; the limiter keeps an idle screen from
     // spinning a core where it does not.
     int fps = std::max(10, Device::TargetFrameRate());

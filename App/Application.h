@@ -30,6 +30,7 @@ class Application {
 
  private:
   int RunWindow();
+  void DrawFirstFrame();
   void HandleEvents(bool& running);
   Options opts_;
   SettingsStore store_;

@@ -48,8 +48,11 @@ Options ParseOptions(int argc, char** argv) {
       if (value(v)) {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
-        if (*end || v.empty() || n < 1 || n > 1000000) o.error = "bad --frames: " + v;
-        else o.frames = static_cast<int>(n);
+        if (*end || v.empty() || n < 0 || n > 1000000) o.error = "bad --frames: " + v;
+        else {
+          o.frames = static_cast<int>(n);
+          o.framesGiven = true;
+        }
       }
     } else if (a == "--seed") {
       if (value(v)) {
@@ -93,7 +96,8 @@ std::string UsageText() {
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"
          "  --scene NAME           start at this scene instead of the title\n"
-         "  --frames N             with --headless and no script: run N frames, draw the last, quit\n"
+         "  --frames N             run N frames after the first, draw the last, quit (0: show the\n"
+         "                         first frame and quit; in a window too, for measuring start-up)\n"
          "  --fullscreen           start full screen (F11 toggles)\n"
          "\n"
          "For families and teachers (no window opens):\n"

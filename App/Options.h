@@ -15,6 +15,7 @@ struct Options {
   std::string platform;        // iPhone | Android | Desktop
   bool fullscreen = false;
   int frames = 60;             // headless without a script: frames to run, the last one drawn
+  bool framesGiven = false;    // --frames was given (a window then also quits after them)
   bool help = false;
   // Tasks for grown-ups, done without opening a window.
   std::string exportFile;      // --export FILE: the profile's progress into one file

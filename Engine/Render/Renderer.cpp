@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/TextRenderer.h"
@@ -15,6 +18,7 @@
 Renderer::~Renderer() { Shutdown(); }
 
 void Renderer::Shutdown() {
+  DropPrescaled();
   TextRenderer::ClearCache();
   Resources::ClearCache();
   // Sprites still held elsewhere must not keep textures of a dead renderer.
@@ -25,11 +29,46 @@ void Renderer::Shutdown() {
   surface_ = nullptr;
 }
 
+namespace {
+
+// A GL driver that rasterises on the CPU (Mesa's llvmpipe and friends, as
+// under Xvfb or in a virtual machine). Filling whole frames through it costs
+// far more than SDL's own software renderer with a shared-memory window.
+bool SoftwareGl(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+  if (!name) return false;
+  std::string n = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 bool Renderer::InitWindow(SDL_Window* window, bool vsync) {
   window_ = window;
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window, -1, flags);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  // PIMO_RENDERER=software or gpu overrides the choice (for measuring both).
+  const char* want = std::getenv("PIMO_RENDERER");
+  const std::string choice = want ? want : "";
+  if (choice != "software") {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (renderer_ && choice != "gpu" && SoftwareGl(renderer_)) {
+      Log::Write("The GPU driver draws on the CPU: using the software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) {
+    // The window's pixels then live in shared memory, not in a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    partial_ = renderer_ != nullptr;
+  }
   if (!renderer_) {
     Log::Write(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
     return false;
@@ -55,6 +94,7 @@ bool Renderer::InitHeadless(int width, int height) {
 
 void Renderer::Resize(int width, int height) {
   forceRedraw_ = true;
+  DropPrescaled();
   if (window_) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     TextRenderer::ClearCache();
@@ -73,6 +113,33 @@ Vec2 Renderer::ToPixels(Vec2 p) const {
   return {(p.x + c.x * 0.5f) * s, (c.y * 0.5f - p.y) * s};
 }
 
+namespace {
+
+// What the renderer knows of a small picture's pixels, kept in the texture's
+// user data as plain bits (no allocation that would outlive the texture):
+// fully opaque, and of one colour throughout (a screen fade is a small white
+// square stretched over the screen: it is then drawn as a plain fill, which
+// the software renderer does many times faster than a stretched copy).
+constexpr uintptr_t kOpaqueBit = uintptr_t{1} << 24, kUniformBit = uintptr_t{1} << 25;
+void TagPixels(SDL_Texture* t, SDL_Surface* px) {
+  if (!t || !px || px->format->format != SDL_PIXELFORMAT_ARGB8888 || px->w * px->h > 64 * 64 || SDL_MUSTLOCK(px)) return;
+  const Uint32 first = *static_cast<const Uint32*>(px->pixels);
+  bool opaque = true, uniform = true;
+  for (int y = 0; y < px->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + y * px->pitch);
+    for (int x = 0; x < px->w; ++x) {
+      opaque = opaque && (row[x] >> 24) == 0xff;
+      uniform = uniform && row[x] == first;
+    }
+  }
+  if (!opaque) return;
+  SDL_SetTextureUserData(t, reinterpret_cast<void*>(kOpaqueBit | (uniform ? kUniformBit | (first & 0xffffff) : 0)));
+}
+uintptr_t TagOf(SDL_Texture* t) { return t ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t)) : 0; }
+bool IsOpaque(SDL_Texture* t) { return TagOf(t) & kOpaqueBit; }
+
+}  // namespace
+
 SDL_Texture* Renderer::TextureOf(Sprite* s) {
   if (!s || !s->Surface()) return nullptr;
   if (s->texture && s->textureOwner == renderer_) return static_cast<SDL_Texture*>(s->texture);
@@ -90,6 +157,7 @@ SDL_Texture* Renderer::TextureOf(Sprite* s) {
     }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, half ? half : pixels);
+  TagPixels(t, half ? half : pixels);
   if (half) SDL_FreeSurface(half);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -121,6 +189,7 @@ void Renderer::Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, 
     DrawItem d;
     d.texture = t;
     d.copy = true;
+    if (quadSprite_) d.sprite = *quadSprite_;
     d.color = col;
     int flip = SDL_FLIP_NONE;
     if (u1 < u0) {
@@ -205,6 +274,11 @@ void Renderer::AddImage(Widget* w) {
   if (w->color.a <= 0.001f) return;
   SDL_Texture* tex = TextureOf(sp);
   if (!tex) return;
+  quadSprite_ = &img.sprite;
+  struct Done {
+    const std::shared_ptr<Sprite>** p;
+    ~Done() { *p = nullptr; }
+  } done{&quadSprite_};
   Vec2 o = w->LocalToWorld({0, 0});
   Vec2 u = w->LocalToWorld({1, 0}) - o;
   Vec2 v = w->LocalToWorld({0, 1}) - o;
@@ -323,19 +397,50 @@ void Renderer::AddText(Widget* w) {
 
 void Renderer::Walk(Widget* w) {
   if (!w->ActiveSelf()) return;
-  const bool held = w == Input::Pressed() && w->button && w->button->interactable && w->button->pressTint;
-  Color keep = w->color;
-  if (held) w->color = Color(keep.r * 0.8f, keep.g * 0.8f, keep.b * 0.8f, keep.a);
-  if (w->image) AddImage(w);
-  if (w->text) AddText(w);
-  w->color = keep;
+  if (w == cover_) covered_ = false;
+  if (!covered_) {
+    const bool held = w == Input::Pressed() && w->button && w->button->interactable && w->button->pressTint;
+    Color keep = w->color;
+    if (held) w->color = Color(keep.r * 0.8f, keep.g * 0.8f, keep.b * 0.8f, keep.a);
+    if (w->image) AddImage(w);
+    if (w->text) AddText(w);
+    w->color = keep;
+  }
   for (auto& c : w->Children()) Walk(c.get());
+}
+
+bool Renderer::Covers(Widget* w) {
+  if (!w->image || !w->image->sprite || w->color.a < 0.999f || w->image->preserveAspect) return false;
+  const ImagePart& img = *w->image;
+  if (img.fillMethod != FillMethod::None && img.fillAmount < 1.0f) return false;
+  if (img.fillMethod == FillMethod::Radial) return false;
+  // Axis-aligned and over the whole canvas.
+  Vec2 o = w->LocalToWorld({0, 0});
+  Vec2 u = w->LocalToWorld({1, 0}) - o;
+  Vec2 v = w->LocalToWorld({0, 1}) - o;
+  if (std::abs(u.y) > 1e-4f || std::abs(v.x) > 1e-4f) return false;
+  float x0 = -w->size.x * w->pivot.x, y0 = -w->size.y * w->pivot.y;
+  Vec2 a = o + u * x0 + v * y0, b = o + u * (x0 + w->size.x) + v * (y0 + w->size.y);
+  Vec2 c = Canvas() * 0.5f;
+  if (std::min(a.x, b.x) > -c.x || std::max(a.x, b.x) < c.x) return false;
+  if (std::min(a.y, b.y) > -c.y || std::max(a.y, b.y) < c.y) return false;
+  return IsOpaque(TextureOf(img.sprite.get()));
+}
+
+void Renderer::FindCover(Widget* w) {
+  if (!w->ActiveSelf()) return;
+  if (Covers(w)) cover_ = w;
+  for (auto& c : w->Children()) FindCover(c.get());
 }
 
 void Renderer::BuildDrawList(Scene* scene) {
   verts_.clear();
   items_.clear();
-  if (scene) Walk(scene->Root());
+  cover_ = nullptr;
+  if (!scene) return;
+  FindCover(scene->Root());
+  covered_ = cover_ != nullptr;
+  Walk(scene->Root());
 }
 
 namespace {
@@ -361,23 +466,199 @@ bool Renderer::FrameChanged() const {
   return false;
 }
 
+namespace {
+
+SDL_Rect Bounds(const DrawItem& it, const std::vector<SDL_Vertex>& verts) {
+  float l, t, r, b;
+  if (it.copy) {
+    l = it.dst.x, t = it.dst.y, r = it.dst.x + it.dst.w, b = it.dst.y + it.dst.h;
+    if (it.angle != 0) {
+      // The corners turned about the centre.
+      float cx = (l + r) * 0.5f, cy = (t + b) * 0.5f, hw = (r - l) * 0.5f, hh = (b - t) * 0.5f;
+      double rad = it.angle * 3.14159265358979 / 180;
+      float ex = static_cast<float>(std::abs(hw * std::cos(rad)) + std::abs(hh * std::sin(rad)));
+      float ey = static_cast<float>(std::abs(hw * std::sin(rad)) + std::abs(hh * std::cos(rad)));
+      l = cx - ex, r = cx + ex, t = cy - ey, b = cy + ey;
+    }
+  } else {
+    if (it.count <= 0) return {0, 0, 0, 0};
+    l = t = 1e30f;
+    r = b = -1e30f;
+    for (int i = it.first; i < it.first + it.count; ++i) {
+      l = std::min(l, verts[i].position.x), r = std::max(r, verts[i].position.x);
+      t = std::min(t, verts[i].position.y), b = std::max(b, verts[i].position.y);
+    }
+  }
+  // A pixel of margin for filtering and rounding at the edges.
+  int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
+  int x1 = static_cast<int>(std::ceil(r)) + 1, y1 = static_cast<int>(std::ceil(b)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SameDraw(const DrawItem& a, const std::vector<SDL_Vertex>& av, const DrawItem& b,
+              const std::vector<SDL_Vertex>& bv) {
+  if (!SameItem(a, b)) return false;
+  for (int i = 0; i < a.count && !a.copy; ++i)
+    if (!SameVertex(av[a.first + i], bv[b.first + i])) return false;
+  return true;
+}
+
+void AddDirty(std::vector<SDL_Rect>& rects, SDL_Rect r, const SDL_Rect& frame) {
+  if (!SDL_IntersectRect(&r, &frame, &r)) return;
+  // Merge with any rectangle it touches, until none does.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (SDL_HasIntersection(&rects[i], &r)) {
+        SDL_UnionRect(&rects[i], &r, &r);
+        rects.erase(rects.begin() + static_cast<long>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects.push_back(r);
+}
+
+}  // namespace
+
+void Renderer::ComputeDirty() {
+  const SDL_Rect frame{0, 0, width_, height_};
+  dirty_.clear();
+  if (forceRedraw_ || !partial_) {
+    dirty_.push_back(frame);
+    return;
+  }
+  const size_t common = std::min(items_.size(), lastItems_.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (SameDraw(items_[i], verts_, lastItems_[i], lastVerts_)) continue;
+    AddDirty(dirty_, Bounds(items_[i], verts_), frame);
+    AddDirty(dirty_, Bounds(lastItems_[i], lastVerts_), frame);
+  }
+  for (size_t i = common; i < items_.size(); ++i) AddDirty(dirty_, Bounds(items_[i], verts_), frame);
+  for (size_t i = common; i < lastItems_.size(); ++i) AddDirty(dirty_, Bounds(lastItems_[i], lastVerts_), frame);
+  // Many scattered changes: one redraw of their union is cheaper than many.
+  if (dirty_.size() > 8) {
+    SDL_Rect all = dirty_[0];
+    for (const auto& r : dirty_) SDL_UnionRect(&all, &r, &all);
+    dirty_.assign(1, all);
+  }
+}
+
+void Renderer::DropPrescaled() {
+  for (auto& [sprite, s] : scaled_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  scaled_.clear();
+}
+
+SDL_Texture* Renderer::Prescaled(const DrawItem& it) {
+  if (!partial_ || !it.copy || it.angle != 0 || it.flip != SDL_FLIP_NONE) return nullptr;
+  auto sprite = it.sprite.lock();
+  if (!sprite) return nullptr;
+  const int w = static_cast<int>(std::lround(it.dst.w)), h = static_cast<int>(std::lround(it.dst.h));
+  int tw = 0, th = 0;
+  SDL_QueryTexture(it.texture, nullptr, nullptr, &tw, &th);
+  if ((w == tw && h == th) || w * h < 256 * 256 || w > 4096 || h > 4096) return nullptr;
+  if (it.src.x != 0 || it.src.y != 0 || it.src.w != tw || it.src.h != th) return nullptr;  // a part (fill amounts)
+  Scaled& s = scaled_[sprite.get()];
+  if (s.texture && s.source == it.texture && s.w == w && s.h == h && s.sprite.lock() == sprite) return s.texture;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s = Scaled{sprite, it.texture, SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h),
+             w, h};
+  if (!s.texture) return nullptr;
+  // The picture scaled once, exactly as a direct copy would scale it.
+  SDL_SetRenderTarget(renderer_, s.texture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(it.texture, &mode);
+  SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(it.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(it.texture, 255);
+  SDL_RenderCopy(renderer_, it.texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(it.texture, mode);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+  return s.texture;
+}
+
+void Renderer::DrawItems(const std::vector<SDL_Rect>* clips) {
+  // Scale what needs it before any clipping is set.
+  std::vector<SDL_Texture*> scaled(items_.size(), nullptr);
+  if (partial_)
+    for (size_t i = 0; i < items_.size(); ++i) scaled[i] = Prescaled(items_[i]);
+  auto draw = [&](const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (clip) SDL_RenderFillRect(renderer_, clip);
+    else SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const DrawItem& it = items_[i];
+      if (clip) {
+        SDL_Rect b = Bounds(it, verts_);
+        if (!SDL_HasIntersection(&b, clip)) continue;
+      }
+      if (const uintptr_t tag = TagOf(it.texture); it.copy && it.angle == 0 && (tag & kUniformBit)) {
+        auto mod = [](uintptr_t texel, Uint8 m) { return static_cast<Uint8>((texel & 0xff) * m / 255); };
+        SDL_SetRenderDrawColor(renderer_, mod(tag >> 16, it.color.r), mod(tag >> 8, it.color.g), mod(tag, it.color.b),
+                               it.color.a);
+        // An opaque fill replaces what is under it: no need to blend each pixel.
+        if (it.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &it.dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      } else if (SDL_Texture* pre = scaled[i]) {
+        SDL_SetTextureColorMod(pre, it.color.r, it.color.g, it.color.b);
+        SDL_SetTextureAlphaMod(pre, it.color.a);
+        int w = 0, h = 0;
+        SDL_QueryTexture(pre, nullptr, nullptr, &w, &h);
+        SDL_Rect dst{static_cast<int>(std::lround(it.dst.x)), static_cast<int>(std::lround(it.dst.y)), w, h};
+        SDL_RenderCopy(renderer_, pre, nullptr, &dst);
+      } else if (it.copy) {
+        SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
+        SDL_SetTextureAlphaMod(it.texture, it.color.a);
+        // The plain copy: on the software renderer the turning one works
+        // through a temporary picture the size of the whole destination.
+        if (it.angle == 0 && it.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, it.texture, &it.src, &it.dst);
+        else SDL_RenderCopyExF(renderer_, it.texture, &it.src, &it.dst, it.angle, nullptr, it.flip);
+      } else if (it.count > 0) {
+        SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
+      }
+    }
+  };
+  if (!clips) {
+    draw(nullptr);
+    return;
+  }
+  for (const auto& r : *clips) draw(&r);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void Renderer::Submit(bool present) {
   if (!renderer_) return;
+  ComputeDirty();
+  const bool whole = dirty_.size() == 1 && dirty_[0].w == width_ && dirty_[0].h == height_;
   lastItems_ = items_;
   lastVerts_ = verts_;
   forceRedraw_ = false;
-  SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
-  SDL_RenderClear(renderer_);
-  for (auto& it : items_) {
-    if (it.copy) {
-      SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
-      SDL_SetTextureAlphaMod(it.texture, it.color.a);
-      SDL_RenderCopyExF(renderer_, it.texture, &it.src, &it.dst, it.angle, nullptr, it.flip);
-    } else if (it.count > 0) {
-      SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
-    }
+  if (!present || whole || !window_) {
+    // Screenshots and headless frames are always drawn whole.
+    if (!whole) dirty_.assign(1, SDL_Rect{0, 0, width_, height_});
+    DrawItems(nullptr);
+    if (present) SDL_RenderPresent(renderer_);
+    // A window drawn in place now holds a frame it has not shown.
+    else if (partial_) forceRedraw_ = true;
+    return;
   }
-  if (present) SDL_RenderPresent(renderer_);
+  if (dirty_.empty()) return;
+  DrawItems(&dirty_);
+  // The software renderer draws straight into the window's pixels: send
+  // only the rectangles that changed.
+  SDL_RenderFlush(renderer_);
+  SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size()));
 }
 
 bool Renderer::SavePNG(Scene* scene, const std::string& file) {

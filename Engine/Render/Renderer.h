@@ -1,7 +1,9 @@
 // Draws the widget tree with SDL_Renderer, into a window or (headless) an
 // offscreen surface, and writes screenshots.
 #pragma once
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -25,6 +27,7 @@ struct DrawItem {
   double angle = 0;
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color color{255, 255, 255, 255};
+  std::weak_ptr<Sprite> sprite;  // the picture a copy shows (none for text)
 };
 
 class Renderer {
@@ -47,6 +50,9 @@ class Renderer {
   // (an idle screen is then not drawn again, so it does not spin a core).
   bool FrameChanged() const;
   void ForceRedraw() { forceRedraw_ = true; }
+  // Frees what the renderer keeps for the current screen (a new screen
+  // starts).
+  void SceneChanged() { DropPrescaled(); }
   void Draw(Scene* scene) {
     BuildDrawList(scene);
     Submit();
@@ -54,16 +60,33 @@ class Renderer {
   // Draws the scene and writes the frame as a PNG.
   bool SavePNG(Scene* scene, const std::string& file);
   size_t VertexCount() const { return verts_.size(); }
+  size_t ItemCount() const { return items_.size(); }
   void Shutdown();
+  // True when a window is drawn by the CPU (no GPU, or a software GL
+  // driver): frames then redraw and send only the parts that changed.
+  bool Partial() const { return partial_; }
+  // The pixel rectangles the last Submit redrew (the whole frame when it
+  // redrew everything).
+  const std::vector<SDL_Rect>& LastDirty() const { return dirty_; }
+  // Which widget hides everything drawn before it this frame (an opaque
+  // picture over the whole canvas, such as a screen fade at its start), or
+  // null. Nothing under it is drawn, decoded or rendered as text.
+  Widget* Cover() const { return cover_; }
 
  private:
   void Walk(Widget* w);
+  void FindCover(Widget* w);
+  bool Covers(Widget* w);
+  void ComputeDirty();
+  void DrawItems(const std::vector<SDL_Rect>* clips);
   void AddImage(Widget* w);
   void AddText(Widget* w);
   void Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
             float v1, Color c);
   void Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, Color c);  // triangle fan
   SDL_Texture* TextureOf(Sprite* s);
+  SDL_Texture* Prescaled(const DrawItem& it);
+  void DropPrescaled();
   Vec2 ToPixels(Vec2 p) const;
 
   SDL_Window* window_ = nullptr;
@@ -75,4 +98,20 @@ class Renderer {
   std::vector<SDL_Vertex> lastVerts_;
   std::vector<DrawItem> lastItems_;
   bool forceRedraw_ = true;
+  bool partial_ = false;
+  Widget* cover_ = nullptr;
+  bool covered_ = false;
+  std::vector<SDL_Rect> dirty_;
+  const std::shared_ptr<Sprite>* quadSprite_ = nullptr;  // the picture AddImage is adding
+  // Big pictures drawn at another size, kept scaled to that size (software
+  // windows only): SDL's software renderer scales a picture that reaches
+  // past the frame's edge through a temporary copy of the whole of it, on
+  // every redraw however small.
+  struct Scaled {
+    std::weak_ptr<Sprite> sprite;
+    SDL_Texture* source = nullptr;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  std::unordered_map<Sprite*, Scaled> scaled_;
 };

@@ -1,5 +1,6 @@
 #include "Script/Data/WordPackCheck.h"
 
+#include <SDL.h>
 #include <opencc/opencc.h>
 
 #include <algorithm>
@@ -11,6 +12,34 @@
 namespace {
 
 const opencc_t kNoConverter = reinterpret_cast<opencc_t>(-1);
+
+// OpenCC is loaded the first time a word pack is checked, not when the game
+// starts: most sessions never check one, and its libraries would otherwise
+// be mapped before the first frame.
+struct OpenCC {
+  decltype(&opencc_open) open = nullptr;
+  decltype(&opencc_close) close = nullptr;
+  decltype(&opencc_convert_utf8) convert = nullptr;
+  decltype(&opencc_convert_utf8_free) free = nullptr;
+  bool loaded = false;
+};
+
+const OpenCC& Library() {
+  static const OpenCC lib = [] {
+    OpenCC l;
+    void* so = SDL_LoadObject(PIMO_OPENCC_SONAME);  // never unloaded: the converters live to exit
+    if (!so) return l;
+    l.open = reinterpret_cast<decltype(l.open)>(SDL_LoadFunction(so, "opencc_open"));
+    l.close = reinterpret_cast<decltype(l.close)>(SDL_LoadFunction(so, "opencc_close"));
+    l.convert = reinterpret_cast<decltype(l.convert)>(SDL_LoadFunction(so, "opencc_convert_utf8"));
+    l.free = reinterpret_cast<decltype(l.free)>(SDL_LoadFunction(so, "opencc_convert_utf8_free"));
+    l.loaded = l.open && l.close && l.convert && l.free;
+    return l;
+  }();
+  return lib;
+}
+
+opencc_t Open(const char* config) { return Library().loaded ? Library().open(config) : kNoConverter; }
 
 const char* const kColumnEn[4] = {"English", "traditional Chinese", "simplified Chinese", "Japanese"};
 const char* const kColumnTw[4] = {"英文", "繁體中文", "簡體中文", "日文"};
@@ -83,10 +112,10 @@ bool IsHanOrKana(char32_t c) {
 // The characters that `cc` changes, except the allowed ones.
 std::string Diff(opencc_t cc, const std::string& text, const std::set<char32_t>& allowed) {
   if (cc == kNoConverter) return "";
-  char* raw = opencc_convert_utf8(cc, text.c_str(), text.size());
+  char* raw = Library().convert(cc, text.c_str(), text.size());
   if (raw == nullptr) return "?";
   std::string converted(raw);
-  opencc_convert_utf8_free(raw);
+  Library().free(raw);
   if (converted == text) return "";
   std::vector<char32_t> a, b;
   DecodeUtf8(text, &a);
@@ -126,11 +155,11 @@ std::string WordProblem::Describe(bool useSimplified) const {
   return where + ": " + english + "\n  " + whereZh + "：" + (useSimplified ? simplified : traditional);
 }
 
-WordPackCheck::WordPackCheck() : s2t_(opencc_open("s2t.json")), t2s_(opencc_open("t2s.json")) {}
+WordPackCheck::WordPackCheck() : s2t_(Open("s2t.json")), t2s_(Open("t2s.json")) {}
 
 WordPackCheck::~WordPackCheck() {
-  if (static_cast<opencc_t>(s2t_) != kNoConverter) opencc_close(static_cast<opencc_t>(s2t_));
-  if (static_cast<opencc_t>(t2s_) != kNoConverter) opencc_close(static_cast<opencc_t>(t2s_));
+  if (static_cast<opencc_t>(s2t_) != kNoConverter) Library().close(static_cast<opencc_t>(s2t_));
+  if (static_cast<opencc_t>(t2s_) != kNoConverter) Library().close(static_cast<opencc_t>(t2s_));
 }
 
 const WordPackCheck& WordPackCheck::Shared() {
