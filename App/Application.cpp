@@ -112,7 +112,9 @@ bool Application::Init() {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 360);
+    StartTrace("window");
     if (!renderer_.InitWindow(window_, true)) return false;
+    StartTrace("renderer");
     if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
       if (SDL_Surface* s = IMG_Load(icon.c_str())) {
         SDL_SetWindowIcon(window_, s);
@@ -235,6 +237,7 @@ int Application::RunWindow() {
     std::fprintf(stderr, "Could not start the first scene\n");
     return 1;
   }
+  StartTrace("scene loaded");
   DrawFirstFrame();
   SDL_StartTextInput();
   bool running = !opts_.framesGiven || opts_.frames > 0;
