@@ -1,58 +1,84 @@
 #include "Engine/Audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <set>
 
+#include "Engine/Audio/Mixer.h"
+#include "Engine/Core/Jobs.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Store/DataFolder.h"
 
 namespace {
 
-// Channels 0..playerChannels-1 belong to players (reserved, so one-shots
-// never land on them); the rest form group 1, shared by one-shots.
-constexpr int kFirstPlayerChannels = 16;
-constexpr int kOneShotChannels = 48;
-constexpr int kMaxPlayerChannels = 256;
-constexpr int kOneShotGroup = 1;
 constexpr size_t kMaxClipBytes = 64u << 20;
+// Past this a clip is decoded on the worker pool rather than by Decode: half
+// a minute of music takes over a hundred milliseconds, a voice or an effect
+// a few.
+constexpr double kLongClipSeconds = 10.0;
+// Longer files are refused: five minutes of 16-bit stereo is about 50 MB.
+constexpr double kMaxClipSeconds = 300.0;
 
-bool g_open = false;
-int g_generation = 0;
+// Long clips are decoded whole, in the background, rather than streamed:
+// our music is one to two minutes (10 to 20 MB as 16-bit samples), the clip
+// cache drops it at scene changes, and whole samples make loops seamless and
+// Rewind exact without a feeding thread, seeking or buffer underruns.
+
+// One channel of the mixer. Everything in it is guarded by Mixer::lock.
+struct Channel {
+  // Kept alive while the channel plays, so the clip may go meanwhile. Only
+  // the main thread replaces or drops it: the audio thread never frees.
+  std::shared_ptr<ClipSamples> samples;
+  size_t frame = 0;  // next frame to mix
+  float volume = 1.0f;
+  bool loop = false;
+  bool on = false;     // sounding, or waiting for its samples to be decoded
+  uint64_t start = 0;  // which start this is: tells uses apart, orders one-shots by age
+};
+
+// A long clip decoding on the worker pool, watched from the main thread so a
+// failure is logged there (the log is the main thread's).
+struct Pending {
+  std::weak_ptr<ClipSamples> samples;
+  std::string path, file;
+};
+
+struct Mixer {
+  // The audio callback holds it while it mixes one buffer; the main thread
+  // only for a few assignments. Nothing is decoded, allocated or freed under it.
+  std::mutex lock;
+  SDL_AudioDeviceID device = 0;
+  int rate = 0;
+  int channels = 0;
+  uint64_t starts = 0;
+  std::array<Channel, AudioMixer::kPlayerChannels> players;
+  std::array<Channel, AudioMixer::kOneShotChannels> oneShots;
+  std::array<bool, AudioMixer::kPlayerChannels> taken{};  // main thread only
+  std::vector<Pending> pending;                           // main thread only
+};
+
 // Never destroyed: players living in other statics may release their
 // channel after this file's globals are gone.
-std::vector<bool>& PlayerChannelUsed() {
-  static auto* used = new std::vector<bool>;
-  return *used;
+Mixer& M() {
+  static auto* m = new Mixer;
+  return *m;
 }
+
+bool g_open = false;
+// Bumped at every opening and closing of the mixer: players drop channels of
+// an earlier opening, background decodes of one stop.
+std::atomic<int> g_generation{0};
 std::deque<PlayedSound> g_played;
-
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-void LayOutChannels(int playerChannels) {
-  Mix_AllocateChannels(playerChannels + kOneShotChannels);
-  Mix_ReserveChannels(playerChannels);
-  Mix_GroupChannels(playerChannels, playerChannels + kOneShotChannels - 1, kOneShotGroup);
-  PlayerChannelUsed().resize(static_cast<size_t>(playerChannels), false);
-}
-
-int TakePlayerChannel() {
-  auto it = std::find(PlayerChannelUsed().begin(), PlayerChannelUsed().end(), false);
-  if (it == PlayerChannelUsed().end()) {
-    int n = static_cast<int>(PlayerChannelUsed().size());
-    if (n >= kMaxPlayerChannels) return -1;
-    LayOutChannels(n + kFirstPlayerChannels);
-    it = PlayerChannelUsed().begin() + n;
-  }
-  *it = true;
-  return static_cast<int>(it - PlayerChannelUsed().begin());
-}
 
 void LogOnce(const std::string& key, const std::string& line) {
   static std::set<std::string> said;
@@ -130,15 +156,377 @@ double WavLength(const std::string& b) {
   return -1;
 }
 
+// ---- Mixing (the audio thread) ----
+
+void MixChannel(Channel& c, float* out, int frames, int outChannels) {
+  if (!c.on) return;
+  ClipSamples& s = *c.samples;
+  const int state = s.state.load(std::memory_order_acquire);
+  if (state == ClipSamples::kDecoding) return;  // starts from its beginning once decoded
+  const size_t total = s.Frames();
+  if (state != ClipSamples::kReady || total == 0) {
+    c.on = false;
+    return;
+  }
+  const float gain = c.volume / 32768.0f;
+  const int16_t* data = s.data.data();
+  size_t done = 0;
+  while (done < static_cast<size_t>(frames) && c.on) {
+    const size_t n = std::min(static_cast<size_t>(frames) - done, total - c.frame);
+    if (gain > 0) {
+      const int16_t* from = data + c.frame * outChannels;
+      float* to = out + done * outChannels;
+      for (size_t i = 0; i < n * outChannels; ++i) to[i] += static_cast<float>(from[i]) * gain;
+    }
+    c.frame += n;
+    done += n;
+    if (c.frame >= total) {
+      c.frame = 0;
+      c.on = c.loop;
+    }
+  }
+}
+
+void SDLCALL DeviceCallback(void*, Uint8* stream, int bytes) {
+  const int channels = std::max(1, AudioMixer::Channels());
+  AudioMixer::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / channels);
+}
+
+// ---- Decoding (main thread for short clips, workers for long ones) ----
+
+struct Target {
+  int rate;
+  int channels;
+  size_t maxFrames;  // decoding stops here, so a file cannot claim a little and fill memory
+};
+
+enum class Outcome { kOk, kBad, kStopped };
+
+// Turns PCM of the file's shape into 16-bit samples of the device's rate and
+// channels with an SDL_AudioStream. Without a change of rate the pieces go
+// through as they come. With one, they are held and converted in a single
+// put: SDL's resampler drifts and drops samples at every put boundary when
+// fed in pieces, and its flush loses the tail, so the held input is padded
+// with silence and the output cut to the exact length.
+class Converter {
+ public:
+  Converter(SDL_AudioFormat format, int channels, int rate, const Target& t, std::vector<int16_t>& out)
+      : stream_(channels >= 1 && channels <= 8 && rate > 0
+                    ? SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                         static_cast<Uint8>(t.channels), t.rate)
+                    : nullptr),
+        target_(t),
+        out_(out),
+        resampling_(rate != t.rate),
+        rate_(rate),
+        frameBytes_(static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(std::max(channels, 1))),
+        silence_(format == AUDIO_U8 ? 0x80 : 0),
+        maxHeld_((static_cast<size_t>(static_cast<double>(t.maxFrames) * rate / std::max(t.rate, 1)) + 1) *
+                 frameBytes_) {}
+  ~Converter() {
+    if (stream_) SDL_FreeAudioStream(stream_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  explicit operator bool() const { return stream_ != nullptr && frameBytes_ > 0; }
+
+  // False once the output (or the input held for it) is full, or the stream fails.
+  bool Put(const void* bytes, size_t n) {
+    if (!resampling_) return SDL_AudioStreamPut(stream_, bytes, static_cast<int>(n)) == 0 && Drain();
+    const size_t room = maxHeld_ - std::min(maxHeld_, held_.size());
+    const auto* from = static_cast<const Uint8*>(bytes);
+    held_.insert(held_.end(), from, from + std::min(n, room));
+    return n < room;
+  }
+
+  void Finish() {
+    if (!resampling_) {
+      if (SDL_AudioStreamFlush(stream_) == 0) Drain();
+      return;
+    }
+    held_.resize(held_.size() - held_.size() % frameBytes_);
+    const size_t inFrames = held_.size() / frameBytes_;
+    if (inFrames == 0) return;
+    const auto want = std::min(
+        target_.maxFrames,
+        static_cast<size_t>(std::llround(static_cast<double>(inFrames) * target_.rate / static_cast<double>(rate_))));
+    held_.resize(held_.size() + kPadFrames * frameBytes_, silence_);
+    const bool put = held_.size() <= static_cast<size_t>(INT_MAX) &&
+                     SDL_AudioStreamPut(stream_, held_.data(), static_cast<int>(held_.size())) == 0;
+    std::vector<Uint8>().swap(held_);
+    if (!put || SDL_AudioStreamFlush(stream_) != 0) return;
+    Drain();
+    out_.resize(std::min(out_.size(), want * static_cast<size_t>(target_.channels)));
+  }
+
+ private:
+  static constexpr size_t kPadFrames = 8192;  // more than the resampler keeps back
+
+  bool Drain() {
+    const size_t limit = target_.maxFrames * static_cast<size_t>(target_.channels);
+    for (int avail = SDL_AudioStreamAvailable(stream_); avail > 0; avail = SDL_AudioStreamAvailable(stream_)) {
+      const size_t at = out_.size();
+      out_.resize(at + static_cast<size_t>(avail) / sizeof(int16_t));
+      const int got = SDL_AudioStreamGet(stream_, out_.data() + at, avail);
+      out_.resize(at + static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t));
+      if (got <= 0) return false;
+      if (out_.size() >= limit) {
+        out_.resize(limit);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  SDL_AudioStream* stream_;
+  Target target_;
+  std::vector<int16_t>& out_;
+  bool resampling_;
+  int rate_;
+  size_t frameBytes_;
+  Uint8 silence_;
+  size_t maxHeld_;
+  std::vector<Uint8> held_;
+};
+
+struct MemoryFile {
+  const std::string* bytes;
+  size_t at = 0;
+};
+
+size_t MemRead(void* to, size_t size, size_t count, void* source) {
+  auto* f = static_cast<MemoryFile*>(source);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (f->bytes->size() - f->at) / size);
+  std::memcpy(to, f->bytes->data() + f->at, n * size);
+  f->at += n * size;
+  return n;
+}
+
+int MemSeek(void* source, ogg_int64_t offset, int whence) {
+  auto* f = static_cast<MemoryFile*>(source);
+  const auto size = static_cast<ogg_int64_t>(f->bytes->size());
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->at) : size;
+  if (offset > size || offset < -size) return -1;
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > size) return -1;
+  f->at = static_cast<size_t>(to);
+  return 0;
+}
+
+long MemTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+constexpr ov_callbacks kMemoryCallbacks = {MemRead, MemSeek, nullptr, MemTell};
+
+bool IsOgg(const std::string& b) { return b.compare(0, 4, "OggS") == 0; }
+
+// The headers only: cheap enough for the main thread before a long clip
+// goes to the workers.
+bool OggOpens(const std::string& bytes) {
+  MemoryFile f{&bytes};
+  OggVorbis_File vf;
+  if (ov_test_callbacks(&f, &vf, nullptr, 0, kMemoryCallbacks) != 0) return false;
+  ov_clear(&vf);
+  return true;
+}
+
+Outcome DecodeOgg(const std::string& bytes, const Target& t, const std::function<bool()>& stop,
+                  std::vector<int16_t>& out, std::string& error) {
+  MemoryFile f{&bytes};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&f, &vf, nullptr, 0, kMemoryCallbacks) != 0) {
+    error = "not an Ogg Vorbis stream";
+    return Outcome::kBad;
+  }
+  struct Closer {
+    OggVorbis_File* vf;
+    ~Closer() { ov_clear(vf); }
+  } closer{&vf};
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels < 1 || info->rate < 1) {
+    error = "no stream information";
+    return Outcome::kBad;
+  }
+  const int channels = info->channels;
+  const long rate = info->rate;
+  Converter conv(AUDIO_S16SYS, channels, static_cast<int>(std::min<long>(rate, INT_MAX)), t, out);
+  if (!conv) {
+    error = SDL_GetError();
+    return Outcome::kBad;
+  }
+  static constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
+  char buffer[16384];
+  int holes = 0;
+  for (;;) {
+    if (stop && stop()) return Outcome::kStopped;
+    int link = 0;
+    const long n = ov_read(&vf, buffer, sizeof buffer, kBigEndian, 2, 1, &link);
+    if (n == 0) break;
+    if (n == OV_HOLE && ++holes < 1000) continue;  // a gap in the data: go on after it
+    if (n < 0) break;                              // keep what decoded before the damage
+    const vorbis_info* li = ov_info(&vf, link);
+    if (!li || li->channels != channels || li->rate != rate) break;  // a chained stream of another shape
+    if (!conv.Put(buffer, static_cast<size_t>(n))) break;
+  }
+  conv.Finish();
+  return Outcome::kOk;
+}
+
+Outcome DecodeWav(const std::string& bytes, const Target& t, const std::function<bool()>& stop,
+                  std::vector<int16_t>& out, std::string& error) {
+  SDL_AudioSpec shape;
+  Uint8* pcm = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &shape, &pcm, &length)) {
+    error = SDL_GetError();
+    return Outcome::kBad;
+  }
+  std::unique_ptr<Uint8, void (*)(Uint8*)> owned(pcm, SDL_FreeWAV);
+  Converter conv(shape.format, shape.channels, shape.freq, t, out);
+  if (!conv) {
+    error = SDL_GetError();
+    return Outcome::kBad;
+  }
+  constexpr Uint32 kPiece = 1u << 16;
+  for (Uint32 at = 0; at < length; at += kPiece) {
+    if (stop && stop()) return Outcome::kStopped;
+    if (!conv.Put(pcm + at, std::min(kPiece, length - at))) break;
+  }
+  conv.Finish();
+  return Outcome::kOk;
+}
+
+Target TargetFor(double seconds) {
+  const Mixer& m = M();
+  const double frames = std::min(seconds + 1.0, kMaxClipSeconds) * m.rate;
+  return {m.rate, m.channels, static_cast<size_t>(std::ceil(frames))};
+}
+
+Outcome DecodeBytes(const std::string& bytes, double seconds, const Target& t, const std::function<bool()>& stop,
+                    std::vector<int16_t>& out, std::string& error) {
+  out.reserve(static_cast<size_t>(std::min(seconds * t.rate + 4096.0, static_cast<double>(t.maxFrames))) *
+              static_cast<size_t>(t.channels));
+  Outcome o = IsOgg(bytes) ? DecodeOgg(bytes, t, stop, out, error) : DecodeWav(bytes, t, stop, out, error);
+  if (o == Outcome::kOk && out.empty()) {
+    error = "no samples";
+    o = Outcome::kBad;
+  }
+  if (o == Outcome::kOk && out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
+  return o;
+}
+
+// A long clip's decode on the worker pool. It holds everything it needs, so
+// it may outlive the mixer; it gives up when the mixer closes or nobody holds
+// the clip any more. A job the pool drops without running marks its clip
+// abandoned, so a player waiting for it stops waiting.
+struct DecodeJob {
+  std::weak_ptr<ClipSamples> samples;
+  std::shared_ptr<const std::string> bytes;
+  double seconds = 0;
+  Target target{};
+  int generation = 0;
+
+  DecodeJob() = default;
+  DecodeJob(const DecodeJob&) = delete;
+  DecodeJob& operator=(const DecodeJob&) = delete;
+
+  ~DecodeJob() {
+    if (auto s = samples.lock()) {
+      int expected = ClipSamples::kDecoding;
+      s->state.compare_exchange_strong(expected, ClipSamples::kAbandoned, std::memory_order_release);
+    }
+  }
+
+  void Run() {
+    std::vector<int16_t> out;
+    std::string error;
+    auto stop = [this] { return g_generation.load() != generation || samples.expired(); };
+    const Outcome o = DecodeBytes(*bytes, seconds, target, stop, out, error);
+    bytes.reset();
+    auto s = samples.lock();
+    if (!s) return;
+    if (o == Outcome::kOk) {
+      s->data = std::move(out);
+      s->state.store(ClipSamples::kReady, std::memory_order_release);
+    } else if (o == Outcome::kBad) {
+      s->error = error;
+      s->state.store(ClipSamples::kFailed, std::memory_order_release);
+    }
+  }
+};
+
+// Logs the long clips whose background decode failed; forgets finished ones.
+void ReportFinishedDecodes() {
+  std::erase_if(M().pending, [](const Pending& p) {
+    auto s = p.samples.lock();
+    if (!s) return true;
+    const int state = s->state.load(std::memory_order_acquire);
+    if (state == ClipSamples::kDecoding) return false;
+    if (state == ClipSamples::kFailed) LogOnce(p.file, "Could not decode clip " + p.path + ": " + s->error);
+    return true;
+  });
+}
+
+// ---- Channels (the main thread) ----
+
+// Whether these samples can sound on the open mixer: made for its format
+// and decoded or on their way.
+bool Playable(const std::shared_ptr<ClipSamples>& s) {
+  if (!s) return false;
+  const Mixer& m = M();
+  const int state = s->state.load(std::memory_order_acquire);
+  return s->rate == m.rate && s->channels == m.channels &&
+         (state == ClipSamples::kReady || state == ClipSamples::kDecoding);
+}
+
+// Starts the channel from the beginning. What it held before is handed back
+// so it is freed outside the lock.
+[[nodiscard]] std::shared_ptr<ClipSamples> StartChannel(Channel& c, std::shared_ptr<ClipSamples> s, float volume,
+                                                        bool loop, uint64_t* start = nullptr) {
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  c.samples.swap(s);
+  c.frame = 0;
+  c.volume = std::clamp(volume, 0.0f, 1.0f);
+  c.loop = loop;
+  c.on = true;
+  c.start = ++m.starts;
+  if (start) *start = c.start;
+  return s;
+}
+
+// Silences the channel if it still plays the given start (0: whatever it plays).
+[[nodiscard]] std::shared_ptr<ClipSamples> HaltChannel(Channel& c, uint64_t start = 0) {
+  std::lock_guard lock(M().lock);
+  if (start != 0 && c.start != start) return nullptr;
+  c.on = false;
+  return std::move(c.samples);
+}
+
+void OpenMixer(SDL_AudioDeviceID device, int rate, int channels) {
+  Mixer& m = M();
+  {
+    std::lock_guard lock(m.lock);
+    m.device = device;
+    m.rate = rate;
+    m.channels = channels;
+  }
+  m.taken.fill(false);
+  g_open = true;
+  ++g_generation;
+}
+
 }  // namespace
 
 // ---- AudioClip ----
 
-AudioClip::AudioClip(std::string path, Mix_Chunk* chunk, float seconds)
-    : path_(std::move(path)), chunk_(chunk), seconds_(seconds) {}
+AudioClip::AudioClip(std::string path, std::shared_ptr<ClipSamples> samples, float seconds)
+    : path_(std::move(path)), samples_(std::move(samples)), seconds_(seconds) {}
 
-AudioClip::~AudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+AudioClip::~AudioClip() = default;
+
+bool AudioClip::Decoded() const {
+  return samples_ && samples_->state.load(std::memory_order_acquire) == ClipSamples::kReady;
 }
 
 // ---- AudioPlayer ----
@@ -146,38 +534,50 @@ AudioClip::~AudioClip() {
 AudioPlayer::AudioPlayer(std::string n) : name(std::move(n)) {}
 
 AudioPlayer::~AudioPlayer() {
-  if (!g_open || generation_ != g_generation) return;
+  if (!Current()) return;
   Stop();
-  if (channel_ >= 0 && channel_ < static_cast<int>(PlayerChannelUsed().size())) {
-    Mix_Volume(channel_, MIX_MAX_VOLUME);
-    PlayerChannelUsed()[static_cast<size_t>(channel_)] = false;
-  }
+  if (channel_ >= 0) M().taken[static_cast<size_t>(channel_)] = false;
 }
+
+bool AudioPlayer::Current() const { return g_open && generation_ == g_generation.load(); }
 
 int AudioPlayer::MainChannel() {
   if (!g_open) return -1;
-  if (generation_ != g_generation) {
+  if (!Current()) {
     channel_ = -1;
     oneShots_.clear();
-    generation_ = g_generation;
+    generation_ = g_generation.load();
   }
   if (channel_ < 0) {
-    channel_ = TakePlayerChannel();
-    if (channel_ < 0) LogOnce("channels", "Audio: out of player channels; " + name + " stays silent");
+    auto& taken = M().taken;
+    auto it = std::find(taken.begin(), taken.end(), false);
+    if (it == taken.end()) {
+      LogOnce("channels", "Audio: out of player channels; " + name + " stays silent");
+      return -1;
+    }
+    *it = true;
+    channel_ = static_cast<int>(it - taken.begin());
   }
   return channel_;
 }
 
 void AudioPlayer::PruneOneShots() {
-  std::erase_if(oneShots_, [](const OneShot& s) { return !Mix_Playing(s.channel) || Mix_GetChunk(s.channel) != s.chunk; });
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  std::erase_if(oneShots_, [&](const OneShot& s) {
+    const Channel& c = m.oneShots[static_cast<size_t>(s.channel)];
+    return !c.on || c.start != s.start;
+  });
 }
 
 void AudioPlayer::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
-  if (!g_open || generation_ != g_generation) return;
-  if (channel_ >= 0) Mix_Volume(channel_, MixVolume(volume_));
+  if (!Current()) return;
   PruneOneShots();
-  for (const auto& s : oneShots_) Mix_Volume(s.channel, MixVolume(volume_ * s.scale));
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  if (channel_ >= 0) m.players[static_cast<size_t>(channel_)].volume = volume_;
+  for (const auto& s : oneShots_) m.oneShots[static_cast<size_t>(s.channel)].volume = std::min(1.0f, volume_ * s.scale);
 }
 
 void AudioPlayer::Play() {
@@ -187,11 +587,15 @@ void AudioPlayer::Play() {
     Audio::Record(name, clip->Path());
     return;
   }
-  if (!clip->Chunk()) return;
-  int ch = MainChannel();
+  ReportFinishedDecodes();
+  if (!Playable(clip->Samples())) {
+    // A clip that cannot sound still ends the one before it.
+    if (Current() && channel_ >= 0) (void)HaltChannel(M().players[static_cast<size_t>(channel_)]);
+    return;
+  }
+  const int ch = MainChannel();
   if (ch < 0) return;
-  Mix_Volume(ch, MixVolume(volume_));
-  Mix_PlayChannel(ch, clip->Chunk(), loop ? -1 : 0);
+  (void)StartChannel(M().players[static_cast<size_t>(ch)], clip->Samples(), volume_, loop);
 }
 
 void AudioPlayer::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
@@ -200,35 +604,52 @@ void AudioPlayer::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     Audio::Record(name, c->Path());
     return;
   }
-  if (!c->Chunk()) return;
-  MainChannel();  // brings generation_ up to date
+  ReportFinishedDecodes();
+  if (!Playable(c->Samples())) return;
+  if (!Current()) {
+    channel_ = -1;
+    oneShots_.clear();
+    generation_ = g_generation.load();
+  }
   PruneOneShots();
-  int ch = Mix_GroupAvailable(kOneShotGroup);
-  if (ch < 0) ch = Mix_GroupOldest(kOneShotGroup);
-  if (ch < 0) return;
-  float scale = std::max(0.0f, volumeScale);
-  // Volume first: the channel is silent until we start it, so nothing
-  // plays even for a moment at the previous owner's volume.
-  Mix_Volume(ch, MixVolume(volume_ * scale));
-  if (Mix_PlayChannel(ch, c->Chunk(), 0) >= 0) oneShots_.push_back({ch, scale, c->Chunk()});
+  Mixer& m = M();
+  const float scale = std::max(0.0f, volumeScale);
+  size_t pick = 0;
+  {
+    // A free channel, else the one whose sound started first.
+    std::lock_guard lock(m.lock);
+    for (size_t i = 0; i < m.oneShots.size(); ++i) {
+      if (!m.oneShots[i].on) {
+        pick = i;
+        break;
+      }
+      if (m.oneShots[i].start < m.oneShots[pick].start) pick = i;
+    }
+  }
+  uint64_t start = 0;
+  (void)StartChannel(m.oneShots[pick], c->Samples(), volume_ * scale, false, &start);
+  oneShots_.push_back({static_cast<int>(pick), start, scale});
 }
 
 void AudioPlayer::Stop() {
   startedAt_ = -1;
-  if (!g_open || generation_ != g_generation) {
+  if (!Current()) {
     oneShots_.clear();
     return;
   }
-  if (channel_ >= 0) Mix_HaltChannel(channel_);
-  PruneOneShots();
-  for (const auto& s : oneShots_) Mix_HaltChannel(s.channel);
+  Mixer& m = M();
+  if (channel_ >= 0) (void)HaltChannel(m.players[static_cast<size_t>(channel_)]);
+  for (const auto& s : oneShots_) (void)HaltChannel(m.oneShots[static_cast<size_t>(s.channel)], s.start);
   oneShots_.clear();
 }
 
 void AudioPlayer::Rewind() {
   if (!IsPlaying()) return;
   startedAt_ = Time::time;
-  if (g_open && clip && clip->Chunk() && channel_ >= 0) Mix_PlayChannel(channel_, clip->Chunk(), loop ? -1 : 0);
+  if (!Current() || channel_ < 0) return;
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  m.players[static_cast<size_t>(channel_)].frame = 0;
 }
 
 bool AudioPlayer::IsPlaying() const {
@@ -236,7 +657,49 @@ bool AudioPlayer::IsPlaying() const {
     if (!clip || startedAt_ < 0) return false;
     return loop || Time::time < startedAt_ + clip->Length();
   }
-  return generation_ == g_generation && channel_ >= 0 && Mix_Playing(channel_) != 0;
+  if (!Current() || channel_ < 0) return false;
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  return m.players[static_cast<size_t>(channel_)].on;
+}
+
+// ---- The mixer ----
+
+bool AudioMixer::OpenWithoutDevice(int rate, int channels) {
+  Audio::Shutdown();
+  if (rate <= 0 || channels <= 0 || channels > 8) return false;
+  OpenMixer(0, rate, channels);
+  return true;
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  const int channels = m.channels;
+  if (frames <= 0 || channels <= 0) return;
+  const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  std::fill(out, out + n, 0.0f);
+  for (auto& c : m.players) MixChannel(c, out, frames, channels);
+  for (auto& c : m.oneShots) MixChannel(c, out, frames, channels);
+  for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+int AudioMixer::Rate() {
+  std::lock_guard lock(M().lock);
+  return M().rate;
+}
+
+int AudioMixer::Channels() {
+  std::lock_guard lock(M().lock);
+  return M().channels;
+}
+
+int AudioMixer::ChannelsPlaying() {
+  Mixer& m = M();
+  std::lock_guard lock(m.lock);
+  auto on = [](const Channel& c) { return c.on; };
+  return static_cast<int>(std::count_if(m.players.begin(), m.players.end(), on) +
+                          std::count_if(m.oneShots.begin(), m.oneShots.end(), on));
 }
 
 // ---- Audio ----
@@ -251,29 +714,55 @@ bool Audio::Init(bool record) {
     Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + SDL_GetError());
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + Mix_GetError());
-    Mix_Quit();
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;  // SDL converts if the device wants another sample format
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have,
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0 || have.channels < 1 || have.channels > 8 || have.freq <= 0) {
+    Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + SDL_GetError());
+    if (device != 0) SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  PlayerChannelUsed().clear();
-  LayOutChannels(kFirstPlayerChannels);
-  g_open = true;
-  ++g_generation;
+  OpenMixer(device, have.freq, have.channels);
+  SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void Audio::Shutdown() {
   if (!g_open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Mixer& m = M();
+  if (m.device != 0) {
+    // Joins the audio thread, which may be waiting for the lock: never hold it here.
+    SDL_CloseAudioDevice(m.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::array<std::shared_ptr<ClipSamples>, AudioMixer::kPlayerChannels + AudioMixer::kOneShotChannels> dropped;
+  {
+    std::lock_guard lock(m.lock);
+    size_t i = 0;
+    for (auto& c : m.players) {
+      c.on = false;
+      dropped[i++] = std::move(c.samples);
+    }
+    for (auto& c : m.oneShots) {
+      c.on = false;
+      dropped[i++] = std::move(c.samples);
+    }
+    m.device = 0;
+    m.rate = 0;
+    m.channels = 0;
+  }
+  m.taken.fill(false);
+  m.pending.clear();
   g_open = false;
-  PlayerChannelUsed().clear();
-  ++g_generation;
+  ++g_generation;  // background decodes stop at their next step
 }
 
 bool Audio::Recording() { return !g_open; }
@@ -296,25 +785,38 @@ double Audio::LengthOfEncoded(const std::string& bytes) {
 }
 
 std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::string& file) {
-  if (g_open) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-      LogOnce(file, "Could not decode clip " + path + ": " + Mix_GetError());
-      return nullptr;
-    }
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    float seconds = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
-    return std::make_shared<AudioClip>(path, chunk, seconds);
-  }
-  // The recorder only needs the length; read it from the headers.
-  auto bytes = DataFolder::ReadFile(file, kMaxClipBytes);
-  double seconds = bytes ? LengthOfEncoded(*bytes) : -1;
-  if (seconds < 0) {
-    LogOnce(file, "Could not decode clip " + path);
+  auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
+    LogOnce(file, "Could not decode clip " + path + (why.empty() ? "" : ": " + why));
     return nullptr;
+  };
+  auto bytes = DataFolder::ReadFile(file, kMaxClipBytes);
+  if (!bytes) return fail("unreadable, or larger than 64 MiB");
+  const double seconds = LengthOfEncoded(*bytes);
+  if (seconds < 0) return fail(g_open ? "neither Ogg nor WAV" : "");
+  // The recorder only needs the length.
+  if (!g_open) return std::make_shared<AudioClip>(path, nullptr, static_cast<float>(seconds));
+
+  ReportFinishedDecodes();
+  if (seconds > kMaxClipSeconds) return fail("longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
+  const Target target = TargetFor(seconds);
+  if (seconds > kLongClipSeconds) {
+    if (IsOgg(*bytes) && !OggOpens(*bytes)) return fail("not an Ogg Vorbis stream");
+    auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::kDecoding);
+    // Built in place: a copy would mark the clip abandoned when it died.
+    auto job = std::make_shared<DecodeJob>();
+    job->samples = samples;
+    job->bytes = std::make_shared<const std::string>(std::move(*bytes));
+    job->seconds = seconds;
+    job->target = target;
+    job->generation = g_generation.load();
+    M().pending.push_back({samples, path, file});
+    Jobs::Submit([job] { job->Run(); });
+    return std::make_shared<AudioClip>(path, std::move(samples), static_cast<float>(seconds));
   }
-  return std::make_shared<AudioClip>(path, nullptr, static_cast<float>(seconds));
+  auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::kDecoding);
+  std::string error;
+  if (DecodeBytes(*bytes, seconds, target, nullptr, samples->data, error) != Outcome::kOk) return fail(error);
+  samples->state.store(ClipSamples::kReady, std::memory_order_release);
+  const float decoded = static_cast<float>(static_cast<double>(samples->Frames()) / target.rate);
+  return std::make_shared<AudioClip>(path, std::move(samples), decoded);
 }

@@ -1,40 +1,46 @@
 // Audio clips and players. A player plays one clip at a time on its own
 // channel (Play / Stop / Rewind, volume, loop) and fires one-shots over it.
-// The backend is SDL_mixer in a window, or a recorder in headless runs so
-// tests can assert on what was played.
+// The backend is our own mixer on SDL's audio device in a window, or a
+// recorder in headless runs so tests can assert on what was played.
 //
 // Until Init(false) has opened the device (and after Shutdown, or when the
-// device failed to open) the recorder is in use: nothing touches SDL_mixer,
+// device failed to open) the recorder is in use: no device is touched,
 // every Play / PlayOneShot is appended to a bounded list, and IsPlaying holds
 // from Play until the clip's length has passed in game time (Time::time),
 // or until Stop when looping. Clips decoded by the recorder carry no samples
-// (Chunk() is null): their length comes from the Ogg or WAV headers, and
+// (Samples() is null): their length comes from the Ogg or WAV headers, and
 // they stay silent if the device opens later, so open it before loading.
 //
 // With the device open each player takes a channel of its own for the main
-// clip on first Play; one-shots use the shared channels, at the player's
-// volume times their scale. SDL_mixer cannot seek a chunk, so Rewind
-// replays the clip from the start.
+// clip on first Play and frees it when destroyed; one-shots share a pool of
+// channels (a free one, else the oldest is taken) at the player's volume
+// times their scale. A sounding channel keeps its clip's samples alive, so a
+// clip may be dropped while it plays. Short clips are decoded by Decode; long
+// ones (music) on the worker pool, and a Play issued before their samples
+// are ready sounds from the start once they are. Length() is known at once.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
+struct ClipSamples;  // decoded samples in the device's format (Engine/Audio/Mixer.h)
 
 class AudioClip {
  public:
-  AudioClip(std::string path, Mix_Chunk* chunk, float seconds);
+  AudioClip(std::string path, std::shared_ptr<ClipSamples> samples, float seconds);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
   const std::string& Path() const { return path_; }
   float Length() const { return seconds_; }
-  Mix_Chunk* Chunk() const { return chunk_; }
+  const std::shared_ptr<ClipSamples>& Samples() const { return samples_; }
+  // The samples are there to mix (a long clip is still decoding until then).
+  bool Decoded() const;
 
  private:
   std::string path_;
-  Mix_Chunk* chunk_;
+  std::shared_ptr<ClipSamples> samples_;
   float seconds_;
 };
 
@@ -56,36 +62,42 @@ class AudioPlayer {
 
   float Volume() const { return volume_; }
   void SetVolume(float v);
-  void Play();                                       // restarts clip from the beginning
+  void Play();  // restarts clip from the beginning
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
-  void Stop();                                       // stops the clip and its one-shots
-  void Rewind();                                     // back to the start, keeps playing state
+  void Stop();    // stops the clip and its one-shots
+  void Rewind();  // back to the start, keeps playing state
   bool IsPlaying() const;
 
  private:
   struct OneShot {
     int channel;
+    uint64_t start;  // to tell our one-shot from a later use of the channel
     float scale;
-    Mix_Chunk* chunk;  // to tell our one-shot from a later use of the channel
   };
   void PruneOneShots();
   int MainChannel();
+  bool Current() const;
 
   float volume_ = 1.0f;
-  int channel_ = -1;             // SDL_mixer channel of the main clip
-  int generation_ = -1;          // which opening of the device channel_ belongs to
+  int channel_ = -1;               // mixer channel of the main clip
+  int generation_ = -1;            // which opening of the mixer channel_ belongs to
   std::vector<OneShot> oneShots_;  // one-shots still possibly playing
-  double startedAt_ = -1;        // game time Play() was called (recorder backend)
+  double startedAt_ = -1;          // game time Play() was called (recorder backend)
 };
 
 class Audio {
  public:
-  // Opens the device; with record=true (headless) nothing is opened and
-  // every play is recorded instead.
+  // Opens the device (44100 Hz stereo asked, whatever SDL gives taken); with
+  // record=true (headless) nothing is opened and every play is recorded
+  // instead. Cheap: nothing is decoded here.
   static bool Init(bool record);
+  // Closes the device and falls back to the recorder. Background decodes
+  // still running stop at their next step and their clips stay silent;
+  // players living on are harmless.
   static void Shutdown();
   static bool Recording();
   static std::vector<PlayedSound> TakePlayed();
+  // Null (and one log line per file) when the file cannot be read or decoded.
   static std::shared_ptr<AudioClip> Decode(const std::string& path, const std::string& file);
   static void Record(const std::string& player, const std::string& clip);
   static constexpr size_t kMaxRecorded = 4096;  // oldest entries are dropped past this
