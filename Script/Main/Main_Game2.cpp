@@ -357,9 +357,7 @@ Seq Main_Game2::QuestionResetShow() {
   co_await Wait(0.1);
   StartSequence("OpenAnserAni", OpenAnserAni());
   co_await Wait(0.1);
-  StartSequence("QuestionIN", QuestionIN());
-  co_await Wait(0.4);
-  MyProcess = Process::Question;
+  StartSequence("QuestionIN", QuestionIN());  // it opens the question once it is in
 }
 
 // ---- Letters --------------------------------------------------------------
