@@ -192,6 +192,10 @@ void Application::HandleEvents(bool& running) {
     return Vec2(px * c.x / ww - c.x * 0.5f, c.y * 0.5f - py * c.y / wh);
   };
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+        e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT ||
+        e.type == SDL_WINDOWEVENT)
+      lastInput_ = SDL_GetPerformanceCounter();
     switch (e.type) {
       case SDL_QUIT: running = false; break;
       case SDL_APP_WILLENTERBACKGROUND:
@@ -244,6 +248,7 @@ int Application::RunWindow() {
   int framesLeft = opts_.framesGiven ? opts_.frames : -1;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  lastInput_ = quietSince_ = last;
   while (running && !Device::QuitRequested()) {
     HandleEvents(running);
     Uint64 now = SDL_GetPerformanceCounter();
@@ -251,11 +256,23 @@ int Application::RunWindow() {
     last = now;
     Step(dt);
     renderer_.BuildDrawList(SceneManager::Get().Current());
-    if (renderer_.FrameChanged()) renderer_.Submit();
+    bool big = false;
+    if (renderer_.FrameChanged()) {
+      renderer_.Submit();
+      long area = 0;
+      for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;
+      big = area * 20 > static_cast<long>(renderer_.Width()) * renderer_.Height();
+    }
     if (framesLeft > 0 && --framesLeft == 0) running = false;
     // vsync paces us on most drivers; the limiter keeps an idle screen from
-    // spinning a core where it does not.
+    // spinning a core where it does not. A screen nobody has touched for a
+    // while whose only motion is small (a sleeping cat, a bobbing marker)
+    // goes at half rate: it looks the same and spares the battery.
+    const double idle = static_cast<double>(now - lastInput_) / freq;
+    if (big) quietSince_ = now;
+    const bool calm = idle > kCalmAfter && static_cast<double>(now - quietSince_) / freq > 0.5;
     int fps = std::max(10, Device::TargetFrameRate());
+    if (calm) fps = std::min(fps, 30);
     double frame = 1.0 / fps;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));

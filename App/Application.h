@@ -38,4 +38,9 @@ class Application {
   SDL_Window* window_ = nullptr;
   bool sdlUp_ = false;
   double realStart_ = 0;
+  // The frame limiter's view of the player: when they last did something,
+  // and since when the screen has only changed in small patches.
+  static constexpr double kCalmAfter = 3.0;  // seconds
+  Uint64 lastInput_ = 0;
+  Uint64 quietSince_ = 0;
 };

@@ -141,8 +141,11 @@ bool IsOpaque(SDL_Texture* t) { return TagOf(t) & kOpaqueBit; }
 }  // namespace
 
 SDL_Texture* Renderer::TextureOf(Sprite* s) {
-  if (!s || !s->Surface()) return nullptr;
+  if (!s) return nullptr;
+  // The texture first: once it is made the picture's pixels are let go, and
+  // asking for them would decode the file again.
   if (s->texture && s->textureOwner == renderer_) return static_cast<SDL_Texture*>(s->texture);
+  if (!s->Surface()) return nullptr;
   if (s->texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(s->texture));
   SDL_Surface* pixels = s->Surface();
   SDL_Surface* half = nullptr;

@@ -133,8 +133,9 @@ bool TextRenderer::Simplified() { return g_simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
-float TextRenderer::PreferredWidth(const TextPart& t) {
-  if (!Init() || t.text.empty()) return 0;
+namespace {
+
+float MeasureWidth(const TextPart& t) {
   // Measure at a fixed resolution so the answer does not depend on the window.
   constexpr float kScale = 2.0f;
   int px = std::max(1, static_cast<int>(std::lround(t.size * kScale)));
@@ -151,6 +152,23 @@ float TextRenderer::PreferredWidth(const TextPart& t) {
     start = nl + 1;
   }
   return widest;
+}
+
+// Widths already measured: a label that shrinks to fit asks every frame.
+std::unordered_map<std::string, float>& MeasuredWidths() {
+  static auto* widths = new std::unordered_map<std::string, float>;
+  return *widths;
+}
+
+}  // namespace
+
+float TextRenderer::PreferredWidth(const TextPart& t) {
+  if (!Init() || t.text.empty()) return 0;
+  const std::string key = RoleFile(t.font) + '\x1f' + std::to_string(t.size) + '\x1f' + t.text;
+  auto& known = MeasuredWidths();
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() >= 1024) known.clear();
+  return known[key] = MeasureWidth(t);
 }
 
 float TextRenderer::PreferredWidth(const Widget* w) { return w && w->text ? PreferredWidth(*w->text) : 0; }
@@ -232,6 +250,7 @@ void TextRenderer::ClearCache() {
   for (auto& e : g_lru) Destroy(e.img);
   g_lru.clear();
   g_index.clear();
+  MeasuredWidths().clear();
 }
 
 size_t TextRenderer::CacheSize() { return g_lru.size(); }
