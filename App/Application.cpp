@@ -87,8 +87,6 @@ bool Application::Init() {
   StartTrace("SDL_Init");
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
   StartTrace("IMG_Init");
-  TextRenderer::Init();
-  StartTrace("TextRenderer::Init");
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));

@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <type_traits>
 #include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "Engine/Core/Log.h"
+#include "LibraryNames.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Widget.h"
 
@@ -17,6 +19,54 @@ namespace {
 
 bool g_simplified = false;
 bool g_ready = false;
+
+// SDL_ttf (with FreeType and HarfBuzz behind it) is loaded when the first
+// label is drawn, not when the game starts: a screen's first frame is its
+// opening fade, and mapping those libraries would only delay it.
+struct TtfLibrary {
+  decltype(&TTF_Init) Init = nullptr;
+  decltype(&TTF_WasInit) WasInit = nullptr;
+  decltype(&TTF_Quit) Quit = nullptr;
+  decltype(&TTF_OpenFont) OpenFont = nullptr;
+  decltype(&TTF_CloseFont) CloseFont = nullptr;
+  decltype(&TTF_SetFontHinting) SetFontHinting = nullptr;
+  decltype(&TTF_SetFontOutline) SetFontOutline = nullptr;
+  decltype(&TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
+  decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
+  decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
+  decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
+  bool loaded = false;
+};
+
+const TtfLibrary& Ttf() {
+  static const TtfLibrary lib = [] {
+    TtfLibrary l;
+    void* so = SDL_LoadObject(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
+    if (!so) {
+      Log::Write(std::string("Text cannot be drawn: ") + SDL_GetError());
+      return l;
+    }
+    bool all = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name));
+      all = all && fn != nullptr;
+    };
+    get(l.Init, "TTF_Init");
+    get(l.WasInit, "TTF_WasInit");
+    get(l.Quit, "TTF_Quit");
+    get(l.OpenFont, "TTF_OpenFont");
+    get(l.CloseFont, "TTF_CloseFont");
+    get(l.SetFontHinting, "TTF_SetFontHinting");
+    get(l.SetFontOutline, "TTF_SetFontOutline");
+    get(l.SetFontWrappedAlign, "TTF_SetFontWrappedAlign");
+    get(l.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+    get(l.RenderUTF8_Blended_Wrapped, "TTF_RenderUTF8_Blended_Wrapped");
+    get(l.SizeUTF8, "TTF_SizeUTF8");
+    l.loaded = all;
+    return l;
+  }();
+  return lib;
+}
 
 struct FontKey {
   std::string file;
@@ -68,13 +118,13 @@ TTF_Font* OpenFont(const std::string& file, int px, int outline) {
   FontKey k{file, px, outline};
   auto it = g_fonts.find(k);
   if (it != g_fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  TTF_Font* f = Ttf().OpenFont(file.c_str(), px);
   if (!f) {
     static std::set<std::string> warned;
     if (warned.insert(file).second) Log::Write("Font failed to open: " + file);
   } else {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    Ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) Ttf().SetFontOutline(f, outline);
   }
   g_fonts[k] = f;
   return f;
@@ -97,17 +147,18 @@ int AlignOf(TextAlign a) {
 
 SDL_Surface* RenderSurface(TTF_Font* f, const std::string& text, int wrapPx, TextAlign align) {
   SDL_Color white{255, 255, 255, 255};
-  TTF_SetFontWrappedAlign(f, AlignOf(align));
+  Ttf().SetFontWrappedAlign(f, AlignOf(align));
   bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
-  if (multi) return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapPx > 0 ? wrapPx : 0);
-  return TTF_RenderUTF8_Blended(f, text.c_str(), white);
+  if (multi) return Ttf().RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapPx > 0 ? wrapPx : 0);
+  return Ttf().RenderUTF8_Blended(f, text.c_str(), white);
 }
 
 }  // namespace
 
 bool TextRenderer::Init() {
   if (g_ready) return true;
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  if (!Ttf().loaded) return false;
+  if (Ttf().WasInit() == 0 && Ttf().Init() != 0) {
     Log::Write(std::string("TTF_Init failed: ") + TTF_GetError());
     return false;
   }
@@ -118,9 +169,9 @@ bool TextRenderer::Init() {
 void TextRenderer::Shutdown() {
   ClearCache();
   for (auto& [k, f] : g_fonts)
-    if (f) TTF_CloseFont(f);
+    if (f) Ttf().CloseFont(f);  // a font exists only if the library loaded
   g_fonts.clear();
-  if (g_ready) TTF_Quit();
+  if (g_ready) Ttf().Quit();
   g_ready = false;
 }
 
@@ -147,7 +198,7 @@ float MeasureWidth(const TextPart& t) {
     size_t nl = t.text.find('\n', start);
     std::string line = t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     int w = 0, h = 0;
-    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w / kScale);
+    if (!line.empty() && Ttf().SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w / kScale);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Engine/Store/DataFolder.h"
+#include "LibraryNames.h"
 
 namespace {
 
