@@ -113,11 +113,6 @@ bool Application::Init() {
     StartTrace("window");
     if (!renderer_.InitWindow(window_, true)) return false;
     StartTrace("renderer");
-    if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
-      if (SDL_Surface* s = IMG_Load(icon.c_str())) {
-        SDL_SetWindowIcon(window_, s);
-        SDL_FreeSurface(s);
-      }
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
   SceneManager::Get().onSceneLoaded = [this](const std::string&) {
@@ -241,6 +236,12 @@ int Application::RunWindow() {
   }
   StartTrace("scene loaded");
   DrawFirstFrame();
+  // The icon after the first frame: decoding it is not worth a later window.
+  if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
+    if (SDL_Surface* s = IMG_Load(icon.c_str())) {
+      SDL_SetWindowIcon(window_, s);
+      SDL_FreeSurface(s);
+    }
   SDL_StartTextInput();
   bool running = !opts_.framesGiven || opts_.frames > 0;
   int framesLeft = opts_.framesGiven ? opts_.frames : -1;
