@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "Engine/Core/Time.h"
 #include "Engine/Render/Renderer.h"
@@ -79,7 +78,6 @@ struct Env {
   Renderer renderer;
   Env() {
     SDL_Init(0);
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
     TextRenderer::Init();
     Resources::SetRoot(std::string(PIMO_SOURCE_DIR) + "/Resources");
     renderer.InitHeadless(1280, 720);

@@ -6,7 +6,6 @@
 // loader and the quiz screens rely on is checked here.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <opencc/opencc.h>
@@ -21,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "Engine/Res/ImageCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -318,23 +319,22 @@ class SdlMedia : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_NE(IMG_Init(IMG_INIT_WEBP) & IMG_INIT_WEBP, 0) << IMG_GetError();
     Mix_Init(MIX_INIT_OGG);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
   }
   static void TearDownTestSuite() {
     Mix_CloseAudio();
     Mix_Quit();
-    IMG_Quit();
     SDL_Quit();
   }
 
   static void ExpectPicture(const std::string& word) {
     const auto files = FilesNamed(kRes / "LoadImage" / "word", word);
     ASSERT_EQ(files.size(), 1u) << "picture of '" << word << "'";
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> img(IMG_Load(files[0].string().c_str()),
+    std::string why;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> img(ImageCodec::DecodeFile(files[0].string(), &why),
                                                               SDL_FreeSurface);
-    ASSERT_NE(img, nullptr) << files[0] << ": " << IMG_GetError();
+    ASSERT_NE(img, nullptr) << files[0] << ": " << why;
     EXPECT_EQ(img->w, 256) << files[0];
     EXPECT_EQ(img->h, 256) << files[0];
   }

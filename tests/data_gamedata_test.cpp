@@ -1,10 +1,10 @@
 // Run state: start-up, language, screen classes, stage numbering, hats.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <set>
 
 #include "Engine/Device/Device.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Scene/Widget.h"
 #include "Script/Main/Main_Menu.h"
 #include "support/data_fixture.h"
@@ -163,7 +163,7 @@ void WritePicture(const std::filesystem::path& p) {
   std::filesystem::create_directories(p.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
-  ASSERT_EQ(IMG_SavePNG(s, p.string().c_str()), 0);
+  ASSERT_TRUE(ImageCodec::WritePNG(s, p.string()));
   SDL_FreeSurface(s);
 }
 

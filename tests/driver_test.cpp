@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "Engine/Res/ImageCodec.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -78,7 +79,7 @@ TEST(ScriptDriver, AnswersEachCommandWithOneJsonLine) {
   EXPECT_EQ(r.answers[12]["scene"], "Scene_Demo");
   EXPECT_EQ(r.answers[13]["shot"], png);
   EXPECT_EQ(r.answers[14]["quit"], true);
-  SDL_Surface* s = IMG_Load(png.c_str());
+  SDL_Surface* s = ImageCodec::DecodeFile(png);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 1280);
   EXPECT_EQ(s->h, 720);
@@ -97,7 +98,7 @@ TEST(ScriptDriver, ShotsFollowTheFrameSize) {
   std::string png = (fs::temp_directory_path() / "pimo-driver-43.png").string();
   Outcome r = Drive("start Scene_Demo\nshot " + png + "\nquit\n", "--size 960x720");
   ASSERT_EQ(r.status, 0);
-  SDL_Surface* s = IMG_Load(png.c_str());
+  SDL_Surface* s = ImageCodec::DecodeFile(png);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 960);
   SDL_FreeSurface(s);

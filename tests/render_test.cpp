@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "Engine/Render/Renderer.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Scene.h"
 
@@ -20,7 +20,6 @@ struct RenderFixture : ::testing::Test {
   Renderer r;
   void SetUp() override {
     SDL_Init(0);
-    IMG_Init(IMG_INIT_PNG);
     root = fs::temp_directory_path() / ("pimo-render-" + std::to_string(::getpid()));
     fs::create_directories(root / "UI");
     // 40x20 picture: left half red, right half blue.
@@ -28,7 +27,7 @@ struct RenderFixture : ::testing::Test {
     SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
     SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    IMG_SavePNG(s, (root / "UI" / "Halves.png").c_str());
+    ASSERT_TRUE(ImageCodec::WritePNG(s, (root / "UI" / "Halves.png").string()));
     SDL_FreeSurface(s);
     Resources::SetRoot(root.string());
     ASSERT_TRUE(r.InitHeadless(1280, 720));
@@ -88,6 +87,39 @@ TEST_F(RenderFixture, ChildrenDrawOverTheirParent) {
       {"name":"C","size":[200,100],"scale":[-1,1],"image":"UI/Halves"}]}]})");
   ASSERT_TRUE(scene->errors.empty());
   EXPECT_EQ(Colour(*scene, {-50, 0}), "blue");
+}
+
+TEST_F(RenderFixture, PicturesDecodedAtHalfSizeDrawLikeFullOnes) {
+  // 512x512: left half red, right half blue.
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 256, 512}, right{256, 0, 256, 512};
+  SDL_FillRect(big, &left, 0xFFFF0000u);
+  SDL_FillRect(big, &right, 0xFF0000FFu);
+  ASSERT_TRUE(ImageCodec::WritePNG(big, (root / "UI" / "Big.png").string()));
+  SDL_FreeSurface(big);
+  const struct {
+    const char* widget;
+    Vec2 probeA, probeB, outside;
+  } cases[] = {
+      {R"({"name":"W","size":[400,200],"image":"UI/Big"})", {-150, 0}, {150, 0}, {250, 0}},
+      // Slices are in the file's pixels, whatever size the pixels were decoded at.
+      {R"({"name":"W","size":[800,100],"image":{"sprite":"UI/Big","slice":[20,0,20,0],"sliceScale":1}})", {-395, 0},
+       {395, 0}, {405, 0}},
+      // Native size is the file's size too (2x art: half of it in canvas units).
+      {R"({"name":"W","image":{"sprite":"UI/Big","nativeSize":true}})", {-120, 0}, {120, 0}, {140, 0}},
+  };
+  for (bool half : {false, true}) {
+    for (const auto& c : cases) {
+      Resources::ClearCache();
+      Sprite::SetHalfSize(half);
+      auto scene = SceneLoader::FromJson("T", std::string(R"({"widgets":[)") + c.widget + "]}");
+      ASSERT_TRUE(scene->errors.empty()) << scene->errors[0];
+      EXPECT_EQ(Colour(*scene, c.probeA), "red") << c.widget << (half ? " at half size" : "");
+      EXPECT_EQ(Colour(*scene, c.probeB), "blue") << c.widget << (half ? " at half size" : "");
+      EXPECT_EQ(Colour(*scene, c.outside), "none") << c.widget << (half ? " at half size" : "");
+    }
+  }
+  Sprite::SetHalfSize(false);
 }
 
 }  // namespace

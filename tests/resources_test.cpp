@@ -1,18 +1,24 @@
 // The resource loader: paths that try to leave the root are refused (and
 // logged once), extensions are found on disk, sprites decode to one pixel
-// format, and the caches let go of what nobody holds.
+// format (at half size when asked, ahead on the workers when asked), and the
+// caches let go of what nobody holds, decodes in flight or not.
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/Jobs.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +51,8 @@ class ResourcesTest : public ::testing::Test {
     Log::Take();
   }
   void TearDown() override {
+    Sprite::SetHalfSize(false);
+    Resources::SetDecodeScenesAhead(false);
     Resources::SetRoot(oldRoot);
     fs::remove_all(root);
     Log::SetEcho(true);
@@ -67,8 +75,29 @@ class ResourcesTest : public ::testing::Test {
       }
     fs::path p = fs::path(root) / rel;
     fs::create_directories(p.parent_path());
-    ASSERT_EQ(IMG_SavePNG(s, p.c_str()), 0) << IMG_GetError();
+    std::string why;
+    ASSERT_TRUE(ImageCodec::WritePNG(s, p.string(), &why)) << why;
     SDL_FreeSurface(s);
+  }
+  // A w x h picture whose every pixel differs from its neighbours, so that a
+  // wrong size, offset or halving shows.
+  void PutPicture(const std::string& rel, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Sprite::kPixelFormat);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+            0xFF000000u | (x * 7 & 255) << 16 | (y * 5 & 255) << 8 | ((x + y) * 3 & 255);
+    fs::path p = fs::path(root) / rel;
+    fs::create_directories(p.parent_path());
+    std::string why;
+    ASSERT_TRUE(ImageCodec::WritePNG(s, p.string(), &why)) << why;
+    SDL_FreeSurface(s);
+  }
+  // Every decode started so far has finished (or was dropped).
+  static void SettleDecodes() {
+    Jobs::Submit([] {}).get();
+    Jobs::Shutdown();
   }
 
   std::string root, oldRoot;
@@ -181,15 +210,16 @@ TEST_F(ResourcesTest, SpritesDecodeToArgb8888) {
   EXPECT_EQ(at(0, 1), 0xFFFFFFFFu);
   EXPECT_EQ(at(2, 1), 0x80808080u) << "alpha survives";
 
-  // A JPEG goes through the same conversion.
-  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 10, 200, 30));
-  ASSERT_EQ(IMG_SaveJPG(rgb, (root + "/LoadImage/word/kiwi.jpg").c_str(), 90), 0) << IMG_GetError();
-  SDL_FreeSurface(rgb);
-  auto k = Resources::LoadSprite("LoadImage/word/kiwi");
-  ASSERT_NE(k, nullptr);
-  EXPECT_EQ(k->Width(), 8);
-  EXPECT_EQ(k->Surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+}
+
+TEST_F(ResourcesTest, AJpegIsRefusedWithItsReason) {
+  // The game ships PNG and WebP only: a JPEG is found, refused and named once.
+  Put("LoadImage/word/kiwi.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11));
+  EXPECT_EQ(Resources::LoadSprite("LoadImage/word/kiwi"), nullptr);
+  EXPECT_EQ(Resources::LoadSprite("LoadImage/word/kiwi"), nullptr);
+  auto lines = Log::Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("JPEG"), std::string::npos) << lines[0];
 }
 
 TEST_F(ResourcesTest, BrokenPictureLogsOnceAndGivesNothing) {
@@ -262,6 +292,202 @@ TEST_F(ResourcesTest, TexturesGoWithTheirSpriteOrTheirRenderer) {
   SDL_FreeSurface(target);
   held.reset();
   Resources::ClearCache();  // nothing left to destroy twice (a sanitiser build checks)
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                    static_cast<size_t>(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST_F(ResourcesTest, HalfSizeAppliesToBigPicturesDecodedNowOrAhead) {
+  const struct {
+    bool halfSize;
+    int w, h;
+    bool halved;
+  } cases[] = {
+      {false, 300, 300, false}, {true, 300, 300, true},  {true, 256, 256, true},
+      {true, 255, 300, false},  {true, 300, 255, false}, {true, 301, 257, true},  // odd sizes round down
+  };
+  for (const auto& c : cases) {
+    const std::string rel = "UI/p" + std::to_string(c.w) + "x" + std::to_string(c.h);
+    PutPicture(rel + ".png", c.w, c.h);
+    SDL_Surface* full = ImageCodec::DecodeFile(root + "/" + rel + ".png");
+    ASSERT_NE(full, nullptr);
+    SDL_Surface* expected = c.halved ? ImageCodec::Halve(full) : full;
+    for (bool ahead : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rel << (c.halfSize ? " half size" : " full size")
+                                      << (ahead ? " decoded ahead" : " decoded on use"));
+      Resources::ClearCache();
+      Sprite::SetHalfSize(c.halfSize);
+      auto s = Resources::LoadSprite(rel);
+      ASSERT_NE(s, nullptr);
+      if (ahead) {
+        s->Prefetch();
+        SettleDecodes();
+      }
+      ASSERT_NE(s->Surface(), nullptr);
+      EXPECT_EQ(s->IsHalf(), c.halved);
+      EXPECT_EQ(s->Width(), c.w) << "the file's size, whatever the pixels";
+      EXPECT_EQ(s->Height(), c.h);
+      EXPECT_TRUE(SamePixels(s->Surface(), expected));
+    }
+    if (expected != full) SDL_FreeSurface(expected);
+    SDL_FreeSurface(full);
+  }
+}
+
+TEST_F(ResourcesTest, ChangingHalfSizeAfterDecodingStillGivesTheRightPicture) {
+  PutPicture("UI/big.png", 400, 300);
+  SDL_Surface* full = ImageCodec::DecodeFile(root + "/UI/big.png");
+  SDL_Surface* half = ImageCodec::Halve(full);
+  // A sprite decoded half for a small window that then grows is decoded
+  // again in full; one decoded full when the window shrinks stays full (the
+  // renderer halves it, as IsHalf tells it to).
+  const struct {
+    const char* how;
+    bool before, after;
+    bool prefetchAfter;  // ask for it ahead again after the change
+    SDL_Surface* expected;
+  } cases[] = {
+      {"half, then full", true, false, false, full},
+      {"half, then full, prefetched again", true, false, true, full},
+      {"full, then half", false, true, false, full},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Resources::ClearCache();
+    Sprite::SetHalfSize(c.before);
+    auto s = Resources::LoadSprite("UI/big");
+    ASSERT_TRUE(SamePixels(s->Surface(), c.before ? half : full));
+    Sprite::SetHalfSize(c.after);
+    if (c.prefetchAfter) {
+      s->Prefetch();
+      SettleDecodes();
+    }
+    EXPECT_TRUE(SamePixels(s->Surface(), c.expected));
+    EXPECT_EQ(s->IsHalf(), c.expected == half);
+  }
+  // A decode started before the change and taken after it.
+  Resources::ClearCache();
+  Sprite::SetHalfSize(true);
+  auto s = Resources::LoadSprite("UI/big");
+  s->Prefetch();
+  Sprite::SetHalfSize(false);
+  EXPECT_TRUE(SamePixels(s->Surface(), full));
+  EXPECT_FALSE(s->IsHalf());
+  SDL_FreeSurface(half);
+  SDL_FreeSurface(full);
+}
+
+TEST_F(ResourcesTest, ADrawnPictureDoesNotWaitForTheQueueAheadOfIt) {
+  PutPicture("UI/now.png", 64, 64);
+  auto s = Resources::LoadSprite("UI/now");
+  // Every worker busy until released (or until the watchdog gives up).
+  std::atomic<bool> release{false}, watchdogFired{false};
+  std::atomic<int> started{0};
+  std::vector<std::shared_future<void>> busy;
+  for (int i = 0; i < Jobs::Threads(); ++i)
+    busy.push_back(Jobs::Submit([&] {
+      ++started;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+  while (started < Jobs::Threads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread watchdog([&] {
+    for (int i = 0; i < 5000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    watchdogFired = !release.exchange(true);
+  });
+  s->Prefetch();  // queued behind the busy workers
+  SDL_Surface* pixels = s->Surface();
+  const bool waited = release.exchange(true);
+  watchdog.join();
+  for (auto& b : busy) b.get();
+  EXPECT_FALSE(waited || watchdogFired) << "Surface() waited for the busy workers";
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->w, 64);
+  SettleDecodes();  // the claimed job runs and does nothing
+  EXPECT_EQ(s->Surface(), pixels);
+}
+
+// Run under the asan preset: a decode that outlives its sprite must touch
+// nothing of it.
+TEST_F(ResourcesTest, ReleasingAndDestroyingSpritesWhileTheyDecodeIsSafe) {
+  const int kPictures = 12;
+  for (int i = 0; i < kPictures; ++i) PutPicture("UI/n" + std::to_string(i) + ".png", 512, 384);
+  Sprite::SetHalfSize(true);
+  for (int round = 0; round < 24; ++round) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < kPictures; ++i) sprites.push_back(Resources::LoadSprite("UI/n" + std::to_string(i)));
+    Resources::Prefetch(sprites);
+    // Catch the decodes queued, running or finished.
+    std::this_thread::sleep_for(std::chrono::microseconds(round * 250));
+    switch (round % 4) {
+      case 0:  // the scene goes: the cache lets go, then the widgets
+        Resources::ReleaseUnused();
+        Resources::ClearCache();
+        sprites.clear();
+        break;
+      case 1:  // the widgets go first, then the cache
+        sprites.clear();
+        Resources::ReleaseUnused();
+        break;
+      case 2:  // some are drawn meanwhile
+        for (int i = 0; i < kPictures; i += 3) EXPECT_EQ(sprites[i]->Surface()->w, 256);
+        Resources::ClearCache();
+        sprites.resize(kPictures / 2);
+        break;
+      case 3:  // the pool stops with decodes queued
+        Jobs::Shutdown();
+        EXPECT_EQ(sprites.back()->Surface()->w, 256);
+        Resources::ClearCache();
+        break;
+    }
+  }
+  SettleDecodes();
+  auto again = Resources::LoadSprite("UI/n0");
+  EXPECT_EQ(again->Surface()->w, 256);
+}
+
+TEST_F(ResourcesTest, AScenesPicturesDecodeAheadShownOrHiddenWhenTurnedOn) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "decoding ahead" : "not decoding ahead");
+    for (const char* name : {"shown", "hidden", "under_hidden", "uploaded"})
+      PutPicture(std::string("UI/") + name + ".png", 8, 8);
+    // A picture the last scene already made a texture of.
+    auto uploaded = Resources::LoadSprite("UI/uploaded");
+    uploaded->texture = SDL_CreateTextureFromSurface(r, uploaded->Surface());
+    uploaded->textureOwner = r;
+    uploaded->DropPixels();
+
+    Resources::SetDecodeScenesAhead(ahead);
+    auto scene = SceneLoader::FromJson("T", R"({"widgets":[
+        {"name":"Shown","image":"UI/shown"},
+        {"name":"Uploaded","image":"UI/uploaded"},
+        {"name":"Panel","active":false,"image":"UI/hidden","children":[{"name":"Inside","image":"UI/under_hidden"}]}]})");
+    ASSERT_TRUE(scene->errors.empty()) << scene->errors[0];
+    SettleDecodes();
+    // Gone from disk: only pixels decoded ahead can be there now.
+    fs::remove_all(root + "/UI");
+    for (const char* name : {"Shown", "Panel", "Inside"}) {
+      SDL_Surface* pixels = scene->Find(name)->image->sprite->Surface();
+      EXPECT_EQ(pixels != nullptr, ahead) << name;
+      if (pixels) {
+        EXPECT_EQ(pixels->w, 8) << name;
+      }
+    }
+    EXPECT_EQ(uploaded->Surface(), nullptr) << "its texture holds the pixels: not decoded again";
+    scene.reset();
+    uploaded.reset();
+    Resources::ClearCache();
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "Engine/Res/Resources.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <map>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/Jobs.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Store/DataFolder.h"
 
 #ifndef PIMO_RESOURCES_DIR
@@ -177,21 +179,29 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     cache[path] = lazy;
     return lazy;
   }
-  SDL_Surface* loaded = IMG_Load(full.c_str());
-  if (!loaded) {
-    LogOnce(failed, full, "Could not decode sprite " + path + ": " + IMG_GetError());
-    return nullptr;
-  }
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, Sprite::kPixelFormat, 0);
-  SDL_FreeSurface(loaded);
+  // A header we do not know: the decoder says why (a JPEG, a broken file).
+  std::string why;
+  SDL_Surface* pixels = ImageCodec::DecodeFile(full, &why);
   if (!pixels) {
-    LogOnce(failed, full, "Could not convert sprite " + path + ": " + SDL_GetError());
+    LogOnce(failed, full, "Could not decode sprite " + path + ": " + why);
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>(path, pixels);
   cache[path] = sprite;
   return sprite;
 }
+
+void Resources::Prefetch(const std::vector<std::shared_ptr<Sprite>>& sprites) {
+  for (const auto& s : sprites)
+    if (s) s->Prefetch();
+}
+
+namespace {
+bool decodeScenesAhead = false;
+}  // namespace
+
+void Resources::SetDecodeScenesAhead(bool on) { decodeScenesAhead = on; }
+bool Resources::DecodeScenesAhead() { return decodeScenesAhead; }
 
 std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& path) {
   auto& cache = Clips();
@@ -234,22 +244,95 @@ Sprite::Sprite(std::string path, std::string file, int width, int height)
   LiveSprites().insert(this);
 }
 
-SDL_Surface* Sprite::Surface() const {
-  if (surface_ || failed_ || file_.empty()) return surface_;
-  SDL_Surface* loaded = IMG_Load(file_.c_str());
-  if (loaded) {
-    surface_ = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-    SDL_FreeSurface(loaded);
+namespace {
+std::atomic<bool> halfSize{false};
+// Who has a decode started by Prefetch.
+enum : int { kQueued, kRunning, kClaimed };
+}  // namespace
+
+void Sprite::SetHalfSize(bool on) { halfSize = on; }
+bool Sprite::HalfSize() { return halfSize; }
+
+// A decode's result. Whoever drops the last reference frees the pixels: the
+// sprite after taking them, or the worker when nobody wants them any more.
+struct Sprite::Decoded {
+  SDL_Surface* surface = nullptr;
+  bool half = false;
+  std::string why;
+  ~Decoded() {
+    if (surface) SDL_FreeSurface(surface);
   }
+};
+
+// Runs on a worker or the main thread: touches only the file and its own result.
+std::shared_ptr<Sprite::Decoded> Sprite::Decode(const std::string& file, bool half) {
+  auto d = std::make_shared<Decoded>();
+  d->surface = ImageCodec::DecodeFile(file, &d->why);
+  if (d->surface && half && ImageCodec::WorthHalving(d->surface->w, d->surface->h)) {
+    // Should halving fail, the full picture still draws (the renderer halves it).
+    if (SDL_Surface* small = ImageCodec::Halve(d->surface)) {
+      SDL_FreeSurface(d->surface);
+      d->surface = small;
+      d->half = true;
+    }
+  }
+  return d;
+}
+
+void Sprite::Prefetch() {
+  if (file_.empty() || failed_ || texture || ahead_.valid()) return;
+  if (surface_ && !(half_ && !HalfSize())) return;
+  auto state = std::make_shared<std::atomic<int>>(kQueued);
+  ahead_ = Jobs::Submit([file = file_, half = HalfSize(), state]() -> std::shared_ptr<Decoded> {
+    int queued = kQueued;
+    if (!state->compare_exchange_strong(queued, kRunning)) return nullptr;  // drawn or dropped before we got to it
+    return Decode(file, half);
+  });
+  aheadState_ = std::move(state);
+}
+
+std::shared_ptr<Sprite::Decoded> Sprite::TakeAhead() const {
+  if (!ahead_.valid()) return nullptr;
+  std::shared_ptr<Decoded> d;
+  // Still queued (behind other pictures, or dropped by Jobs::Shutdown):
+  // decoding it here costs one decode, waiting could cost several.
+  int queued = kQueued;
+  if (!aheadState_->compare_exchange_strong(queued, kClaimed)) {
+    try {
+      d = ahead_.get();
+    } catch (const std::exception&) {  // out of memory on the worker: try again here
+    }
+  }
+  ahead_ = {};
+  aheadState_.reset();
+  return d;
+}
+
+SDL_Surface* Sprite::Surface() const {
+  if (surface_ && half_ && !HalfSize() && !file_.empty()) {
+    // Decoded half for a small window that has since grown.
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    half_ = false;
+  }
+  if (surface_ || failed_ || file_.empty()) return surface_;
+  std::shared_ptr<Decoded> d = TakeAhead();
+  if (!d || (d->half && !HalfSize())) d = Decode(file_, HalfSize());
+  surface_ = std::exchange(d->surface, nullptr);
+  half_ = d->half;
   if (!surface_) {
     failed_ = true;
-    Log::Write("Could not decode sprite " + path_ + ": " + IMG_GetError());
+    Log::Write("Could not decode sprite " + path_ + ": " + d->why);
   }
   return surface_;
 }
 
 Sprite::~Sprite() {
   LiveSprites().erase(this);
+  if (aheadState_) {
+    int queued = kQueued;
+    aheadState_->compare_exchange_strong(queued, kClaimed);  // a queued decode nobody will take is skipped
+  }
   if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -267,6 +350,7 @@ void Sprite::DropPixels() {
   if (file_.empty() || !surface_) return;
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
+  half_ = false;
 }
 
 int Sprite::Width() const { return width_; }

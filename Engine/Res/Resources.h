@@ -7,12 +7,17 @@
 // Extensions tried: Find any of .txt, bare, .json, .png, .webp, .jpg, .ogg,
 // .wav, .ttf, .otf (in that order); Text only .txt, bare and .json (at most
 // 4 MiB); LoadSprite .png, .webp, .jpg; LoadClip .ogg, .wav. Sprites and
-// clips are cached by path until ReleaseUnused / ClearCache.
+// clips are cached by path until ReleaseUnused / ClearCache. The game ships
+// PNG and WebP only: a .jpg is found, refused with one log line naming the
+// reason, and treated as a missing sprite.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 class Sprite;
@@ -29,6 +34,15 @@ class Resources {
   static std::optional<std::string> Text(const std::string& path);
   static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
   static std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+  // Starts decoding these pictures on the worker threads, in this order
+  // (see Sprite::Prefetch).
+  static void Prefetch(const std::vector<std::shared_ptr<Sprite>>& sprites);
+  // Whether the scene loader starts decoding a new scene's pictures ahead
+  // (those on show first). Off until a window turns it on: a headless run
+  // draws only the odd screenshot, and would hold the pictures' pixels
+  // decoded for nothing.
+  static void SetDecodeScenesAhead(bool on);
+  static bool DecodeScenesAhead();
   // Drops cached entries nobody holds any more (called at scene changes).
   static void ReleaseUnused();
   static void ClearCache();
@@ -37,27 +51,46 @@ class Resources {
 // A decoded picture. Pixels stay on the CPU side; the renderer makes
 // textures from them on first use. Every sprite's surface is
 // SDL_PIXELFORMAT_ARGB8888 (the format SDL_Renderer textures prefer),
-// whatever the file held.
+// whatever the file held. Sprites belong to the main thread; only the
+// decoding runs on workers, and a decode in flight holds nothing of the
+// sprite, so a sprite may be released or destroyed at any time.
 class Sprite {
  public:
   static constexpr uint32_t kPixelFormat = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
   explicit Sprite(std::string path, SDL_Surface* surface);
-  // A picture decoded only when its pixels are first needed (drawing), so
-  // hidden panels cost nothing at scene start; the size comes from the
-  // file's header.
+  // A picture decoded only when its pixels are first needed (drawing), or
+  // ahead on a worker (Prefetch); the size comes from the file's header.
   Sprite(std::string path, std::string file, int width, int height);
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
   const std::string& Path() const { return path_; }
-  SDL_Surface* Surface() const;  // decodes on first use; nullptr when the file is broken
+  // The pixels: those decoded ahead, or (still queued) decoded here and now,
+  // or (a worker has started) waited for; nullptr when the file is broken.
+  SDL_Surface* Surface() const;
+  // Starts decoding on the worker pool so that Surface() finds the pixels
+  // ready. Does nothing for a sprite that has them, a texture, a decode under
+  // way, a broken file, or no file at all.
+  void Prefetch();
   // Frees the decoded pixels once a texture holds them (a sprite read from a
   // file decodes again if it is ever needed).
   void DropPixels();
+  // The file's size, whatever size the pixels were decoded at.
   int Width() const;
   int Height() const;
+  // True when Surface() holds the picture at half the file's width and
+  // height (rounded down), so the renderer must not halve it again.
+  bool IsHalf() const { return half_; }
   void* texture = nullptr;      // owned by the renderer's cache
   void* textureOwner = nullptr; // which renderer made it
+
+  // Process-wide, set by the renderer from its pixel scale: when on,
+  // pictures of at least 256x256 px read from a file decode at half size
+  // (art is drawn at twice the canvas size; at 720 px high or less the half
+  // looks the same and holds a quarter of the memory). Pixels decoded half
+  // before it went off are decoded again at full size by the next Surface().
+  static void SetHalfSize(bool on);
+  static bool HalfSize();
 
   // Destroys the textures that renderer made for every sprite still alive
   // (cached or held by widgets) and clears them. A renderer calls this
@@ -66,9 +99,19 @@ class Sprite {
   static void ReleaseTextures(void* owner);
 
  private:
+  struct Decoded;
+  static std::shared_ptr<Decoded> Decode(const std::string& file, bool half);
+  std::shared_ptr<Decoded> TakeAhead() const;
+
   std::string path_;
   std::string file_;
   mutable SDL_Surface* surface_;
   mutable bool failed_ = false;
+  mutable bool half_ = false;
   int width_ = 0, height_ = 0;
+  // The decode started by Prefetch, and who has it: queued, a worker, or
+  // claimed (by Surface() decoding it itself, or a destructor) so that the
+  // worker skips it.
+  mutable std::shared_future<std::shared_ptr<Decoded>> ahead_;
+  mutable std::shared_ptr<std::atomic<int>> aheadState_;
 };

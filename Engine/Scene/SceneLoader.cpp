@@ -2,8 +2,10 @@
 // the fields. Every error names the file, the widget and the field.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -397,6 +399,21 @@ void ResolveButtons(Ctx& ctx, Widget* w) {
   for (auto& c : w->Children()) ResolveButtons(ctx, c.get());
 }
 
+// The scene's pictures start decoding on the worker threads while the scene
+// wakes up, those on show first and then the hidden ones, so that they are
+// ready when the opening fade reveals them.
+void PrefetchPictures(Widget* root) {
+  std::vector<std::shared_ptr<Sprite>> shown, hidden;
+  std::function<void(Widget*, bool)> walk = [&](Widget* w, bool parentActive) {
+    const bool active = parentActive && w->ActiveSelf();
+    if (w->image && w->image->sprite) (active ? shown : hidden).push_back(w->image->sprite);
+    for (auto& c : w->Children()) walk(c.get(), active);
+  };
+  walk(root, true);
+  shown.insert(shown.end(), hidden.begin(), hidden.end());
+  Resources::Prefetch(shown);
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const std::string& text) {
@@ -414,6 +431,7 @@ std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const
   ctx.templates = &templates;
   if (doc.contains("widgets")) BuildInto(ctx, scene->Root(), doc["widgets"], "(root)");
   ResolveButtons(ctx, scene->Root());
+  if (Resources::DecodeScenesAhead()) PrefetchPictures(scene->Root());
   return scene;
 }
 

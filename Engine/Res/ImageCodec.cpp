@@ -1,0 +1,230 @@
+#include "Engine/Res/ImageCodec.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <webp/decode.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "Engine/Res/Resources.h"
+#include "Engine/Store/DataFolder.h"
+
+namespace {
+
+// ARGB8888 is a packed 32-bit format: its bytes in memory are B, G, R, A on a
+// little-endian machine and A, R, G, B on a big-endian one.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr png_uint_32 kPngFormat = PNG_FORMAT_BGRA;
+#else
+constexpr png_uint_32 kPngFormat = PNG_FORMAT_ARGB;
+#endif
+
+SDL_Surface* Fail(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+  return nullptr;
+}
+
+// Checks the size a header claims before anything that large is allocated.
+bool SizeAllowed(uint64_t w, uint64_t h, const char* kind, std::string* why) {
+  if (w == 0 || h == 0) {
+    Fail(why, std::string(kind) + ": empty picture");
+    return false;
+  }
+  if (w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide || w * h * 4 > ImageCodec::kMaxPixelBytes) {
+    Fail(why, std::string(kind) + ": " + std::to_string(w) + "x" + std::to_string(h) + " is too large");
+    return false;
+  }
+  return true;
+}
+
+SDL_Surface* NewSurface(int w, int h, std::string* why) {
+  // Pictures are big, short-lived and mostly made on the worker threads.
+  // glibc's moving threshold soon serves buffers this size from the
+  // thread's own heap, which keeps them after they are freed: a few full
+  // pictures per worker, tens of MB. A fixed threshold gives each one pages
+  // of its own that go back to the system when it is freed.
+#ifdef __GLIBC__
+  static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 512 << 10) == 1;
+  (void)fixedThreshold;
+#endif
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, Sprite::kPixelFormat);
+  if (!s) return Fail(why, std::string("no memory for the pixels: ") + SDL_GetError());
+  return s;
+}
+
+SDL_Surface* DecodePng(std::string_view bytes, std::string* why) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    std::string message = img.message;
+    png_image_free(&img);
+    return Fail(why, "PNG: " + message);
+  }
+  if (!SizeAllowed(img.width, img.height, "PNG", why)) {
+    png_image_free(&img);
+    return nullptr;
+  }
+  // Deflate expands at most 1032 times, and a row holds at least a filter
+  // byte and one bit a pixel: a file too short for that is cut short, and
+  // is refused before its pixels are allocated.
+  const uint64_t leastRowBytes = 1 + (uint64_t{img.width} + 7) / 8;
+  if (uint64_t{bytes.size()} * 1032 < leastRowBytes * img.height) {
+    png_image_free(&img);
+    return Fail(why, "PNG: truncated");
+  }
+  img.format = kPngFormat;  // 8-bit sRGB, straight (not premultiplied) alpha
+  SDL_Surface* s = NewSurface(static_cast<int>(img.width), static_cast<int>(img.height), why);
+  if (!s) {
+    png_image_free(&img);
+    return nullptr;
+  }
+  // The stride counts components, which are bytes at 8 bits.
+  if (!png_image_finish_read(&img, nullptr, s->pixels, s->pitch, nullptr)) {
+    std::string message = img.message;
+    png_image_free(&img);
+    SDL_FreeSurface(s);
+    return Fail(why, "PNG: " + message);
+  }
+  png_image_free(&img);
+  return s;
+}
+
+uint32_t Le32(const char* p) {
+  auto b = reinterpret_cast<const unsigned char*>(p);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+SDL_Surface* DecodeWebp(std::string_view bytes, std::string* why) {
+  // The RIFF header says how long the file is: a shorter one was cut off.
+  if (uint64_t{Le32(bytes.data() + 4)} + 8 > bytes.size()) return Fail(why, "WebP: truncated");
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  WebPBitstreamFeatures f;
+  if (WebPGetFeatures(data, bytes.size(), &f) != VP8_STATUS_OK) return Fail(why, "WebP: unreadable header");
+  if (f.has_animation) return Fail(why, "WebP: animated pictures are not supported");
+  const int w = f.width, h = f.height;
+  if (!SizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h), "WebP", why)) return nullptr;
+  SDL_Surface* s = NewSurface(w, h, why);
+  if (!s) return nullptr;
+  const size_t total = static_cast<size_t>(s->pitch) * static_cast<size_t>(h);
+  auto* out = static_cast<uint8_t*>(s->pixels);
+  // Straight alpha, straight into the surface: no copy, no swizzle.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  const bool ok = WebPDecodeBGRAInto(data, bytes.size(), out, total, s->pitch) != nullptr;
+#else
+  const bool ok = WebPDecodeARGBInto(data, bytes.size(), out, total, s->pitch) != nullptr;
+#endif
+  if (!ok) {
+    SDL_FreeSurface(s);
+    return Fail(why, "WebP: corrupt or truncated data");
+  }
+  return s;
+}
+
+}  // namespace
+
+SDL_Surface* ImageCodec::Decode(std::string_view bytes, std::string* why) {
+  if (bytes.size() > kMaxFileBytes) return Fail(why, "file too large");
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return DecodePng(bytes, why);
+  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0)
+    return DecodeWebp(bytes, why);
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0)
+    return Fail(why, "JPEG pictures are not supported (use PNG or WebP)");
+  return Fail(why, "not a PNG or WebP picture");
+}
+
+SDL_Surface* ImageCodec::DecodeFile(const std::string& path, std::string* why) {
+  // O_NONBLOCK: a FIFO put in place of a picture must not hang a worker.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(why, std::string("cannot open: ") + std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(why, "not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return Fail(why, "file too large");
+  }
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return Fail(why, std::string("cannot read: ") + std::strerror(err));
+    }
+    if (n == 0) break;  // shrank meanwhile: decode what is there
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return Decode(bytes, why);
+}
+
+SDL_Surface* ImageCodec::Halve(SDL_Surface* s, std::string* why) {
+  if (!s || s->w < 2 || s->h < 2) return Fail(why, "too small to halve");
+  SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, s->w / 2, s->h / 2, 32, s->format->format);
+  if (!half) return Fail(why, std::string("no memory for the pixels: ") + SDL_GetError());
+  if (SDL_SoftStretchLinear(s, nullptr, half, nullptr) != 0) {
+    SDL_FreeSurface(half);
+    return Fail(why, std::string("cannot halve: ") + SDL_GetError());
+  }
+  return half;
+}
+
+std::string ImageCodec::EncodePNG(SDL_Surface* s, std::string* why) {
+  if (!s) {
+    Fail(why, "no picture");
+    return "";
+  }
+  SDL_Surface* argb =
+      s->format->format == Sprite::kPixelFormat ? s : SDL_ConvertSurfaceFormat(s, Sprite::kPixelFormat, 0);
+  if (!argb) {
+    Fail(why, std::string("cannot convert the pixels: ") + SDL_GetError());
+    return "";
+  }
+  std::string out;
+  if (SDL_LockSurface(argb) == 0) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(argb->w);
+    img.height = static_cast<png_uint_32>(argb->h);
+    img.format = kPngFormat;
+    png_alloc_size_t size = 0;
+    // First the size, then the bytes.
+    if (png_image_write_to_memory(&img, nullptr, &size, 0, argb->pixels, argb->pitch, nullptr) && size > 0) {
+      out.resize(size);
+      const bool ok = png_image_write_to_memory(&img, out.data(), &size, 0, argb->pixels, argb->pitch, nullptr);
+      out.resize(ok ? size : 0);
+    }
+    if (out.empty()) Fail(why, std::string("PNG: ") + img.message);
+    png_image_free(&img);
+    SDL_UnlockSurface(argb);
+  } else {
+    Fail(why, std::string("cannot lock the pixels: ") + SDL_GetError());
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  return out;
+}
+
+bool ImageCodec::WritePNG(SDL_Surface* s, const std::string& path, std::string* why) {
+  std::string png = EncodePNG(s, why);
+  if (png.empty()) return false;
+  if (!DataFolder::WriteFileAtomic(path, png)) {
+    Fail(why, DataFolder::LastError());
+    return false;
+  }
+  return true;
+}

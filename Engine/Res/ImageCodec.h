@@ -1,0 +1,40 @@
+// Our own picture decoding: PNG (libpng) and WebP (libwebp) bytes into an
+// SDL surface in Sprite::kPixelFormat (ARGB8888, straight alpha), and
+// surfaces written back as PNG. Nothing here touches SDL video or a
+// renderer, so every function may run on a worker thread.
+//
+// Bad input (truncated, corrupt, random, a JPEG, an animation, a picture
+// wider or taller than kMaxSide or larger than kMaxPixelBytes decoded, a file
+// over kMaxFileBytes) gives nullptr and, when `why` is given, the reason in
+// one short line. Nothing is logged: callers log with the path they know.
+//
+// On glibc the first decode fixes malloc's mmap threshold at 512 KiB, so
+// that the memory of freed pictures goes back to the system (see NewSurface).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+class ImageCodec {
+ public:
+  static constexpr int kMaxSide = 16384;
+  static constexpr size_t kMaxPixelBytes = 256u << 20;  // 64 Mpx decoded
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+
+  static SDL_Surface* Decode(std::string_view bytes, std::string* why = nullptr);
+  static SDL_Surface* DecodeFile(const std::string& path, std::string* why = nullptr);
+
+  // Half the width and height (rounded down), bilinear: what a picture drawn
+  // for large windows needs at 720 pixels high or less. nullptr below 2x2.
+  static SDL_Surface* Halve(SDL_Surface* s, std::string* why = nullptr);
+  // Pictures big enough that halving them is worth it.
+  static bool WorthHalving(int w, int h) { return w >= 256 && h >= 256; }
+
+  // A PNG of any surface SDL can convert to ARGB8888; "" on failure.
+  static std::string EncodePNG(SDL_Surface* s, std::string* why = nullptr);
+  // EncodePNG, then written atomically (temporary file, rename) through
+  // DataFolder, whose error text is shared: main thread only.
+  static bool WritePNG(SDL_Surface* s, const std::string& path, std::string* why = nullptr);
+};
