@@ -2,7 +2,6 @@
 #include "Engine/Core/StartTrace.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
@@ -66,7 +66,6 @@ Application::~Application() {
   TextRenderer::Shutdown();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlUp_) {
-    IMG_Quit();
     SDL_Quit();
   }
 }
@@ -85,8 +84,6 @@ bool Application::Init() {
   }
   sdlUp_ = true;
   StartTrace("SDL_Init");
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG);
-  StartTrace("IMG_Init");
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
@@ -238,7 +235,7 @@ int Application::RunWindow() {
   DrawFirstFrame();
   // The icon after the first frame: decoding it is not worth a later window.
   if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
-    if (SDL_Surface* s = IMG_Load(icon.c_str())) {
+    if (SDL_Surface* s = ImageCodec::DecodeFile(icon)) {
       SDL_SetWindowIcon(window_, s);
       SDL_FreeSurface(s);
     }

@@ -6,7 +6,6 @@
 // loader and the quiz screens rely on is checked here.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <opencc/opencc.h>
 
@@ -21,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Audio/Audio.h"
+#include "Engine/Audio/Mixer.h"
 #include "Engine/Res/ImageCodec.h"
 
 namespace fs = std::filesystem;
@@ -319,12 +320,10 @@ class SdlMedia : public ::testing::Test {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_OGG);
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    ASSERT_TRUE(AudioMixer::OpenWithoutDevice(44100, 2));
   }
   static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
+    Audio::Shutdown();
     SDL_Quit();
   }
 
@@ -342,14 +341,10 @@ class SdlMedia : public ::testing::Test {
   static void ExpectClip(const fs::path& dir, const std::string& name) {
     const auto files = FilesNamed(dir, name);
     ASSERT_EQ(files.size(), 1u) << "clip '" << name << "' in " << dir;
-    Mix_Chunk* chunk = Mix_LoadWAV(files[0].string().c_str());
-    ASSERT_NE(chunk, nullptr) << files[0] << ": " << Mix_GetError();
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    const double seconds =
-        static_cast<double>(chunk->alen) / (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
-    Mix_FreeChunk(chunk);
+    const auto clip = Audio::Decode(name, files[0].string());
+    ASSERT_NE(clip, nullptr) << files[0];
+    ASSERT_TRUE(clip->Decoded()) << files[0];
+    const double seconds = clip->Length();
     EXPECT_GE(seconds, 0.2) << files[0];
     EXPECT_LE(seconds, 3.0) << files[0];
   }

@@ -1,7 +1,6 @@
 #include "Engine/Render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/TextRenderer.h"
+#include "Engine/Res/ImageCodec.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
@@ -671,7 +671,7 @@ bool Renderer::SavePNG(Scene* scene, const std::string& file) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  if (ok) ok = ImageCodec::WritePNG(shot, file);
   SDL_FreeSurface(shot);
   return ok;
 }
