@@ -75,6 +75,9 @@ bool Renderer::InitWindow(SDL_Window* window, bool vsync) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  Sprite::SetHalfSize(PixelScale() <= 1.0f);
+  // A window shows every screen from its first frame: decode pictures ahead.
+  Resources::SetDecodeScenesAhead(true);
   return true;
 }
 
@@ -89,6 +92,7 @@ bool Renderer::InitHeadless(int width, int height) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Sprite::SetHalfSize(PixelScale() <= 1.0f);
   return true;
 }
 
@@ -97,6 +101,13 @@ void Renderer::Resize(int width, int height) {
   DropPrescaled();
   if (window_) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    const bool half = PixelScale() <= 1.0f;
+    if (half != Sprite::HalfSize()) {
+      // Pictures made for the other side of 720 pixels would look soft or
+      // waste memory: make them again.
+      Sprite::SetHalfSize(half);
+      Sprite::ReleaseTextures(renderer_);
+    }
     TextRenderer::ClearCache();
     return;
   }
@@ -151,14 +162,10 @@ SDL_Texture* Renderer::TextureOf(Sprite* s) {
   SDL_Surface* half = nullptr;
   // Art is drawn at twice the canvas size for sharp large windows; at 720
   // pixels high or less a half-size texture looks the same and holds a
-  // quarter of the memory (backgrounds are the big ones).
-  if (PixelScale() <= 1.0f && pixels->w >= 256 && pixels->h >= 256) {
-    half = SDL_CreateRGBSurfaceWithFormat(0, pixels->w / 2, pixels->h / 2, 32, pixels->format->format);
-    if (half && SDL_SoftStretchLinear(pixels, nullptr, half, nullptr) != 0) {
-      SDL_FreeSurface(half);
-      half = nullptr;
-    }
-  }
+  // quarter of the memory (backgrounds are the big ones). Pictures decoded
+  // with the half-size setting on come halved already.
+  if (PixelScale() <= 1.0f && !s->IsHalf() && ImageCodec::WorthHalving(pixels->w, pixels->h))
+    half = ImageCodec::Halve(pixels);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, half ? half : pixels);
   TagPixels(t, half ? half : pixels);
   if (half) SDL_FreeSurface(half);
