@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Render/LineBreak.h"
 #include "LibraryNames.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Widget.h"
@@ -148,8 +149,19 @@ int AlignOf(TextAlign a) {
 SDL_Surface* RenderSurface(TTF_Font* f, const std::string& text, int wrapPx, TextAlign align) {
   SDL_Color white{255, 255, 255, 255};
   Ttf().SetFontWrappedAlign(f, AlignOf(align));
-  bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
-  if (multi) return Ttf().RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrapPx > 0 ? wrapPx : 0);
+  if (wrapPx > 0) {
+    // Our own line breaks (SDL_ttf would cut an English word in a Chinese
+    // sentence), then SDL_ttf only breaks at them.
+    auto width = [f](const std::string& s) {
+      int w = 0, h = 0;
+      return s.empty() || Ttf().SizeUTF8(f, s.c_str(), &w, &h) != 0 ? 0 : w;
+    };
+    std::string broken;
+    for (const auto& line : BreakLines(text, wrapPx, width)) broken += (broken.empty() ? "" : "\n") + line;
+    if (broken.empty()) broken = " ";
+    return Ttf().RenderUTF8_Blended_Wrapped(f, broken.c_str(), white, 0);
+  }
+  if (text.find('\n') != std::string::npos) return Ttf().RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
   return Ttf().RenderUTF8_Blended(f, text.c_str(), white);
 }
 

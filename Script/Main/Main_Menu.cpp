@@ -837,6 +837,10 @@ void Main_Menu::ScreenFit() {
       scale(NewDownBtnAll, 0.92f, 0.92f);
       row(-208);
       scale(StartMenu, 0.9f, 0.9f);
+      // With the stage points in their straight row the cat would sit on
+      // the marker over the newest point: smaller and higher, as on 4:3.
+      pos(MenuCat, -190, -52);
+      scale(MenuCat, 0.8f, 0.8f);
       break;
     case ScreenClass::W4_3:
       scale(UpButtons, 0.9f, 0.9f);
