@@ -1,4 +1,5 @@
 #include "App/Application.h"
+#include "Engine/Core/Jobs.h"
 #include "Engine/Core/StartTrace.h"
 
 #include <SDL.h>
@@ -59,6 +60,7 @@ std::string LocaleOf(const std::string& lang) {
 Application::Application(Options o) : opts_(std::move(o)) {}
 
 Application::~Application() {
+  Jobs::Shutdown();  // queued decodes are dropped, running ones finish
   SceneManager::Get().Shutdown();
   renderer_.Shutdown();
   Resources::ClearCache();
