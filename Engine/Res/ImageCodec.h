@@ -29,8 +29,12 @@ class ImageCodec {
   // Half the width and height (rounded down), bilinear: what a picture drawn
   // for large windows needs at 720 pixels high or less. nullptr below 2x2.
   static SDL_Surface* Halve(SDL_Surface* s, std::string* why = nullptr);
-  // Pictures big enough that halving them is worth it.
-  static bool WorthHalving(int w, int h) { return w >= 256 && h >= 256; }
+  // Pictures big enough that halving them is worth it. Interface art is
+  // drawn at twice its size on the canvas, but full-screen backgrounds and
+  // map pages only at 1.5 times (2340x1080 for 1560x720): halved they would
+  // be stretched back up, soft, on a 720-pixel screen. They stay whole.
+  static constexpr int kBackgroundWidth = 2048;
+  static bool WorthHalving(int w, int h) { return w >= 256 && h >= 256 && w < kBackgroundWidth; }
 
   // A PNG of any surface SDL can convert to ARGB8888; "" on failure.
   static std::string EncodePNG(SDL_Surface* s, std::string* why = nullptr);
