@@ -122,7 +122,9 @@ TEST(Playthrough, NewPlayerOpensAllFortyStagesAndThePlayerInfoAddsUp) {
 
   const long peak = PeakResidentKiB();
   std::printf("40 stages opened; %d stars, %d points; peak resident memory %ld KiB\n", allStars, allScores, peak);
-  EXPECT_LE(peak, 150 * 1024);
+  if (kMemoryMeasurable) {
+    EXPECT_LE(peak, 150 * 1024);
+  }
 }
 
 }  // namespace

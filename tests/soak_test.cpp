@@ -70,7 +70,9 @@ TEST(Soak, RoundsAndReplaysLeaveMemoryLevel) {
               "(%+.2f%%), peak %ld KiB\n",
               rounds, replays, modes[1], modes[2], modes[3], modes[4], early, rssEarly, rounds, rssLast, 100 * growth,
               rssPeak);
-  EXPECT_LE(growth, rounds >= 1000 ? 0.05 : 0.10);
+  if (kMemoryMeasurable) {
+    EXPECT_LE(growth, rounds >= 1000 ? 0.05 : 0.10);
+  }
   EXPECT_GT(replays, 0);
   for (int b = 1; b <= 4; ++b) EXPECT_GT(modes[b], 0) << "mode button " << b;
 

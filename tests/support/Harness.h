@@ -1,6 +1,22 @@
 // A headless game for scene tests: the real application and script driver,
 // with a temporary data folder that is removed afterwards.
 #pragma once
+
+// AddressSanitizer keeps freed memory in quarantine and adds its shadow:
+// resident sizes say nothing about the game there, so memory bounds are
+// checked only in normal builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define PIMO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIMO_SANITIZED 1
+#endif
+#endif
+#ifndef PIMO_SANITIZED
+#define PIMO_SANITIZED 0
+#endif
+constexpr bool kMemoryMeasurable = !PIMO_SANITIZED;
+
 #include <memory>
 #include <string>
 #include <vector>
