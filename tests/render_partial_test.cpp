@@ -5,11 +5,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "Engine/Core/Jobs.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Scene.h"
@@ -123,6 +127,35 @@ TEST_F(PartialFixture, AnOpaqueFadeHidesAndSkipsEverythingUnderIt) {
     r.BuildDrawList(s.get());
     EXPECT_EQ(r.Cover(), nullptr) << c.what;
   }
+}
+
+TEST_F(PartialFixture, UnderAFadeInAPictureStillDecodingIsLeftOutNotWaitedFor) {
+  auto scene = SceneLoader::FromJson("T", std::string(R"({"widgets":[
+    {"name":"Pic","size":[320,120],"image":"UI/Title/Logo_TW"},
+    {"name":"Fade","size":[1600,800],"image":"UI/Panel/White","color":"#000000"}
+  ]})"));
+  ASSERT_TRUE(scene->errors.empty()) << scene->errors[0];
+  scene->SetCanvas(r.Canvas());
+  Widget* fade = scene->Find("Fade");
+  fade->color.a = 0.95f;  // a fade just begun
+  // Every worker busy: the picture's decode waits in the queue.
+  std::atomic<bool> release{false};
+  std::vector<std::shared_future<void>> busy;
+  for (int i = 0; i < Jobs::Threads(); ++i)
+    busy.push_back(Jobs::Submit([&] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+  Sprite* pic = scene->Find("Pic")->image->sprite.get();
+  pic->Prefetch();
+  ASSERT_TRUE(pic->Pending());
+  r.BuildDrawList(scene.get());
+  EXPECT_EQ(r.ItemCount(), 1u) << "only the fade: the frame did not wait for the picture";
+
+  fade->color.a = 0.5f;  // half way: nothing may be missing any more
+  r.BuildDrawList(scene.get());
+  EXPECT_EQ(r.ItemCount(), 2u);
+  release = true;
+  for (auto& b : busy) b.get();
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ void Renderer::Shutdown() {
 
 namespace {
 
+// How dark a fade must be for pictures under it to wait for their decode.
+constexpr float kVeilAlpha = 0.85f;
+
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe and friends, as
 // under Xvfb or in a virtual machine). Filling whole frames through it costs
 // far more than SDL's own software renderer with a shared-memory window.
@@ -282,6 +285,7 @@ void Renderer::AddImage(Widget* w) {
   Sprite* sp = img.sprite.get();
   if (!sp) return;
   if (w->color.a <= 0.001f) return;
+  if (veiled_ && sp->Pending()) return;  // hardly visible yet: drawn once decoded
   SDL_Texture* tex = TextureOf(sp);
   if (!tex) return;
   quadSprite_ = &img.sprite;
@@ -408,6 +412,7 @@ void Renderer::AddText(Widget* w) {
 void Renderer::Walk(Widget* w) {
   if (!w->ActiveSelf()) return;
   if (w == cover_) covered_ = false;
+  if (w == veil_) veiled_ = false;
   if (!covered_) {
     const bool held = w == Input::Pressed() && w->button && w->button->interactable && w->button->pressTint;
     Color keep = w->color;
@@ -419,8 +424,8 @@ void Renderer::Walk(Widget* w) {
   for (auto& c : w->Children()) Walk(c.get());
 }
 
-bool Renderer::Covers(Widget* w) {
-  if (!w->image || !w->image->sprite || w->color.a < 0.999f || w->image->preserveAspect) return false;
+bool Renderer::Covers(Widget* w, float minAlpha) {
+  if (!w->image || !w->image->sprite || w->color.a < minAlpha || w->image->preserveAspect) return false;
   const ImagePart& img = *w->image;
   if (img.fillMethod != FillMethod::None && img.fillAmount < 1.0f) return false;
   if (img.fillMethod == FillMethod::Radial) return false;
@@ -439,17 +444,19 @@ bool Renderer::Covers(Widget* w) {
 
 void Renderer::FindCover(Widget* w) {
   if (!w->ActiveSelf()) return;
-  if (Covers(w)) cover_ = w;
+  if (Covers(w, 0.999f)) cover_ = w;
+  else if (Covers(w, kVeilAlpha)) veil_ = w;
   for (auto& c : w->Children()) FindCover(c.get());
 }
 
 void Renderer::BuildDrawList(Scene* scene) {
   verts_.clear();
   items_.clear();
-  cover_ = nullptr;
+  cover_ = veil_ = nullptr;
   if (!scene) return;
   FindCover(scene->Root());
   covered_ = cover_ != nullptr;
+  veiled_ = veil_ != nullptr;
   Walk(scene->Root());
 }
 

@@ -76,7 +76,7 @@ class Renderer {
  private:
   void Walk(Widget* w);
   void FindCover(Widget* w);
-  bool Covers(Widget* w);
+  bool Covers(Widget* w, float minAlpha);
   void ComputeDirty();
   void DrawItems(const std::vector<SDL_Rect>* clips);
   void AddImage(Widget* w);
@@ -101,6 +101,11 @@ class Renderer {
   bool partial_ = false;
   Widget* cover_ = nullptr;
   bool covered_ = false;
+  // A nearly opaque fade over the whole canvas (a screen fading in): a
+  // picture under it still decoding on a worker is left out for a frame or
+  // two instead of making the frame wait for it.
+  Widget* veil_ = nullptr;
+  bool veiled_ = false;
   std::vector<SDL_Rect> dirty_;
   const std::shared_ptr<Sprite>* quadSprite_ = nullptr;  // the picture AddImage is adding
   // Big pictures drawn at another size, kept scaled to that size (software

@@ -291,6 +291,11 @@ void Sprite::Prefetch() {
   aheadState_ = std::move(state);
 }
 
+bool Sprite::Pending() const {
+  return !surface_ && !texture && ahead_.valid() &&
+         ahead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 std::shared_ptr<Sprite::Decoded> Sprite::TakeAhead() const {
   if (!ahead_.valid()) return nullptr;
   std::shared_ptr<Decoded> d;

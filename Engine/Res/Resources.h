@@ -72,6 +72,9 @@ class Sprite {
   // ready. Does nothing for a sprite that has them, a texture, a decode under
   // way, a broken file, or no file at all.
   void Prefetch();
+  // True while a decode started by Prefetch has not finished: Surface()
+  // would wait for it.
+  bool Pending() const;
   // Frees the decoded pixels once a texture holds them (a sprite read from a
   // file decodes again if it is ever needed).
   void DropPixels();
