@@ -33,6 +33,8 @@ namespace {
 
 // How dark a fade must be for pictures under it to wait for their decode.
 constexpr float kVeilAlpha = 0.85f;
+// How long a frame under such a fade may spend making label textures.
+constexpr double kVeiledTextBudget = 0.006;  // seconds
 
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe and friends, as
 // under Xvfb or in a virtual machine). Filling whole frames through it costs
@@ -383,8 +385,13 @@ void Renderer::AddImage(Widget* w) {
 
 void Renderer::AddText(Widget* w) {
   if (w->color.a <= 0.001f) return;
+  // Under a dark fade the labels of a new screen are made a few per frame:
+  // what is left out this frame is hardly visible and comes the next.
+  if (veiled_ && textSpent_ > kVeiledTextBudget) return;
   float used = 0;
+  const Uint64 t0 = SDL_GetPerformanceCounter();
   const TextImage* ti = TextRenderer::Get(renderer_, w, PixelScale(), used);
+  textSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - t0) / SDL_GetPerformanceFrequency();
   if (!ti || !ti->texture) return;
   float s = PixelScale();
   Vec2 o = w->LocalToWorld({0, 0});
@@ -453,6 +460,7 @@ void Renderer::BuildDrawList(Scene* scene) {
   verts_.clear();
   items_.clear();
   cover_ = veil_ = nullptr;
+  textSpent_ = 0;
   if (!scene) return;
   FindCover(scene->Root());
   covered_ = cover_ != nullptr;

@@ -106,6 +106,7 @@ class Renderer {
   // two instead of making the frame wait for it.
   Widget* veil_ = nullptr;
   bool veiled_ = false;
+  double textSpent_ = 0;  // seconds spent making labels this frame
   std::vector<SDL_Rect> dirty_;
   const std::shared_ptr<Sprite>* quadSprite_ = nullptr;  // the picture AddImage is adding
   // Big pictures drawn at another size, kept scaled to that size (software
