@@ -1,5 +1,7 @@
 #include "Engine/Scene/Behaviour.h"
 
+#include "Engine/Res/Resources.h"
+
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
@@ -73,6 +75,17 @@ std::vector<std::string> Config::Strings(const std::string& key) {
     }
     out.push_back(e.get<std::string>());
   }
+  return out;
+}
+
+std::vector<std::shared_ptr<Sprite>> Config::Sprites(const std::string& key, size_t count) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  for (const std::string& path : Strings(key)) {
+    auto s = Resources::LoadSprite(path);
+    if (!s) errors.push_back(where_ + ": '" + key + "': missing sprite '" + path + "'");
+    out.push_back(std::move(s));
+  }
+  if (out.size() != count) errors.push_back(where_ + ": '" + key + "' needs " + std::to_string(count) + " sprites");
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "Engine/Scene/Widget.h"
 
 class Scene;
+class Sprite;
 
 // Reads a behaviour's settings from its scene entry and reports fields it
 // did not consume, so typos in scene files fail loudly.
@@ -26,6 +27,9 @@ class Config {
   bool Bool(const std::string& key, bool def);
   std::string String(const std::string& key, const std::string& def = "");
   std::vector<std::string> Strings(const std::string& key);
+  // A list of sprite paths that must hold exactly `count` sprites; each
+  // missing sprite and a wrong count are errors (the entry stays, null).
+  std::vector<std::shared_ptr<Sprite>> Sprites(const std::string& key, size_t count);
   Vec3 Vector(const std::string& key, Vec3 def);
   Color ColorValue(const std::string& key, Color def);
   const nlohmann::json* Raw(const std::string& key);  // marks it consumed

@@ -12,7 +12,7 @@ Main_Game1::Main_Game1() : QuizRound(88, {-788, 14, 0}, 2.0f) { Bind("AnswerChec
 
 void Main_Game1::Configure(Config& c) {
   QuizRound::Configure(c);
-  AnswerImage = LoadSprites(c, "AnswerImage", 2);
+  AnswerImage = c.Sprites("AnswerImage", 2);
 }
 
 void Main_Game1::Awake() {

@@ -52,8 +52,8 @@ Main_Game2::Main_Game2() : QuizRound(88, {-788, 14, 0}, 2.0f) {
 
 void Main_Game2::Configure(Config& c) {
   QuizRound::Configure(c);
-  SlotSprite = LoadSprites(c, "SlotSprite", 2);
-  LetterSprite = LoadSprites(c, "LetterSprite", 2);
+  SlotSprite = c.Sprites("SlotSprite", 2);
+  LetterSprite = c.Sprites("LetterSprite", 2);
 }
 
 void Main_Game2::Awake() {

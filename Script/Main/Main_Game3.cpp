@@ -22,7 +22,7 @@ Main_Game3::Main_Game3() : QuizRound(68, {-888, 88, 0}, 1.8f) { Bind("AnswerChec
 
 void Main_Game3::Configure(Config& c) {
   QuizRound::Configure(c);
-  AnswerImage = LoadSprites(c, "AnswerImage", 2);
+  AnswerImage = c.Sprites("AnswerImage", 2);
 }
 
 void Main_Game3::Awake() {

@@ -25,18 +25,6 @@ REGISTER_BEHAVIOUR(Main_Menu)
 namespace {
 AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 
-std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count) {
-  std::vector<std::shared_ptr<Sprite>> out;
-  for (const std::string& path : c.Strings(key)) {
-    auto s = Resources::LoadSprite(path);
-    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
-    out.push_back(std::move(s));
-  }
-  if (out.size() != count)
-    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
-  return out;
-}
-
 const char* const kPointOpen = "LoadImage/StagePoint/StagePoint1";
 const char* const kPointClosed = "LoadImage/StagePoint/StagePointX";
 
@@ -86,9 +74,9 @@ Main_Menu::Main_Menu() {
 }
 
 void Main_Menu::Configure(Config& c) {
-  LittleStars = LoadSprites(c, "LittleStars", 13);
-  Star0to3 = LoadSprites(c, "Star0to3", 4);
-  BtnNameCN = LoadSprites(c, "BtnNameCN", 5);
+  LittleStars = c.Sprites("LittleStars", 13);
+  Star0to3 = c.Sprites("Star0to3", 4);
+  BtnNameCN = c.Sprites("BtnNameCN", 5);
   // Where the five points stand on each page, following the page's path.
   if (const nlohmann::json* pages = c.Raw("PagePoints")) {
     bool ok = pages->is_array() && pages->size() == 8;

@@ -43,21 +43,9 @@ const char* QuizRound::ProcessName(Process p) {
   return "?";
 }
 
-std::vector<std::shared_ptr<Sprite>> QuizRound::LoadSprites(Config& c, const std::string& key, size_t count) {
-  std::vector<std::shared_ptr<Sprite>> out;
-  for (const std::string& path : c.Strings(key)) {
-    auto s = Resources::LoadSprite(path);
-    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
-    out.push_back(std::move(s));
-  }
-  if (out.size() != count)
-    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
-  return out;
-}
-
 void QuizRound::Configure(Config& c) {
-  TimeBarSprite = LoadSprites(c, "TimeBarSprite", 3);
-  OorX = LoadSprites(c, "OorX", 2);
+  TimeBarSprite = c.Sprites("TimeBarSprite", 3);
+  OorX = c.Sprites("OorX", 2);
   const std::string noTime = c.String("SE_NoTime", "Sound/SE/SE_NoTime");
   SE_NoTime = Resources::LoadClip(noTime);
   if (!SE_NoTime) c.errors.push_back(c.Where() + ": missing clip '" + noTime + "'");

@@ -92,8 +92,6 @@ class QuizRound : public Behaviour {
   Seq QuestionToResult();
   void LoadReviewWordData();
 
-  // A setting of sprite paths, checked for count and for missing sprites.
-  static std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count);
 
   AudioPlayer* SE_AudioPlayer = nullptr;
   AudioPlayer* BG_AudioPlayer = nullptr;

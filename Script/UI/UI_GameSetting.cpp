@@ -25,18 +25,6 @@ REGISTER_BEHAVIOUR(UI_GameSetting)
 namespace {
 AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 
-std::vector<std::shared_ptr<Sprite>> LoadSprites(Config& c, const std::string& key, size_t count) {
-  std::vector<std::shared_ptr<Sprite>> out;
-  for (const std::string& path : c.Strings(key)) {
-    auto s = Resources::LoadSprite(path);
-    if (!s) c.errors.push_back(c.Where() + ": '" + key + "': missing sprite '" + path + "'");
-    out.push_back(std::move(s));
-  }
-  if (out.size() != count)
-    c.errors.push_back(c.Where() + ": '" + key + "' needs " + std::to_string(count) + " sprites");
-  return out;
-}
-
 namespace fs = std::filesystem;
 
 // Traditional or simplified by the player's language.
@@ -68,8 +56,8 @@ UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
 }
 
 void UI_GameSetting::Configure(Config& c) {
-  SetttingIcons = LoadSprites(c, "SetttingIcons", 2);
-  LanImage = LoadSprites(c, "LanImage", 3);
+  SetttingIcons = c.Sprites("SetttingIcons", 2);
+  LanImage = c.Sprites("LanImage", 3);
 }
 
 void UI_GameSetting::Resolve() {
