@@ -59,17 +59,14 @@ std::string LocaleOf(const std::string& lang) {
 
 Application::Application(Options o) : opts_(std::move(o)) {}
 
-Application::~Application() {
-  Jobs::Shutdown();  // queued decodes are dropped, running ones finish
-  SceneManager::Get().Shutdown();
-  renderer_.Shutdown();
-  Resources::ClearCache();
-  Audio::Shutdown();
-  TextRenderer::Shutdown();
-  if (window_) SDL_DestroyWindow(window_);
-  if (sdlUp_) {
-    SDL_Quit();
-  }
+Application::~Application() = default;
+
+Application::SdlLibrary::~SdlLibrary() {
+  if (up) SDL_Quit();
+}
+
+Application::Window::~Window() {
+  if (window) SDL_DestroyWindow(window);
 }
 
 std::string Application::DefaultStartScene() { return GameBridge::FirstScene(); }
@@ -84,7 +81,7 @@ bool Application::Init() {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return false;
   }
-  sdlUp_ = true;
+  sdl_.up = true;
   StartTrace("SDL_Init");
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
@@ -103,14 +100,14 @@ bool Application::Init() {
     if (!renderer_.InitHeadless(opts_.width, opts_.height)) return false;
   } else {
     Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Pimo Words", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height, wflags);
-    if (!window_) {
+    window_.window = SDL_CreateWindow("Pimo Words", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height, wflags);
+    if (!window_.window) {
       std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, 480, 360);
+    SDL_SetWindowMinimumSize(window_.window, 480, 360);
     StartTrace("window");
-    if (!renderer_.InitWindow(window_, true)) return false;
+    if (!renderer_.InitWindow(window_.window, true)) return false;
     StartTrace("renderer");
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
@@ -135,7 +132,7 @@ bool Application::StartScene(const std::string& name) {
 
 void Application::Step(float dt) {
   double now = SDL_GetTicks64() / 1000.0 - realStart_;
-  Time::Advance(dt, opts_.headless ? Time::realtime + dt : now);
+  Time::Advance(dt, opts_.headless ? Time::realtime() + dt : now);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
@@ -179,7 +176,7 @@ void Application::HandleEvents(bool& running) {
   auto toCanvas = [&](int px, int py) {
     // Window coordinates to canvas units (the renderer may have more pixels than the window on high-DPI screens).
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_.window, &ww, &wh);
     Vec2 c = renderer_.Canvas();
     return Vec2(px * c.x / ww - c.x * 0.5f, c.y * 0.5f - py * c.y / wh);
   };
@@ -208,7 +205,7 @@ void Application::HandleEvents(bool& running) {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP: {
         int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSize(window_.window, &ww, &wh);
         Vec2 p = toCanvas(static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh));
         if (e.type == SDL_FINGERDOWN) Input::PointerDown(scene, p);
         else Input::PointerUp(scene, p);
@@ -217,8 +214,8 @@ void Application::HandleEvents(bool& running) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PressBack();
         else if (e.key.keysym.sym == SDLK_F11) {
-          bool fs = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          bool fs = SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_.window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else if (e.key.keysym.sym == SDLK_BACKSPACE) Input::TypeText("\b");
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::TypeText("\n");
         break;
@@ -238,7 +235,7 @@ int Application::RunWindow() {
   // The icon after the first frame: decoding it is not worth a later window.
   if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
     if (SDL_Surface* s = ImageCodec::DecodeFile(icon)) {
-      SDL_SetWindowIcon(window_, s);
+      SDL_SetWindowIcon(window_.window, s);
       SDL_FreeSurface(s);
     }
   SDL_StartTextInput();

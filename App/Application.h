@@ -5,6 +5,7 @@
 #include <string>
 
 #include "App/Options.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Store/SettingsStore.h"
 
@@ -20,6 +21,7 @@ class Application {
   // One frame of game logic at dt seconds (the driver steps 1/60 s).
   void Step(float dt);
   Renderer& GetRenderer() { return renderer_; }
+  Services& GetServices() { return services_; }
   SettingsStore& Store() { return store_; }
   const Options& Opts() const { return opts_; }
   bool StartScene(const std::string& name);  // "" = the default first scene
@@ -32,11 +34,25 @@ class Application {
   int RunWindow();
   void DrawFirstFrame();
   void HandleEvents(bool& running);
+  // SDL itself: up from Init, down after everything below it is gone.
+  struct SdlLibrary {
+    bool up = false;
+    ~SdlLibrary();
+  };
+  struct Window {
+    SDL_Window* window = nullptr;
+    ~Window();
+  };
+
+  // Torn down from the last member to the first: the services (the job pool
+  // first, then the scene, the renderer, input, audio, text, resources...)
+  // before the store they save to, the window and SDL.
   Options opts_;
+  SdlLibrary sdl_;
+  Window window_;
   SettingsStore store_;
-  Renderer renderer_;
-  SDL_Window* window_ = nullptr;
-  bool sdlUp_ = false;
+  Services services_;
+  Renderer& renderer_ = *services_.renderer;
   double realStart_ = 0;
   // The frame limiter's view of the player: when they last did something,
   // and since when the screen has only changed in small patches.

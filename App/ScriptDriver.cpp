@@ -77,13 +77,13 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
     double s = std::strtod(rest.c_str(), &end);
     if (rest.empty() || *end || !std::isfinite(s) || s < 0) return Error("wait needs seconds");
     Frames(std::lround(s * 60.0));
-    return json{{"time", Time::time}};
+    return json{{"time", Time::time()}};
   }
   if (cmd == "frames") {
     long long n;
     if (!ParseInt(rest, n) || n < 0) return Error("frames needs a count");
     Frames(static_cast<long>(std::min<long long>(n, kMaxFrames)));
-    return json{{"time", Time::time}};
+    return json{{"time", Time::time()}};
   }
   if (cmd == "scene") return json{{"scene", sm.CurrentName()}};
   Scene* scene = sm.Current();

@@ -5,6 +5,7 @@
 #include "App/Application.h"
 #include "Engine/Core/StartTrace.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/ProgressTransfer.h"
@@ -25,6 +26,7 @@ std::string DataDirOf(const Options& o) {
 }
 
 int Transfer(const Options& o) {
+  Services services;
   DataFolder::SetRoot(DataDirOf(o));
   SettingsStore store;
   if (o.profile == 0) {
@@ -40,6 +42,7 @@ int Transfer(const Options& o) {
 }
 
 int CheckWords(const Options& o) {
+  Services services;
   const bool simplified = o.lang == "cn";
   auto problems = WordPackCheck::Shared().CheckFolder(o.checkWordsDir);
   for (const auto& p : problems) std::printf("%s\n", p.Describe(simplified).c_str());

@@ -90,7 +90,7 @@ Env& Environment() {
 }
 
 void Frame(Screen& s, Renderer& r) {
-  Time::Advance(kFrame, Time::realtime + kFrame);
+  Time::Advance(kFrame, Time::realtime() + kFrame);
   s.scene->UpdateAll();
   Tween::Update(kFrame);
   for (Behaviour* b : s.scene->AllBehaviours()) b->RunSchedule(false);

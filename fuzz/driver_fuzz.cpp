@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   o.resourcesDir = PIMO_RESOURCES_DIR;
   o.seed = 1;
   g_app = std::make_unique<Application>(o);
+  Log::SetEcho(false);  // the game's own log
   if (!g_app->Init()) std::abort();
   g_driver = std::make_unique<ScriptDriver>(*g_app);
   // Shut the game down before the engine's own statics go at exit.

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto scene = SceneLoader::FromJson("Fuzz", text);
   scene->AwakeAll();
   for (int i = 0; i < 3; ++i) {
-    Time::Advance(1.0f / 60, Time::realtime + 1.0 / 60);
+    Time::Advance(1.0f / 60, Time::realtime() + 1.0 / 60);
     scene->UpdateAll();
     scene->EndOfFrameAll();
   }

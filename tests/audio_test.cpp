@@ -29,7 +29,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void Frames(int n) {
-  for (int i = 0; i < n; ++i) Time::Advance(kFrame, Time::realtime + kFrame);
+  for (int i = 0; i < n; ++i) Time::Advance(kFrame, Time::realtime() + kFrame);
 }
 
 std::shared_ptr<AudioClip> FakeClip(const std::string& path, float seconds) {

@@ -316,13 +316,14 @@ TEST(PoolFiles, EnoughDistractorsForEveryStageWord) {
 
 class SdlMedia : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Per test: the mixer belongs to the test's own services.
+  void SetUp() override {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_TRUE(AudioMixer::OpenWithoutDevice(44100, 2));
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     Audio::Shutdown();
     SDL_Quit();
   }

@@ -231,8 +231,8 @@ TEST_F(GameDataTest, StateDumpAndReset) {
   GameData::QuestionData.EnglishList = {"cat"};
   GameData::QuestionData.UserLanList = {"貓"};
   GameData::QuestionData.OtherAnswerList = {"dog"};
-  Main_Menu::TempOldStageStar = 4;
-  Main_Menu::TempNewStageStar = 5;
+  GameData::TempOldStageStar = 4;
+  GameData::TempNewStageStar = 5;
   auto changed = GameData::DescribeState();
   EXPECT_EQ(changed["GameData"]["UserLanguage"], "CN");
   EXPECT_EQ(changed["QuestionData"]["EnglishList"], nlohmann::json({"cat"}));

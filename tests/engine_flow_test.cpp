@@ -13,7 +13,7 @@ class Probe : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   std::vector<std::pair<std::string, long>> marks;  // label, frame
-  void Mark(const std::string& m) { marks.push_back({m, Time::frameCount}); }
+  void Mark(const std::string& m) { marks.push_back({m, Time::frameCount()}); }
   Seq Chain() {
     Mark("start");
     co_await Wait(0.2);
@@ -59,7 +59,7 @@ struct Fixture : ::testing::Test {
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      Time::Advance(1.0f / 60.0f, Time::realtime + 1.0 / 60);
+      Time::Advance(1.0f / 60.0f, Time::realtime() + 1.0 / 60);
       scene.UpdateAll();
       for (Behaviour* b : scene.AllBehaviours()) b->RunSchedule(false);
       scene.EndOfFrameAll();
@@ -127,7 +127,7 @@ TEST_F(Fixture, ASequenceThatStopsEverythingEndsAtItsNextWait) {
 
 TEST_F(Fixture, InvokeRepeatingKeepsItsPeriodAndCancelStopsIt) {
   std::vector<long> at;
-  probe->InvokeRepeating("tick", 0.0f, 0.5f, [&] { at.push_back(Time::frameCount); });
+  probe->InvokeRepeating("tick", 0.0f, 0.5f, [&] { at.push_back(Time::frameCount()); });
   Step(100);
   // Due at 0, 0.5 and 1.0 s: frames 1, 30 and 60, with no drift.
   ASSERT_GE(at.size(), 3u);
@@ -144,8 +144,8 @@ TEST_F(Fixture, InvokeRepeatingKeepsItsPeriodAndCancelStopsIt) {
 TEST(GameClock, ALongStallIsClampedToOneShortFrame) {
   Time::Reset();
   Time::Advance(5.0f, 5.0);
-  EXPECT_FLOAT_EQ(Time::deltaTime, Time::kMaxDelta);
-  EXPECT_NEAR(Time::time, Time::kMaxDelta, 1e-6);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), Time::kMaxDelta);
+  EXPECT_NEAR(Time::time(), Time::kMaxDelta, 1e-6);
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TEST_F(Map, PlayGameHandsTheRoundToTheLoadingScreen) {
   EXPECT_FALSE(GameData::IfPLayWrongWord);
   EXPECT_FALSE(GameData::ifGetNewStar);
   EXPECT_EQ(GameData::PlayerLastPlayMap, 2);
-  EXPECT_EQ(Main_Menu::TempOldStageStar, 3);
+  EXPECT_EQ(GameData::TempOldStageStar, 3);
   EXPECT_EQ(menu->WhereToGo, 1);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
   menu->CloseStartMenu();  // the gate is shut
@@ -355,7 +355,7 @@ void AfterRound(int stage, int oldSum, bool newStar, bool passed) {
   GameData::CurStage = stage;
   GameData::CurMap = GameData::MapOfStage(stage);
   GameData::PlayerLastPlayMap = GameData::CurMap;
-  Main_Menu::TempOldStageStar = oldSum;
+  GameData::TempOldStageStar = oldSum;
   GameData::ifGetNewStar = newStar;
   GameData::ifPassStage = passed;
 }
@@ -372,7 +372,7 @@ TEST_F(Map, NewStarsCountUpAtMostThreeSteps) {
     for (int k = 0, left = c.newSum; k < 4; ++k, left -= 3) Prefs::SetInt(keys[k], std::clamp(left, 0, 3));
     AfterRound(3, c.oldSum, true, false);
     Start();
-    EXPECT_EQ(Main_Menu::TempNewStageStar, c.newSum);
+    EXPECT_EQ(GameData::TempNewStageStar, c.newSum);
     Widget* star = W("PointStarImage2");
     EXPECT_EQ(SpriteOf(star), "UI/Map/StarSum" + std::to_string(c.oldSum));
     UntilStandby();
@@ -380,7 +380,7 @@ TEST_F(Map, NewStarsCountUpAtMostThreeSteps) {
     EXPECT_EQ(CountOf(sounds, "Sound/SE/SE_AddStar"), c.steps);
     EXPECT_EQ(SpriteOf(star), "UI/Map/StarSum" + std::to_string(c.oldSum + c.steps));
     EXPECT_NEAR(star->localScale.x, 0.7f, 1e-3);
-    EXPECT_EQ(Main_Menu::TempOldStageStar, c.newSum);
+    EXPECT_EQ(GameData::TempOldStageStar, c.newSum);
     EXPECT_FALSE(GameData::ifGetNewStar);
     EXPECT_TRUE(Has(h->Log(), "CurPoint=3"));
   }
@@ -414,7 +414,7 @@ TEST_F(Map, OpeningAStageOnTheSamePageBurstsItsPoint) {
   EXPECT_TRUE(W("PointStarImage3")->ActiveSelf());
   EXPECT_FALSE(W("BoomEffect")->ActiveSelf());
   EXPECT_FALSE(GameData::ifPassStage);
-  EXPECT_EQ(Main_Menu::TempOldStageStar, 1);
+  EXPECT_EQ(GameData::TempOldStageStar, 1);
   EXPECT_TRUE(W("ShineObj")->ActiveSelf());
   EXPECT_FLOAT_EQ(W("ShineObj")->localPosition.x, W("StagePoint4")->localPosition.x);
   EXPECT_EQ(GameData::CurMap, 1);

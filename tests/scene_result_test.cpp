@@ -107,8 +107,8 @@ TEST_F(Result, StarsFromScoreAndRightAnswers) {
 
 TEST_F(Result, FailedFirstRoundStillKeepsItsBest) {
   Prefs::SetInt("LastStage", 3);
-  Main_Menu::TempOldStageStar = 5;
-  Main_Menu::TempNewStageStar = 6;
+  GameData::TempOldStageStar = 5;
+  GameData::TempNewStageStar = 6;
   Finish({540, 5, 3});
   EXPECT_EQ(page->result_star, 0);
   EXPECT_TRUE(page->NewScore);
@@ -116,8 +116,8 @@ TEST_F(Result, FailedFirstRoundStillKeepsItsBest) {
   EXPECT_FALSE(Prefs::HasKey("M1Star3"));
   EXPECT_EQ(Prefs::GetInt("LastStage"), 3);
   EXPECT_FALSE(GameData::ifPassStage);
-  EXPECT_EQ(Main_Menu::TempOldStageStar, 0);
-  EXPECT_EQ(Main_Menu::TempNewStageStar, 0);
+  EXPECT_EQ(GameData::TempOldStageStar, 0);
+  EXPECT_EQ(GameData::TempNewStageStar, 0);
   Present();
   EXPECT_TRUE(h->W("NewScoreIcon")->ActiveSelf());
   EXPECT_EQ(page->CurGetMoney, 54);

@@ -16,6 +16,7 @@
 #include "Engine/Audio/Mixer.h"
 #include "Engine/Core/Jobs.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Store/DataFolder.h"
 
@@ -67,21 +68,30 @@ struct Mixer {
   std::vector<Pending> pending;                           // main thread only
 };
 
-// Never destroyed: players living in other statics may release their
-// channel after this file's globals are gone.
-Mixer& M() {
-  static auto* m = new Mixer;
-  return *m;
+}  // namespace
+
+struct AudioState {
+  Mixer mixer;
+  bool open = false;
+  // Bumped at every opening and closing of the mixer: players drop channels of
+  // an earlier opening, background decodes of one stop.
+  std::atomic<int> generation{0};
+  std::deque<PlayedSound> played;
+  std::set<std::string> said;  // problems already logged
+};
+AudioState* NewPart(AudioState*) { return new AudioState; }
+void FreePart(AudioState* p) {
+  Audio::Shutdown();
+  delete p;
 }
 
-bool g_open = false;
-// Bumped at every opening and closing of the mixer: players drop channels of
-// an earlier opening, background decodes of one stop.
-std::atomic<int> g_generation{0};
-std::deque<PlayedSound> g_played;
+namespace {
+
+AudioState& S() { return *Services::Current().audio; }
+Mixer& M() { return S().mixer; }
 
 void LogOnce(const std::string& key, const std::string& line) {
-  static std::set<std::string> said;
+  auto& said = S().said;
   if (said.count(key)) return;
   if (said.size() < 1000) said.insert(key);
   Log::Write(line);
@@ -425,6 +435,8 @@ struct DecodeJob {
   double seconds = 0;
   Target target{};
   int generation = 0;
+  // The mixer's count of openings; the pool ends before the audio service.
+  const std::atomic<int>* openings = nullptr;
 
   DecodeJob() = default;
   DecodeJob(const DecodeJob&) = delete;
@@ -440,7 +452,7 @@ struct DecodeJob {
   void Run() {
     std::vector<int16_t> out;
     std::string error;
-    auto stop = [this] { return g_generation.load() != generation || samples.expired(); };
+    auto stop = [this] { return openings->load() != generation || samples.expired(); };
     const Outcome o = DecodeBytes(*bytes, seconds, target, stop, out, error);
     bytes.reset();
     auto s = samples.lock();
@@ -512,8 +524,8 @@ void OpenMixer(SDL_AudioDeviceID device, int rate, int channels) {
     m.channels = channels;
   }
   m.taken.fill(false);
-  g_open = true;
-  ++g_generation;
+  S().open = true;
+  ++S().generation;
 }
 
 }  // namespace
@@ -534,19 +546,19 @@ bool AudioClip::Decoded() const {
 AudioPlayer::AudioPlayer(std::string n) : name(std::move(n)) {}
 
 AudioPlayer::~AudioPlayer() {
-  if (!Current()) return;
+  if (!Services::Any() || !Current()) return;  // a player that outlived its game
   Stop();
   if (channel_ >= 0) M().taken[static_cast<size_t>(channel_)] = false;
 }
 
-bool AudioPlayer::Current() const { return g_open && generation_ == g_generation.load(); }
+bool AudioPlayer::Current() const { return S().open && generation_ == S().generation.load(); }
 
 int AudioPlayer::MainChannel() {
-  if (!g_open) return -1;
+  if (!S().open) return -1;
   if (!Current()) {
     channel_ = -1;
     oneShots_.clear();
-    generation_ = g_generation.load();
+    generation_ = S().generation.load();
   }
   if (channel_ < 0) {
     auto& taken = M().taken;
@@ -582,8 +594,8 @@ void AudioPlayer::SetVolume(float v) {
 
 void AudioPlayer::Play() {
   if (!clip) return;
-  startedAt_ = Time::time;
-  if (!g_open) {
+  startedAt_ = Time::time();
+  if (!S().open) {
     Audio::Record(name, clip->Path());
     return;
   }
@@ -600,7 +612,7 @@ void AudioPlayer::Play() {
 
 void AudioPlayer::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
-  if (!g_open) {
+  if (!S().open) {
     Audio::Record(name, c->Path());
     return;
   }
@@ -609,7 +621,7 @@ void AudioPlayer::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
   if (!Current()) {
     channel_ = -1;
     oneShots_.clear();
-    generation_ = g_generation.load();
+    generation_ = S().generation.load();
   }
   PruneOneShots();
   Mixer& m = M();
@@ -645,7 +657,7 @@ void AudioPlayer::Stop() {
 
 void AudioPlayer::Rewind() {
   if (!IsPlaying()) return;
-  startedAt_ = Time::time;
+  startedAt_ = Time::time();
   if (!Current() || channel_ < 0) return;
   Mixer& m = M();
   std::lock_guard lock(m.lock);
@@ -653,9 +665,9 @@ void AudioPlayer::Rewind() {
 }
 
 bool AudioPlayer::IsPlaying() const {
-  if (!g_open) {
+  if (!S().open) {
     if (!clip || startedAt_ < 0) return false;
-    return loop || Time::time < startedAt_ + clip->Length();
+    return loop || Time::time() < startedAt_ + clip->Length();
   }
   if (!Current() || channel_ < 0) return false;
   Mixer& m = M();
@@ -709,7 +721,7 @@ bool Audio::Init(bool record) {
     Shutdown();
     return true;
   }
-  if (g_open) return true;
+  if (S().open) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + SDL_GetError());
     return false;
@@ -736,7 +748,7 @@ bool Audio::Init(bool record) {
 }
 
 void Audio::Shutdown() {
-  if (!g_open) return;
+  if (!S().open) return;
   Mixer& m = M();
   if (m.device != 0) {
     // Joins the audio thread, which may be waiting for the lock: never hold it here.
@@ -761,21 +773,21 @@ void Audio::Shutdown() {
   }
   m.taken.fill(false);
   m.pending.clear();
-  g_open = false;
-  ++g_generation;  // background decodes stop at their next step
+  S().open = false;
+  ++S().generation;  // background decodes stop at their next step
 }
 
-bool Audio::Recording() { return !g_open; }
+bool Audio::Recording() { return !S().open; }
 
 std::vector<PlayedSound> Audio::TakePlayed() {
-  std::vector<PlayedSound> out(g_played.begin(), g_played.end());
-  g_played.clear();
+  std::vector<PlayedSound> out(S().played.begin(), S().played.end());
+  S().played.clear();
   return out;
 }
 
 void Audio::Record(const std::string& player, const std::string& clip) {
-  g_played.push_back({player, clip});
-  while (g_played.size() > kMaxRecorded) g_played.pop_front();
+  S().played.push_back({player, clip});
+  while (S().played.size() > kMaxRecorded) S().played.pop_front();
 }
 
 double Audio::LengthOfEncoded(const std::string& bytes) {
@@ -792,9 +804,9 @@ std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::str
   auto bytes = DataFolder::ReadFile(file, kMaxClipBytes);
   if (!bytes) return fail("unreadable, or larger than 64 MiB");
   const double seconds = LengthOfEncoded(*bytes);
-  if (seconds < 0) return fail(g_open ? "neither Ogg nor WAV" : "");
+  if (seconds < 0) return fail(S().open ? "neither Ogg nor WAV" : "");
   // The recorder only needs the length.
-  if (!g_open) return std::make_shared<AudioClip>(path, nullptr, static_cast<float>(seconds));
+  if (!S().open) return std::make_shared<AudioClip>(path, nullptr, static_cast<float>(seconds));
 
   ReportFinishedDecodes();
   if (seconds > kMaxClipSeconds) return fail("longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
@@ -808,7 +820,8 @@ std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::str
     job->bytes = std::make_shared<const std::string>(std::move(*bytes));
     job->seconds = seconds;
     job->target = target;
-    job->generation = g_generation.load();
+    job->generation = S().generation.load();
+    job->openings = &S().generation;
     M().pending.push_back({samples, path, file});
     Jobs::Submit([job] { job->Run(); });
     return std::make_shared<AudioClip>(path, std::move(samples), static_cast<float>(seconds));

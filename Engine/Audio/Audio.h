@@ -6,7 +6,7 @@
 // Until Init(false) has opened the device (and after Shutdown, or when the
 // device failed to open) the recorder is in use: no device is touched,
 // every Play / PlayOneShot is appended to a bounded list, and IsPlaying holds
-// from Play until the clip's length has passed in game time (Time::time),
+// from Play until the clip's length has passed in game time (Time::time()),
 // or until Stop when looping. Clips decoded by the recorder carry no samples
 // (Samples() is null): their length comes from the Ogg or WAV headers, and
 // they stay silent if the device opens later, so open it before loading.

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "Engine/Core/Services.h"
 
-struct Pool {
+struct JobsState {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> queue;
@@ -30,13 +30,14 @@ struct Pool {
     }
   }
 };
-
-// Never destroyed: a job may still be submitted from a static destructor.
-Pool& ThePool() {
-  static auto* pool = new Pool;
-  return *pool;
+JobsState* NewPart(JobsState*) { return new JobsState; }
+void FreePart(JobsState* p) {
+  Jobs::Shutdown(*p);
+  delete p;
 }
 
+namespace {
+JobsState& ThePool() { return *Services::Current().jobs; }
 }  // namespace
 
 int Jobs::Threads() {
@@ -45,7 +46,7 @@ int Jobs::Threads() {
 }
 
 void Jobs::Enqueue(std::function<void()> job) {
-  Pool& p = ThePool();
+  JobsState& p = ThePool();
   std::lock_guard lock(p.mutex);
   if (p.threads.empty()) {
     p.stopping = false;
@@ -55,8 +56,9 @@ void Jobs::Enqueue(std::function<void()> job) {
   p.wake.notify_one();
 }
 
-void Jobs::Shutdown() {
-  Pool& p = ThePool();
+void Jobs::Shutdown() { Shutdown(ThePool()); }
+
+void Jobs::Shutdown(JobsState& p) {
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(p.mutex);

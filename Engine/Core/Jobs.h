@@ -4,7 +4,7 @@
 // (those belong to the main thread); they get their inputs by value or by
 // shared_ptr and hand back results through the returned future.
 //
-// The pool starts on first use with one thread fewer than the machine has
+// The pool belongs to the services (Engine/Core/Services.h) and starts on first use with one thread fewer than the machine has
 // cores (at least one, at most four). Shutdown() drops the jobs that have not
 // started, waits for the running ones and joins the threads; a later Submit
 // starts the pool again.
@@ -13,6 +13,8 @@
 #include <future>
 #include <memory>
 #include <type_traits>
+
+struct JobsState;
 
 class Jobs {
  public:
@@ -25,6 +27,7 @@ class Jobs {
     return result;
   }
   static void Shutdown();
+  static void Shutdown(JobsState& pool);  // the services' teardown
   static int Threads();  // how many workers the pool runs (or would run)
 
  private:

@@ -2,11 +2,16 @@
 
 #include <random>
 
+#include "Engine/Core/Services.h"
+
+struct RandomState {
+  std::mt19937 gen{std::random_device{}()};
+};
+RandomState* NewPart(RandomState*) { return new RandomState; }
+void FreePart(RandomState* p) { delete p; }
+
 namespace {
-std::mt19937& Gen() {
-  static std::mt19937 gen{std::random_device{}()};
-  return gen;
-}
+std::mt19937& Gen() { return Services::Current().random->gen; }
 }  // namespace
 
 int Random::Range(int a, int b) {

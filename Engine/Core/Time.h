@@ -4,10 +4,11 @@
 
 class Time {
  public:
-  static float deltaTime;      // game seconds of the current frame
-  static double time;          // game seconds since start
-  static double realtime;      // wall seconds since start
-  static long frameCount;
+  static float deltaTime();          // game seconds of the current frame
+  static float unscaledDeltaTime();  // the frame as it came, before the clamp
+  static double time();              // game seconds since start
+  static double realtime();          // wall seconds since start
+  static long frameCount();
   static constexpr float kMaxDelta = 0.1f;
   static void Reset();
   static void Advance(float dt, double realNow);

@@ -1,5 +1,7 @@
 #include "Engine/Device/Device.h"
 
+#include "Engine/Core/Services.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,16 +18,22 @@
 #define PIMO_VERSION "0.0.0"
 #endif
 
+struct DeviceState {
+  std::string language;  // "" = ask the system
+  std::string platform;  // "" = from the build
+  int width = 1280, height = 720;
+  std::optional<LocalDate> today;
+  bool headless = false;
+  bool quit = false;
+  std::string lastUrl;
+  int fps = 60;
+};
+DeviceState* NewPart(DeviceState*) { return new DeviceState; }
+void FreePart(DeviceState* p) { delete p; }
+
 namespace {
 
-std::string g_language;  // "" = ask the system
-std::string g_platform;  // "" = from the build
-int g_width = 1280, g_height = 720;
-std::optional<LocalDate> g_today;
-bool g_headless = false;
-bool g_quit = false;
-std::string g_lastUrl;
-int g_fps = 60;
+DeviceState& S() { return *Services::Current().device; }
 
 bool IsPlaceholderLocale(const std::string& lang) { return lang.empty() || lang == "C" || lang == "POSIX"; }
 
@@ -68,14 +76,14 @@ bool IsOpenableUrl(const std::string& url) {
 }
 
 bool RunningHeadless() {
-  if (g_headless) return true;
+  if (S().headless) return true;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
 }  // namespace
 
-std::string Device::Language() { return g_language.empty() ? SystemLanguage() : g_language; }
+std::string Device::Language() { return S().language.empty() ? SystemLanguage() : S().language; }
 
 bool Device::IsSimplifiedChinese() { return IsSimplifiedChineseLocale(Language()); }
 
@@ -102,18 +110,18 @@ bool Device::IsSimplifiedChineseLocale(const std::string& locale) {
 }
 
 std::string Device::Platform() {
-  if (!g_platform.empty()) return g_platform;
+  if (!S().platform.empty()) return S().platform;
   std::string p = SDL_GetPlatform();
   if (p == "iOS") return "iPhone";
   if (p == "Android") return "Android";
   return "Desktop";
 }
 
-int Device::ScreenWidth() { return g_width; }
-int Device::ScreenHeight() { return g_height; }
+int Device::ScreenWidth() { return S().width; }
+int Device::ScreenHeight() { return S().height; }
 
 LocalDate Device::Today() {
-  if (g_today) return *g_today;
+  if (S().today) return *S().today;
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -121,7 +129,7 @@ LocalDate Device::Today() {
 }
 
 void Device::OpenURL(const std::string& url) {
-  g_lastUrl = url;
+  S().lastUrl = url;
   if (RunningHeadless()) return;  // tests and scripted runs only record it
   if (!IsOpenableUrl(url)) {
     Log::Write("Not opening URL: " + url.substr(0, 200));
@@ -130,27 +138,27 @@ void Device::OpenURL(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Could not open URL " + url + ": " + SDL_GetError());
 }
 
-std::string Device::LastOpenedURL() { return g_lastUrl; }
+std::string Device::LastOpenedURL() { return S().lastUrl; }
 
-void Device::Quit() { g_quit = true; }
-bool Device::QuitRequested() { return g_quit; }
-void Device::ResetQuit() { g_quit = false; }
+void Device::Quit() { S().quit = true; }
+bool Device::QuitRequested() { return S().quit; }
+void Device::ResetQuit() { S().quit = false; }
 
 std::string Device::Version() { return PIMO_VERSION; }
 
-void Device::SetTargetFrameRate(int fps) { g_fps = fps <= 0 ? 60 : std::min(fps, 1000); }
-int Device::TargetFrameRate() { return g_fps; }
+void Device::SetTargetFrameRate(int fps) { S().fps = fps <= 0 ? 60 : std::min(fps, 1000); }
+int Device::TargetFrameRate() { return S().fps; }
 
-void Device::SetLanguage(const std::string& lang) { g_language = lang; }
-void Device::SetPlatform(const std::string& platform) { g_platform = platform; }
+void Device::SetLanguage(const std::string& lang) { S().language = lang; }
+void Device::SetPlatform(const std::string& platform) { S().platform = platform; }
 
 void Device::SetScreenSize(int w, int h) {
   if (w > 0 && h > 0) {
-    g_width = w;
-    g_height = h;
+    S().width = w;
+    S().height = h;
   }
 }
 
-void Device::SetToday(LocalDate d) { g_today = d; }
-void Device::ClearToday() { g_today.reset(); }
-void Device::SetHeadless(bool headless) { g_headless = headless; }
+void Device::SetToday(LocalDate d) { S().today = d; }
+void Device::ClearToday() { S().today.reset(); }
+void Device::SetHeadless(bool headless) { S().headless = headless; }

@@ -16,9 +16,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Seq::promise_type> h) noex
   root->leaf = h;
   root->kind = kind;
   if (kind == WaitKind::GameTime)
-    root->resumeAt = Time::time + seconds;
+    root->resumeAt = Time::time() + seconds;
   else if (kind == WaitKind::RealTime)
-    root->resumeAt = Time::realtime + seconds;
+    root->resumeAt = Time::realtime() + seconds;
   else
-    root->resumeAt = static_cast<double>(Time::frameCount);
+    root->resumeAt = static_cast<double>(Time::frameCount());
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Render/TextRenderer.h"
 #include "Engine/Res/ImageCodec.h"
 #include "Engine/Res/Resources.h"
@@ -16,6 +17,9 @@
 #include "Engine/Scene/Widget.h"
 
 Renderer::~Renderer() { Shutdown(); }
+
+Renderer* NewPart(Renderer*) { return new Renderer; }
+void FreePart(Renderer* p) { delete p; }
 
 void Renderer::Shutdown() {
   DropPrescaled();

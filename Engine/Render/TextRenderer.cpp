@@ -11,15 +11,13 @@
 #include <unordered_map>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Render/LineBreak.h"
 #include "LibraryNames.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Widget.h"
 
 namespace {
-
-bool g_simplified = false;
-bool g_ready = false;
 
 // SDL_ttf (with FreeType and HarfBuzz behind it) is loaded when the first
 // label is drawn, not when the game starts: a screen's first frame is its
@@ -75,18 +73,34 @@ struct FontKey {
   int outline;
   bool operator<(const FontKey& o) const { return std::tie(file, px, outline) < std::tie(o.file, o.px, o.outline); }
 };
-std::map<FontKey, TTF_Font*> g_fonts;
-
 struct CacheEntry {
   std::string key;
   TextImage img;
   SDL_Renderer* owner;
 };
-std::list<CacheEntry> g_lru;
-std::unordered_map<std::string, std::list<CacheEntry>::iterator> g_index;
 constexpr size_t kMaxCached = 400;
 constexpr size_t kMaxCachedBytes = 32u << 20;  // texture memory the labels may hold
-size_t g_bytes = 0;
+}  // namespace
+
+struct TextState {
+  bool simplified = false;
+  bool ready = false;
+  std::map<FontKey, TTF_Font*> fonts;
+  std::list<CacheEntry> lru;
+  std::unordered_map<std::string, std::list<CacheEntry>::iterator> index;
+  size_t bytes = 0;
+  std::map<std::string, std::string> roleFiles;  // font files by role and glyph form, looked up once
+  std::unordered_map<std::string, float> widths;  // measured: a label that shrinks to fit asks every frame
+  std::set<std::string> unopenable;               // font files already logged
+};
+TextState* NewPart(TextState*) { return new TextState; }
+void FreePart(TextState* p) {
+  TextRenderer::Shutdown();
+  delete p;
+}
+
+namespace {
+TextState& S() { return *Services::Current().text; }
 size_t BytesOf(const TextImage& img) { return static_cast<size_t>(img.w) * img.h * 4 + static_cast<size_t>(img.ow) * img.oh * 4; }
 
 std::string FindRoleFile(const std::string& role) {
@@ -95,7 +109,7 @@ std::string FindRoleFile(const std::string& role) {
   else if (role == "title") name = "Fonts/title";
   else if (role == "tc") name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
   else if (role == "sc") name = "Fonts/ui_sc";
-  else name = g_simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
+  else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   std::string f = Resources::Find(name);
   if (!f.empty()) return f;
   // Fall back to whatever bundled face exists.
@@ -108,8 +122,8 @@ std::string FindRoleFile(const std::string& role) {
 
 // Font files by role and glyph form, looked up on disk once.
 const std::string& RoleFile(const std::string& role) {
-  static std::map<std::string, std::string> known;
-  std::string key = Resources::Root() + '\x1f' + (g_simplified ? "sc" : "tc") + '\x1f' + role;
+  auto& known = S().roleFiles;
+  std::string key = Resources::Root() + '\x1f' + (S().simplified ? "sc" : "tc") + '\x1f' + role;
   auto it = known.find(key);
   if (it == known.end()) it = known.emplace(key, FindRoleFile(role)).first;
   return it->second;
@@ -117,22 +131,21 @@ const std::string& RoleFile(const std::string& role) {
 
 TTF_Font* OpenFont(const std::string& file, int px, int outline) {
   FontKey k{file, px, outline};
-  auto it = g_fonts.find(k);
-  if (it != g_fonts.end()) return it->second;
+  auto it = S().fonts.find(k);
+  if (it != S().fonts.end()) return it->second;
   TTF_Font* f = Ttf().OpenFont(file.c_str(), px);
   if (!f) {
-    static std::set<std::string> warned;
-    if (warned.insert(file).second) Log::Write("Font failed to open: " + file);
+    if (S().unopenable.insert(file).second) Log::Write("Font failed to open: " + file);
   } else {
     Ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outline > 0) Ttf().SetFontOutline(f, outline);
   }
-  g_fonts[k] = f;
+  S().fonts[k] = f;
   return f;
 }
 
 void Destroy(TextImage& img) {
-  g_bytes -= std::min(g_bytes, BytesOf(img));
+  S().bytes -= std::min(S().bytes, BytesOf(img));
   if (img.texture) SDL_DestroyTexture(img.texture);
   if (img.outline) SDL_DestroyTexture(img.outline);
   img = {};
@@ -168,31 +181,31 @@ SDL_Surface* RenderSurface(TTF_Font* f, const std::string& text, int wrapPx, Tex
 }  // namespace
 
 bool TextRenderer::Init() {
-  if (g_ready) return true;
+  if (S().ready) return true;
   if (!Ttf().loaded) return false;
   if (Ttf().WasInit() == 0 && Ttf().Init() != 0) {
     Log::Write(std::string("TTF_Init failed: ") + TTF_GetError());
     return false;
   }
-  g_ready = true;
+  S().ready = true;
   return true;
 }
 
 void TextRenderer::Shutdown() {
   ClearCache();
-  for (auto& [k, f] : g_fonts)
+  for (auto& [k, f] : S().fonts)
     if (f) Ttf().CloseFont(f);  // a font exists only if the library loaded
-  g_fonts.clear();
-  if (g_ready) Ttf().Quit();
-  g_ready = false;
+  S().fonts.clear();
+  if (S().ready) Ttf().Quit();
+  S().ready = false;
 }
 
 void TextRenderer::SetSimplified(bool s) {
-  if (s == g_simplified) return;
-  g_simplified = s;
+  if (s == S().simplified) return;
+  S().simplified = s;
 }
 
-bool TextRenderer::Simplified() { return g_simplified; }
+bool TextRenderer::Simplified() { return S().simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
@@ -217,11 +230,7 @@ float MeasureWidth(const TextPart& t) {
   return widest;
 }
 
-// Widths already measured: a label that shrinks to fit asks every frame.
-std::unordered_map<std::string, float>& MeasuredWidths() {
-  static auto* widths = new std::unordered_map<std::string, float>;
-  return *widths;
-}
+std::unordered_map<std::string, float>& MeasuredWidths() { return S().widths; }
 
 }  // namespace
 
@@ -268,9 +277,9 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
   if (file.empty()) return nullptr;
   std::string key = file + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' + std::to_string(wrap) +
                     '\x1f' + std::to_string(static_cast<int>(t.align)) + '\x1f' + t.text;
-  auto found = g_index.find(key);
-  if (found != g_index.end() && found->second->owner == r) {
-    g_lru.splice(g_lru.begin(), g_lru, found->second);
+  auto found = S().index.find(key);
+  if (found != S().index.end() && found->second->owner == r) {
+    S().lru.splice(S().lru.begin(), S().lru, found->second);
     return &found->second->img;
   }
   TTF_Font* f = OpenFont(file, px, 0);
@@ -293,27 +302,27 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
       }
     }
   }
-  if (found != g_index.end()) {
+  if (found != S().index.end()) {
     Destroy(found->second->img);
-    g_lru.erase(found->second);
-    g_index.erase(found);
+    S().lru.erase(found->second);
+    S().index.erase(found);
   }
-  g_bytes += BytesOf(e.img);
-  g_lru.push_front(std::move(e));
-  g_index[key] = g_lru.begin();
-  while (g_lru.size() > 1 && (g_lru.size() > kMaxCached || g_bytes > kMaxCachedBytes)) {
-    Destroy(g_lru.back().img);
-    g_index.erase(g_lru.back().key);
-    g_lru.pop_back();
+  S().bytes += BytesOf(e.img);
+  S().lru.push_front(std::move(e));
+  S().index[key] = S().lru.begin();
+  while (S().lru.size() > 1 && (S().lru.size() > kMaxCached || S().bytes > kMaxCachedBytes)) {
+    Destroy(S().lru.back().img);
+    S().index.erase(S().lru.back().key);
+    S().lru.pop_back();
   }
-  return &g_lru.front().img;
+  return &S().lru.front().img;
 }
 
 void TextRenderer::ClearCache() {
-  for (auto& e : g_lru) Destroy(e.img);
-  g_lru.clear();
-  g_index.clear();
+  for (auto& e : S().lru) Destroy(e.img);
+  S().lru.clear();
+  S().index.clear();
   MeasuredWidths().clear();
 }
 
-size_t TextRenderer::CacheSize() { return g_lru.size(); }
+size_t TextRenderer::CacheSize() { return S().lru.size(); }

@@ -11,6 +11,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Jobs.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Res/ImageCodec.h"
 #include "Engine/Store/DataFolder.h"
 
@@ -32,20 +33,25 @@ const char* const kTextExt[] = {".txt", "", ".json"};
 const char* const kImageExt[] = {".png", ".webp", ".jpg"};
 const char* const kClipExt[] = {".ogg", ".wav"};
 
-std::string& RootDir() {
-  static std::string root = PIMO_RESOURCES_DIR;
-  return root;
-}
+}  // namespace
 
-std::map<std::string, std::shared_ptr<Sprite>>& Sprites() {
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  return cache;
-}
+struct ResourcesState {
+  std::string root = PIMO_RESOURCES_DIR;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  // Paths already logged, so that each is logged once.
+  std::set<std::string> refused, unreadable, undecodable;
+  bool halfSize = false;
+};
+ResourcesState* NewPart(ResourcesState*) { return new ResourcesState; }
+void FreePart(ResourcesState* p) { delete p; }
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Clips() {
-  static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-  return cache;
-}
+namespace {
+
+ResourcesState& S() { return *Services::Current().resources; }
+std::string& RootDir() { return S().root; }
+std::map<std::string, std::shared_ptr<Sprite>>& Sprites() { return S().sprites; }
+std::map<std::string, std::shared_ptr<AudioClip>>& Clips() { return S().clips; }
 
 // Logs a line the first time a key is seen; past the bound it just logs.
 void LogOnce(std::set<std::string>& seen, const std::string& key, const std::string& line) {
@@ -70,10 +76,7 @@ std::string Printable(const std::string& s) {
   return out;
 }
 
-std::set<std::string>& Refused() {
-  static std::set<std::string> paths;  // one set for every loader, so each path is logged once
-  return paths;
-}
+std::set<std::string>& Refused() { return S().refused; }  // one set for every loader
 
 bool IsFile(const std::string& full) {
   struct stat st;
@@ -124,8 +127,7 @@ std::optional<std::string> Resources::Text(const std::string& path) {
   if (full.empty()) return std::nullopt;
   auto text = DataFolder::ReadFile(full, kMaxTextBytes);
   if (!text) {
-    static std::set<std::string> failed;
-    LogOnce(failed, full, "Could not read resource " + path + " (" + DataFolder::LastError() + ")");
+    LogOnce(S().unreadable, full, "Could not read resource " + path + " (" + DataFolder::LastError() + ")");
   }
   return text;
 }
@@ -171,7 +173,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
   std::string full = FindWith(path, kImageExt);
   if (full.empty()) return nullptr;
 
-  static std::set<std::string> failed;
+  std::set<std::string>& failed = S().undecodable;
   if (failed.count(full)) return nullptr;  // known broken: do not decode it every frame
   int w = 0, h = 0;
   if (ReadImageSize(full, w, h)) {
@@ -224,7 +226,9 @@ void Resources::ClearCache() {
 }
 
 namespace {
-// Never destroyed: sprites held by other statics die after it at exit.
+// Every sprite alive, so that a renderer going away can take its textures
+// back. Kept apart from the services and never destroyed: a sprite may be
+// held by a test or a static past its services and its own end.
 std::set<Sprite*>& LiveSprites() {
   static auto* live = new std::set<Sprite*>;
   return *live;
@@ -245,13 +249,12 @@ Sprite::Sprite(std::string path, std::string file, int width, int height)
 }
 
 namespace {
-std::atomic<bool> halfSize{false};
 // Who has a decode started by Prefetch.
 enum : int { kQueued, kRunning, kClaimed };
 }  // namespace
 
-void Sprite::SetHalfSize(bool on) { halfSize = on; }
-bool Sprite::HalfSize() { return halfSize; }
+void Sprite::SetHalfSize(bool on) { S().halfSize = on; }
+bool Sprite::HalfSize() { return Services::Any() && S().halfSize; }
 
 // A decode's result. Whoever drops the last reference frees the pixels: the
 // sprite after taking them, or the worker when nobody wants them any more.

@@ -134,28 +134,17 @@ Behaviour::~Behaviour() = default;
 
 Scene* Behaviour::GetScene() const { return widget ? widget->OwnerScene() : nullptr; }
 
-namespace {
-// Sequences currently executing (a sequence may start or stop others, or
-// itself): these are never destroyed mid-run, only marked.
-std::vector<const void*>& Executing() {
-  static std::vector<const void*> stack;
-  return stack;
-}
-bool IsExecuting(const void* r) {
-  auto& e = Executing();
-  return std::find(e.begin(), e.end(), r) != e.end();
-}
-}  // namespace
-
+// A sequence may start or stop others, or itself, while it runs: one that
+// is executing is never destroyed, only marked.
 void Behaviour::ResumeRunning(Running* r) {
-  Executing().push_back(r);
+  ++r->executing;
   r->seq.Resume();
-  Executing().pop_back();
+  --r->executing;
   if (r->cancelled) r->seq.Reset();
 }
 
 void Behaviour::Compact() {
-  std::erase_if(sequences_, [](auto& r) { return !IsExecuting(r.get()) && (r->cancelled || !r->seq.Valid() || r->seq.Done()); });
+  std::erase_if(sequences_, [](auto& r) { return r->executing == 0 && (r->cancelled || !r->seq.Valid() || r->seq.Done()); });
 }
 
 void Behaviour::StartSequence(const std::string& name, Seq seq) {
@@ -172,7 +161,7 @@ void Behaviour::StartSequence(const std::string& name, Seq seq) {
 }
 
 void Behaviour::Cancel(Running* r) {
-  if (IsExecuting(r))
+  if (r->executing > 0)
     r->cancelled = true;  // ends at its next wait
   else
     r->seq.Reset();
@@ -195,11 +184,11 @@ bool Behaviour::IsRunning(const std::string& name) const {
 }
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-  invokes_.push_back({name, Time::time + delay, -1.0f, std::move(fn), nextId_++});
+  invokes_.push_back({name, Time::time() + delay, -1.0f, std::move(fn), nextId_++});
 }
 
 void Behaviour::InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> fn) {
-  invokes_.push_back({name, Time::time + delay, std::max(period, 0.001f), std::move(fn), nextId_++});
+  invokes_.push_back({name, Time::time() + delay, std::max(period, 0.001f), std::move(fn), nextId_++});
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
@@ -253,14 +242,14 @@ void Behaviour::RunSchedule(bool endOfFrame) {
   // stepping are appended and looked at on their own merits.
   for (size_t i = 0; i < sequences_.size(); ++i) {
     Running* r = sequences_[i].get();
-    if (r->cancelled || !r->seq.Valid() || r->seq.Done() || IsExecuting(r)) continue;
+    if (r->cancelled || !r->seq.Valid() || r->seq.Done() || (r->executing > 0)) continue;
     auto& st = r->seq.State();
     bool due = false;
     switch (st.kind) {
-      case WaitKind::GameTime: due = !endOfFrame && Time::time + kEps >= st.resumeAt; break;
-      case WaitKind::RealTime: due = !endOfFrame && Time::realtime + kEps >= st.resumeAt; break;
+      case WaitKind::GameTime: due = !endOfFrame && Time::time() + kEps >= st.resumeAt; break;
+      case WaitKind::RealTime: due = !endOfFrame && Time::realtime() + kEps >= st.resumeAt; break;
       case WaitKind::EndOfFrame: due = endOfFrame; break;
-      case WaitKind::NextFrame: due = !endOfFrame && static_cast<double>(Time::frameCount) > st.resumeAt; break;
+      case WaitKind::NextFrame: due = !endOfFrame && static_cast<double>(Time::frameCount()) > st.resumeAt; break;
     }
     if (due) ResumeRunning(r);
   }
@@ -269,7 +258,7 @@ void Behaviour::RunSchedule(bool endOfFrame) {
   stepping_ = true;
   if (!endOfFrame) {
     for (size_t i = 0; i < invokes_.size(); ++i) {
-      if (!invokes_[i].fn || Time::time + kEps < invokes_[i].at) continue;
+      if (!invokes_[i].fn || Time::time() + kEps < invokes_[i].at) continue;
       auto fn = invokes_[i].fn;
       if (invokes_[i].period < 0)
         invokes_[i].fn = nullptr;
@@ -285,6 +274,8 @@ void Behaviour::RunSchedule(bool endOfFrame) {
 // ---- Registry ---------------------------------------------------------------
 
 namespace {
+// Filled before main by REGISTER_BEHAVIOUR and only read afterwards: which
+// behaviour types exist is a fact of the program, not of one game.
 std::map<std::string, BehaviourRegistry::Factory>& Factories() {
   static std::map<std::string, BehaviourRegistry::Factory> f;
   return f;

@@ -117,6 +117,7 @@ class Behaviour {
     Seq seq;
     long id = 0;
     bool cancelled = false;
+    int executing = 0;  // resumed and not yet back: never destroyed, only marked
   };
   void ResumeRunning(Running* r);
   void Cancel(Running* r);

@@ -1,17 +1,27 @@
 #include "Engine/Scene/Input.h"
 
+#include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Widget.h"
 
+struct InputState {
+  Widget* pressed = nullptr;
+  double pressedAt = 0;
+  bool longFired = false;  // the held press has fired its long press
+  bool backPending = false;
+  bool backThisFrame = false;
+  std::string typedPending, typedThisFrame;
+};
+InputState* NewPart(InputState*) { return new InputState; }
+void FreePart(InputState* p) { delete p; }
+
 namespace {
-Widget* g_pressed = nullptr;
-double g_pressedAt = 0;
-bool g_longFired = false;
-unsigned long g_frameSerial = 0;  // the held press has fired its long press
-bool g_backPending = false;
-bool g_backThisFrame = false;
-std::string g_typedPending, g_typedThisFrame;
+InputState& S() { return *Services::Current().input; }
+
+// Shared by every services object and never reset: the game keeps "handled
+// this frame" marks in statics that outlive one game.
+unsigned long g_frameSerial = 0;
 
 bool TakesTaps(const Widget* w) { return w->button || w->blocksTaps; }
 
@@ -37,17 +47,17 @@ Widget* Input::Tap(Scene* scene, Vec2 p) {
 }
 
 void Input::PointerDown(Scene* scene, Vec2 p) {
-  g_pressed = HitTest(scene, p);
-  g_pressedAt = Time::time;
-  g_longFired = false;
+  S().pressed = HitTest(scene, p);
+  S().pressedAt = Time::time();
+  S().longFired = false;
 }
 
 void Input::PointerUp(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
-  Widget* pressed = g_pressed;
-  g_pressed = nullptr;
-  if (g_longFired) {
-    g_longFired = false;
+  Widget* pressed = S().pressed;
+  S().pressed = nullptr;
+  if (S().longFired) {
+    S().longFired = false;
     return;
   }
   if (w && w == pressed && w->button && w->button->interactable) {
@@ -56,33 +66,33 @@ void Input::PointerUp(Scene* scene, Vec2 p) {
 }
 
 void Input::SceneChanged() {
-  g_pressed = nullptr;
-  g_longFired = false;
+  S().pressed = nullptr;
+  S().longFired = false;
 }
 
-const Widget* Input::Pressed() { return g_pressed; }
+const Widget* Input::Pressed() { return S().pressed; }
 
-void Input::PressBack() { g_backPending = true; }
-bool Input::BackPressed() { return g_backThisFrame; }
+void Input::PressBack() { S().backPending = true; }
+bool Input::BackPressed() { return S().backThisFrame; }
 
 unsigned long Input::FrameSerial() { return g_frameSerial; }
 
 void Input::EndFrame() {
   ++g_frameSerial;
-  if (g_pressed && !g_longFired && g_pressed->button && g_pressed->button->onLongPress &&
-      Time::time - g_pressedAt >= kLongPress) {
-    g_longFired = true;
+  if (S().pressed && !S().longFired && S().pressed->button && S().pressed->button->onLongPress &&
+      Time::time() - S().pressedAt >= kLongPress) {
+    S().longFired = true;
     // Held but no longer shown or usable: the press just ends with nothing.
-    if (g_pressed->ActiveInHierarchy() && g_pressed->button->interactable) {
-      auto fire = g_pressed->button->onLongPress;  // the handler may change the scene
+    if (S().pressed->ActiveInHierarchy() && S().pressed->button->interactable) {
+      auto fire = S().pressed->button->onLongPress;  // the handler may change the scene
       fire();
     }
   }
-  g_backThisFrame = g_backPending;
-  g_backPending = false;
-  g_typedThisFrame = std::move(g_typedPending);
-  g_typedPending.clear();
+  S().backThisFrame = S().backPending;
+  S().backPending = false;
+  S().typedThisFrame = std::move(S().typedPending);
+  S().typedPending.clear();
 }
 
-void Input::TypeText(const std::string& text) { g_typedPending += text; }
-const std::string& Input::TypedText() { return g_typedThisFrame; }
+void Input::TypeText(const std::string& text) { S().typedPending += text; }
+const std::string& Input::TypedText() { return S().typedThisFrame; }

@@ -5,6 +5,7 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
@@ -116,10 +117,13 @@ void Scene::DestroyAll() {
 
 // ---- SceneManager -----------------------------------------------------------
 
-SceneManager& SceneManager::Get() {
-  static SceneManager m;
-  return m;
+SceneManager* NewPart(SceneManager*) { return new SceneManager; }
+void FreePart(SceneManager* p) {
+  p->Shutdown();
+  delete p;
 }
+
+SceneManager& SceneManager::Get() { return *Services::Current().scenes; }
 
 const std::string& SceneManager::CurrentName() const {
   static const std::string none;
@@ -151,7 +155,7 @@ void SceneManager::Frame() {
   if (current_) {
     Scene* s = current_.get();
     s->UpdateAll();
-    Tween::Update(Time::deltaTime);
+    Tween::Update(Time::deltaTime());
     for (Behaviour* b : s->AllBehaviours())
       if (b->awoken) b->RunSchedule(false);
     s->EndOfFrameAll();

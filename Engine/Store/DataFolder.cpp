@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,23 +16,19 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
+
+struct DataFolderState {
+  std::string root, home, lastError;
+};
+DataFolderState* NewPart(DataFolderState*) { return new DataFolderState; }
+void FreePart(DataFolderState* p) { delete p; }
 
 namespace {
 
-std::string& RootDir() {
-  static std::string root;
-  return root;
-}
-
-std::string& HomeDir() {
-  static std::string home;
-  return home;
-}
-
-std::string& LastErrorText() {
-  static std::string text;
-  return text;
-}
+std::string& RootDir() { return Services::Current().dataFolder->root; }
+std::string& HomeDir() { return Services::Current().dataFolder->home; }
+std::string& LastErrorText() { return Services::Current().dataFolder->lastError; }
 
 void Fail(const std::string& what, int err) {
   LastErrorText() = what + ": " + std::strerror(err);
@@ -222,7 +219,7 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
   // A writer killed mid-write left its temporary file behind; each save
   // sweeps those of its own file, so they never pile up.
   RemoveStaleTemps(path);
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};  // process-wide: temporary names never repeat within a process
   std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {

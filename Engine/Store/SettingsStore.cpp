@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Store/DataFolder.h"
 
 namespace {
@@ -144,13 +145,16 @@ bool SettingsStore::Save() {
   return true;
 }
 
-namespace {
-SettingsStore* g_current = nullptr;
-}
+struct PrefsState {
+  SettingsStore builtin;
+  SettingsStore* current = nullptr;
+};
+PrefsState* NewPart(PrefsState*) { return new PrefsState; }
+void FreePart(PrefsState* p) { delete p; }
 
 SettingsStore& Prefs::Store() {
-  static SettingsStore builtin;
-  return g_current ? *g_current : builtin;
+  PrefsState& s = *Services::Current().prefs;
+  return s.current ? *s.current : s.builtin;
 }
 
-void Prefs::Use(SettingsStore* store) { g_current = store; }
+void Prefs::Use(SettingsStore* store) { Services::Current().prefs->current = store; }

@@ -48,7 +48,7 @@ void ADS_TestOverlay::ShowCount() {
 
 void ADS_TestOverlay::Update() {
   if (!listener_) return;
-  remaining_ -= Time::deltaTime;
+  remaining_ -= Time::deltaTime();
   ShowCount();
   if (remaining_ <= 0) Finish(Advertisements::ShowCompletionState::COMPLETED);
 }

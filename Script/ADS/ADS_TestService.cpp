@@ -24,15 +24,15 @@ void ADS_TestService::Initialize(const std::string& gameId, bool testMode, Initi
   }
   if (!starting_) {
     starting_ = true;
-    readyAt_ = Time::time + config.initDelay;
+    readyAt_ = Time::time() + config.initDelay;
   }
-  const float wait = std::max(0.0f, static_cast<float>(readyAt_ - Time::time));
+  const float wait = std::max(0.0f, static_cast<float>(readyAt_ - Time::time()));
   ADS_Timer::After(wait, [listener] {
     if (listener) listener->OnInitializationComplete();
   });
 }
 
-bool ADS_TestService::IsInitialized() const { return starting_ && Time::time >= readyAt_; }
+bool ADS_TestService::IsInitialized() const { return starting_ && Time::time() >= readyAt_; }
 
 void ADS_TestService::Load(const std::string& placementId, LoadListener* listener) {
   if (!listener) return;

@@ -9,7 +9,6 @@
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/CountScore.h"
 #include "Script/Data/WrongWordData.h"
-#include "Script/Main/Main_Menu.h"
 
 namespace {
 
@@ -231,8 +230,8 @@ nlohmann::json GameData::DescribeState() {
   c["AllScore_Mode4"] = CountScore::AllScore_Mode4;
 
   nlohmann::json m;
-  m["TempOldStageStar"] = Main_Menu::TempOldStageStar;
-  m["TempNewStageStar"] = Main_Menu::TempNewStageStar;
+  m["TempOldStageStar"] = GameData::TempOldStageStar;
+  m["TempNewStageStar"] = GameData::TempNewStageStar;
 
   return {{"GameData", g}, {"AnsResultData", a}, {"QuestionData", q},
           {"WrongWord", w}, {"CountScore", c},   {"Main_Menu", m}};
@@ -285,6 +284,6 @@ void GameData::ResetForTests() {
   WrongWordData::WrongWord.UserLanList.clear();
   WrongWordData::WrongWord.WrongCount.clear();
 
-  Main_Menu::TempOldStageStar = 0;
-  Main_Menu::TempNewStageStar = 0;
+  GameData::TempOldStageStar = 0;
+  GameData::TempNewStageStar = 0;
 }

@@ -33,6 +33,10 @@ class GameData {
   static inline int PlayerLastPlayMap = 0;
   static inline int WWGameMode = 0;
   static inline bool ifGetNewStar = false;
+  // The open stage's star count before and after the last round: the map
+  // animates from one to the other; pausing out or a finished round clears them.
+  static inline int TempOldStageStar = 0;
+  static inline int TempNewStageStar = 0;
   static inline int RuruCount = 1;
   static inline Color ColorON{1, 1, 1, 1};
   static inline Color ColorOFF{0.6f, 0.6f, 0.6f, 1};

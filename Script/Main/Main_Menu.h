@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Data/GameData.h"
 
 class AudioPlayer;
 class Sprite;
@@ -28,8 +29,9 @@ class Main_Menu : public Behaviour {
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  static inline int TempOldStageStar = 0;
-  static inline int TempNewStageStar = 0;
+  // The map's names for the star counts GameData keeps across screens.
+  static inline int& TempOldStageStar = GameData::TempOldStageStar;
+  static inline int& TempNewStageStar = GameData::TempNewStageStar;
 
   enum class Process { wait = 0, Standby = 1 };
 

@@ -176,7 +176,7 @@ void QuizRound::Update() {
   if (!ready_) return;
   KeyboardPlay();
   if (MyProcess != Process::Question) return;
-  NowTime -= Time::deltaTime * TimeRate;
+  NowTime -= Time::deltaTime() * TimeRate;
   if (NowTime < 0) {
     NowTime = 0;
     TimeUp();

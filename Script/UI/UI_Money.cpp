@@ -55,14 +55,14 @@ Seq UI_Money::SetNumber(int FormValue, int ToValue) {
   const float AddValue = (to - static_cast<float>(FormValue)) / (ShowTime / Interval);
   float TargetValue = static_cast<float>(FormValue);
   // Steps are timed from the start, so frame rounding does not add up.
-  const double start = Time::time;
+  const double start = Time::time();
   for (int i = 1;; ++i) {
     TargetValue = TargetValue + AddValue;
     if (TargetValue > to) TargetValue = to;
     MoneyText->SetText(std::to_string(static_cast<int>(TargetValue)));
     // A count down is clamped on its first step, so it is already there.
     if (TargetValue >= to || AddValue < 0) break;
-    co_await Wait(start + i * static_cast<double>(Interval) - Time::time);
+    co_await Wait(start + i * static_cast<double>(Interval) - Time::time());
   }
 }
 

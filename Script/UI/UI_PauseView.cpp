@@ -3,7 +3,6 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
-#include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
@@ -27,8 +26,8 @@ void UI_PauseView::TapExit() {
   UI_Part::CallOwner(this, onExit_);
   StopAllSequences();
   // The map plays no star animation for an abandoned round.
-  Main_Menu::TempOldStageStar = 0;
-  Main_Menu::TempNewStageStar = 0;
+  GameData::TempOldStageStar = 0;
+  GameData::TempNewStageStar = 0;
   Black2->SetAlpha(0);
   Black2->SetActive(true);
   Tween::FadeTo(Black2, 1.0f, 0.5f);

@@ -12,7 +12,6 @@
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/WrongWordData.h"
-#include "Script/Main/Main_Menu.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
@@ -159,8 +158,8 @@ void UI_ResultPage::ResultSave() {
     }
   }
   if (result_star == 0) {
-    Main_Menu::TempOldStageStar = 0;
-    Main_Menu::TempNewStageStar = 0;
+    GameData::TempOldStageStar = 0;
+    GameData::TempNewStageStar = 0;
     GameData::ifPassStage = false;
     return;
   }

@@ -45,7 +45,7 @@ Seq UI_ScoreRun::Count(int FromValue, int ToValue, float ShowTime, bool percent)
   const float step = (to - static_cast<float>(FromValue)) / (ShowTime / Interval);
   float value = static_cast<float>(FromValue);
   // Steps are timed from the start, so frame rounding does not add up.
-  const double start = Time::time;
+  const double start = Time::time();
   for (int i = 1;; ++i) {
     value = value + step;
     if (value > to) value = to;
@@ -54,6 +54,6 @@ Seq UI_ScoreRun::Count(int FromValue, int ToValue, float ShowTime, bool percent)
     Num->SetText(shown);
     // A count down lands on its target in one step (it cannot overshoot it).
     if (value >= to || step <= 0) break;
-    co_await Wait(start + i * static_cast<double>(Interval) - Time::time);
+    co_await Wait(start + i * static_cast<double>(Interval) - Time::time());
   }
 }

@@ -31,11 +31,11 @@ Harness::Harness(Setup s) {
   o.height = s.height;
   o.lang = s.lang;
   o.seed = s.seed;
-  Log::SetEcho(false);
   GameData::ResetForTests();  // every test starts like a fresh run of the game
   // Scene tests never depend on a speech synthesiser being installed.
   Tool_Voice::Engines[0] = Tool_Voice::Engines[1] = "no-synthesiser-in-tests";
   app_ = std::make_unique<Application>(o);
+  Log::SetEcho(false);  // the game's own log, from here on
   EXPECT_TRUE(app_->Init());
   driver_ = std::make_unique<ScriptDriver>(*app_);
   Log::Take();
