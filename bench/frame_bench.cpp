@@ -92,7 +92,7 @@ Env& Environment() {
 void Frame(Screen& s, Renderer& r) {
   Time::Advance(kFrame, Time::realtime() + kFrame);
   s.scene->UpdateAll();
-  Tween::Update(kFrame);
+  s.scene->Tweens().Update(kFrame);
   for (Behaviour* b : s.scene->AllBehaviours()) b->RunSchedule(false);
   s.scene->EndOfFrameAll();
   r.BuildDrawList(s.scene.get());
@@ -110,7 +110,7 @@ void BM_BusyFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["widgets"] = static_cast<double>(s.items.size() + 61);
-  state.counters["tweens"] = Tween::Count();
+  state.counters["tweens"] = s.scene->Tweens().Count();
   Tween::StopAll();
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,8 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Tween/Tween.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -196,6 +198,22 @@ TEST(Transforms, SetPositionIsTheInverseOfPositionUnderScaledRotatedParents) {
   Vec3 back = c->Position();
   EXPECT_NEAR(back.x, -40, 1e-3);
   EXPECT_NEAR(back.y, 70, 1e-3);
+}
+
+// A long frame (a stall) is clamped for the game clock, but tweens marked
+// Realtime() get all of it.
+TEST(SceneFrame, RealtimeTweensGetTheWholeOfALongFrame) {
+  Harness h;
+  ASSERT_TRUE(h.Start("Scene_Demo"));
+  Widget* real = h.W("DemoButton");
+  Widget* game = h.W("DemoCounter");
+  ASSERT_TRUE(real && game);
+  real->localPosition = game->localPosition = {0, 0, 0};
+  Tween::MoveTo(real, {100, 0, 0}, 1).Local().SetEase(Ease::linear).Realtime();
+  Tween::MoveTo(game, {100, 0, 0}, 1).Local().SetEase(Ease::linear);
+  h.App().Step(0.5f);
+  EXPECT_NEAR(real->localPosition.x, 50.0f, 0.01f);
+  EXPECT_NEAR(game->localPosition.x, 100.0f * Time::kMaxDelta, 0.01f);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct Rig {
   void Frame() {
     Time::Advance(1.0f / 60, 0);
     scene->UpdateAll();
-    Tween::Update(Time::deltaTime());
+    scene->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     for (Behaviour* b : scene->AllBehaviours())
       if (b->awoken) b->RunSchedule(false);
     scene->EndOfFrameAll();

@@ -22,6 +22,7 @@ struct AudioState;
 struct InputState;
 class Renderer;
 class SceneManager;
+class TweenRunner;
 struct JobsState;
 
 // Each part's file makes and frees its own.
@@ -37,6 +38,7 @@ AudioState* NewPart(AudioState*);
 InputState* NewPart(InputState*);
 Renderer* NewPart(Renderer*);
 SceneManager* NewPart(SceneManager*);
+TweenRunner* NewPart(TweenRunner*);
 JobsState* NewPart(JobsState*);
 void FreePart(LogState*);
 void FreePart(ClockState*);
@@ -50,6 +52,7 @@ void FreePart(AudioState*);
 void FreePart(InputState*);
 void FreePart(Renderer*);
 void FreePart(SceneManager*);
+void FreePart(TweenRunner*);
 void FreePart(JobsState*);
 
 class Services {
@@ -97,6 +100,7 @@ class Services {
   Part<AudioState> audio;
   Part<InputState> input;
   Part<Renderer> renderer;    // its textures go before the caches that made them
+  Part<TweenRunner> looseTweens;  // of widgets outside any scene, and unowned values
   Part<SceneManager> scenes;  // the running scene ends before the renderer goes
   Part<JobsState> jobs;       // first to go: workers may still log or fill caches
 };

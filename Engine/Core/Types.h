@@ -38,6 +38,27 @@ struct Color {
   static bool Parse(const std::string& hex, Color& out);
 };
 
+// A map of the plane: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine2 {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // The point that maps to q, or false when the map squashes the plane
+  // (a parent scaled to nothing: no place maps back).
+  bool Invert(Vec2 q, Vec2& p) const {
+    float det = a * d - c * b;
+    if (std::fabs(det) < 1e-12f) return false;
+    float dx = q.x - tx, dy = q.y - ty;
+    p = {(d * dx - c * dy) / det, (a * dy - b * dx) / det};
+    return true;
+  }
+  // The same for a change of position (no translation).
+  bool InvertDelta(Vec2 q, Vec2& p) const {
+    Affine2 linear = *this;
+    linear.tx = linear.ty = 0;
+    return linear.Invert(q, p);
+  }
+};
+
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }

@@ -142,7 +142,7 @@ bool SceneManager::LoadNow(const std::string& name) {
     current_->DestroyAll();
     current_.reset();
   }
-  Tween::StopAll();
+  Tween::Loose().StopAll();  // the old scene's own tweens ended with it
   Resources::ReleaseUnused();
   current_ = std::move(next);
   current_->SetCanvas(canvas_);
@@ -155,7 +155,8 @@ void SceneManager::Frame() {
   if (current_) {
     Scene* s = current_.get();
     s->UpdateAll();
-    Tween::Update(Time::deltaTime());
+    s->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    Tween::Loose().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     for (Behaviour* b : s->AllBehaviours())
       if (b->awoken) b->RunSchedule(false);
     s->EndOfFrameAll();
@@ -178,5 +179,5 @@ void SceneManager::Shutdown() {
     current_.reset();
   }
   pending_.clear();
-  Tween::StopAll();
+  Tween::Loose().StopAll();
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Scene/Widget.h"
+#include "Engine/Tween/Tween.h"
 
 class Behaviour;
 
@@ -19,6 +20,8 @@ class Scene {
   ~Scene();
   const std::string& Name() const { return name_; }
   Widget* Root() { return root_.get(); }
+  // The tweens of this scene's widgets; they end with the scene.
+  TweenRunner& Tweens() { return tweens_; }
 
   // Unique names: every named widget is reachable by its name.
   Widget* Find(const std::string& name) const;
@@ -48,6 +51,7 @@ class Scene {
 
  private:
   std::string name_;
+  TweenRunner tweens_;  // outlives the tree: widgets tell it when they go
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
   bool destroyed_ = false;

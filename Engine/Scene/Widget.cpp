@@ -6,8 +6,8 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Scene/Scene.h"
-#include "Engine/Tween/Tween.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -19,7 +19,9 @@ std::string ImagePart::SpritePath() const { return sprite ? sprite->Path() : std
 Widget::Widget(std::string n) : name(std::move(n)) {}
 
 Widget::~Widget() {
-  Tween::Forget(this);
+  // Its tweens end: in its scene, and any made before it joined one.
+  if (scene_) scene_->Tweens().Stop(this);
+  if (Services::Any()) Tween::Loose().Stop(this);
   if (scene_) scene_->Unregister(this);
   // Children first, then our behaviours (their OnDestroy ran in Scene::DestroyAll).
   children_.clear();
@@ -51,6 +53,8 @@ Widget* Widget::FindChild(const std::string& childName) {
 }
 
 Scene* Widget::OwnerScene() const { return scene_; }
+
+TweenRunner& Widget::Tweens() const { return scene_ ? scene_->Tweens() : Tween::Loose(); }
 
 size_t Widget::SiblingIndex() const {
   if (!parent_) return 0;
@@ -131,18 +135,25 @@ Vec2 Widget::AnchorOffset() const {
   return {x, y};
 }
 
-Vec2 Widget::LocalToWorld(Vec2 p) const {
-  // Into the parent's space: scale, rotate, translate by anchor + local position.
-  const Widget* w = this;
-  while (w) {
-    float sx = p.x * w->localScale.x, sy = p.y * w->localScale.y;
-    float r = w->localEuler.z * kDegToRad;
-    float c = std::cos(r), s = std::sin(r);
-    Vec2 a = w->AnchorOffset();
-    p = {sx * c - sy * s + w->localPosition.x + a.x, sx * s + sy * c + w->localPosition.y + a.y};
-    w = w->parent_;
+Affine2 Widget::WorldTransform() const {
+  // Each level maps into its parent's space: scale, rotate, then move by the
+  // anchor and the local position.
+  Affine2 m;
+  for (const Widget* w = this; w; w = w->parent_) {
+    float r = w->localEuler.z * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+    float A = cs * w->localScale.x, C = -sn * w->localScale.y;
+    float B = sn * w->localScale.x, D = cs * w->localScale.y;
+    Vec2 an = w->AnchorOffset();
+    Affine2 n;
+    n.a = A * m.a + C * m.b;
+    n.c = A * m.c + C * m.d;
+    n.b = B * m.a + D * m.b;
+    n.d = B * m.c + D * m.d;
+    n.tx = A * m.tx + C * m.ty + w->localPosition.x + an.x;
+    n.ty = B * m.tx + D * m.ty + w->localPosition.y + an.y;
+    m = n;
   }
-  return p;
+  return m;
 }
 
 Vec2 Widget::WorldToLocal(Vec2 p) const {
@@ -173,7 +184,11 @@ void Widget::SetPosition(Vec3 world) {
     localPosition = world;
     return;
   }
-  Vec2 inParent = parent_->WorldToLocal({world.x, world.y});
+  Vec2 inParent;
+  if (!parent_->WorldTransform().Invert({world.x, world.y}, inParent)) {
+    localPosition.z = world.z;  // a parent scaled to nothing: no place maps back
+    return;
+  }
   Vec2 a = AnchorOffset();
   localPosition = {inParent.x - a.x, inParent.y - a.y, world.z};
 }

@@ -13,6 +13,7 @@ class Behaviour;
 class Sprite;
 class AudioPlayer;
 class Scene;
+class TweenRunner;
 
 enum class AnchorX { Left, Center, Right };
 enum class AnchorY { Bottom, Center, Top };
@@ -85,6 +86,8 @@ class Widget {
   Widget* AddChild(std::unique_ptr<Widget> child);
   Widget* FindChild(const std::string& childName);  // any depth below this
   Scene* OwnerScene() const;
+  // The runner of this widget's tweens: its scene's, or the loose one.
+  TweenRunner& Tweens() const;
   size_t SiblingIndex() const;
   void SetAsLastSibling();
 
@@ -117,7 +120,12 @@ class Widget {
   Vec3 LossyScale() const;
   float WorldRotation() const;           // degrees
   Vec2 AnchorOffset() const;             // where localPosition (0,0) sits in the parent
-  Vec2 LocalToWorld(Vec2 p) const;       // p in this widget's rect space (pivot origin, unscaled)
+  // The one map from this widget's rect space (pivot origin, unscaled) to
+  // the world, in one walk up the parents: positions, drawing and tweens use it.
+  Affine2 WorldTransform() const;
+  Vec2 LocalToWorld(Vec2 p) const { return WorldTransform().Apply(p); }
+  // For taps: a widget flattened to nothing on an axis is a line, and only
+  // points on it map inside (where an inverse of the map does not exist).
   Vec2 WorldToLocal(Vec2 p) const;
   bool ContainsWorldPoint(Vec2 p) const;
   Vec2 WorldCentre() const;

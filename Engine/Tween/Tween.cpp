@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Scene/Widget.h"
 
 namespace {
@@ -61,7 +62,9 @@ enum class Mode : unsigned char { To, From, By, Add, Shake, Punch, Value };
 
 bool OnWidget(Channel c) { return c != Channel::Float && c != Channel::ColourValue && c != Channel::VecValue; }
 
-struct Rec {
+}  // namespace
+
+struct TweenRunner::Record {
   long id = 0;
   Widget* w = nullptr;
   TweenKind kind = TweenKind::Move;
@@ -86,24 +89,21 @@ struct Rec {
   std::function<void(Vec3)> vecFn;
 };
 
-struct State {
-  std::vector<Rec> records;
-  std::vector<Rec> incoming;  // made while the runner was busy
+struct TweenRunner::State {
+  std::vector<Record> records;
+  std::vector<Record> incoming;  // made while the runner was busy
   long nextId = 1;
   bool stepping = false;
   bool compacting = false;
   bool anyDead = false;
 };
 
-// Never destroyed: widgets that outlive static destruction still call Forget.
-State& S() {
-  static State* s = new State;
-  return *s;
-}
+namespace {
+using Rec = TweenRunner::Record;
+using State = TweenRunner::State;
 
-Rec* Find(long id) {
+Rec* Find(State& s, long id) {
   if (id <= 0) return nullptr;
-  State& s = S();
   for (auto it = s.records.rbegin(); it != s.records.rend(); ++it)
     if (it->id == id) return &*it;
   for (Rec& r : s.incoming)
@@ -111,52 +111,7 @@ Rec* Find(long id) {
   return nullptr;
 }
 
-// The parent chain's map from a widget's rect space to the world:
-// world = (a x + c y + tx, b x + d y + ty). One walk, no allocation.
-struct Affine {
-  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-};
-Affine ToWorld(const Widget* w) {
-  Affine m;
-  for (; w; w = w->Parent()) {
-    float r = w->localEuler.z * kDegToRad, cs = std::cos(r), sn = std::sin(r);
-    float A = cs * w->localScale.x, C = -sn * w->localScale.y;
-    float B = sn * w->localScale.x, D = cs * w->localScale.y;
-    Vec2 an = w->AnchorOffset();
-    Affine n;
-    n.a = A * m.a + C * m.b;
-    n.c = A * m.c + C * m.d;
-    n.b = B * m.a + D * m.b;
-    n.d = B * m.c + D * m.d;
-    n.tx = A * m.tx + C * m.ty + w->localPosition.x + an.x;
-    n.ty = B * m.tx + D * m.ty + w->localPosition.y + an.y;
-    m = n;
-  }
-  return m;
-}
-
-void SetWorldPosition(Widget* w, Vec3 world) {
-  Widget* p = w->Parent();
-  if (!p) {
-    w->localPosition = world;
-    return;
-  }
-  Affine m = ToWorld(p);
-  float det = m.a * m.d - m.c * m.b;
-  if (std::fabs(det) < 1e-12f) {  // a parent scaled to nothing: no place maps back
-    w->localPosition.z = world.z;
-    return;
-  }
-  float dx = world.x - m.tx, dy = world.y - m.ty;
-  Vec2 an = w->AnchorOffset();
-  w->localPosition = {(m.d * dx - m.c * dy) / det - an.x, (m.a * dy - m.b * dx) / det - an.y, world.z};
-}
-
-float ParentRotation(const Widget* w) {
-  float r = 0;
-  for (const Widget* p = w->Parent(); p; p = p->Parent()) r += p->localEuler.z;
-  return r;
-}
+float ParentRotation(const Widget* w) { return w->Parent() ? w->Parent()->WorldRotation() : 0.0f; }
 
 V4 Read(const Rec& r, bool local) {
   Widget* w = r.w;
@@ -178,7 +133,7 @@ void Write(Rec& r, bool local, V4 v) {
   switch (r.ch) {
     case Channel::Position:
       if (local) w->localPosition = AsVec(v);
-      else SetWorldPosition(w, AsVec(v));
+      else w->SetPosition(AsVec(v));
       break;
     case Channel::Rotation:
       w->localEuler = {v.x, v.y, local ? v.z : v.z - ParentRotation(w)};
@@ -202,10 +157,9 @@ void Write(Rec& r, bool local, V4 v) {
 V4 WorldDeltaToLocal(const Widget* w, V4 d) {
   const Widget* p = w->Parent();
   if (!p) return d;
-  Affine m = ToWorld(p);
-  float det = m.a * m.d - m.c * m.b;
-  if (std::fabs(det) < 1e-12f) return {0, 0, d.z, 0};
-  return {(m.d * d.x - m.c * d.y) / det, (m.a * d.y - m.b * d.x) / det, d.z, 0};
+  Vec2 l;
+  if (!p->WorldTransform().InvertDelta({d.x, d.y}, l)) return {0, 0, d.z, 0};
+  return {l.x, l.y, d.z, 0};
 }
 
 // Offsets ride on top of whatever else moves the widget: any change since our
@@ -225,13 +179,12 @@ void WriteOffset(Rec& r, V4 offset) {
   Write(r, true, r.written);
 }
 
-void MarkDead(Rec& r) {
+void MarkDead(State& s, Rec& r) {
   r.dead = true;
-  S().anyDead = true;
+  s.anyDead = true;
 }
 
-void Compact() {
-  State& s = S();
+void Compact(State& s) {
   if (s.stepping || s.compacting || !s.anyDead) return;
   // Destroying a callback may run destructors that use the runner: new
   // tweens go to `incoming` meanwhile, stops only mark.
@@ -243,12 +196,11 @@ void Compact() {
   s.incoming.clear();
 }
 
-void Begin(Rec& r) {
-  State& s = S();
+void Begin(State& s, Rec& r) {
   if (r.w && r.mode != Mode::Add) {
     auto replace = [&](std::vector<Rec>& v) {
       for (Rec& o : v)
-        if (&o != &r && !o.dead && o.started && o.w == r.w && o.kind == r.kind && o.mode != Mode::Add) MarkDead(o);
+        if (&o != &r && !o.dead && o.started && o.w == r.w && o.kind == r.kind && o.mode != Mode::Add) MarkDead(s, o);
     };
     replace(s.records);
     replace(s.incoming);
@@ -314,20 +266,20 @@ float Apply(Rec& r, float q) {
   }
 }
 
-void Finish(Rec& r) {
-  MarkDead(r);
+void Finish(State& s, Rec& r) {
+  MarkDead(s, r);
   std::function<void()> done = std::move(r.onComplete);
   if (done) done();
 }
 
-void Step(Rec& r, float dt) {
+void Step(State& s, Rec& r, float dt) {
   if (!(dt > 0.0f)) dt = 0.0f;
   r.clock += dt;
   if (!r.started) {
     if (r.clock < r.delay - kEpsilon) return;
     double left = r.clock - r.delay;
     r.clock = left < kEpsilon ? 0.0 : left;
-    Begin(r);
+    Begin(s, r);
   }
   for (int guard = 0;; ++guard) {
     bool ended = r.duration <= 0.0f || r.clock >= r.duration - kEpsilon;
@@ -346,7 +298,7 @@ void Step(Rec& r, float dt) {
       if (r.dead) return;
     }
     if (last) {
-      Finish(r);
+      Finish(s, r);
       return;
     }
     r.clock = left < kEpsilon ? 0.0 : left;
@@ -358,8 +310,7 @@ void Step(Rec& r, float dt) {
   if (r.onUpdate) r.onUpdate(shown);
 }
 
-Rec& NewRecord() {
-  State& s = S();
+Rec& NewRecord(State& s) {
   std::vector<Rec>& into = (s.stepping || s.compacting) ? s.incoming : s.records;
   into.emplace_back();
   Rec& r = into.back();
@@ -369,7 +320,8 @@ Rec& NewRecord() {
 
 TweenRef Make(Widget* w, TweenKind kind, Channel ch, Mode mode, V4 given, float time) {
   if (!w && OnWidget(ch)) return TweenRef();
-  Rec& r = NewRecord();
+  TweenRunner& runner = w ? w->Tweens() : Tween::Loose();
+  Rec& r = NewRecord(runner.Internals());
   r.w = w;
   r.kind = kind;
   r.ch = ch;
@@ -381,17 +333,16 @@ TweenRef Make(Widget* w, TweenKind kind, Channel ch, Mode mode, V4 given, float 
     r.capWorld = Read(r, false);
     Write(r, r.local, given);
   }
-  return TweenRef(r.id);
+  return TweenRef(runner, r.id);
 }
 
 template <typename Pred>
-void StopWhere(Pred pred) {
-  State& s = S();
+void StopWhere(State& s, Pred pred) {
   for (Rec& r : s.records)
-    if (!r.dead && pred(r)) MarkDead(r);
+    if (!r.dead && pred(r)) MarkDead(s, r);
   for (Rec& r : s.incoming)
-    if (!r.dead && pred(r)) MarkDead(r);
-  Compact();
+    if (!r.dead && pred(r)) MarkDead(s, r);
+  Compact(s);
 }
 
 }  // namespace
@@ -417,7 +368,7 @@ TweenRef Tween::FadeTo(Widget* w, float alpha, float time) { return Make(w, Twee
 
 TweenRef Tween::Value(Widget* w, float from, float to, float time, std::function<void(float)> onUpdate) {
   TweenRef ref = Make(w, TweenKind::Value, Channel::Float, Mode::Value, {}, time);
-  Rec* r = Find(ref.Id());
+  Rec* r = ref.Find();
   r->from = {from, 0, 0, 0};
   r->to = {to, 0, 0, 0};
   r->floatFn = std::move(onUpdate);
@@ -426,7 +377,7 @@ TweenRef Tween::Value(Widget* w, float from, float to, float time, std::function
 
 TweenRef Tween::ValueColor(Widget* w, Color from, Color to, float time, std::function<void(Color)> onUpdate) {
   TweenRef ref = Make(w, TweenKind::Value, Channel::ColourValue, Mode::Value, {}, time);
-  Rec* r = Find(ref.Id());
+  Rec* r = ref.Find();
   r->from = Of(from);
   r->to = Of(to);
   r->colourFn = std::move(onUpdate);
@@ -435,7 +386,7 @@ TweenRef Tween::ValueColor(Widget* w, Color from, Color to, float time, std::fun
 
 TweenRef Tween::ValueVec(Widget* w, Vec3 from, Vec3 to, float time, std::function<void(Vec3)> onUpdate) {
   TweenRef ref = Make(w, TweenKind::Value, Channel::VecValue, Mode::Value, {}, time);
-  Rec* r = Find(ref.Id());
+  Rec* r = ref.Find();
   r->from = Of(from);
   r->to = Of(to);
   r->vecFn = std::move(onUpdate);
@@ -451,81 +402,103 @@ TweenRef Tween::PunchRotation(Widget* w, Vec3 amount, float time) { return Make(
 TweenRef Tween::PunchScale(Widget* w, Vec3 amount, float time) { return Make(w, TweenKind::PunchScale, Channel::Scale, Mode::Punch, Of(amount), time); }
 
 void Tween::Stop(Widget* w) {
-  if (!w) return;
-  StopWhere([w](const Rec& r) { return r.w == w; });
+  if (w) w->Tweens().Stop(w);
 }
 
 void Tween::Stop(Widget* w, TweenKind kind) {
   if (!w) return;
-  StopWhere([w, kind](const Rec& r) { return r.w == w && r.kind == kind; });
-}
-
-void Tween::StopByName(const std::string& name) {
-  StopWhere([&name](const Rec& r) { return r.name == name; });
+  StopWhere(w->Tweens().Internals(), [w, kind](const Rec& r) { return r.w == w && r.kind == kind; });
 }
 
 void Tween::StopByName(Widget* w, const std::string& name) {
   if (!w) return;
-  StopWhere([w, &name](const Rec& r) { return r.w == w && r.name == name; });
+  StopWhere(w->Tweens().Internals(), [w, &name](const Rec& r) { return r.w == w && r.name == name; });
 }
 
-void Tween::StopAll() {
-  StopWhere([](const Rec&) { return true; });
+bool Tween::IsRunning(Widget* w) { return w && w->Tweens().IsRunning(w); }
+
+void Tween::StopByName(const std::string& name) { Loose().StopByName(name); }
+void Tween::StopAll() { Loose().StopAll(); }
+int Tween::Count() { return Loose().Count(); }
+void Tween::Update(float dt) { Loose().Update(dt, dt); }
+void Tween::Update(float dt, float unscaledDt) { Loose().Update(dt, unscaledDt); }
+
+TweenRunner& Tween::Loose() { return *Services::Current().looseTweens; }
+
+// ---- TweenRunner ----------------------------------------------------------
+
+TweenRunner* NewPart(TweenRunner*) { return new TweenRunner; }
+void FreePart(TweenRunner* p) { delete p; }
+
+TweenRunner::TweenRunner() : state_(std::make_shared<State>()) {}
+
+TweenRunner::~TweenRunner() = default;
+
+void TweenRunner::Stop(Widget* w) {
+  if (!w) return;
+  StopWhere(*state_, [w](const Rec& r) { return r.w == w; });
 }
 
-bool Tween::IsRunning(Widget* w) {
-  if (!w) return false;
-  State& s = S();
-  for (const Rec& r : s.records)
+void TweenRunner::StopByName(const std::string& name) {
+  StopWhere(*state_, [&name](const Rec& r) { return r.name == name; });
+}
+
+void TweenRunner::StopAll() {
+  StopWhere(*state_, [](const Rec&) { return true; });
+}
+
+bool TweenRunner::IsRunning(const Widget* w) const {
+  for (const Rec& r : state_->records)
     if (!r.dead && r.w == w) return true;
-  for (const Rec& r : s.incoming)
+  for (const Rec& r : state_->incoming)
     if (!r.dead && r.w == w) return true;
   return false;
 }
 
-int Tween::Count() {
-  State& s = S();
+int TweenRunner::Count() const {
   int n = 0;
-  for (const Rec& r : s.records) n += r.dead ? 0 : 1;
-  for (const Rec& r : s.incoming) n += r.dead ? 0 : 1;
+  for (const Rec& r : state_->records) n += r.dead ? 0 : 1;
+  for (const Rec& r : state_->incoming) n += r.dead ? 0 : 1;
   return n;
 }
 
-void Tween::Update(float dt) { Update(dt, dt); }
-
-void Tween::Update(float dt, float unscaledDt) {
-  State& s = S();
+void TweenRunner::Update(float dt, float unscaledDt) {
+  State& s = *state_;
   if (s.stepping || s.compacting) return;
   s.stepping = true;
   // Tweens made during the walk land in `incoming` and start next frame.
   const size_t n = s.records.size();
   for (size_t i = 0; i < n; ++i) {
     Rec& r = s.records[i];
-    if (!r.dead) Step(r, r.realtime ? unscaledDt : dt);
+    if (!r.dead) Step(s, r, r.realtime ? unscaledDt : dt);
   }
   s.stepping = false;
   for (Rec& r : s.incoming) s.records.push_back(std::move(r));
   s.incoming.clear();
-  Compact();
+  Compact(s);
 }
 
-void Tween::Forget(Widget* w) {
-  if (!w) return;
-  StopWhere([w](const Rec& r) { return r.w == w; });
+// ---- TweenRef ---------------------------------------------------------------
+
+TweenRef::TweenRef(TweenRunner& runner, long id) : runner_(runner.state_), id_(id) {}
+
+TweenRunner::Record* TweenRef::Find() const {
+  auto s = runner_.lock();
+  return s ? ::Find(*s, id_) : nullptr;
 }
 
 TweenRef& TweenRef::SetEase(Ease e) {
-  if (Rec* r = Find(id_)) r->ease = e;
+  if (Rec* r = Find()) r->ease = e;
   return *this;
 }
 
 TweenRef& TweenRef::Delay(float seconds) {
-  if (Rec* r = Find(id_)) r->delay = seconds > 0.0f ? seconds : 0.0f;
+  if (Rec* r = Find()) r->delay = seconds > 0.0f ? seconds : 0.0f;
   return *this;
 }
 
 TweenRef& TweenRef::Loop(LoopType type, int count) {
-  if (Rec* r = Find(id_)) {
+  if (Rec* r = Find()) {
     r->loop = type;
     r->passes = type == LoopType::none ? 1 : (count < 0 ? -1 : std::max(1, count));
   }
@@ -533,7 +506,7 @@ TweenRef& TweenRef::Loop(LoopType type, int count) {
 }
 
 TweenRef& TweenRef::Local(bool local) {
-  Rec* r = Find(id_);
+  Rec* r = Find();
   if (!r || r->local == local) return *this;
   if (r->mode == Mode::From && !r->started && !r->dead) {
     // The jump was made in the other space: undo it, then jump again.
@@ -547,31 +520,31 @@ TweenRef& TweenRef::Local(bool local) {
 }
 
 TweenRef& TweenRef::Name(const std::string& name) {
-  if (Rec* r = Find(id_)) r->name = name;
+  if (Rec* r = Find()) r->name = name;
   return *this;
 }
 
 TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
-  if (Rec* r = Find(id_)) r->onComplete = std::move(fn);
+  if (Rec* r = Find()) r->onComplete = std::move(fn);
   return *this;
 }
 
 TweenRef& TweenRef::OnPass(std::function<void()> fn) {
-  if (Rec* r = Find(id_)) r->onPass = std::move(fn);
+  if (Rec* r = Find()) r->onPass = std::move(fn);
   return *this;
 }
 
 TweenRef& TweenRef::OnUpdate(std::function<void(float)> fn) {
-  if (Rec* r = Find(id_)) r->onUpdate = std::move(fn);
+  if (Rec* r = Find()) r->onUpdate = std::move(fn);
   return *this;
 }
 
 TweenRef& TweenRef::Realtime(bool on) {
-  if (Rec* r = Find(id_)) r->realtime = on;
+  if (Rec* r = Find()) r->realtime = on;
   return *this;
 }
 
 bool TweenRef::Valid() const {
-  Rec* r = Find(id_);
+  Rec* r = Find();
   return r && !r->dead;
 }

@@ -15,7 +15,8 @@
 //
 // A tween steps with the time it is given and hands leftover time on: a pass
 // that ends inside a frame goes on into the next pass, so loops never drift.
-// Tweens of a destroyed widget end silently (Widget's destructor calls Forget).
+// Tweens belong to the runner of the widget's scene; a destroyed widget
+// tells its scene, and its tweens end silently.
 // Callbacks may start and stop tweens, on any widget, while the runner steps.
 #pragma once
 #include <functional>
@@ -32,6 +33,36 @@ enum class LoopType { none, loop, pingPong };
 enum class TweenKind { Move, Scale, Rotate, Color, Value, ShakePosition, ShakeRotation, ShakeScale, PunchPosition, PunchRotation, PunchScale };
 
 class TweenRef;
+
+// The tweens of one scene (Scene::Tweens()), or of widgets outside any scene
+// and values with no owner (Tween::Loose()). Ending a runner ends its tweens
+// without callbacks; handles to them then read as ended.
+class TweenRunner {
+ public:
+  TweenRunner();
+  ~TweenRunner();
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
+
+  // Steps every tween by dt game seconds, Realtime() ones by unscaledDt.
+  void Update(float dt, float unscaledDt);
+  void Update(float dt) { Update(dt, dt); }
+  // The widget's tweens end where they are, without callbacks (also what a
+  // widget being destroyed asks of its scene's runner).
+  void Stop(Widget* w);
+  void StopByName(const std::string& name);
+  void StopAll();
+  bool IsRunning(const Widget* w) const;
+  int Count() const;  // tweens not yet ended
+
+  struct Record;
+  struct State;
+  State& Internals() { return *state_; }  // for the tween functions
+
+ private:
+  friend class TweenRef;
+  std::shared_ptr<State> state_;  // handles hold it weakly
+};
 
 class Tween {
  public:
@@ -74,20 +105,21 @@ class Tween {
   static TweenRef PunchScale(Widget* w, Vec3 amount, float time);
 
   // Stopping never calls OnComplete; the widget keeps the value it has.
+  // A widget's tweens live in its scene's runner (Widget::Tweens()).
   static void Stop(Widget* w);                              // every tween of the widget
   static void Stop(Widget* w, TweenKind kind);
-  static void StopByName(const std::string& name);
   static void StopByName(Widget* w, const std::string& name);
-  static void StopAll();
   static bool IsRunning(Widget* w);                         // also while a delay counts down
-  static int Count();                                       // tweens not yet ended
 
-  // Steps every tween by dt game seconds (the engine calls this once a frame).
+  // The runner of widgets outside any scene and of unowned values, and the
+  // same operations on it (the scene manager steps it with the scene's own,
+  // and empties it at a scene change).
+  static TweenRunner& Loose();
+  static void StopByName(const std::string& name);
+  static void StopAll();
+  static int Count();
   static void Update(float dt);
-  // The same with the frame's unscaled time for Realtime() tweens.
   static void Update(float dt, float unscaledDt);
-  // The widget is being destroyed: forget its tweens without callbacks.
-  static void Forget(Widget* w);
 };
 
 // A handle to set up a tween right after creating it. Setters return the
@@ -96,7 +128,7 @@ class Tween {
 class TweenRef {
  public:
   TweenRef() = default;
-  explicit TweenRef(long id) : id_(id) {}
+  TweenRef(TweenRunner& runner, long id);
   TweenRef& SetEase(Ease e);
   TweenRef& Delay(float seconds);  // before the first pass only
   // count is the number of passes: Loop(loop, 3) plays three times;
@@ -118,5 +150,8 @@ class TweenRef {
   long Id() const { return id_; }
 
  private:
+  friend class Tween;
+  TweenRunner::Record* Find() const;
+  std::weak_ptr<TweenRunner::State> runner_;
   long id_ = 0;
 };
