@@ -25,6 +25,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/Child.h"
 #include "support/play_Rounds.h"
 
 namespace fs = std::filesystem;
@@ -36,73 +37,6 @@ int EnvInt(const char* name, int def) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : def;
 }
-
-// The game as a child process, spoken to through its script driver.
-class Child {
- public:
-  explicit Child(const std::string& dataDir) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      const int devnull = open("/dev/null", O_WRONLY);
-      if (devnull >= 0) dup2(devnull, 2);
-      close(in[1]);
-      close(out[0]);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(PIMO_BINARY, PIMO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--resources",
-            PIMO_SOURCE_DIR "/Resources", "--script", "-", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Child() {
-    Kill();
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-  }
-  bool Running() const { return pid_ > 0 && to_ && from_; }
-  void Send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-  }
-  // The next JSON answer (log lines the game echoes are skipped); null at end of output.
-  json Read() {
-    char* buf = nullptr;
-    size_t cap = 0;
-    json j;
-    while (getline(&buf, &cap, from_) > 0) {
-      if (buf[0] != '{') continue;
-      j = json::parse(buf, nullptr, false);
-      break;
-    }
-    std::free(buf);
-    return j;
-  }
-  // True when an answer is waiting to be read: the game has finished the last command.
-  bool AnswerWaiting() const {
-    pollfd p{fileno(from_), POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 struct Killed {};  // unwinds the player out of the round at the kill
 
