@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "support/Child.h"
+#include "support/Moments.h"
 #include "support/play_Rounds.h"
 
 namespace fs = std::filesystem;
@@ -165,71 +166,23 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
 
 // ---- Kills at the moments that decide progress -------------------------------------
 
-std::map<std::string, int> KeysOf(const fs::path& file, const std::vector<std::string>& keys) {
-  std::map<std::string, int> out;
-  json j = json::parse(ReadAll(file).value_or("{}"), nullptr, false);
-  if (!j.is_object()) return out;
-  for (const auto& k : keys)
-    if (j.contains(k) && j[k].is_number_integer()) out[k] = j[k].get<int>();
-  return out;
-}
-
-struct Outcome {
-  std::map<std::string, int> keys;
-  std::set<std::string> words;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome OutcomeIn(const fs::path& dir, const std::vector<std::string>& keys) {
-  Outcome o;
-  o.keys = KeysOf(dir / "settings.json", keys);
-  if (auto text = ReadAll(dir / "WrongWords.txt")) {
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_object() && j.contains("EnglishList"))
-      for (const auto& w : j["EnglishList"]) o.words.insert(w.get<std::string>());
-  }
-  return o;
-}
-
-struct Moment {
-  const char* name;
-  const char* settings;                      // the folder's settings.json before
-  std::vector<std::string> keys;             // what the moment decides
-  bool decidedLater;                         // by the frames after the command, not the command itself
-  std::function<bool(PlayRounds&)> lead;     // up to the moment
-  // Calls `strike` with the deciding command (sent, not waited for).
-  std::function<void(PlayRounds&, const std::function<void(const std::string&)>&)> act;
-};
-
-// A kill at a random instant just after the deciding tap, again and again
-// from the same start: the next start must hold either everything the
+// A kill at a random instant just after the deciding command, again and
+// again from the same start: the next start must hold either everything the
 // moment decided or none of it, and the files must be readable.
 void KillAtMoment(const Moment& m, int kills, unsigned seed) {
   std::string tmpl = (fs::temp_directory_path() / "pimo-moment-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path root = tmpl, start = root / "start", dir = root / "d";
-  fs::create_directories(start);
-  std::ofstream(start / "settings.json") << m.settings;
+  const fs::path dir = tmpl;
   std::mt19937 rng(seed);
   double window = 0;  // how long the game takes past the moment, in microseconds
 
   auto run = [&](int delayUs) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::copy(start, dir, fs::copy_options::recursive);
-    Child child(dir.string(), {"--seed", "7"});
-    bool dead = false;
-    PlayRounds p(
-        [&](const std::string& line) -> json {
-          if (dead) return json{{"error", "killed"}};
-          child.Send(line);
-          json j = child.Read();
-          dead = j.is_null();
-          return dead ? json{{"error", "killed"}} : j;
-        },
-        7);
+    FreshFolder(m, dir);
+    ChildGame game(dir);
+    PlayRounds& p = game.Player();
     if (!m.lead(p)) ADD_FAILURE() << m.name << ": " << p.LastError();
     auto strike = [&](const std::string& line) {
+      Child& child = game.Process();
       const auto t0 = std::chrono::steady_clock::now();
       child.Send(line);
       child.Send("frames 240");
@@ -242,72 +195,43 @@ void KillAtMoment(const Moment& m, int kills, unsigned seed) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
       child.Kill();
-      dead = true;
+      game.Killed();
       throw Killed{};
     };
     try {
       m.act(p, strike);
-      child.Send("quit");
-      child.Read();
+      game.Quit();
     } catch (const Killed&) {
     }
   };
-  auto restart = [&] {
-    Child again(dir.string());
-    again.Send("start Scene_Menu");
-    again.Read();
-    again.Send("quit");
-    again.Read();
-  };
 
+  FreshFolder(m, dir);
+  const Outcome before = OutcomeIn(dir, m.keys);
   run(-1);  // no kill: what the moment decides, and how long it takes
-  restart();
+  StartAgain(dir);
   const Outcome after = OutcomeIn(dir, m.keys);
-  Outcome before = OutcomeIn(start, m.keys);
   ASSERT_NE(after, before) << m.name << " decided nothing";
   int old = 0, whole = 0;
   for (int k = 0; k < kills && !::testing::Test::HasFailure(); ++k) {
     run(std::uniform_int_distribution<int>(0, static_cast<int>(window * 1.5))(rng));
-    EXPECT_EQ(BadFiles(dir), std::vector<std::string>{}) << m.name << ", kill " << k;
-    restart();
+    StartAgain(dir);
     EXPECT_EQ(BadFiles(dir), std::vector<std::string>{}) << m.name << ", kill " << k;
     const Outcome now = OutcomeIn(dir, m.keys);
     if (now == before) ++old;
     else if (now == after) ++whole;
-    else ADD_FAILURE() << m.name << ", kill " << k << ": half of what it decided reached the disk";
+    else ADD_FAILURE() << m.name << ", kill " << k << ": half of what it decided reached the disk: " << Describe(now);
   }
   std::printf("%s: %d kills within %.0f us of the moment: %d before anything was saved, %d after all of it\n", m.name,
               kills, window, old, whole);
   std::error_code ec;
-  fs::remove_all(root, ec);
+  fs::remove_all(dir, ec);
 }
 
 TEST(CrashKill, KillsAtAPurchaseOrARoundsLastAnswerLoseNothing) {
   const int kills = EnvInt("PIMO_CRASH_MOMENT_KILLS", 15);
   const unsigned seed = static_cast<unsigned>(EnvInt("PIMO_CRASH_SEED", 20261224));
-  const Moment purchase{
-      "purchase", R"({"Money": 5000, "FirstLanDetect": 1, "UserLan": 0, "BuyItem0": 1})", {"Money", "BuyItem5"}, false,
-      [](PlayRounds& p) {
-        p.Cmd("start Scene_CatRoom");
-        p.Cmd("wait 0.5");
-        p.Cmd("tap Slot5");
-        p.Cmd("wait 0.4");
-        return true;
-      },
-      [](PlayRounds& p, const std::function<void(const std::string&)>& strike) { strike("tap Msg.Yes"); }};
-  const Moment lastAnswer{
-      "a round's last answer", R"({"Money": 40, "FirstLanDetect": 1, "UserLan": 0, "LastStage": 1})",
-      {"Money", "LastStage", "M1Star1", "M1Score1"}, true,
-      [](PlayRounds& p) {
-        p.Cmd("start Scene_Menu");
-        return p.StartStage(1, 1);
-      },
-      [](PlayRounds& p, const std::function<void(const std::string&)>& strike) {
-        p.afterLastAnswer = [&] { strike("frames 1"); };
-        p.PlayRound(0.7);
-      }};
-  KillAtMoment(purchase, kills, seed);
-  KillAtMoment(lastAnswer, kills, seed + 1);
+  KillAtMoment(Moment::Purchase(), kills, seed);
+  KillAtMoment(Moment::LastAnswer(), kills, seed + 1);
 }
 
 }  // namespace

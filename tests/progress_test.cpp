@@ -19,6 +19,7 @@
 #include "Script/UI/SaveNotice.h"
 #include "support/Child.h"
 #include "support/Harness.h"
+#include "support/Moments.h"
 #include "support/play_Rounds.h"
 
 namespace fs = std::filesystem;
@@ -244,118 +245,50 @@ TEST(WriteTogether, AFailedWriteLeavesFilesAndBackupsAsTheyWere) {
 
 // ---- Kills at every write --------------------------------------------------------------------
 
-// The keys a round or a purchase changes, and the notebook: what a kill
-// must leave either all old or all new.
-struct Progress {
-  std::map<std::string, int32_t> keys;
-  std::vector<std::string> notebook;
-  bool operator==(const Progress&) const = default;
-};
-
-Progress Read(const fs::path& dir, const std::vector<std::string>& keys) {
-  Progress p;
-  auto all = SettingsIn(dir / "settings.json");
-  for (const auto& k : keys)
-    if (all.count(k)) p.keys[k] = all[k];
-  p.notebook = NotebookIn(dir / "WrongWords.txt");
-  return p;
-}
-
-std::string Describe(const Progress& p) {
-  std::string s;
-  for (const auto& [k, v] : p.keys) s += k + "=" + std::to_string(v) + " ";
-  s += "notebook:";
-  for (const auto& w : p.notebook) s += " " + w;
-  return s;
-}
-
-// Starts the game on a copy of `from`, runs `lead` (commands that must not
-// save), then `act` with a kill after its `killAt`-th write (0 = no kill),
-// then starts it again so that it reads what is there. Returns the number
-// of writes `act` made when it was not killed.
-long PlayAndKill(const fs::path& from, const fs::path& dir, int killAt,
-                 const std::function<void(PlayRounds&)>& lead, const std::function<void(PlayRounds&)>& act) {
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::copy(from, dir, fs::copy_options::recursive);
+// The moment played from its start with a kill right after its k-th file
+// write (0: none), then the game started again. Returns the number of
+// writes the moment made when it was not killed.
+long PlayAndKill(const Moment& m, const fs::path& dir, int k) {
+  FreshFolder(m, dir);
   long writes = 0;
   {
-    Child child(dir.string(), {"--seed", "7"});
-    bool dead = false;
-    PlayRounds p(
-        [&](const std::string& line) -> json {
-          if (dead) return json{{"error", "killed"}};
-          child.Send(line);
-          json j = child.Read();
-          if (j.is_null()) dead = true;
-          return j.is_null() ? json{{"error", "killed"}} : j;
-        },
-        7);
-    lead(p);
-    const long before = p.Cmd("crash-after-writes " + std::to_string(killAt)).value("writes", 0L);
-    act(p);
-    if (!dead) writes = p.Cmd("crash-after-writes 0").value("writes", 0L) - before;
-    if (!dead) child.Send("quit"), child.Read();
+    ChildGame game(dir);
+    PlayRounds& p = game.Player();
+    EXPECT_TRUE(m.lead(p)) << p.LastError();
+    const long before = p.Cmd("crash-after-writes " + std::to_string(k)).value("writes", 0L);
+    m.act(p, [&](const std::string& line) {
+      p.Cmd(line);
+      p.Cmd("frames 240");
+    });
+    if (!game.Dead()) writes = p.Cmd("crash-after-writes 0").value("writes", 0L) - before;
+    game.Quit();
   }
-  // The next start: it finishes what a kill interrupted.
-  Child again(dir.string());
-  again.Send("start Scene_Menu");
-  again.Read();
-  again.Send("quit");
-  again.Read();
+  StartAgain(dir);
   return writes;
 }
 
-void EveryKillIsAllOrNothing(const std::string& what, const fs::path& start, const std::vector<std::string>& keys,
-                             const std::function<void(PlayRounds&)>& lead, const std::function<void(PlayRounds&)>& act) {
+void EveryKillKeepsAllOfIt(const Moment& m) {
   TempDir work;
   const fs::path dir = work / "d";
-  const long writes = PlayAndKill(start, dir, 0, lead, act);
-  const Progress done = Read(dir, keys);
-  PlayAndKill(start, dir, 0, lead, [](PlayRounds&) {});
-  const Progress before = Read(dir, keys);
-  ASSERT_NE(done, before) << what << " changed nothing";
+  FreshFolder(m, dir);
+  const Outcome before = OutcomeIn(dir, m.keys);
+  const long writes = PlayAndKill(m, dir, 0);
+  const Outcome after = OutcomeIn(dir, m.keys);
+  ASSERT_NE(after, before) << m.name << " changed nothing";
   ASSERT_GT(writes, 0);
   for (int k = 1; k <= writes; ++k) {
-    PlayAndKill(start, dir, k, lead, act);
-    const Progress now = Read(dir, keys);
-    EXPECT_TRUE(now == before || now == done)
-        << what << ", killed after write " << k << " of " << writes << ":\n  now    " << Describe(now)
-        << "\n  before " << Describe(before) << "\n  after  " << Describe(done);
-    // Nothing is lost once the first write is down: that is when the
-    // screen starts showing it.
-    EXPECT_EQ(now, done) << what << ", killed after write " << k;
+    PlayAndKill(m, dir, k);
+    // Once its first write is down (which is before the screen shows
+    // anything of it), all of the moment is kept.
+    const Outcome now = OutcomeIn(dir, m.keys);
+    EXPECT_EQ(now, after) << m.name << ", killed after write " << k << " of " << writes << ":\n  now    "
+                          << Describe(now) << "\n  before " << Describe(before) << "\n  after  " << Describe(after);
   }
 }
 
-TEST(KilledAtAWrite, APurchaseIsPaidAndOwnedTogether) {
-  TempDir start;
-  WriteAll(start / "settings.json", R"({"Money": 5000, "FirstLanDetect": 1, "UserLan": 0, "BuyItem0": 1})");
-  EveryKillIsAllOrNothing(
-      "a purchase", start.path, {"Money", "BuyItem5"},
-      [](PlayRounds& p) {
-        p.Cmd("start Scene_CatRoom");
-        p.Cmd("wait 0.5");
-        p.Cmd("tap Slot5");
-        p.Cmd("wait 0.4");
-      },
-      [](PlayRounds& p) {
-        p.Cmd("tap Msg.Yes");
-        p.Cmd("wait 0.5");
-      });
-}
+TEST(KilledAtAWrite, APurchaseIsPaidAndOwnedTogether) { EveryKillKeepsAllOfIt(Moment::Purchase()); }
 
-TEST(KilledAtAWrite, ARoundsResultAndItsMissesAreSavedTogether) {
-  TempDir start;
-  WriteAll(start / "settings.json", R"({"Money": 40, "FirstLanDetect": 1, "UserLan": 0, "LastStage": 1})");
-  EveryKillIsAllOrNothing(
-      "a round", start.path, {"Money", "LastStage", "M1Star1", "M1Score1"},
-      [](PlayRounds& p) {
-        p.Cmd("start Scene_Menu");
-        ASSERT_TRUE(p.StartStage(1, 1)) << p.LastError();
-      },
-      [](PlayRounds& p) { p.PlayRound(0.8); });
-}
+TEST(KilledAtAWrite, ARoundsResultAndItsMissesAreSavedTogether) { EveryKillKeepsAllOfIt(Moment::LastAnswer()); }
 
 // ---- Saves that fail ------------------------------------------------------------------------
 
