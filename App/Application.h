@@ -7,6 +7,7 @@
 #include "App/Options.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 
 struct SDL_Window;
@@ -29,6 +30,11 @@ class Application {
   void SaveAll();  // store (and anything else the game keeps) on quit / background
 
   static std::string DefaultStartScene();
+  // Init found another game running on the same data folder: it told the
+  // player so and nothing was opened or saved.
+  bool AlreadyRunning() const { return alreadyRunning_; }
+  // The message for that, in the language of the device (English first).
+  static std::string AlreadyRunningMessage(bool simplified);
 
  private:
   int RunWindow();
@@ -46,10 +52,12 @@ class Application {
 
   // Torn down from the last member to the first: the services (the job pool
   // first, then the scene, the renderer, input, audio, text, resources...)
-  // before the store they save to, the window and SDL.
+  // before the store they save to, the data folder's lock, the window and SDL.
   Options opts_;
   SdlLibrary sdl_;
   Window window_;
+  FolderLock lock_;  // before the store: released after the last save
+  bool alreadyRunning_ = false;
   SettingsStore store_;
   Services services_;
   Renderer& renderer_ = *services_.renderer;
