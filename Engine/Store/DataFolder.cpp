@@ -100,7 +100,8 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The crash tests' kill point (see KillAfterWrites); 0 = off.
+// The crash tests' kill point (see KillAfterWrites); 0 = off. Process-wide,
+// set before any game starts: it is the process that gets killed.
 int g_killAfterWrites = 0;
 long g_writesDone = 0;
 
