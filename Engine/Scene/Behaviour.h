@@ -62,6 +62,9 @@ class Behaviour {
   // Plain fields for the script driver's `state` command.
   virtual void DescribeState(nlohmann::json&) const {}
   virtual std::string ClassName() const { return "Behaviour"; }
+  // True for the behaviour that runs its scene (Scene::Controller): the
+  // driver reports its state, panels fall back on its handlers.
+  virtual bool IsController() const { return false; }
 
   // Timed sequences. Start runs the sequence at once until its first wait.
   void StartSequence(const std::string& name, Seq seq);
@@ -145,10 +148,10 @@ class BehaviourRegistry {
   static bool Known(const std::string& type);
 };
 
-// In the class body: BEHAVIOUR_CLASS; in its .cpp: REGISTER_BEHAVIOUR(Main_Game1).
+// In the class body: BEHAVIOUR_CLASS; in its .cpp: REGISTER_BEHAVIOUR(Spinner).
 #define BEHAVIOUR_CLASS std::string ClassName() const override
 
-// Put in one .cpp per behaviour: REGISTER_BEHAVIOUR(Main_Game1)
+// Put in one .cpp per behaviour: REGISTER_BEHAVIOUR(Spinner)
 #define REGISTER_BEHAVIOUR(T)                                                             \
   namespace {                                                                             \
   const bool registered_##T = [] {                                                        \

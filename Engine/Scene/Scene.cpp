@@ -66,7 +66,7 @@ std::vector<Behaviour*> Scene::AllBehaviours() const {
 
 Behaviour* Scene::Controller() const {
   for (Behaviour* b : AllBehaviours())
-    if (b->ClassName().rfind("Main_", 0) == 0) return b;
+    if (b->IsController()) return b;
   return nullptr;
 }
 

@@ -47,7 +47,7 @@ class Scene {
 
   // Every behaviour in tree order (the driver's `state`).
   std::vector<Behaviour*> AllBehaviours() const;
-  Behaviour* Controller() const;  // the first behaviour whose class starts with "Main_"
+  Behaviour* Controller() const;  // the first behaviour that says it is the controller
 
  private:
   std::string name_;

@@ -1,9 +1,9 @@
 // The routing screen: goes straight on to the notebook after a replay round
 // and to the stage map otherwise.
 #pragma once
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
-class Main_Empty : public Behaviour {
+class Main_Empty : public Screen {
  public:
   BEHAVIOUR_CLASS;
   void Start() override;

@@ -2,9 +2,9 @@
 // the round's words and opens the quiz of the chosen way of playing; after a
 // language change it goes back to the map instead.
 #pragma once
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
-class Main_Loading : public Behaviour {
+class Main_Loading : public Screen {
  public:
   BEHAVIOUR_CLASS;
   void Awake() override;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 #include "Script/Data/GameData.h"
 
 class AudioPlayer;
@@ -19,7 +19,7 @@ class UI_Talk;
 class UI_TeachView;
 class UI_YesNoView;
 
-class Main_Menu : public Behaviour {
+class Main_Menu : public Screen {
  public:
   BEHAVIOUR_CLASS;
   Main_Menu();

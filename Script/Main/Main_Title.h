@@ -1,14 +1,14 @@
 // The title screen: the run's one-time start-up, the move of an older
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
 class UI_ProfileChooser;
 class UI_ProfileEdit;
 
-class Main_Title : public Behaviour {
+class Main_Title : public Screen {
  public:
   BEHAVIOUR_CLASS;
   Main_Title();

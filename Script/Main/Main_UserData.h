@@ -1,13 +1,13 @@
 // The player-info screen: stars and completion per way of playing, the
 // grand totals, the coins, and Pimo in its hat.
 #pragma once
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
 class UI_Money;
 
-class Main_UserData : public Behaviour {
+class Main_UserData : public Screen {
  public:
   BEHAVIOUR_CLASS;
   enum class Process { wait = 0, Standby = 1 };

@@ -4,14 +4,14 @@
 #pragma once
 #include <array>
 
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
 class UI_Message;
 class UI_WrongWord;
 
-class Main_WrongWord : public Behaviour {
+class Main_WrongWord : public Screen {
  public:
   BEHAVIOUR_CLASS;
   enum class Process { wait = 0, Standby = 1 };

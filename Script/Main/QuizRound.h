@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Scene/Behaviour.h"
+#include "Script/Main/Screen.h"
 
 class AudioClip;
 class AudioPlayer;
@@ -21,7 +21,7 @@ class UI_ResultPage;
 class UI_WordReview;
 enum class ScreenClass;
 
-class QuizRound : public Behaviour {
+class QuizRound : public Screen {
  public:
   // countInY: where the count-in banner rests; catRunTo, catRunTime: where
   // the cat runs off to at the finish (world position) and how fast.
