@@ -143,7 +143,7 @@ void Application::SetFrameSize(int w, int h) {
 }
 
 bool Application::StartScene(const std::string& name) {
-  return SceneManager::Get().LoadNow(name.empty() ? DefaultStartScene() : name);
+  return SceneManager::Get().LoadSceneNow(name.empty() ? DefaultStartScene() : name);
 }
 
 void Application::Step(float dt) {

@@ -282,9 +282,7 @@ TEST(ToolTween, ResetPrimesTheColourForTheDrawable) {
   t.Reset();
   EXPECT_EQ(t.ColorSetMode.Form, (Color{1, 1, 1, 1}));
   EXPECT_EQ(t.ColorSetMode.To, (Color{1, 1, 1, 1}));
-  auto lines = Log::Take();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "reset");
+  EXPECT_TRUE(Log::Take().empty());  // an editor's reset, not worth a log line
   t.widget = nullptr;
 }
 

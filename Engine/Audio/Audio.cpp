@@ -172,9 +172,9 @@ void MixChannel(Channel& c, float* out, int frames, int outChannels) {
   if (!c.on) return;
   ClipSamples& s = *c.samples;
   const int state = s.state.load(std::memory_order_acquire);
-  if (state == ClipSamples::kDecoding) return;  // starts from its beginning once decoded
+  if (state == ClipSamples::Decoding) return;  // starts from its beginning once decoded
   const size_t total = s.Frames();
-  if (state != ClipSamples::kReady || total == 0) {
+  if (state != ClipSamples::Ready || total == 0) {
     c.on = false;
     return;
   }
@@ -210,7 +210,7 @@ struct Target {
   size_t maxFrames;  // decoding stops here, so a file cannot claim a little and fill memory
 };
 
-enum class Outcome { kOk, kBad, kStopped };
+enum class Outcome { Ok, Bad, Stopped };
 
 // Turns PCM of the file's shape into 16-bit samples of the device's rate and
 // channels with an SDL_AudioStream. Without a change of rate the pieces go
@@ -346,7 +346,7 @@ Outcome DecodeOgg(const std::string& bytes, const Target& t, const std::function
   OggVorbis_File vf;
   if (ov_open_callbacks(&f, &vf, nullptr, 0, kMemoryCallbacks) != 0) {
     error = "not an Ogg Vorbis stream";
-    return Outcome::kBad;
+    return Outcome::Bad;
   }
   struct Closer {
     OggVorbis_File* vf;
@@ -355,20 +355,20 @@ Outcome DecodeOgg(const std::string& bytes, const Target& t, const std::function
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->rate < 1) {
     error = "no stream information";
-    return Outcome::kBad;
+    return Outcome::Bad;
   }
   const int channels = info->channels;
   const long rate = info->rate;
   Converter conv(AUDIO_S16SYS, channels, static_cast<int>(std::min<long>(rate, INT_MAX)), t, out);
   if (!conv) {
     error = SDL_GetError();
-    return Outcome::kBad;
+    return Outcome::Bad;
   }
   static constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
   char buffer[16384];
   int holes = 0;
   for (;;) {
-    if (stop && stop()) return Outcome::kStopped;
+    if (stop && stop()) return Outcome::Stopped;
     int link = 0;
     const long n = ov_read(&vf, buffer, sizeof buffer, kBigEndian, 2, 1, &link);
     if (n == 0) break;
@@ -379,7 +379,7 @@ Outcome DecodeOgg(const std::string& bytes, const Target& t, const std::function
     if (!conv.Put(buffer, static_cast<size_t>(n))) break;
   }
   conv.Finish();
-  return Outcome::kOk;
+  return Outcome::Ok;
 }
 
 Outcome DecodeWav(const std::string& bytes, const Target& t, const std::function<bool()>& stop,
@@ -389,21 +389,21 @@ Outcome DecodeWav(const std::string& bytes, const Target& t, const std::function
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &shape, &pcm, &length)) {
     error = SDL_GetError();
-    return Outcome::kBad;
+    return Outcome::Bad;
   }
   std::unique_ptr<Uint8, void (*)(Uint8*)> owned(pcm, SDL_FreeWAV);
   Converter conv(shape.format, shape.channels, shape.freq, t, out);
   if (!conv) {
     error = SDL_GetError();
-    return Outcome::kBad;
+    return Outcome::Bad;
   }
   constexpr Uint32 kPiece = 1u << 16;
   for (Uint32 at = 0; at < length; at += kPiece) {
-    if (stop && stop()) return Outcome::kStopped;
+    if (stop && stop()) return Outcome::Stopped;
     if (!conv.Put(pcm + at, std::min(kPiece, length - at))) break;
   }
   conv.Finish();
-  return Outcome::kOk;
+  return Outcome::Ok;
 }
 
 Target TargetFor(double seconds) {
@@ -417,11 +417,11 @@ Outcome DecodeBytes(const std::string& bytes, double seconds, const Target& t, c
   out.reserve(static_cast<size_t>(std::min(seconds * t.rate + 4096.0, static_cast<double>(t.maxFrames))) *
               static_cast<size_t>(t.channels));
   Outcome o = IsOgg(bytes) ? DecodeOgg(bytes, t, stop, out, error) : DecodeWav(bytes, t, stop, out, error);
-  if (o == Outcome::kOk && out.empty()) {
+  if (o == Outcome::Ok && out.empty()) {
     error = "no samples";
-    o = Outcome::kBad;
+    o = Outcome::Bad;
   }
-  if (o == Outcome::kOk && out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
+  if (o == Outcome::Ok && out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
   return o;
 }
 
@@ -444,8 +444,8 @@ struct DecodeJob {
 
   ~DecodeJob() {
     if (auto s = samples.lock()) {
-      int expected = ClipSamples::kDecoding;
-      s->state.compare_exchange_strong(expected, ClipSamples::kAbandoned, std::memory_order_release);
+      int expected = ClipSamples::Decoding;
+      s->state.compare_exchange_strong(expected, ClipSamples::Abandoned, std::memory_order_release);
     }
   }
 
@@ -457,12 +457,12 @@ struct DecodeJob {
     bytes.reset();
     auto s = samples.lock();
     if (!s) return;
-    if (o == Outcome::kOk) {
+    if (o == Outcome::Ok) {
       s->data = std::move(out);
-      s->state.store(ClipSamples::kReady, std::memory_order_release);
-    } else if (o == Outcome::kBad) {
+      s->state.store(ClipSamples::Ready, std::memory_order_release);
+    } else if (o == Outcome::Bad) {
       s->error = error;
-      s->state.store(ClipSamples::kFailed, std::memory_order_release);
+      s->state.store(ClipSamples::Failed, std::memory_order_release);
     }
   }
 };
@@ -473,8 +473,8 @@ void ReportFinishedDecodes() {
     auto s = p.samples.lock();
     if (!s) return true;
     const int state = s->state.load(std::memory_order_acquire);
-    if (state == ClipSamples::kDecoding) return false;
-    if (state == ClipSamples::kFailed) LogOnce(p.file, "Could not decode clip " + p.path + ": " + s->error);
+    if (state == ClipSamples::Decoding) return false;
+    if (state == ClipSamples::Failed) LogOnce(p.file, "Could not decode clip " + p.path + ": " + s->error);
     return true;
   });
 }
@@ -488,7 +488,7 @@ bool Playable(const std::shared_ptr<ClipSamples>& s) {
   const Mixer& m = M();
   const int state = s->state.load(std::memory_order_acquire);
   return s->rate == m.rate && s->channels == m.channels &&
-         (state == ClipSamples::kReady || state == ClipSamples::kDecoding);
+         (state == ClipSamples::Ready || state == ClipSamples::Decoding);
 }
 
 // Starts the channel from the beginning. What it held before is handed back
@@ -538,7 +538,7 @@ AudioClip::AudioClip(std::string path, std::shared_ptr<ClipSamples> samples, flo
 AudioClip::~AudioClip() = default;
 
 bool AudioClip::Decoded() const {
-  return samples_ && samples_->state.load(std::memory_order_acquire) == ClipSamples::kReady;
+  return samples_ && samples_->state.load(std::memory_order_acquire) == ClipSamples::Ready;
 }
 
 // ---- AudioPlayer ----
@@ -813,7 +813,7 @@ std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::str
   const Target target = TargetFor(seconds);
   if (seconds > kLongClipSeconds) {
     if (IsOgg(*bytes) && !OggOpens(*bytes)) return fail("not an Ogg Vorbis stream");
-    auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::kDecoding);
+    auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::Decoding);
     // Built in place: a copy would mark the clip abandoned when it died.
     auto job = std::make_shared<DecodeJob>();
     job->samples = samples;
@@ -826,10 +826,10 @@ std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::str
     Jobs::Submit([job] { job->Run(); });
     return std::make_shared<AudioClip>(path, std::move(samples), static_cast<float>(seconds));
   }
-  auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::kDecoding);
+  auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::Decoding);
   std::string error;
-  if (DecodeBytes(*bytes, seconds, target, nullptr, samples->data, error) != Outcome::kOk) return fail(error);
-  samples->state.store(ClipSamples::kReady, std::memory_order_release);
+  if (DecodeBytes(*bytes, seconds, target, nullptr, samples->data, error) != Outcome::Ok) return fail(error);
+  samples->state.store(ClipSamples::Ready, std::memory_order_release);
   const float decoded = static_cast<float>(static_cast<double>(samples->Frames()) / target.rate);
   return std::make_shared<AudioClip>(path, std::move(samples), decoded);
 }

@@ -4,8 +4,8 @@
 // A clip's samples are 16-bit, interleaved, already in the device's rate
 // and channel count, so mixing is a multiply-add per sample. They are
 // written once (on the main thread for short clips, on a worker for long
-// ones) before `state` turns kReady; the audio thread reads them only after
-// it has seen kReady.
+// ones) before `state` turns Ready; the audio thread reads them only after
+// it has seen Ready.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -14,7 +14,7 @@
 #include <vector>
 
 struct ClipSamples {
-  enum State : int { kDecoding, kReady, kFailed, kAbandoned };
+  enum State : int { Decoding, Ready, Failed, Abandoned };
 
   ClipSamples(int r, int c, State s) : rate(r), channels(c), state(s) {}
   size_t Frames() const { return channels > 0 ? data.size() / static_cast<size_t>(channels) : 0; }
@@ -22,7 +22,7 @@ struct ClipSamples {
   const int rate;  // of the device they were made for
   const int channels;
   std::vector<int16_t> data;
-  std::string error;  // why decoding failed (set before state turns kFailed)
+  std::string error;  // why decoding failed (set before state turns Failed)
   std::atomic<int> state;
 };
 

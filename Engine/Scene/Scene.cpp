@@ -132,7 +132,7 @@ const std::string& SceneManager::CurrentName() const {
 
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
-bool SceneManager::LoadNow(const std::string& name) {
+bool SceneManager::LoadSceneNow(const std::string& name) {
   auto next = SceneLoader::Load(name);
   if (!next) {
     Log::Write("Scene not found: " + name);
@@ -164,7 +164,7 @@ void SceneManager::Frame() {
   if (!pending_.empty()) {
     std::string name = std::move(pending_);
     pending_.clear();
-    LoadNow(name);
+    LoadSceneNow(name);
   }
 }
 

@@ -68,10 +68,10 @@ class SceneLoader {
 class SceneManager {
  public:
   static SceneManager& Get();
-  // Asks for a scene change at the end of the current frame.
+  // The same scene change, at the end of the current frame (what the game
+  // asks for) or at once (start-up and tests; false for an unknown scene).
   void LoadScene(const std::string& name);
-  // Switches at once (start-up and tests).
-  bool LoadNow(const std::string& name);
+  bool LoadSceneNow(const std::string& name);
   Scene* Current() { return current_.get(); }
   const std::string& CurrentName() const;
   bool Pending() const { return !pending_.empty(); }

@@ -186,7 +186,6 @@ void Tool_Tween::Configure(Config& c) {
 }
 
 void Tool_Tween::Reset() {
-  Log::Write("reset");
   MyRendererMode = ResolveRenderer(widget, MyRendererMode);
   Color c = MyRendererMode == RendererMode::Mesh ? Color{0.5f, 0.5f, 0.5f, 0.5f} : Color{1, 1, 1, 1};
   ColorSetMode.Form = c;
