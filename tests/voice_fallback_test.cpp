@@ -87,6 +87,16 @@ TEST_F(Fallback, AWordWithoutAVoiceIsSpokenOnceAndKept) {
   EXPECT_EQ(Calls(), 1);
 }
 
+// A screen names its words ahead: the voice is made on a worker, once, and
+// Load takes it from there (waiting for the worker if it is still at it).
+TEST_F(Fallback, PreparedWordsAreMadeAheadOnce) {
+  Tool_Voice::Prepare({"zorp", "zorp", "--help"});
+  auto clip = Tool_Voice::Load("zorp");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->Length(), 0.5f, 0.02f);
+  EXPECT_EQ(Calls(), 1);
+}
+
 TEST_F(Fallback, OnlyPlainWordsReachTheSynthesiser) {
   for (const char* bad : {"--help", "Rm", "a;b", "x/../y", " lead", "two  spaces", "", "averyveryverylongwordindeed"})
     EXPECT_EQ(Tool_Voice::Load(bad), nullptr) << bad;

@@ -1,6 +1,7 @@
 // Device queries and actions, each overridable from the command line.
 #pragma once
 #include <string>
+#include <vector>
 
 struct LocalDate {
   int year = 2000, month = 1, day = 1;
@@ -37,4 +38,16 @@ class Device {
   // URLs are recorded, not opened (also whenever SDL_VIDEODRIVER is dummy).
   static void SetHeadless(bool headless);
   static void ResetQuit();
+
+  // Libraries and programs (Programs.cpp), where the platform has them.
+  // A shared library by its file name, kept to exit; nullptr when it cannot
+  // be loaded.
+  static void* LoadLibrary(const char* soname);
+  static void* LibrarySymbol(void* library, const char* name);
+  // The full path of a program on PATH that may be run, or "".
+  static std::string FindProgram(const std::string& name);
+  // Runs a program with exactly these arguments (no shell, no input, output
+  // dropped) and waits for it: true when it exits with status 0. Safe to
+  // call from a worker thread.
+  static bool RunProgram(const std::vector<std::string>& args);
 };

@@ -12,6 +12,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Services.h"
+#include "Engine/Device/Device.h"
 #include "Engine/Render/LineBreak.h"
 #include "LibraryNames.h"
 #include "Engine/Res/Resources.h"
@@ -37,17 +38,18 @@ struct TtfLibrary {
   bool loaded = false;
 };
 
+// Loaded once for the process, like the library itself, and only read after.
 const TtfLibrary& Ttf() {
   static const TtfLibrary lib = [] {
     TtfLibrary l;
-    void* so = SDL_LoadObject(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
+    void* so = Device::LoadLibrary(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
     if (!so) {
       Log::Write(std::string("Text cannot be drawn: ") + SDL_GetError());
       return l;
     }
     bool all = true;
     auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name));
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(Device::LibrarySymbol(so, name));
       all = all && fn != nullptr;
     };
     get(l.Init, "TTF_Init");

@@ -1,12 +1,12 @@
 #include "Script/Data/WordPackCheck.h"
 
-#include <SDL.h>
 #include <opencc/opencc.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "Engine/Device/Device.h"
 #include "Engine/Store/DataFolder.h"
 #include "LibraryNames.h"
 
@@ -28,12 +28,12 @@ struct OpenCC {
 const OpenCC& Library() {
   static const OpenCC lib = [] {
     OpenCC l;
-    void* so = SDL_LoadObject(PIMO_OPENCC_SONAME);  // never unloaded: the converters live to exit
+    void* so = Device::LoadLibrary(PIMO_OPENCC_SONAME);  // never unloaded: the converters live to exit
     if (!so) return l;
-    l.open = reinterpret_cast<decltype(l.open)>(SDL_LoadFunction(so, "opencc_open"));
-    l.close = reinterpret_cast<decltype(l.close)>(SDL_LoadFunction(so, "opencc_close"));
-    l.convert = reinterpret_cast<decltype(l.convert)>(SDL_LoadFunction(so, "opencc_convert_utf8"));
-    l.free = reinterpret_cast<decltype(l.free)>(SDL_LoadFunction(so, "opencc_convert_utf8_free"));
+    l.open = reinterpret_cast<decltype(l.open)>(Device::LibrarySymbol(so, "opencc_open"));
+    l.close = reinterpret_cast<decltype(l.close)>(Device::LibrarySymbol(so, "opencc_close"));
+    l.convert = reinterpret_cast<decltype(l.convert)>(Device::LibrarySymbol(so, "opencc_convert_utf8"));
+    l.free = reinterpret_cast<decltype(l.free)>(Device::LibrarySymbol(so, "opencc_convert_utf8_free"));
     l.loaded = l.open && l.close && l.convert && l.free;
     return l;
   }();

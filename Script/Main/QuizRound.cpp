@@ -123,6 +123,7 @@ void QuizRound::BeginRound() {
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   CurDecoNum = GameData::SetCatDeco(CatDeco);
   AnsResultData::ResetData();
+  Tool_Voice::Prepare(GameData::QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
   StartSequence("InScene", InScene());
 }
 

@@ -5,12 +5,16 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 class AudioClip;
 
 class Tool_Voice {
  public:
   static std::shared_ptr<AudioClip> Load(const std::string& word);
+  // Starts making the voices these words lack on a worker, so that Load
+  // finds them made (a screen calls it as soon as it knows its words).
+  static void Prepare(const std::vector<std::string>& words);
   // The slowed recording, else the normal voice (recorded or synthesised).
   static std::shared_ptr<AudioClip> LoadSlow(const std::string& word);
   // Only plain words reach the synthesiser: lower-case letters and single
