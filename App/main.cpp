@@ -26,6 +26,14 @@ std::string DataDirOf(const Options& o) {
 
 int Transfer(const Options& o) {
   DataFolder::SetRoot(DataDirOf(o));
+  // An import replaces the files a running game would save over again.
+  FolderLock lock;
+  if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+    std::fprintf(stderr, "%s\n%s\n", "The game is open with this progress. Close it first, then import again. Nothing was changed.",
+                 o.lang == "cn" ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
+                                : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
+    return 1;
+  }
   SettingsStore store;
   if (o.profile == 0) {
     Profiles::OpenLast(store);
@@ -74,6 +82,6 @@ int main(int argc, char** argv) {
   if (!o.checkWordsDir.empty()) return CheckWords(o);
   if (!o.exportFile.empty() || !o.importFile.empty()) return Transfer(o);
   Application app(o);
-  if (!app.Init()) return 1;
+  if (!app.Init()) return app.AlreadyRunning() ? 3 : 1;
   return app.Run();
 }

@@ -120,15 +120,13 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
-// What may stand in the notebook's file: a notebook, or nothing yet.
-bool IsNotebookText(const std::string& text) {
-  _WrongWordData ignored;
-  return IsBlank(text) || WrongWordData::Parse(text, ignored) != WrongWordData::ParseResult::Invalid;
-}
-
 bool SaveKeepingBackups(const std::string& text) {
-  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, IsNotebookText)) return true;
+  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, WrongWordData::IsNotebookText)) {
+    DataFolder::ReportSave(true);
+    return true;
+  }
   Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
+  DataFolder::ReportSave(false);
   return false;
 }
 
@@ -165,9 +163,23 @@ void WrongWordData::DelWrongWord(const std::string& English) {
   if (at >= 0) DelWrongWord(at);
 }
 
+bool WrongWordData::IsNotebookText(const std::string& text) {
+  _WrongWordData ignored;
+  return !text.empty() && (IsBlank(text) || Parse(text, ignored) != ParseResult::Invalid);
+}
+
 void WrongWordData::LoadData() {
+  // No file, but a backup: the notebook was lost (a crash while a bad file
+  // was being replaced, or a file deleted by hand), not never written.
+  const std::string path = DataFolder::PathOf(kFileName);
+  if (!path.empty()) {
+    std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
+    if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
+  }
   auto text = Tool_TextData::LoadTextFile(kFileName);
-  if (!text && DataFolder::Exists(kFileName)) {
+  if (text && text->empty()) {
+    MoveAsideAndStartEmpty("is empty");
+  } else if (!text && DataFolder::Exists(kFileName)) {
     // There but unreadable (far too large, say): keep it out of the way of
     // the next save as well.
     MoveAsideAndStartEmpty("cannot be read");
@@ -210,13 +222,13 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
              (restored.empty() ? "; starting with an empty notebook" : "; restored from " + restored));
 }
 
-void WrongWordData::SaveData() {
+bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
-  SaveKeepingBackups(Serialise(WrongWord));
+  return SaveKeepingBackups(Serialise(WrongWord));
 }
 
 void WrongWordData::deleteAllWordData() {
-  SaveKeepingBackups("");
+  SaveKeepingBackups(Serialise(_WrongWordData{}));
   WrongWord.EnglishList.clear();
   WrongWord.UserLanList.clear();
   WrongWord.WrongCount.clear();

@@ -24,8 +24,12 @@ class WrongWordData {
   static void DelWrongWord(const std::string& English);
   // Replaces the notebook in memory with the file's content.
   static void LoadData();
-  static void SaveData();
+  // False (logged, and reported as a failed save) when the file could not be written.
+  static bool SaveData();
   static void deleteAllWordData();
+  // What may stand in the notebook's file: a notebook (an empty one is
+  // written as one). The game never writes an empty file, so 0 bytes is damage.
+  static bool IsNotebookText(const std::string& text);
 
   // The file format, shared with the fuzzer.
   enum class ParseResult { Ok, Trimmed, Invalid };

@@ -33,14 +33,20 @@ void UI_Money::AddMoney(int Income) {
   StartSequence(MoneyAni());
 }
 
-bool UI_Money::CostMoney(int Price) {
+void UI_Money::ShowIncome(int before, int after) {
+  Resolve();
+  StartSequence(SetNumber(before, after));
+  StartSequence(MoneyAni());
+}
+
+bool UI_Money::CostMoney(int Price, bool save) {
   Resolve();
   // In 64 bits: no stored balance or price can wrap round to "covered".
   const int64_t before = StoredValues::Money();
   if (Price < 0 || before - Price < 0) return false;
   const int after = static_cast<int>(before - Price);
   Prefs::SetInt("Money", after);
-  Prefs::Save();
+  if (save) Prefs::Save();
   if (MoneyText) MoneyText->SetText(std::to_string(after));
   StartSequence(MoneyAni());
   return true;

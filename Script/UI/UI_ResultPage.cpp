@@ -1,4 +1,7 @@
 #include "Script/UI/UI_ResultPage.h"
+
+#include <algorithm>
+#include <cstdint>
 #include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_GameSetting.h"
 
@@ -127,6 +130,11 @@ void UI_ResultPage::Show() {
   StartSequence("ResultPageShow", ResultPageShow());
   MyMoney->SetMoney();
   MoneyCount();
+  // Everything the page is about to show as earned is stored now, in one
+  // save after the notebook's: the coin animation only shows it.
+  MoneyBefore = StoredValues::Money();
+  if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
+  Prefs::Save();
 }
 
 void UI_ResultPage::ResultCal() {
@@ -268,7 +276,7 @@ Seq UI_ResultPage::GetMoney() {
     co_await Wait(0.6);
     coin->SetActive(false);
     PlaySE("SE_coin");
-    MyMoney->AddMoney(CurGetMoney);
+    MyMoney->ShowIncome(MoneyBefore, StoredValues::Money());
   }
   Tween::ScaleTo(ButtonToWordReview, {1, 1, 1}, 0.3f);
   co_await Wait(0.3);
