@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/Application.h"
 #include "Engine/Core/StartTrace.h"
@@ -71,6 +72,8 @@ int CheckWords(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
+  // Crash tests kill the process at a chosen write (the driver has a command for it too).
+  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) DataFolder::KillAfterWrites(std::atoi(k));
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;

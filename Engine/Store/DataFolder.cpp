@@ -103,6 +103,10 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The crash tests' kill point (see KillAfterWrites); 0 = off.
+int g_killAfterWrites = 0;
+long g_writesDone = 0;
+
 }  // namespace
 
 void DataFolder::SetRoot(const std::string& dir) {
@@ -257,8 +261,13 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::fsync(dfd);
     ::close(dfd);
   }
+  ++g_writesDone;
+  if (g_killAfterWrites > 0 && --g_killAfterWrites == 0) ::raise(SIGKILL);
   return true;
 }
+
+void DataFolder::KillAfterWrites(int n) { g_killAfterWrites = n; }
+long DataFolder::WritesDone() { return g_writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
   if (path.empty() || !PathExists(path)) return "";

@@ -95,6 +95,11 @@ class DataFolder {
   static bool SavesFailing();
   static unsigned SaveHealthChanges();  // goes up each time SavesFailing() flips
 
+  // For crash tests: the process kills itself (SIGKILL) right after the
+  // n-th durable write from now is in place (0 = never).
+  static void KillAfterWrites(int n);
+  static long WritesDone();  // durable writes completed since start
+
   // Why the last read, write or move failed, for the caller's log line.
   static const std::string& LastError();
 };

@@ -11,13 +11,9 @@
 
 namespace {
 
-// A settings file is a handful of keys; anything past this is not ours.
-constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr size_t kMaxFileBytes = SettingsStore::kMaxFileBytes;
 
-bool IsSettingsText(const std::string& text) {
-  std::map<std::string, int32_t> values;
-  return SettingsStore::Parse(text, values);
-}
+bool IsSettingsText(const std::string& text) { return SettingsStore::IsValidText(text); }
 
 // Reads a flat object of integers straight into the map, refusing anything
 // else as soon as it shows up (so a deeply nested file costs nothing).
@@ -70,6 +66,11 @@ bool SettingsStore::Parse(const std::string& text, std::map<std::string, int32_t
   if (!ok) return false;
   out = std::move(values);
   return true;
+}
+
+bool SettingsStore::IsValidText(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  return Parse(text, values);
 }
 
 std::string SettingsStore::Serialise(const std::map<std::string, int32_t>& values) {

@@ -39,6 +39,8 @@ class SettingsStore {
   // File format helpers (also used by the fuzzer): a JSON object of
   // key -> integer. Parse returns false for anything else.
   static bool Parse(const std::string& text, std::map<std::string, int32_t>& out);
+  static bool IsValidText(const std::string& text);
+  static constexpr size_t kMaxFileBytes = 1u << 20;  // a handful of keys; anything past this is not ours
   static std::string Serialise(const std::map<std::string, int32_t>& values);
 
  private:

@@ -9,6 +9,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
+#include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Tool/Tool_TextData.h"
 
@@ -225,6 +226,23 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
   return SaveKeepingBackups(Serialise(WrongWord));
+}
+
+bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
+  TrimToShortest(WrongWord);
+  const std::string notebookPath = DataFolder::PathOf(kFileName);
+  if (store.Path().empty() || notebookPath.empty()) {
+    bool ok = SaveData();
+    return store.Save() && ok;
+  }
+  const std::string settings = store.TextToSave();
+  const bool ok = DataFolder::WriteTogether(
+      {{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
+       {notebookPath, Serialise(WrongWord), IsNotebookText}});
+  if (ok) store.MarkSaved(settings);
+  else Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  DataFolder::ReportSave(ok);
+  return ok;
 }
 
 void WrongWordData::deleteAllWordData() {

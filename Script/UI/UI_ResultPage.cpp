@@ -130,11 +130,12 @@ void UI_ResultPage::Show() {
   StartSequence("ResultPageShow", ResultPageShow());
   MyMoney->SetMoney();
   MoneyCount();
-  // Everything the page is about to show as earned is stored now, in one
-  // save after the notebook's: the coin animation only shows it.
+  // Everything the page is about to show as earned is stored now, with the
+  // round's misses in one save: the coin animation only shows it.
   MoneyBefore = StoredValues::Money();
   if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
-  Prefs::Save();
+  if (isAddWrongWord) WrongWordData::SaveDataWithSettings(Prefs::Store());
+  else Prefs::Save();
 }
 
 void UI_ResultPage::ResultCal() {
@@ -190,7 +191,7 @@ void UI_ResultPage::CheckWrongWord() {
     WrongWordData::AddWrongWord(data.EnglishList[i], data.UserLanList[i]);
     isAddWrongWord = true;
   }
-  if (isAddWrongWord) WrongWordData::SaveData();
+  // Saved in Show(), with the rest of the round's result.
 }
 
 void UI_ResultPage::MoneyCount() {
