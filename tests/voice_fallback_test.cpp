@@ -140,7 +140,6 @@ TEST_F(Fallback, ACacheFolderThatIsNotOursIsRefused) {
     std::function<void()> make;
   } cases[] = {
       {"a link to another folder", [&] { fs::create_symlink(elsewhere, cache); }},
-      {"writable by everyone", [&] { fs::create_directories(cache); chmod(cache.c_str(), 0777); }},
       {"owned by someone else", [&] {
          fs::create_directories(cache);
          chmod(cache.c_str(), 0755);
@@ -161,6 +160,17 @@ TEST_F(Fallback, ACacheFolderThatIsNotOursIsRefused) {
     std::error_code ec;
     EXPECT_FALSE(fs::exists(cache / (word + ".wav"), ec)) << c.what;
   }
+}
+
+// A cache folder of ours that others could write to is closed, then used.
+TEST_F(Fallback, AnOpenCacheFolderOfOursIsClosedFirst) {
+  const fs::path cache = root / "data" / "VoiceCache";
+  fs::create_directories(cache);
+  chmod(cache.c_str(), 0777);
+  EXPECT_NE(Tool_Voice::Load("wibble"), nullptr);
+  struct stat st {};
+  ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace

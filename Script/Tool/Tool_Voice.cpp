@@ -61,15 +61,20 @@ bool Run(const std::vector<std::string>& args) {
 }
 
 // The cache folder, made by the game for itself: a folder (not a link to one)
-// owned by this user that nobody else may write to. Anything else is refused,
-// so no one can slip a link into it between our checks and the synthesiser's
-// write. Returns "" when there is no such folder.
+// owned by this user, which only this user may write to (a folder of ours
+// that others could write to, say from an earlier version and a loose
+// umask, is closed first). Anything else is refused, so no one can slip a
+// link into it between our checks and the synthesiser's write. Returns ""
+// when there is no such folder.
 std::string CacheFolder() {
   const std::string dir = DataFolder::Home() + "/VoiceCache";
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return "";
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (ours && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) ours = ::fchmod(fd, 0700) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!ours) {
     Log::Write("VoiceCache is not a folder of this game's own; no voices are made");
     return "";
   }
