@@ -18,7 +18,7 @@ void* Device::LibrarySymbol(void* library, const char* name) { return library ? 
 
 std::string Device::FindProgram(const std::string& program) {
   const char* path = std::getenv("PATH");
-  if (!path || program.empty() || program.find('/') != std::string::npos) return "";
+  if (!path) return "";
   std::string all = path;
   size_t start = 0;
   while (start <= all.size()) {

@@ -5,6 +5,7 @@
 #include "Script/ADS/AD_Manager.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_ChestGetMoney.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(RewardAD)
 
@@ -24,7 +25,7 @@ void RewardAD::Awake() {
 
 void RewardAD::Start() {
   RewardOffer::Start();
-  if (Prefs::GetInt("PlayTimes", 1) % AD_Manager::RewardTimes != 0) return;
+  if (StoredValues::Get("PlayTimes", 1) % AD_Manager::RewardTimes != 0) return;
   LoadOffer();
   Log::Write("讀取獎勵廣告!");
 }
@@ -45,5 +46,5 @@ void RewardAD::SetMoney() {
   if (!Money) return;
   Money->SetActive(false);
   Money->SetActive(true);
-  Money->SetText(std::to_string(Prefs::GetInt("Money", 0)));
+  Money->SetText(std::to_string(StoredValues::Money()));
 }

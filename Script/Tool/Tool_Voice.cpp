@@ -1,8 +1,11 @@
 #include "Script/Tool/Tool_Voice.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <future>
 #include <map>
 #include <vector>
@@ -14,43 +17,84 @@
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/DataFolder.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using EngineList = std::array<std::string, 2>;
 
-// Writes dir/word.wav with the first synthesiser that manages it. Touches
-// only the files and programs it is given: it runs on a worker.
-bool MakeWav(const fs::path& dir, const std::string& word, const EngineList& engines) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  fs::path wav = dir / (word + ".wav");
-  if (fs::exists(wav, ec)) return true;
+// The cache folder, made by the game for itself: a folder (not a link to one)
+// owned by this user, which only this user may write to (a folder of ours
+// that others could write to, say from an earlier version and a loose
+// umask, is closed first). Anything else is refused, so no one can slip a
+// link into it between our checks and the synthesiser's write. Returns ""
+// when there is no such folder.
+std::string CacheFolder() {
+  const std::string dir = DataFolder::Home() + "/VoiceCache";
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (ours && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) ours = ::fchmod(fd, 0700) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!ours) {
+    Log::Write("VoiceCache is not a folder of this game's own; no voices are made");
+    return "";
+  }
+  return dir;
+}
+
+// A new regular file at path, made by us: whatever stood there (a file left
+// by a killed run, or a planted link) is removed, never followed.
+bool CreateFresh(const std::string& path, const std::string& content) {
+  ::unlink(path.c_str());  // removes a link itself, not what it points to
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
+bool IsRegularFile(const std::string& path, off_t* size = nullptr) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (size) *size = st.st_size;
+  return true;
+}
+
+// Makes dir/word.wav with the first synthesiser that manages it. Touches
+// only the folder and programs it is given, so it may run on a worker.
+bool MakeWav(const std::string& dir, const std::string& word, const EngineList& engines) {
+  const std::string wav = dir + "/" + word + ".wav";
+  if (IsRegularFile(wav)) return true;
   for (const std::string& engine : engines) {
     std::string program = Device::FindProgram(engine);
     if (program.empty()) continue;
-    fs::path tmp = dir / (word + ".part.wav");
-    bool ok = false;
-    if (engine.find("text2wave") != std::string::npos) {
-      fs::path text = dir / (word + ".txt");
-      std::ofstream(text) << word << "\n";
-      ok = Device::RunProgram({program, "-o", tmp.string(), text.string()});
-      fs::remove(text, ec);
-    } else {
-      ok = Device::RunProgram({program, "-s", "140", "-w", tmp.string(), "--", word});
+    // The synthesiser writes into a file we made a moment ago in our own
+    // folder, never through whatever someone left at that name.
+    const std::string tmp = dir + "/" + word + ".part.wav";
+    bool ok = CreateFresh(tmp, "");
+    if (ok && engine.find("text2wave") != std::string::npos) {
+      const std::string text = dir + "/" + word + ".txt";
+      ok = CreateFresh(text, word + "\n") && Device::RunProgram({program, "-o", tmp, text});
+      ::unlink(text.c_str());
+    } else if (ok) {
+      ok = Device::RunProgram({program, "-s", "140", "-w", tmp, "--", word});
     }
-    if (ok && fs::exists(tmp, ec) && fs::file_size(tmp, ec) > 44) {
-      fs::rename(tmp, wav, ec);
+    off_t size = 0;
+    if (ok && IsRegularFile(tmp, &size) && size > 44 && ::rename(tmp.c_str(), wav.c_str()) == 0) {
       Log::Write("Voice made by " + engine + ": " + word);
       return true;
     }
-    fs::remove(tmp, ec);
+    ::unlink(tmp.c_str());
   }
   return false;
 }
 
-fs::path CacheDir() { return fs::path(DataFolder::Home()) / "VoiceCache"; }
+EngineList CurrentEngines() { return {Tool_Voice::Engines[0], Tool_Voice::Engines[1]}; }
 
 // Voices being made on a worker, by word.
 std::map<std::string, std::shared_future<bool>>& Making() {
@@ -61,7 +105,6 @@ std::map<std::string, std::shared_future<bool>>& Making() {
 std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
   static std::map<std::string, std::shared_ptr<AudioClip>> made;
   if (auto it = made.find(word); it != made.end()) return it->second;
-  const fs::path dir = CacheDir();
   bool ready = false;
   if (auto it = Making().find(word); it != Making().end()) {
     try {
@@ -70,11 +113,15 @@ std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
     }
     Making().erase(it);
   }
-  if (!ready) MakeWav(dir, word, {Tool_Voice::Engines[0], Tool_Voice::Engines[1]});
+  const std::string dir = CacheFolder();
+  if (dir.empty()) {
+    made[word] = nullptr;
+    return nullptr;
+  }
+  if (!ready) MakeWav(dir, word, CurrentEngines());
   std::shared_ptr<AudioClip> clip;
-  std::error_code ec;
-  fs::path wav = dir / (word + ".wav");
-  if (fs::exists(wav, ec)) clip = Audio::Decode("VoiceCache/" + word, wav.string());
+  const std::string wav = dir + "/" + word + ".wav";
+  if (IsRegularFile(wav)) clip = Audio::Decode("VoiceCache/" + word, wav);
   made[word] = clip;  // a word without any voice stays silent, and is not tried again
   return clip;
 }
@@ -82,13 +129,12 @@ std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
 }  // namespace
 
 void Tool_Voice::Prepare(const std::vector<std::string>& words) {
-  const fs::path dir = CacheDir();
-  const EngineList engines{Engines[0], Engines[1]};
+  std::string dir;
   for (const std::string& word : words) {
     if (!Speakable(word) || Making().count(word) || !Resources::Find("Sound/Voice/" + word).empty()) continue;
-    std::error_code ec;
-    if (fs::exists(dir / (word + ".wav"), ec)) continue;
-    Making()[word] = Jobs::Submit([dir, word, engines] { return MakeWav(dir, word, engines); });
+    if (dir.empty() && (dir = CacheFolder()).empty()) return;
+    if (IsRegularFile(dir + "/" + word + ".wav")) continue;
+    Making()[word] = Jobs::Submit([dir, word, engines = CurrentEngines()] { return MakeWav(dir, word, engines); });
   }
 }
 
