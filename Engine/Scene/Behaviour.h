@@ -11,38 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Flow/Seq.h"
+#include "Engine/Scene/Config.h"
 #include "Engine/Scene/Widget.h"
 
 class Scene;
 class Sprite;
-
-// Reads a behaviour's settings from its scene entry and reports fields it
-// did not consume, so typos in scene files fail loudly.
-class Config {
- public:
-  explicit Config(const nlohmann::json& j, std::string where);
-  bool Has(const std::string& key) const;
-  int Int(const std::string& key, int def);
-  float Float(const std::string& key, float def);
-  bool Bool(const std::string& key, bool def);
-  std::string String(const std::string& key, const std::string& def = "");
-  std::vector<std::string> Strings(const std::string& key);
-  // A list of sprite paths that must hold exactly `count` sprites; each
-  // missing sprite and a wrong count are errors (the entry stays, null).
-  std::vector<std::shared_ptr<Sprite>> Sprites(const std::string& key, size_t count);
-  Vec3 Vector(const std::string& key, Vec3 def);
-  Color ColorValue(const std::string& key, Color def);
-  const nlohmann::json* Raw(const std::string& key);  // marks it consumed
-  // Fields present but never read; each is one error line.
-  std::vector<std::string> Unused() const;
-  const std::string& Where() const { return where_; }
-  std::vector<std::string> errors;
-
- private:
-  nlohmann::json j_;
-  std::string where_;
-  std::vector<std::string> used_;
-};
 
 class Behaviour {
  public:

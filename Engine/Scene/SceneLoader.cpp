@@ -31,29 +31,8 @@ const std::set<std::string> kWidgetFields = {
     "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
     "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment"};
 
-bool ReadVec(const json& v, Vec3& out, bool allowScalar) {
-  if (allowScalar && v.is_number()) {
-    float s = v.get<float>();
-    out = {s, s, 1};
-    return true;
-  }
-  if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-  for (auto& e : v)
-    if (!e.is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : out.z};
-  return true;
-}
-
-bool ReadColor(const json& v, Color& out) {
-  if (v.is_string()) return Color::Parse(v.get<std::string>(), out);
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    for (auto& e : v)
-      if (!e.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
-    return true;
-  }
-  return false;
-}
+bool ReadVec(const json& v, Vec3& out, bool allowScalar) { return Config::ReadVector(v, out, allowScalar); }
+bool ReadColor(const json& v, Color& out) { return Config::ReadColour(v, out); }
 
 // Replaces "{i}" in every string of a subtree (names, texts, handlers) and
 // turns "arg": "{i}" into the number.

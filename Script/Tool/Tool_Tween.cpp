@@ -7,112 +7,21 @@
 
 REGISTER_BEHAVIOUR(Tool_Tween)
 
-using json = nlohmann::json;
-
 namespace {
 
 // Settings records are nested objects in the scene entry; unknown fields are
 // scene errors like everywhere else.
-struct Reader {
-  const json& j;
-  std::string where;
-  std::vector<std::string>& errors;
+const std::initializer_list<const char*> kStyles = {"Addition", "To", "Form", "FormTo", "Shake", "By", "SlowShake"};
 
-  void Check(std::initializer_list<const char*> known) {
-    if (!j.is_object()) {
-      errors.push_back(where + ": must be an object");
-      return;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
-      if (!ok) errors.push_back(where + ": unknown field '" + it.key() + "'");
-    }
-  }
-  const json* Get(const char* key) const {
-    if (!j.is_object() || !j.contains(key)) return nullptr;
-    return &j[key];
-  }
-  void Bool(const char* key, bool& out) {
-    if (auto* v = Get(key)) {
-      if (v->is_boolean()) out = v->get<bool>();
-      else errors.push_back(where + ": '" + key + "' must be true or false");
-    }
-  }
-  void Float(const char* key, float& out) {
-    if (auto* v = Get(key)) {
-      if (v->is_number()) out = v->get<float>();
-      else errors.push_back(where + ": '" + key + "' must be a number");
-    }
-  }
-  void Vector(const char* key, Vec3& out) {
-    if (auto* v = Get(key)) {
-      if (v->is_array() && v->size() >= 2 && v->size() <= 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-          (v->size() == 2 || (*v)[2].is_number())) {
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : 0.0f};
-      } else {
-        errors.push_back(where + ": '" + key + "' must be [x, y] or [x, y, z]");
-      }
-    }
-  }
-  void ColorField(const char* key, Color& out) {
-    if (auto* v = Get(key)) {
-      if (v->is_string() && Color::Parse(v->get<std::string>(), out)) return;
-      if (v->is_array() && v->size() == 4) {
-        bool nums = true;
-        for (auto& e : *v) nums = nums && e.is_number();
-        if (nums) {
-          out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
-          return;
-        }
-      }
-      errors.push_back(where + ": '" + key + "' must be \"#RRGGBB[AA]\" or [r, g, b, a]");
-    }
-  }
-  void String(const char* key, std::string& out) {
-    if (auto* v = Get(key)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else errors.push_back(where + ": '" + key + "' must be a string");
-    }
-  }
-  // An enumeration stored by number, or written by name for readability.
-  template <typename E>
-  void Enum(const char* key, E& out, std::initializer_list<const char*> names) {
-    auto* v = Get(key);
-    if (!v) return;
-    int n = 0;
-    for (const char* name : names) {
-      if ((v->is_number_integer() && v->get<int>() == n) || (v->is_string() && v->get<std::string>() == name)) {
-        out = static_cast<E>(n);
-        return;
-      }
-      ++n;
-    }
-    errors.push_back(where + ": '" + key + "' is not one of its values");
-  }
-  void Curve(const char* key, Ease& out) {
-    auto* v = Get(key);
-    if (!v) return;
-    if (v->is_number_integer() && EaseFromIndex(v->get<int>(), out)) return;
-    if (v->is_string() && EaseFromName(v->get<std::string>(), out)) return;
-    errors.push_back(where + ": '" + key + "' is not a curve");
-  }
-  void Loop(const char* key, LoopType& out) { Enum(key, out, {"none", "loop", "pingPong"}); }
-  void StyleField(const char* key, Tool_Tween::Style& out) {
-    Enum(key, out, {"Addition", "To", "Form", "FormTo", "Shake", "By", "SlowShake"});
-  }
-};
-
-void ReadDef(Reader r, Tool_Tween::TweenSetDef& d) {
-  r.Check({"islocal", "Time", "Mode", "EaseType", "Looptype", "Value", "Form", "To"});
-  r.Bool("islocal", d.islocal);
-  r.Float("Time", d.Time);
-  r.StyleField("Mode", d.Mode);
-  r.Curve("EaseType", d.EaseType);
-  r.Loop("Looptype", d.Looptype);
-  r.Vector("Value", d.Value);
-  r.Vector("Form", d.Form);
-  r.Vector("To", d.To);
+void ReadDef(Config r, Tool_Tween::TweenSetDef& d) {
+  d.islocal = r.Bool("islocal", d.islocal);
+  d.Time = r.Float("Time", d.Time);
+  d.Mode = r.Enum("Mode", d.Mode, kStyles);
+  d.EaseType = r.Curve("EaseType", d.EaseType);
+  d.Looptype = r.Loop("Looptype", d.Looptype);
+  d.Value = r.Vector("Value", d.Value);
+  d.Form = r.Vector("Form", d.Form);
+  d.To = r.Vector("To", d.To);
 }
 
 float Wrap360(float a) {
@@ -139,49 +48,41 @@ Tool_Tween::Tool_Tween() {
 void Tool_Tween::Configure(Config& c) {
   UseOnEnable = c.Bool("UseOnEnable", UseOnEnable);
   DelayTime = c.Float("DelayTime", DelayTime);
-  {
-    json top = json::object();
-    for (const char* k : {"RestStartValue", "RestStartValue_Move", "MyRendererMode"})
-      if (auto* v = c.Raw(k)) top[k] = *v;
-    Reader r{top, c.Where(), c.errors};
-    r.Enum("RestStartValue", RestStartValue, {"None", "OriginalValue", "TweenForm"});
-    r.Enum("RestStartValue_Move", RestStartValue_Move, {"None", "OriginalValue", "TweenForm"});
-    r.Enum("MyRendererMode", MyRendererMode, {"Sprite", "Mesh", "Image", "Text", "Text3D", "None", "CanvasGroup"});
-  }
+  RestStartValue = c.Enum("RestStartValue", RestStartValue, {"None", "OriginalValue", "TweenForm"});
+  RestStartValue_Move = c.Enum("RestStartValue_Move", RestStartValue_Move, {"None", "OriginalValue", "TweenForm"});
+  MyRendererMode = c.Enum("MyRendererMode", MyRendererMode, {"Sprite", "Mesh", "Image", "Text", "Text3D", "None", "CanvasGroup"});
   MoveFlag = c.Bool("MoveFlag", MoveFlag);
   RotationFlag = c.Bool("RotationFlag", RotationFlag);
   ScaleFlag = c.Bool("ScaleFlag", ScaleFlag);
   ColorFlag = c.Bool("ColorFlag", ColorFlag);
-  if (auto* v = c.Raw("MoveSetMode")) ReadDef(Reader{*v, c.Where() + ": MoveSetMode", c.errors}, MoveSetMode);
-  if (auto* v = c.Raw("RotationSetMode")) ReadDef(Reader{*v, c.Where() + ": RotationSetMode", c.errors}, RotationSetMode);
-  if (auto* v = c.Raw("ScaleSetMode")) {
-    Reader r{*v, c.Where() + ": ScaleSetMode", c.errors};
+  if (c.Has("MoveSetMode")) ReadDef(c.Section("MoveSetMode"), MoveSetMode);
+  if (c.Has("RotationSetMode")) ReadDef(c.Section("RotationSetMode"), RotationSetMode);
+  if (c.Has("ScaleSetMode")) {
+    Config r = c.Section("ScaleSetMode");
     auto& s = ScaleSetMode;
-    r.Check({"PingPongOne", "PingPongOneCompleteColse", "UseRatio", "Time", "Mode", "EaseType", "Looptype", "Value", "Form", "To"});
-    r.Bool("PingPongOne", s.PingPongOne);
-    r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
-    r.Bool("UseRatio", s.UseRatio);
-    r.Float("Time", s.Time);
-    r.StyleField("Mode", s.Mode);
-    r.Curve("EaseType", s.EaseType);
-    r.Loop("Looptype", s.Looptype);
-    r.Vector("Value", s.Value);
-    r.Vector("Form", s.Form);
-    r.Vector("To", s.To);
+    s.PingPongOne = r.Bool("PingPongOne", s.PingPongOne);
+    s.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
+    s.UseRatio = r.Bool("UseRatio", s.UseRatio);
+    s.Time = r.Float("Time", s.Time);
+    s.Mode = r.Enum("Mode", s.Mode, kStyles);
+    s.EaseType = r.Curve("EaseType", s.EaseType);
+    s.Looptype = r.Loop("Looptype", s.Looptype);
+    s.Value = r.Vector("Value", s.Value);
+    s.Form = r.Vector("Form", s.Form);
+    s.To = r.Vector("To", s.To);
   }
-  if (auto* v = c.Raw("ColorSetMode")) {
-    Reader r{*v, c.Where() + ": ColorSetMode", c.errors};
+  if (c.Has("ColorSetMode")) {
+    Config r = c.Section("ColorSetMode");
     auto& s = ColorSetMode;
-    r.Check({"PingPongOne", "PingPongOneCompleteColse", "Time", "Mode", "EaseType", "Looptype", "Form", "To", "MaterialType"});
-    r.Bool("PingPongOne", s.PingPongOne);
-    r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
-    r.Float("Time", s.Time);
-    r.StyleField("Mode", s.Mode);
-    r.Curve("EaseType", s.EaseType);
-    r.Loop("Looptype", s.Looptype);
-    r.ColorField("Form", s.Form);
-    r.ColorField("To", s.To);
-    r.String("MaterialType", s.MaterialType);
+    s.PingPongOne = r.Bool("PingPongOne", s.PingPongOne);
+    s.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
+    s.Time = r.Float("Time", s.Time);
+    s.Mode = r.Enum("Mode", s.Mode, kStyles);
+    s.EaseType = r.Curve("EaseType", s.EaseType);
+    s.Looptype = r.Loop("Looptype", s.Looptype);
+    s.Form = r.ColorValue("Form", s.Form);
+    s.To = r.ColorValue("To", s.To);
+    s.MaterialType = r.String("MaterialType", s.MaterialType);
   }
 }
 
