@@ -147,7 +147,7 @@ Seq Main_Game1::QuestionIN() {
   Tween::MoveTo(Q_Area, PicTo, 0.6f);
   co_await Wait(0.2);
   PlaySE("SE_Flip");
-  StartCardTurn("FlipToFrontAni", FlipToFrontAni());
+  StartCardTurn("FlipToFrontAni", TurnCards({0, 1, 2, 3}, true));
   co_await Wait(0.2);
   MyProcess = Process::Question;
   PlayWordVoice();
@@ -173,20 +173,13 @@ void Main_Game1::StartCardTurn(const std::string& name, Seq seq) {
   StartSequence(name, std::move(seq));
 }
 
-Seq Main_Game1::FlipToFrontAni() {
-  for (Widget* card : AnswerBtn) Tween::ScaleTo(card, {1, 0, 1}, 0.2f);
+// A card turns by narrowing to its edge, showing its other face and widening
+// back; these cards turn together.
+Seq Main_Game1::TurnCards(std::vector<int> ids, bool front) {
+  for (int i : ids) Tween::ScaleTo(AnswerBtn[i], {1, 0, 1}, 0.2f);
   co_await Wait(0.2);
-  for (int i = 0; i < 4; ++i) {
-    SetCardFace(i, true);
-    Tween::ScaleTo(AnswerBtn[i], {1, 1, 1}, 0.2f);
-  }
-}
-
-Seq Main_Game1::FlipToBackAni() {
-  for (Widget* card : AnswerBtn) Tween::ScaleTo(card, {1, 0, 1}, 0.2f);
-  co_await Wait(0.2);
-  for (int i = 0; i < 4; ++i) {
-    SetCardFace(i, false);
+  for (int i : ids) {
+    SetCardFace(i, front);
     Tween::ScaleTo(AnswerBtn[i], {1, 1, 1}, 0.2f);
   }
 }
@@ -201,19 +194,6 @@ Seq Main_Game1::AnsewerFlip(int id) {
   }
 }
 
-Seq Main_Game1::LastFlipToBack(int id) {
-  Tween::ScaleTo(AnswerBtn[id], {1, 0, 1}, 0.2f);
-  co_await Wait(0.2);
-  SetCardFace(id, false);
-  Tween::ScaleTo(AnswerBtn[id], {1, 1, 1}, 0.2f);
-}
-
-Seq Main_Game1::OpenOneToFront(int id) {
-  Tween::ScaleTo(AnswerBtn[id], {1, 0, 1}, 0.2f);
-  co_await Wait(0.2);
-  SetCardFace(id, true);
-  Tween::ScaleTo(AnswerBtn[id], {1, 1, 1}, 0.2f);
-}
 
 // ---- Answers --------------------------------------------------------------
 
@@ -227,7 +207,7 @@ void Main_Game1::AnswerCheck(int InputId) {
 
 Seq Main_Game1::AnswerResultShow(int InputID) {
   if (NowTime > 0) StartSequence("AnsewerFlip", AnsewerFlip(InputID));
-  else StartCardTurn("FlipToBackAni", FlipToBackAni());
+  else StartCardTurn("FlipToBackAni", TurnCards({0, 1, 2, 3}, false));
   co_await Wait(0.3);
   if (AnsResult >= 1) {
     ShowRight();
@@ -236,22 +216,22 @@ Seq Main_Game1::AnswerResultShow(int InputID) {
     co_await Wait(0.5);
     Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
     co_await Wait(0.1);
-    StartSequence("LastFlipToBack", LastFlipToBack(InputID));
+    StartSequence("LastFlipToBack", TurnCards({InputID}, false));
     AddScore->SetActive(false);
   } else {
     ShowWrong();
     co_await Wait(0.4);
-    if (NowTime > 0) StartSequence("LastFlipToBack", LastFlipToBack(InputID));
+    if (NowTime > 0) StartSequence("LastFlipToBack", TurnCards({InputID}, false));
     co_await Wait(0.3);
     Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
-    StartSequence("OpenOneToFront", OpenOneToFront(AnswerId));
+    StartSequence("OpenOneToFront", TurnCards({AnswerId}, true));
     co_await Wait(0.3);
     PlayWordVoice();
     Tween::ScaleTo(AnswerBtn[AnswerId], {1.1f, 1.1f, 1}, 0.2f);
     co_await Wait(0.2);
     Tween::ScaleTo(AnswerBtn[AnswerId], {1, 1, 1}, 0.2f);
     co_await Wait(1.0);
-    StartSequence("LastFlipToBack", LastFlipToBack(AnswerId));
+    StartSequence("LastFlipToBack", TurnCards({AnswerId}, false));
   }
   co_await NextOrFinish();
 }

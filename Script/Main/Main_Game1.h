@@ -40,11 +40,8 @@ class Main_Game1 : public QuizRound {
   Seq AnswerResultShow(int InputID);
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);
-  Seq FlipToFrontAni();
-  Seq FlipToBackAni();
+  Seq TurnCards(std::vector<int> ids, bool front);
   Seq AnsewerFlip(int id);
-  Seq LastFlipToBack(int id);
-  Seq OpenOneToFront(int id);
   void SetCardFace(int id, bool front);
 
   // Scene widgets
