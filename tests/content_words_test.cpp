@@ -109,7 +109,8 @@ class ScriptChecker {
   }
   // Characters of `text` that do not belong in a traditional (TW) column.
   std::string NotTraditional(const std::string& text) const {
-    return Diff(s2t_, text, {U'床'});  // s2t gives the old variant 牀; Taiwan writes 床
+    // s2t gives the old variants 牀 and 喫; Taiwan writes 床 and 吃
+    return Diff(s2t_, text, {U'床', U'吃'});
   }
   // Characters of `text` that do not belong in a simplified (CN) column.
   std::string NotSimplified(const std::string& text) const { return Diff(t2s_, text, {}); }
@@ -220,7 +221,8 @@ TEST(WordLintSelfCheck, ScriptCheckerTellsTheScriptsApart) {
   ScriptChecker cc;
   ASSERT_TRUE(cc.Ready()) << opencc_error();
   EXPECT_EQ(cc.NotTraditional("馬鈴薯"), "");
-  EXPECT_EQ(cc.NotTraditional("床"), "");  // allowed variant
+  EXPECT_EQ(cc.NotTraditional("床"), "");  // allowed variants
+  EXPECT_EQ(cc.NotTraditional("吃東西"), "");
   EXPECT_EQ(cc.NotTraditional("西红柿"), "红");
   EXPECT_EQ(cc.NotTraditional("面包"), "面");
   EXPECT_EQ(cc.NotSimplified("土豆"), "");

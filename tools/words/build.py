@@ -77,6 +77,61 @@ def emoji_file(emoji, index):
     return os.path.join(EMOJI, index[key])
 
 
+# Pictures the package has nothing right for, made from its parts with
+# ImageMagick: name -> list of (emoji, size in pixels, x, y) laid on a clear
+# 256 x 256 canvas in order, or a recipe of its own below.
+COMPOSED = {
+    # a body of water under a row of waves, not the single wave a child calls "wave"
+    'sea': None,
+    # the fork without the knife beside it
+    'fork': None,
+    # a bearded sailor under the skull flag, with his parrot
+    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧔', 170, 30, 80), ('🦜', 100, 150, 100)],
+    # the red circle of "red", made pink
+    'pink': None,
+}
+
+
+def compose_picture(name, index, dst):
+    """Writes the composed picture `name` to dst; returns why it failed, or ''."""
+    if name not in COMPOSED:
+        return f'no recipe {name!r} in COMPOSED'
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, 'out.png')
+        if name == 'fork':
+            src = emoji_file('🍴', index)
+            # the fork is the left half of "fork and knife"; centred again
+            cmd = ['convert', src, '-crop', '128x256+0+0', '+repage', '-background', 'none',
+                   '-gravity', 'center', '-extent', '256x256', png]
+        elif name == 'pink':
+            src = emoji_file('🔴', index)
+            cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]
+        elif name == 'sea':
+            wave = emoji_file('🌊', index)
+            cmd = ['convert', '-size', '256x256', 'xc:none',
+                   '(', '-size', '228x150', 'gradient:#5fc3ff-#1257b8',
+                   '(', '-size', '228x150', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,149 40,40', ')',
+                   '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', ')',
+                   '-compose', 'over', '-geometry', '+14+90', '-composite']
+            for x, y in ((4, 30), (82, 24), (160, 30)):
+                cmd += ['(', wave, '-resize', '92x92', ')', '-geometry', f'+{x}+{y}', '-composite']
+            cmd += ['-fill', 'rgba(255,255,255,0.55)', '-draw', 'roundrectangle 40,170 120,178 4,4',
+                    '-draw', 'roundrectangle 140,200 220,208 4,4', png]
+        else:
+            cmd = ['convert', '-size', '256x256', 'xc:none']
+            for emoji, size, x, y in COMPOSED[name]:
+                src = emoji_file(emoji, index)
+                if src is None:
+                    return f'no picture for {emoji}'
+                cmd += ['(', src, '-resize', f'{size}x{size}', ')', '-geometry', f'{x:+d}{y:+d}', '-composite']
+            cmd.append(png)
+        if any(part is None for part in cmd):
+            return 'a part of the recipe is missing from the package'
+        subprocess.run(cmd, check=True)
+        subprocess.run(['cwebp', '-quiet', '-q', '85', '-alpha_q', '100', png, '-o', dst], check=True)
+    return ''
+
+
 def build_pictures(words):
     if not os.path.isdir(EMOJI):
         sys.exit('the emoji package is missing: run tools/words/setup-content')
@@ -91,11 +146,16 @@ def build_pictures(words):
         if w not in emoji:
             missing.append(f'{w}: not in emoji_map.tsv')
             continue
+        dst = os.path.join(PICTURES, w + '.webp')
+        if emoji[w].startswith('compose:'):
+            why = compose_picture(emoji[w][len('compose:'):], index, dst)
+            if why:
+                missing.append(f'{w}: {why}')
+            continue
         src = emoji_file(emoji[w], index)
         if src is None:
             missing.append(f'{w}: no picture for {emoji[w]}')
             continue
-        dst = os.path.join(PICTURES, w + '.webp')
         size = subprocess.run(['identify', '-format', '%w %h', src], capture_output=True,
                               text=True, check=True).stdout.split()
         if size == [str(PICTURE_SIZE)] * 2:
