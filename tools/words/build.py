@@ -41,6 +41,7 @@ MARGIN_SECONDS = 0.02   # kept around the speech so soft consonants keep their e
 VORBIS_QUALITY = 2
 SPEED = 0.85           # festival's speech rate; below 1 is slower
 SLOW_TEMPO = 0.7       # the slow voice: this share of the voice's pace, pitch kept
+CLICK_JUMP = 6000      # a jump between two samples (of 32768) that speech never makes
 
 
 def read_table(path, columns):
@@ -237,12 +238,51 @@ def speech_span(path):
     return first / channels / rate, (last + 1) / channels / rate
 
 
+def declick(path):
+    """Mends the clicks festival's HTS voice leaves in a few words ("sneeze",
+    "umbrella"): a jump between two samples far beyond anything speech does,
+    often driven to full scale. The few milliseconds around such jumps are
+    bridged by a straight line from the sample before to the sample after.
+    Returns how many clicks were mended."""
+    with wave.open(path, 'rb') as w:
+        params = w.getparams()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    if params.nchannels != 1 or params.sampwidth != 2 or len(samples) < 3:
+        return 0
+    rate = params.framerate
+    jumps = sorted(abs(samples[i] - samples[i - 1]) for i in range(1, len(samples)))
+    limit = max(CLICK_JUMP, 4 * jumps[int(len(jumps) * 0.99)])
+    hits = [i for i in range(1, len(samples)) if abs(samples[i] - samples[i - 1]) > limit]
+    if not hits:
+        return 0
+    gap, pad = int(0.010 * rate), int(0.0015 * rate)
+    regions = []
+    for i in hits:
+        if regions and i - regions[-1][1] <= gap:
+            regions[-1][1] = i
+        else:
+            regions.append([i, i])
+    for a, b in regions:
+        a, b = max(a - pad, 1), min(b + pad, len(samples) - 2)
+        left, right = samples[a - 1], samples[b + 1]
+        for k in range(a, b + 1):
+            t = (k - a + 1) / (b - a + 2)
+            samples[k] = int(round(left + (right - left) * t))
+    with wave.open(path, 'wb') as w:
+        w.setparams(params)
+        w.writeframes(samples.tobytes())
+    return len(regions)
+
+
 def finish(raw, dst):
-    """Trims the silence, sets the loudness, resamples and encodes one clip."""
+    """Trims the silence, mends clicks, sets the loudness, resamples and encodes one clip."""
     trimmed = raw[:-4] + '.trim.wav'
     start, end = speech_span(raw)
     subprocess.run(['sox', raw, '-c', '1', trimmed, 'trim', f'{start:.4f}', f'={end:.4f}'],
                    check=True)
+    clicks = declick(trimmed)
+    if clicks:
+        print(f'{os.path.basename(dst)}: {clicks} click(s) mended')
     rms, peak = level(trimmed)
     gain = min(TARGET_RMS_DB - rms, PEAK_CEILING_DB - peak)
     subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst,
