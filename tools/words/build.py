@@ -86,10 +86,12 @@ COMPOSED = {
     'sea': None,
     # the fork without the knife beside it
     'fork': None,
-    # a bearded sailor under the skull flag, with his parrot
-    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧔', 170, 30, 80), ('🦜', 100, 150, 100)],
+    # a sailor under the skull flag, with a parrot (no beard: "beard" is a word)
+    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100)],
     # the red circle of "red", made pink
     'pink': None,
+    # the arrow of the arrow key, without the square around it ("square" is a word too)
+    'arrow': None,
 }
 
 
@@ -107,6 +109,15 @@ def compose_picture(name, index, dst):
         elif name == 'pink':
             src = emoji_file('🔴', index)
             cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]
+        elif name == 'arrow':
+            src = emoji_file('➡️', index)
+            mask = os.path.join(tmp, 'mask.png')
+            subprocess.run(['convert', src, '-alpha', 'off', '-colorspace', 'HSL', '-channel', 'B', '-separate',
+                            '+channel', '-threshold', '80%', '-morphology', 'Open', 'Disk:2', mask], check=True)
+            cmd = ['convert', src, '-alpha', 'off', mask, '-compose', 'CopyOpacity', '-composite', '-compose', 'over',
+                   '-channel', 'RGB', '-colorspace', 'Gray', '-level', '55%,100%', '+level-colors', '#d94e00,#ffb347',
+                   '+channel', '-trim', '+repage', '-resize', '220x220', '-background', 'none', '-gravity', 'center',
+                   '-extent', '256x256', png]
         elif name == 'sea':
             wave = emoji_file('🌊', index)
             cmd = ['convert', '-size', '256x256', 'xc:none',
