@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <opencc/opencc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +352,16 @@ class SdlMedia : public ::testing::Test {
     EXPECT_GE(seconds, 0.2) << files[0];
     EXPECT_LE(seconds, 3.0) << files[0];
   }
+
+  // RMS loudness of a decoded clip in dB of full scale.
+  static double LoudnessDb(const fs::path& file) {
+    const auto clip = Audio::Decode(file.stem().string(), file.string());
+    if (!clip || !clip->Decoded() || !clip->Samples() || clip->Samples()->data.empty()) return -200;
+    double sum = 0;
+    for (int16_t v : clip->Samples()->data) sum += static_cast<double>(v) * v;
+    const double rms = std::sqrt(sum / clip->Samples()->data.size()) / 32768.0;
+    return 20 * std::log10(std::max(rms, 1e-10));
+  }
 };
 
 TEST_F(SdlMedia, EveryStageAndListeningWordHasAPicture) {
@@ -383,6 +395,18 @@ TEST_F(SdlMedia, EveryStageWordHasItsSlowVoice) {
 TEST_F(SdlMedia, EveryShippedVoiceDecodesAndHasASaneLength) {
   for (const auto& e : fs::directory_iterator(kRes / "Sound" / "Voice"))
     ExpectClip(e.path().parent_path(), e.path().stem().string());
+}
+
+// Every word sounds about as loud as the others: the voices are levelled to
+// -18 dBFS unless a peak stops them a little short, so a clip far below
+// that is quiet to a child beside its neighbours, or a click held it down.
+TEST_F(SdlMedia, EveryVoiceIsAboutAsLoudAsTheOthers) {
+  for (const char* folder : {"Voice", "VoiceSlow"})
+    for (const auto& e : fs::directory_iterator(kRes / "Sound" / folder)) {
+      const double db = LoudnessDb(e.path());
+      EXPECT_GE(db, -24.0) << e.path() << " is too quiet";
+      EXPECT_LE(db, -15.0) << e.path() << " is too loud";
+    }
 }
 
 TEST_F(SdlMedia, EveryLetterHasItsName) {
