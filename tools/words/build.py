@@ -80,14 +80,17 @@ def emoji_file(emoji, index):
 
 # Pictures the package has nothing right for, made from its parts with
 # ImageMagick: name -> list of (emoji, size in pixels, x, y) laid on a clear
-# 256 x 256 canvas in order, or a recipe of its own below.
+# 256 x 256 canvas in order (('draw', ImageMagick drawing options) draws on
+# what is there), or None for a recipe of its own in compose_picture.
 COMPOSED = {
     # a body of water under a row of waves, not the single wave a child calls "wave"
     'sea': None,
     # the fork without the knife beside it
     'fork': None,
-    # a sailor under the skull flag, with a parrot (no beard: "beard" is a word)
-    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100)],
+    # a sailor with an eye patch under the skull flag, with a parrot (no beard: "beard" is a word)
+    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100),
+               ('draw', ['-stroke', '#222222', '-strokewidth', '5', '-draw', 'line 52,150 160,128',
+                         '-stroke', 'none', '-fill', '#222222', '-draw', 'ellipse 90,166 17,15 0,360'])],
     # the red circle of "red", made pink
     'pink': None,
     # the arrow of the arrow key, without the square around it ("square" is a word too)
@@ -131,7 +134,11 @@ def compose_picture(name, index, dst):
                     '-draw', 'roundrectangle 140,200 220,208 4,4', png]
         else:
             cmd = ['convert', '-size', '256x256', 'xc:none']
-            for emoji, size, x, y in COMPOSED[name]:
+            for part in COMPOSED[name]:
+                if part[0] == 'draw':
+                    cmd += part[1]
+                    continue
+                emoji, size, x, y = part
                 src = emoji_file(emoji, index)
                 if src is None:
                     return f'no picture for {emoji}'
