@@ -373,6 +373,27 @@ TEST_F(SdlMedia, EveryStageAndListeningWordHasAPicture) {
   for (const auto& w : words) ExpectPicture(w);
 }
 
+// Words that left the lists may still be in a player's notebook, which shows
+// their picture and plays their voice. One that comes back into a stage is
+// taken out of the table.
+TEST_F(SdlMedia, RetiredWordsKeepTheirPicturesAndVoicesForOldNotebooks) {
+  std::set<std::string> listed;
+  for (int n = 1; n <= kStages; ++n)
+    for (const auto& l : ReadStage(n)) listed.insert(l.en);
+  std::istringstream in(ReadFile(fs::path(PIMO_SOURCE_DIR) / "tools" / "words" / "retired.tsv"));
+  std::string w;
+  int count = 0;
+  while (std::getline(in, w)) {
+    if (w.empty() || w[0] == '#') continue;
+    ++count;
+    EXPECT_FALSE(listed.count(w)) << w << " is a stage word again: take it out of retired.tsv";
+    ExpectPicture(w);
+    ExpectClip(kRes / "Sound" / "Voice", w);
+    ExpectClip(kRes / "Sound" / "VoiceSlow", w);
+  }
+  EXPECT_GT(count, 0);
+}
+
 TEST_F(SdlMedia, EveryShippedPictureDecodes) {
   for (const auto& e : fs::directory_iterator(kRes / "LoadImage" / "word")) {
     ASSERT_GT(fs::file_size(e.path()), 0u) << e.path();

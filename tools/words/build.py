@@ -41,7 +41,8 @@ MARGIN_SECONDS = 0.02   # kept around the speech so soft consonants keep their e
 VORBIS_QUALITY = 2
 SPEED = 0.85           # festival's speech rate; below 1 is slower
 SLOW_TEMPO = 0.7       # the slow voice: this share of the voice's pace, pitch kept
-CLICK_JUMP = 6000      # a jump between two samples (of 32768) that speech never makes
+CLICK_JUMP = 20000     # a jump between two samples (of 32768) that speech never makes: the
+                       # sharpest consonant of the 540 words jumps 16000, the clicks 24000 and more
 
 
 def read_table(path, columns):
@@ -68,6 +69,10 @@ def all_words():
                 w = line.split('\t')[0]
                 if w not in words:
                     words.append(w)
+    # words that left the lists keep their pictures and voices for old notebooks
+    for row in read_table(os.path.join(HERE, 'retired.tsv'), 1):
+        if row[0] not in words:
+            words.append(row[0])
     return words
 
 
