@@ -100,6 +100,10 @@ COMPOSED = {
     'pink': None,
     # the arrow of the arrow key, without the square around it ("square" is a word too)
     'arrow': None,
+    # a pair for a plural word, the second one a little behind the first
+    'shoes': [('👟', 170, 70, 30), ('👟', 170, 10, 80)],
+    'high heels': [('👠', 170, 76, 28), ('👠', 170, 10, 78)],
+    'boots': [('👢', 160, 84, 30), ('👢', 160, 16, 70)],
 }
 
 
