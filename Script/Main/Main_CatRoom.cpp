@@ -17,7 +17,6 @@ REGISTER_BEHAVIOUR(Main_CatRoom)
 
 namespace {
 AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-const char* ProcessName(Main_CatRoom::Process p) { return p == Main_CatRoom::Process::Standby ? "Standby" : "wait"; }
 std::string BuyKey(int n) { return "BuyItem" + std::to_string(n); }
 // Where the back button stays on wide screens: this far in from the left edge.
 constexpr float kBackFromLeft = 133;
@@ -149,10 +148,6 @@ void Main_CatRoom::SetDecoName() {
   else if (lan == 0) CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
 }
 
-void Main_CatRoom::PlaySE(const std::string& name) {
-  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
-}
-
 void Main_CatRoom::RestartReaction() {
   StopSequence("CatReaction");
   StartSequence("CatReaction", CatReaction());
@@ -191,7 +186,7 @@ Seq Main_CatRoom::CatReaction() {
 }
 
 void Main_CatRoom::TapItem(int ItemNum) {
-  if (MyProcess != Process::Standby || ItemNum < 0 || ItemNum >= kHats) return;
+  if (!Standby() || ItemNum < 0 || ItemNum >= kHats) return;
   MyProcess = Process::wait;
   PlaySE("SE_OK");
   if (Prefs::GetInt(BuyKey(ItemNum), 0) == 1) {
@@ -214,7 +209,7 @@ void Main_CatRoom::TapItem(int ItemNum) {
 }
 
 void Main_CatRoom::TapYesToBuy() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   if (MoneyUI->CostMoney(ItemPrice[CurTapNum], false)) {
     // The hat and its payment are one save: never coins paid for a hat
@@ -234,7 +229,7 @@ void Main_CatRoom::TapYesToBuy() {
 }
 
 void Main_CatRoom::TapNO() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
   MessageBox->CloseMessage();
@@ -254,7 +249,7 @@ void Main_CatRoom::AutoChangeClothAfterBought() {
 }
 
 void Main_CatRoom::ExitToMenu() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   Prefs::SetInt("CatDeco", CurDecoNum);
   PlaySE("SE_Flip");
@@ -263,9 +258,7 @@ void Main_CatRoom::ExitToMenu() {
 }
 
 Seq Main_CatRoom::OutScene() {
-  blackfade->FadeOut(0.5f);
-  co_await Wait(0.5);
-  SceneManager::Get().LoadScene("Scene_Empty");
+  co_await Leave(blackfade, 0.5, "Scene_Empty");
 }
 
 void Main_CatRoom::DescribeState(nlohmann::json& j) const {

@@ -14,7 +14,6 @@ class UI_Money;
 class Main_CatRoom : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  enum class Process { wait = 0, Standby = 1 };
   static constexpr int kHats = 33;
 
   Main_CatRoom();
@@ -29,14 +28,12 @@ class Main_CatRoom : public Screen {
   void AutoChangeClothAfterBought();
   void ExitToMenu();
 
-  Process MyProcess = Process::wait;
   int CurDecoNum = 0;
   int CurTapNum = 0;
   bool IsBoutght = false;
   std::array<int, kHats> ItemPrice{};
 
   AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
   UI_BlackFadeInOut* blackfade = nullptr;
   std::array<Widget*, kHats> LockItems{};
   std::array<Widget*, kHats> ItemNames{};
@@ -65,7 +62,6 @@ class Main_CatRoom : public Screen {
   void ShowCatDeco();
   void SetDecoName();
   void RestartReaction();
-  void PlaySE(const std::string& name);
   Seq InScene();
   Seq CatReaction();
   Seq OutScene();

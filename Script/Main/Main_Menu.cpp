@@ -48,7 +48,6 @@ const ModeRow* RowOfMode(int gameMode) {
   return nullptr;
 }
 
-const char* ProcessName(Main_Menu::Process p) { return p == Main_Menu::Process::Standby ? "Standby" : "wait"; }
 }  // namespace
 
 Main_Menu::Main_Menu() {
@@ -231,14 +230,10 @@ Seq Main_Menu::ReadyTimer() {
 
 void Main_Menu::Update() {
   if (!ready_) return;
-  if (Input::BackPressed() && !isMenu && MyProcess == Process::Standby) {
+  if (Input::BackPressed() && !isMenu && Standby()) {
     MyProcess = Process::wait;
     SceneManager::Get().LoadScene("Scene_Title");
   }
-}
-
-void Main_Menu::PlaySE(const std::string& name) {
-  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
 }
 
 void Main_Menu::StopMapSequences() {
@@ -313,7 +308,7 @@ void Main_Menu::checkArrow() {
 // ---- Page change ------------------------------------------------------------
 
 void Main_Menu::tapMapR() {
-  if (MyProcess != Process::Standby || GameData::CurMap >= 8) return;
+  if (!Standby() || GameData::CurMap >= 8) return;
   MyProcess = Process::wait;
   ShineObj->SetActive(false);
   GameData::CurMap += 1;
@@ -327,7 +322,7 @@ void Main_Menu::tapMapR() {
 }
 
 void Main_Menu::tapMapL() {
-  if (MyProcess != Process::Standby || GameData::CurMap <= 1) return;
+  if (!Standby() || GameData::CurMap <= 1) return;
   MyProcess = Process::wait;
   ShineObj->SetActive(false);
   GameData::CurMap -= 1;
@@ -377,7 +372,7 @@ Seq Main_Menu::MovePointsOpenNew() {
 // ---- Start menu -------------------------------------------------------------
 
 void Main_Menu::OpenStartMenu(int Num) {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Press2");
   GameData::CurStage = Num + 5 * GameData::CurMap - 5;
@@ -420,7 +415,7 @@ void Main_Menu::SetDiffcultUI() {
 }
 
 void Main_Menu::TapLevel(int Level) {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   PlaySE("SE_Tap");
   MyProcess = Process::wait;
   if (Level >= 1 && Level <= 4) {
@@ -436,7 +431,7 @@ void Main_Menu::TapLevel(int Level) {
 }
 
 void Main_Menu::CloseStartMenu() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_close");
   Tween::Stop(StartObj, TweenKind::Scale);
@@ -454,7 +449,7 @@ void Main_Menu::CloseStartMenu() {
 // ---- Leaving ----------------------------------------------------------------
 
 void Main_Menu::PlayGame() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   GameData::ifGetNewStar = false;
   TempOldStageStar = GameData::StageStarSum(GameData::CurStage);
@@ -467,8 +462,7 @@ void Main_Menu::PlayGame() {
 }
 
 Seq Main_Menu::OutScene() {
-  blackfade->FadeOut(0.5f);
-  co_await Wait(0.5);
+  co_await FadeAway(blackfade, 0.5);
   switch (WhereToGo) {
     case 1:
       SceneManager::Get().LoadScene("Scene_Loading");
@@ -488,7 +482,7 @@ Seq Main_Menu::OutScene() {
 }
 
 void Main_Menu::TapToPlayerData() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   WhereToGo = 3;
   PlaySE("SE_Press2");
@@ -497,7 +491,7 @@ void Main_Menu::TapToPlayerData() {
 }
 
 void Main_Menu::TapToCatRoom() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   WhereToGo = 5;
   PlaySE("SE_Press2");
@@ -506,7 +500,7 @@ void Main_Menu::TapToCatRoom() {
 }
 
 void Main_Menu::TapToWrongBook() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   WhereToGo = 2;
   PlaySE("SE_Press2");
@@ -515,7 +509,7 @@ void Main_Menu::TapToWrongBook() {
 }
 
 void Main_Menu::TapTeachView() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   StopCatGoSleep();
   CancelInvoke("Snore");
@@ -683,7 +677,7 @@ void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {0, 280, 0}, 0.5f).Se
 void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {0, 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
 
 void Main_Menu::OpenGameOption() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Press2");
   isMenu = true;
@@ -694,7 +688,7 @@ void Main_Menu::OpenGameOption() {
 }
 
 void Main_Menu::CloseGameOption() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
   GameOption->SetActive(false);
@@ -731,7 +725,7 @@ void Main_Menu::checkFBReward() {
 }
 
 void Main_Menu::TapFBReward() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   if (Prefs::GetInt("GotFBMoney", 0) == 1) {
     FBRewardBtn->SetActive(false);
@@ -750,7 +744,7 @@ void Main_Menu::TapFBReward() {
 }
 
 void Main_Menu::TapYes() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   Prefs::SetInt("GotFBMoney", 1);
   MyMessage->CloseMessage();
@@ -772,7 +766,7 @@ void Main_Menu::ShowExitView() {
 void Main_Menu::closeExitView() { IfExitView->SetActive(false); }
 
 void Main_Menu::ExitApp() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   Log::Write("ExitAPP");
   Device::Quit();

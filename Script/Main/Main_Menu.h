@@ -33,7 +33,6 @@ class Main_Menu : public Screen {
   static inline int& TempOldStageStar = GameData::TempOldStageStar;
   static inline int& TempNewStageStar = GameData::TempNewStageStar;
 
-  enum class Process { wait = 0, Standby = 1 };
 
   // Stage map controls
   void tapMapR();
@@ -70,7 +69,6 @@ class Main_Menu : public Screen {
   void StopCatGoSleep();  // cancels it
   void CatJumpAni();
 
-  Process MyProcess = Process::wait;
   int WhereToGo = 0;
   int LastStage = 1;
   bool RorL = true;
@@ -82,7 +80,6 @@ class Main_Menu : public Screen {
   Vec3 JumpFrom{0, 0, 0};
   Vec3 JumpTo{0, 188, 0};
 
-  AudioPlayer* SE_AudioPlayer = nullptr;
   AudioPlayer* BG_AudioPlayer = nullptr;
   UI_BlackFadeInOut* blackfade = nullptr;
   UI_TeachView* TeachView = nullptr;
@@ -143,7 +140,6 @@ class Main_Menu : public Screen {
   Widget* NewDownBtnAll = nullptr;
 
  private:
-  void PlaySE(const std::string& name);
   void SetStageNum();
   void LoadMapStageData();
   void PlacePoints();

@@ -136,12 +136,8 @@ Seq Main_Title::InScene() {
   MyProcess = Process::Standby;
 }
 
-void Main_Title::PlaySE(const std::string& name) {
-  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
-}
-
 void Main_Title::StartToMenu() {
-  if (MyProcess != Process::Standby || !GameData::InitialLoad) return;
+  if (!Standby() || !GameData::InitialLoad) return;
   MyProcess = Process::wait;
   PlaySE("SE_PressStart");
   if (Profiles::List().size() > 1) {
@@ -169,14 +165,12 @@ void Main_Title::ChooseProfile(int id) {
 }
 
 void Main_Title::OpenProfileEdit() {
-  if (MyProcess != Process::Standby || ProfileEdit->Shown()) return;
+  if (!Standby() || ProfileEdit->Shown()) return;
   ProfileEdit->Open();
 }
 
 Seq Main_Title::ToMenu() {
-  BlackFade->FadeOut(0.8f);
-  co_await Wait(0.8);
-  SceneManager::Get().LoadScene("Scene_Empty");
+  co_await Leave(BlackFade, 0.8, "Scene_Empty");
 }
 
 void Main_Title::Update() {
@@ -188,7 +182,7 @@ void Main_Title::Update() {
     ProfileChooser->Hide();
     ProfileBtn->SetActive(true);
     MyProcess = Process::Standby;
-  } else if (MyProcess == Process::Standby) {
+  } else if (Standby()) {
     Device::Quit();
   }
 }
@@ -198,7 +192,7 @@ void Main_Title::Update() {
 void Main_Title::TapTest() { Test = true; }
 
 void Main_Title::OpenSview() {
-  if (MyProcess != Process::Standby || !Test) return;
+  if (!Standby() || !Test) return;
   ShowTestInfo();
   Sview->SetActive(true);
 }
@@ -234,7 +228,7 @@ void Main_Title::TestResetAll() {
 }
 
 void Main_Title::DescribeState(nlohmann::json& j) const {
-  j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
+  j["MyProcess"] = ProcessName(MyProcess);
   j["Test"] = Test;
   j["Profiles"] = Profiles::List().size();
 }

@@ -17,7 +17,6 @@ class Main_Title : public Screen {
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  enum class Process { wait = 0, Standby = 1 };
 
   void StartToMenu();
   void TapTest();
@@ -35,8 +34,6 @@ class Main_Title : public Screen {
   void ScreenFit();
   void GetOldVersionLastStage();
 
-  Process MyProcess = Process::wait;
-  AudioPlayer* SE_AudioPlayer = nullptr;
   AudioPlayer* BG_AudioPlayer = nullptr;
   UI_BlackFadeInOut* BlackFade = nullptr;
   Widget* BG = nullptr;
@@ -58,7 +55,6 @@ class Main_Title : public Screen {
   bool Test = false;
 
  private:
-  void PlaySE(const std::string& name);
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();

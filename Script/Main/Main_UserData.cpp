@@ -120,20 +120,18 @@ void Main_UserData::ScreenFit() {
 }
 
 void Main_UserData::ExitToMenu() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
-  if (auto clip = Resources::LoadClip("Sound/SE/SE_Flip")) SE_AudioPlayer->PlayOneShot(clip);
+  PlaySE("SE_Flip");
   StopAllSequences();
   StartSequence("OutScene", OutScene());
 }
 
 Seq Main_UserData::OutScene() {
-  blackfade->FadeOut(0.5f);
-  co_await Wait(0.5);
-  SceneManager::Get().LoadScene("Scene_Empty");
+  co_await Leave(blackfade, 0.5, "Scene_Empty");
 }
 
 void Main_UserData::DescribeState(nlohmann::json& j) const {
-  j["MyProcess"] = MyProcess == Process::Standby ? "Standby" : "wait";
+  j["MyProcess"] = ProcessName(MyProcess);
   j["CurDecoNum"] = CurDecoNum;
 }

@@ -10,7 +10,6 @@ class UI_Money;
 class Main_UserData : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  enum class Process { wait = 0, Standby = 1 };
 
   Main_UserData();
   void Awake() override;
@@ -22,7 +21,6 @@ class Main_UserData : public Screen {
   // "0%" and "100%" without decimals, everything between with one.
   static std::string CompleteText(int stars);
 
-  Process MyProcess = Process::wait;
   int CurDecoNum = 0;
   Widget* StarNumM1 = nullptr;
   Widget* StarNumM2 = nullptr;
@@ -43,7 +41,6 @@ class Main_UserData : public Screen {
   UI_BlackFadeInOut* blackfade = nullptr;
   Widget* CatAreaPos = nullptr;
   AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
 
  private:
   void ScreenFit();

@@ -18,7 +18,6 @@ REGISTER_BEHAVIOUR(Main_WrongWord)
 
 namespace {
 AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-const char* ProcessName(Main_WrongWord::Process p) { return p == Main_WrongWord::Process::Standby ? "Standby" : "wait"; }
 }  // namespace
 
 Main_WrongWord::Main_WrongWord() {
@@ -123,12 +122,8 @@ void Main_WrongWord::LoadWord() {
   MyProcess = Process::Standby;
 }
 
-void Main_WrongWord::PlaySE(const std::string& name) {
-  if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
-}
-
 void Main_WrongWord::PageR() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
   if (CurPage < MaxPage) {
@@ -139,7 +134,7 @@ void Main_WrongWord::PageR() {
 }
 
 void Main_WrongWord::PageL() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
   if (CurPage > 1) {
@@ -160,7 +155,7 @@ void Main_WrongWord::TapRowSlow(int row) {
 }
 
 void Main_WrongWord::TapWord(Widget* ThisWord) {
-  if (MyProcess != Process::Standby || !ThisWord) return;
+  if (!Standby() || !ThisWord) return;
   MyProcess = Process::wait;
   StopAllSequences();
   PlaySE("SE_Tap");
@@ -168,7 +163,7 @@ void Main_WrongWord::TapWord(Widget* ThisWord) {
 }
 
 void Main_WrongWord::TapWordSlow(Widget* ThisWord) {
-  if (MyProcess != Process::Standby || !ThisWord) return;
+  if (!Standby() || !ThisWord) return;
   MyProcess = Process::wait;
   StopAllSequences();
   PlaySE("SE_Tap");
@@ -220,7 +215,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
 }
 
 void Main_WrongWord::OpenMode() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   if (WrongWordData::WrongWord.EnglishList.size() >= 10) {
     ModeView->SetActive(true);
@@ -234,7 +229,7 @@ void Main_WrongWord::OpenMode() {
 }
 
 void Main_WrongWord::CloseMode() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   ModeView->SetActive(false);
   // Grows again from nothing next time.
   ModeItem->localScale = GameData::Size0;
@@ -242,7 +237,7 @@ void Main_WrongWord::CloseMode() {
 }
 
 void Main_WrongWord::PlayGame(int GameMode) {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   GameData::WWGameMode = GameMode;
   GameData::IfPLayWrongWord = true;
@@ -253,7 +248,7 @@ void Main_WrongWord::PlayGame(int GameMode) {
 }
 
 void Main_WrongWord::ExitToMenu() {
-  if (MyProcess != Process::Standby) return;
+  if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
   StopAllSequences();
@@ -261,9 +256,7 @@ void Main_WrongWord::ExitToMenu() {
 }
 
 Seq Main_WrongWord::OutScene() {
-  blackfade->FadeOut(0.5f);
-  co_await Wait(0.5);
-  SceneManager::Get().LoadScene(IfGoGame ? "Scene_Loading" : "Scene_Menu");
+  co_await Leave(blackfade, 0.5, IfGoGame ? "Scene_Loading" : "Scene_Menu");
 }
 
 void Main_WrongWord::DescribeState(nlohmann::json& j) const {

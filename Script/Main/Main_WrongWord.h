@@ -14,7 +14,6 @@ class UI_WrongWord;
 class Main_WrongWord : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  enum class Process { wait = 0, Standby = 1 };
 
   Main_WrongWord();
   void Awake() override;
@@ -32,7 +31,6 @@ class Main_WrongWord : public Screen {
   void TapWordSlow(Widget* ThisWord);  // a long press on a row: the word shown, its slowed voice
   void TapSlow();                     // the slow control beside the enlarged word
 
-  Process MyProcess = Process::wait;
   int WordCount = 0;
   int CurPage = 1;
   int MaxPage = 0;
@@ -58,7 +56,6 @@ class Main_WrongWord : public Screen {
   UI_BlackFadeInOut* blackfade = nullptr;
   Widget* WordAllUI = nullptr;
   AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
   AudioPlayer* Voice_AudioPlayer = nullptr;
 
  private:
@@ -68,7 +65,6 @@ class Main_WrongWord : public Screen {
   void PlayWordVoice(const std::string& w, bool slow);
   void ScreenFit();
   void LoadWord();
-  void PlaySE(const std::string& name);
   Seq InScene();
   Seq ShowWord(std::string w, bool slow, bool shown);
   std::string bigWord_;  // the word shown large

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Script/Main/Screen.h"
+#include "Engine/Scene/Behaviour.h"
 
 class AudioClip;
 class AudioPlayer;
@@ -21,7 +21,7 @@ class UI_ResultPage;
 class UI_WordReview;
 enum class ScreenClass;
 
-class QuizRound : public Screen {
+class QuizRound : public Behaviour {
  public:
   // countInY: where the count-in banner rests; catRunTo, catRunTime: where
   // the cat runs off to at the finish (world position) and how fast.
@@ -30,6 +30,7 @@ class QuizRound : public Screen {
   void Awake() override;
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
+  bool IsController() const override { return true; }
 
   enum class Process { Ready = 0, Question = 1, wait = 2 };
   static const char* ProcessName(Process p);

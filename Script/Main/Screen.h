@@ -1,9 +1,32 @@
-// The base of every screen's controller (Main_*): the behaviour that runs
-// its scene.
+// The base of every screen's controller (Main_*), the behaviour that runs
+// its scene. What the screens other than the quizzes share: taps are taken
+// only while the screen stands by (MyProcess, the input gate), effects play
+// on its SE_AudioPlayer, and it leaves by fading out, waiting and loading
+// the next scene.
 #pragma once
+#include <string>
+
 #include "Engine/Scene/Behaviour.h"
+
+class AudioPlayer;
+class UI_BlackFadeInOut;
 
 class Screen : public Behaviour {
  public:
   bool IsController() const override { return true; }
+
+  enum class Process { wait = 0, Standby = 1 };
+  static const char* ProcessName(Process p) { return p == Process::Standby ? "Standby" : "wait"; }
+  Process MyProcess = Process::wait;
+  AudioPlayer* SE_AudioPlayer = nullptr;
+
+ protected:
+  // The input gate: a handler does nothing unless the screen stands by.
+  bool Standby() const { return MyProcess == Process::Standby; }
+  // An effect from Sound/SE on the screen's effects player.
+  void PlaySE(const std::string& name);
+  // Fades to black over `seconds` and waits as long.
+  Seq FadeAway(UI_BlackFadeInOut* fade, double seconds);
+  // The same, then the next scene.
+  Seq Leave(UI_BlackFadeInOut* fade, double seconds, std::string scene);
 };
