@@ -50,44 +50,31 @@ const nlohmann::json* Config::Raw(const std::string& key) {
   return &j_.at(key);
 }
 
-int Config::Int(const std::string& key, int def) {
+template <typename T, typename Check>
+T Config::Scalar(const std::string& key, T def, Check fits, const char* what) {
   auto* v = Raw(key);
   if (!v) return def;
-  if (!v->is_number_integer()) {
-    errors.push_back(where_ + ": field '" + key + "' must be an integer");
+  if (!fits(*v)) {
+    errors.push_back(where_ + ": field '" + key + "' must be " + what);
     return def;
   }
-  return v->get<int>();
+  return v->get<T>();
+}
+
+int Config::Int(const std::string& key, int def) {
+  return Scalar(key, def, [](const nlohmann::json& v) { return v.is_number_integer(); }, "an integer");
 }
 
 float Config::Float(const std::string& key, float def) {
-  auto* v = Raw(key);
-  if (!v) return def;
-  if (!v->is_number()) {
-    errors.push_back(where_ + ": field '" + key + "' must be a number");
-    return def;
-  }
-  return v->get<float>();
+  return Scalar(key, def, [](const nlohmann::json& v) { return v.is_number(); }, "a number");
 }
 
 bool Config::Bool(const std::string& key, bool def) {
-  auto* v = Raw(key);
-  if (!v) return def;
-  if (!v->is_boolean()) {
-    errors.push_back(where_ + ": field '" + key + "' must be true or false");
-    return def;
-  }
-  return v->get<bool>();
+  return Scalar(key, def, [](const nlohmann::json& v) { return v.is_boolean(); }, "true or false");
 }
 
 std::string Config::String(const std::string& key, const std::string& def) {
-  auto* v = Raw(key);
-  if (!v) return def;
-  if (!v->is_string()) {
-    errors.push_back(where_ + ": field '" + key + "' must be a string");
-    return def;
-  }
-  return v->get<std::string>();
+  return Scalar(key, def, [](const nlohmann::json& v) { return v.is_string(); }, "a string");
 }
 
 std::vector<std::string> Config::Strings(const std::string& key) {

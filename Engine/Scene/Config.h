@@ -59,6 +59,8 @@ class Config {
   static bool ReadColour(const nlohmann::json& v, Color& out);
 
  private:
+  template <typename T, typename Check>
+  T Scalar(const std::string& key, T def, Check fits, const char* what);
   nlohmann::json j_;
   std::string where_;
   std::vector<std::string> used_;

@@ -13,12 +13,24 @@ namespace {
 // scene errors like everywhere else.
 const std::initializer_list<const char*> kStyles = {"Addition", "To", "Form", "FormTo", "Shake", "By", "SlowShake"};
 
-void ReadDef(Config r, Tool_Tween::TweenSetDef& d) {
-  d.islocal = r.Bool("islocal", d.islocal);
+// The fields every record has.
+template <typename Def>
+void ReadTiming(Config& r, Def& d) {
   d.Time = r.Float("Time", d.Time);
   d.Mode = r.Enum("Mode", d.Mode, kStyles);
   d.EaseType = r.Curve("EaseType", d.EaseType);
   d.Looptype = r.Loop("Looptype", d.Looptype);
+}
+
+template <typename Def>
+void ReadPingPong(Config& r, Def& d) {
+  d.PingPongOne = r.Bool("PingPongOne", d.PingPongOne);
+  d.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", d.PingPongOneCompleteColse);
+}
+
+void ReadDef(Config r, Tool_Tween::TweenSetDef& d) {
+  d.islocal = r.Bool("islocal", d.islocal);
+  ReadTiming(r, d);
   d.Value = r.Vector("Value", d.Value);
   d.Form = r.Vector("Form", d.Form);
   d.To = r.Vector("To", d.To);
@@ -60,13 +72,9 @@ void Tool_Tween::Configure(Config& c) {
   if (c.Has("ScaleSetMode")) {
     Config r = c.Section("ScaleSetMode");
     auto& s = ScaleSetMode;
-    s.PingPongOne = r.Bool("PingPongOne", s.PingPongOne);
-    s.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
+    ReadPingPong(r, s);
     s.UseRatio = r.Bool("UseRatio", s.UseRatio);
-    s.Time = r.Float("Time", s.Time);
-    s.Mode = r.Enum("Mode", s.Mode, kStyles);
-    s.EaseType = r.Curve("EaseType", s.EaseType);
-    s.Looptype = r.Loop("Looptype", s.Looptype);
+    ReadTiming(r, s);
     s.Value = r.Vector("Value", s.Value);
     s.Form = r.Vector("Form", s.Form);
     s.To = r.Vector("To", s.To);
@@ -74,12 +82,8 @@ void Tool_Tween::Configure(Config& c) {
   if (c.Has("ColorSetMode")) {
     Config r = c.Section("ColorSetMode");
     auto& s = ColorSetMode;
-    s.PingPongOne = r.Bool("PingPongOne", s.PingPongOne);
-    s.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", s.PingPongOneCompleteColse);
-    s.Time = r.Float("Time", s.Time);
-    s.Mode = r.Enum("Mode", s.Mode, kStyles);
-    s.EaseType = r.Curve("EaseType", s.EaseType);
-    s.Looptype = r.Loop("Looptype", s.Looptype);
+    ReadPingPong(r, s);
+    ReadTiming(r, s);
     s.Form = r.ColorValue("Form", s.Form);
     s.To = r.ColorValue("To", s.To);
     s.MaterialType = r.String("MaterialType", s.MaterialType);
