@@ -41,7 +41,6 @@ class RecorderTest : public ::testing::Test {
   void SetUp() override {
     Audio::Init(true);
     Audio::TakePlayed();
-    Time::Reset();
   }
 };
 

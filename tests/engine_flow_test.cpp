@@ -52,7 +52,6 @@ struct Fixture : ::testing::Test {
   Widget* holder = nullptr;
   Probe* probe = nullptr;
   void SetUp() override {
-    Time::Reset();
     holder = scene.Root()->AddChild(std::make_unique<Widget>("Holder"));
     probe = holder->AddBehaviour<Probe>();
     scene.AwakeAll();

@@ -30,7 +30,6 @@ REGISTER_BEHAVIOUR(HoldRecorder)
 struct LongPress : ::testing::Test {
   std::unique_ptr<Scene> s;
   void SetUp() override {
-    Time::Reset();
     s = SceneLoader::FromJson("Test", R"({"widgets":[{"name":"Host","behaviours":[{"type":"HoldRecorder"}],"children":[
       {"name":"Both","pos":[-200,0],"size":[100,100],"button":{"handler":"Click","arg":1,"longPress":"Long","longPressArg":7}},
       {"name":"Plain","pos":[200,0],"size":[100,100],"button":{"handler":"Click","arg":2}}
@@ -39,7 +38,6 @@ struct LongPress : ::testing::Test {
     s->AwakeAll();
     Journal().clear();
   }
-  void TearDown() override { Input::SceneChanged(); }
   // Frames of 1/60 s, as the game loop runs them.
   void Hold(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {

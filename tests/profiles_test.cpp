@@ -18,10 +18,6 @@ class ProfilesTest : public DataTest {
     WriteData(WrongWordData::kFileName, notebook);
     WrongWordData::WrongWord = {};
   }
-  void TearDown() override {
-    Prefs::Use(nullptr);
-    DataTest::TearDown();
-  }
 
   // As at the next start of the game.
   void Restart() {

@@ -17,16 +17,13 @@ namespace {
 struct Rig {
   std::unique_ptr<Scene> scene;
   explicit Rig(const std::string& widgets) {
-    Time::Reset();
-    Tween::StopAll();
+    Time::Reset();  // a test may make several
     scene = SceneLoader::FromJson("Test", R"({"widgets":[)" + widgets + "]}");
     scene->AwakeAll();
   }
   ~Rig() {
     scene->DestroyAll();
     scene.reset();
-    Tween::StopAll();
-    Resources::ClearCache();  // before the statics go
   }
   Widget* W(const char* name = "T") { return scene->Find(name); }
   Tool_Tween* Tool(const char* name = "T") { return W(name)->Get<Tool_Tween>(); }

@@ -180,19 +180,17 @@ TEST(EaseValue, PunchWobblesAroundTheStartWithTheRangeAsAmplitude) {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A root with a child "w" and a second child "v"; the runner is emptied
-// around every test.
+// A root with a child "w" and a second child "v", outside any scene: their
+// tweens run on the loose runner of the test's own services.
 struct Runner : ::testing::Test {
   std::unique_ptr<Widget> root = std::make_unique<Widget>("Root");
   Widget* w = nullptr;
   Widget* v = nullptr;
   void SetUp() override {
-    Tween::StopAll();
     Random::Seed(7);
     w = root->AddChild(std::make_unique<Widget>("W"));
     v = root->AddChild(std::make_unique<Widget>("V"));
   }
-  void TearDown() override { Tween::StopAll(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Tween::Update(kFrame);
   }

@@ -39,7 +39,6 @@ class DataTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    Prefs::Use(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
