@@ -43,6 +43,18 @@ class Recorder : public Behaviour {
 };
 REGISTER_BEHAVIOUR(Recorder)
 
+// Looks up two audio players: one on a widget without a player, one on a
+// widget that is not there.
+class Listener : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  void Awake() override {
+    FindPlayer("Quiet");
+    FindPlayer("Nowhere");
+  }
+};
+REGISTER_BEHAVIOUR(Listener)
+
 std::unique_ptr<Scene> Load(const std::string& json) { return SceneLoader::FromJson("Test", json); }
 
 void Step(Scene& s) {
@@ -72,6 +84,16 @@ TEST(SceneFile, ErrorsNameTheFileTheWidgetAndTheField) {
     EXPECT_NE(s->errors[0].find("Scenes/Test"), std::string::npos) << s->errors[0];
     EXPECT_NE(s->errors[0].find(c.expect), std::string::npos) << s->errors[0];
   }
+}
+
+TEST(SceneFile, AMissingAudioPlayerIsAnErrorLikeAMissingWidget) {
+  auto s = Load(R"({"widgets":[{"name":"Quiet","behaviours":[{"type":"Listener"}]}]})");
+  s->AwakeAll();
+  auto has = [&](const std::string& part) {
+    return std::any_of(s->errors.begin(), s->errors.end(), [&](auto& e) { return e.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("Listener: widget 'Quiet' has no audio player"));
+  EXPECT_TRUE(has("Listener: missing widget 'Nowhere'"));
 }
 
 TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {

@@ -103,6 +103,16 @@ Widget* Behaviour::Find(const std::string& name) {
   return w;
 }
 
+AudioPlayer* Behaviour::FindPlayer(const std::string& name) {
+  Widget* w = Find(name);
+  if (w && !w->audio) {
+    std::string msg = ClassName() + ": widget '" + name + "' has no audio player";
+    if (Scene* s = GetScene()) s->Error(msg);
+    else Log::Write(msg);
+  }
+  return w ? w->audio.get() : nullptr;
+}
+
 void Behaviour::ReportMissing(const std::string& what) {
   std::string msg = ClassName() + ": missing widget '" + what + "'";
   if (Scene* s = GetScene())

@@ -14,6 +14,7 @@
 #include "Engine/Scene/Config.h"
 #include "Engine/Scene/Widget.h"
 
+class AudioPlayer;
 class Scene;
 class Sprite;
 
@@ -72,6 +73,9 @@ class Behaviour {
   // as a scene error (the scene's test fails) and returns nullptr.
   Widget* Find(const std::string& name);
   Widget* FindOptional(const std::string& name);
+  // The audio player of the named widget; a missing widget or one without a
+  // player is a scene error, as a missing widget is.
+  AudioPlayer* FindPlayer(const std::string& name);
   template <typename T>
   T* FindBehaviour(const std::string& name) {
     Widget* w = Find(name);

@@ -20,7 +20,7 @@ void RewardOffer::Configure(Config& c) {
 
 void RewardOffer::Awake() {
   _showAdButton = Find(button_);
-  if (Widget* w = Find(se_)) Player_SE = w->audio.get();
+  Player_SE = FindPlayer(se_);
   MyMoney = FindBehaviour<UI_Money>(money_);
 }
 

@@ -16,7 +16,6 @@
 REGISTER_BEHAVIOUR(Main_CatRoom)
 
 namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 std::string BuyKey(int n) { return "BuyItem" + std::to_string(n); }
 // Where the back button stays on wide screens: this far in from the left edge.
 constexpr float kBackFromLeft = 133;
@@ -33,8 +32,8 @@ Main_CatRoom::Main_CatRoom()
 }
 
 void Main_CatRoom::Awake() {
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
   blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
   ready_ = BG_AudioPlayer && SE_AudioPlayer && blackfade;
   for (int i = 0; i < kHats; ++i) {

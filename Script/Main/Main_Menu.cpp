@@ -24,7 +24,6 @@
 REGISTER_BEHAVIOUR(Main_Menu)
 
 namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 
 const char* const kPointOpen = "LoadImage/StagePoint/StagePoint1";
 const char* const kPointClosed = "LoadImage/StagePoint/StagePointX";
@@ -98,8 +97,8 @@ void Main_Menu::Configure(Config& c) {
 }
 
 void Main_Menu::Awake() {
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
   blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
   TeachView = FindBehaviour<UI_TeachView>("TeachPanel");
   CatTalk = FindBehaviour<UI_Talk>("TalkBub");

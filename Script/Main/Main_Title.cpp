@@ -19,10 +19,6 @@
 
 REGISTER_BEHAVIOUR(Main_Title)
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 Main_Title::Main_Title() {
   Bind("StartToMenu", &Main_Title::StartToMenu);
   Bind("TapTest", &Main_Title::TapTest);
@@ -35,8 +31,8 @@ Main_Title::Main_Title() {
 }
 
 void Main_Title::Awake() {
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
   BlackFade = FindBehaviour<UI_BlackFadeInOut>("BlackFade");
   BG = Find("BG");
   Logo = Find("Logo");

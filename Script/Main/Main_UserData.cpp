@@ -14,10 +14,6 @@
 
 REGISTER_BEHAVIOUR(Main_UserData)
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
 
 void Main_UserData::Awake() {
@@ -39,8 +35,8 @@ void Main_UserData::Awake() {
   MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
   blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
   CatAreaPos = Find("CatAreaPos");
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
   ready_ = MoneyUI && blackfade && BG_AudioPlayer && SE_AudioPlayer;
   for (Widget* w : {StarNumM1, StarNumM2, StarNumNewNor, StarNumMode4, CompeleteM1, CompeleteM2, CompeleteNewNor,
                     CompeleteMode4, AllStars, AllScores, DataTitle, DataName3, DataName4, CatDeco1, CatDeco2, CatAreaPos})

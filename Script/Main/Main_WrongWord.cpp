@@ -16,10 +16,6 @@
 
 REGISTER_BEHAVIOUR(Main_WrongWord)
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 Main_WrongWord::Main_WrongWord() {
   Bind("PageR", &Main_WrongWord::PageR);
   Bind("PageL", &Main_WrongWord::PageL);
@@ -51,9 +47,9 @@ void Main_WrongWord::Awake() {
   MyMessage = FindBehaviour<UI_Message>("MyMessage");
   blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
   WordAllUI = Find("WordAllUI");
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
   ready_ = PageNumText && ButtonR && ButtonL && TitleText && NoWordText && WordBig && WordBigContent && WordBigText &&
            WordBigPic && ModeView && ModeItem && MyMessage && blackfade && WordAllUI && BG_AudioPlayer && SE_AudioPlayer &&
            Voice_AudioPlayer;

@@ -18,10 +18,6 @@
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_WordReview.h"
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 QuizRound::QuizRound(float countInY, Vec3 catRunTo, float catRunTime)
     : countInY_(countInY), catRunTo_(catRunTo), catRunTime_(catRunTime) {
   Bind("PlayVoice", &QuizRound::PlayVoice);
@@ -52,9 +48,9 @@ void QuizRound::Configure(Config& c) {
 }
 
 void QuizRound::Awake() {
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
   Black = FindBehaviour<UI_BlackFadeInOut>("Black");
   StartShow = Find("StartShow");
   StartSatgeNum = Find("StartSatgeNum");

@@ -23,7 +23,6 @@
 REGISTER_BEHAVIOUR(UI_GameSetting)
 
 namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
 
 namespace fs = std::filesystem;
 
@@ -63,8 +62,8 @@ void UI_GameSetting::Configure(Config& c) {
 void UI_GameSetting::Resolve() {
   if (resolved_) return;
   resolved_ = true;
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
   ImageSetMU = UI_Part::Find(this, "ImageSetMU");
   ImageSetSE = UI_Part::Find(this, "ImageSetSE");
   ImageCurLan = UI_Part::Find(this, "ImageCurLan");

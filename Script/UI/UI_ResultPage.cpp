@@ -27,10 +27,6 @@
 
 REGISTER_BEHAVIOUR(UI_ResultPage)
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 const char* UI_ResultPage::ProcessName(Process p) {
   switch (p) {
     case Process::Ready: return "Ready";
@@ -84,9 +80,9 @@ void UI_ResultPage::Awake() {
   YesNoView = FindBehaviour<UI_YesNoView>("YesNoView");
   RewardView = FindBehaviour<UI_ChestGetMoney>("RewardView");
   BlackNew = FindBehaviour<UI_BlackFadeInOut>("BlackNew");
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
   ready_ = ResultPage && ScorePage && WordReviewPage && CurrentScore && StageNumber && GetMoneyText && CorrectRun &&
            CorrectRateNumber && Shine && NewScoreIcon && FailedBG && FailedWord && GameCamera && coin && MyMoney &&
            ButtonToWordReview && ButToReview && RewardADSButton && YesNoView && RewardView && BlackNew &&

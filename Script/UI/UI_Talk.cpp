@@ -25,7 +25,7 @@ void UI_Talk::Resolve() {
   TalkObj = UI_Part::Find(this, "TalkObj");
   TalkBuble = UI_Part::Find(this, "TalkBuble");
   TalkText = UI_Part::Find(this, "TalkText");
-  if (Widget* p = Find(playerName_)) Player_SE = p->audio.get();
+  Player_SE = FindPlayer(playerName_);
 }
 
 void UI_Talk::Awake() { Resolve(); }

@@ -10,10 +10,6 @@
 
 REGISTER_BEHAVIOUR(UI_TeachView)
 
-namespace {
-AudioPlayer* PlayerOf(Widget* w) { return w ? w->audio.get() : nullptr; }
-}  // namespace
-
 UI_TeachView::UI_TeachView() {
   Bind("Replay", &UI_TeachView::Replay);
   Bind("CloseTeachView", &UI_TeachView::CloseTeachView);
@@ -22,9 +18,9 @@ UI_TeachView::UI_TeachView() {
 
 void UI_TeachView::Resolve() {
   if (TeachView) return;
-  BG_AudioPlayer = PlayerOf(Find("BG_AudioPlayer"));
-  Voice_AudioPlayer = PlayerOf(Find("Voice_AudioPlayer"));
-  SE_AudioPlayer = PlayerOf(Find("SE_AudioPlayer"));
+  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
+  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
+  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
   TeachView = UI_Part::Find(this, "TeachView");
   EngText = UI_Part::Find(this, "EngText");
   ULanText = UI_Part::Find(this, "ULanText");
