@@ -1,5 +1,6 @@
 #include "Script/Main/Main_Menu.h"
 
+
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
@@ -154,6 +155,8 @@ void Main_Menu::Awake() {
   MoneyPos = Find("MoneyPos");
   NewDownBtnAll = Find("NewDownBtnAll");
   TeachViewPanel = Find("TeachView");
+  Ruru = FindOptional("Ruru");
+  RuruOffer = FindOptional("RuruOffer");
 
   ready_ = SE_AudioPlayer && BG_AudioPlayer && blackfade && TeachView && TeachViewPanel && CatTalk && MoneyUI &&
            MyMessage && BG1 && BG2 && ArrowR && ArrowL && ShineObj && BoomEffect && StartMenu && StartObj &&
@@ -230,10 +233,18 @@ Seq Main_Menu::ReadyTimer() {
 
 void Main_Menu::Update() {
   if (!ready_) return;
+  // The chick steps aside while a panel is open, so it never takes a tap meant for the panel.
+  if (Ruru) Ruru->SetActive(!AnyPanelOpen());
   if (Input::BackPressed() && !isMenu && MyProcess == Process::Standby) {
     MyProcess = Process::wait;
     SceneManager::Get().LoadScene("Scene_Title");
   }
+}
+
+bool Main_Menu::AnyPanelOpen() const {
+  auto shown = [](const Widget* w) { return w && w->ActiveInHierarchy(); };
+  return shown(StartMenu) || shown(GameOption) || shown(TeachViewPanel) || shown(MyMessage->MessageView) ||
+         shown(RewardView) || shown(IfExitView);
 }
 
 void Main_Menu::PlaySE(const std::string& name) {
@@ -782,13 +793,15 @@ void Main_Menu::ExitApp() {
 void Main_Menu::ScreenFit() {
   if (GameData::UserScreenRatio == 0)
     GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
-  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
-  auto pos = [](Widget* w, float x, float y) { w->localPosition = {x, y, 0}; };
+  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
+  auto pos = [this](Widget* w, float x, float y) { layout_.Pos(w, x, y); };
   auto row = [this](float y) {
     const float xs[5] = {-270, -115, 40, 195, 350};
     for (int i = 0; i < 5; ++i) StagePoint[i]->localPosition = {xs[i], y, 0};
     fixedRow_ = true;
   };
+  layout_.Restore();
+  fixedRow_ = false;
   switch (GameData::GetScreenClass()) {
     case ScreenClass::Over18_9:
       scale(BG1, 1.22f, 1.15f);
@@ -846,11 +859,21 @@ void Main_Menu::ScreenFit() {
       break;
   }
   bgScale_ = BG1->localScale;
+  // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
+  if (RuruOffer) RuruOffer->localPosition = {ArrowR->localPosition.x - 150 - 460, 140 - 150, 0};
   // The top bar spans the screen so its two ends stay in the corners.
   if (Scene* s = GetScene()) {
     const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;
     UpButtons->size.x = s->canvas.x / sx;
   }
+}
+
+void Main_Menu::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  ScreenFit();
+  PlacePoints();
+  if (ShineObj->ActiveSelf()) ShowShine();
 }
 
 void Main_Menu::DescribeState(nlohmann::json& j) const {

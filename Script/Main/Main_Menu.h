@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class Sprite;
@@ -26,6 +27,7 @@ class Main_Menu : public Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   static inline int TempOldStageStar = 0;
@@ -139,6 +141,11 @@ class Main_Menu : public Behaviour {
   Widget* FBGiftPos = nullptr;
   Widget* MoneyPos = nullptr;
   Widget* NewDownBtnAll = nullptr;
+  Widget* RuruOffer = nullptr;  // its frame, placed by ScreenFit
+  Widget* Ruru = nullptr;  // the chick's coin offer (optional: not every build shows advertisements)
+
+  // True while any of the map's panels is open (start menu, settings, teaching, a question, a reward, the exit box).
+  bool AnyPanelOpen() const;
 
  private:
   void PlaySE(const std::string& name);
@@ -164,6 +171,7 @@ class Main_Menu : public Behaviour {
   Seq OpenStageAni();
   Seq OutScene();
   bool ready_ = false;
+  ScreenLayout layout_;
   bool fixedRow_ = false;  // narrow screens keep the points in a straight row
   Vec3 bgScale_{1, 1, 1};
   std::vector<std::array<Vec3, 5>> pagePoints_;

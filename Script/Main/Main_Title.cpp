@@ -78,27 +78,42 @@ void Main_Title::ScreenFit() {
   const float r = GameData::UserScreenRatio;
   if (r > 1.84f) {
     Log::Write("18:9");
-    BG->localScale = {1.22f, 1.22f, 0};
+    layout_.Scale(BG, 1.22f, 1.22f);
   } else if (r > 1.7f) {
     // built for this width
   } else if (r > 1.45f) {
     Log::Write("3:2");
-    CatPosFix = {40, 0, 0};
-    VerNum->localPosition = {405, -300, 0};
+    layout_.Set(CatPosFix, Vec3{40, 0, 0});
+    layout_.Pos(VerNum, 405, -300);
   } else {
     Log::Write("4:3");
-    CatPosFix = {70, -12, 0};
-    BGPosFix = {0, -115, 0};
+    layout_.Set(CatPosFix, Vec3{70, -12, 0});
+    layout_.Set(BGPosFix, Vec3{0, -115, 0});
     // The blink's eyes sit on the cat's face: they follow the smaller cat.
     const float k = Cat->size.x > 0 ? 230.0f / Cat->size.x : 1.0f;
     for (auto& c : Cat->Children()) {
-      c->localPosition = c->localPosition * k;
-      c->localScale = c->localScale * k;
+      layout_.Set(c->localPosition, c->localPosition * k);
+      layout_.Set(c->localScale, c->localScale * k);
     }
-    Cat->size = {230, 230};
-    BG->localPosition = {0, -131, 0};
-    BG->localScale = {0.8f, 0.8f, 0};
-    VerNum->localPosition = {380, -300, 0};
+    layout_.Set(Cat->size, Vec2{230, 230});
+    layout_.Pos(BG, 0, -131);
+    layout_.Scale(BG, 0.8f, 0.8f);
+    layout_.Pos(VerNum, 380, -300);
+  }
+}
+
+void Main_Title::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  ScreenFit();
+  // Pieces the intro has already brought in go straight to their places for the new size.
+  if (MyProcess == Process::Standby || IsRunning("ToMenu")) {
+    for (Widget* w : {BG, Logo, Cat, StartButton}) Tween::Stop(w);
+    BG->SetPosition(BGPosFix + Vec3{0, 246, 0});
+    Logo->SetPosition({0, 150, 0});
+    Cat->SetPosition(CatPosFix + Vec3{-420, -200, 0});
+    StartButton->SetPosition({0, -188, 0});
   }
 }
 

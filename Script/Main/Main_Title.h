@@ -2,6 +2,7 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -14,6 +15,7 @@ class Main_Title : public Behaviour {
   Main_Title();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
@@ -58,6 +60,7 @@ class Main_Title : public Behaviour {
   bool Test = false;
 
  private:
+  ScreenLayout layout_;
   void PlaySE(const std::string& name);
   void ShowTestInfo();
   Seq InScene();
