@@ -90,6 +90,7 @@ bool Application::Init() {
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
   GameBridge::OpenStores(store_);
+  GameBridge::AllowTestTools(opts_.testTools);
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);

@@ -13,6 +13,8 @@ class GameBridge {
   static std::string FirstScene();
   static bool UsesSimplified();
   static void OpenStores(SettingsStore& store);
+  // Testers' tools (the title's hidden panel): off unless the command line asks.
+  static void AllowTestTools(bool on);
   static void SaveOnExit(SettingsStore& store);
   static nlohmann::json State();
 };

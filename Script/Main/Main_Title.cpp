@@ -30,6 +30,8 @@ Main_Title::Main_Title() {
   Bind("TestOpenAll", &Main_Title::TestOpenAll);
   Bind("TestAddMoney", &Main_Title::TestAddMoney);
   Bind("TestResetAll", &Main_Title::TestResetAll);
+  Bind("TestResetYes", &Main_Title::TestResetYes);
+  Bind("TestResetNo", &Main_Title::TestResetNo);
   Bind("OpenProfileEdit", &Main_Title::OpenProfileEdit);
 }
 
@@ -48,16 +50,24 @@ void Main_Title::Awake() {
   VerNum = Find("VerNum");
   Sview = Find("Sview");
   SviewInfo = Find("SviewInfo");
+  SviewAsk = Find("SviewAsk");
+  SviewButtons = Find("SviewButtons");
+  TestCorner = Find("TestCorner");
+  SviewCorner = Find("SviewCorner");
   ProfileBtn = Find("ProfileBtn");
   ProfileChooser = FindBehaviour<UI_ProfileChooser>("ProfileChooser");
   ProfileEdit = FindBehaviour<UI_ProfileEdit>("ProfileEdit");
   ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo &&
-           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
+           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo &&
+           SviewAsk && SviewButtons && TestCorner && SviewCorner;
 }
 
 void Main_Title::Start() {
   if (!ready_) return;
   Device::SetTargetFrameRate(60);
+  // A child finds two corners soon enough: the test panel exists only when the game was started for testing.
+  TestCorner->SetActive(TestToolsAllowed);
+  SviewCorner->SetActive(TestToolsAllowed);
   ScreenFit();
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
@@ -209,11 +219,14 @@ void Main_Title::Update() {
 
 // ---- The hidden test panel ----------------------------------------------------
 
-void Main_Title::TapTest() { Test = true; }
+void Main_Title::TapTest() {
+  if (TestToolsAllowed) Test = true;
+}
 
 void Main_Title::OpenSview() {
-  if (MyProcess != Process::Standby || !Test) return;
+  if (MyProcess != Process::Standby || !Test || !TestToolsAllowed) return;
   ShowTestInfo();
+  TestResetNo();
   Sview->SetActive(true);
 }
 
@@ -240,10 +253,23 @@ void Main_Title::TestAddMoney() {
   ShowTestInfo();
 }
 
+// Clearing everything asks first. The save keeps the file before it as the
+// newest backup (settings.json.1), so a reset by mistake can be undone.
 void Main_Title::TestResetAll() {
+  SviewButtons->SetActive(false);
+  SviewAsk->SetActive(true);
+}
+
+void Main_Title::TestResetNo() {
+  SviewAsk->SetActive(false);
+  SviewButtons->SetActive(true);
+}
+
+void Main_Title::TestResetYes() {
   Prefs::Store().DeleteAll();
   Prefs::Save();
-  Log::Write("Test: progress cleared");
+  Log::Write("Test: progress cleared (the old settings are the newest backup)");
+  TestResetNo();
   ShowTestInfo();
 }
 

@@ -19,6 +19,9 @@ class Main_Title : public Behaviour {
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
+  // Set from the command line (--test-tools): the hidden test panel can open.
+  static inline bool TestToolsAllowed = false;
+
   enum class Process { wait = 0, Standby = 1 };
 
   void StartToMenu();
@@ -32,7 +35,9 @@ class Main_Title : public Behaviour {
   // Test panel: puts the progress a tester asks for in the store.
   void TestOpenAll();
   void TestAddMoney();
-  void TestResetAll();
+  void TestResetAll();  // asks first
+  void TestResetYes();
+  void TestResetNo();
 
   void ScreenFit();
   void GetOldVersionLastStage();
@@ -52,6 +57,10 @@ class Main_Title : public Behaviour {
   Widget* VerNum = nullptr;
   Widget* Sview = nullptr;
   Widget* SviewInfo = nullptr;
+  Widget* SviewButtons = nullptr;  // the three test buttons
+  Widget* SviewAsk = nullptr;      // "clear everything?" with yes and no
+  Widget* TestCorner = nullptr;
+  Widget* SviewCorner = nullptr;
   Widget* ProfileBtn = nullptr;
   UI_ProfileChooser* ProfileChooser = nullptr;
   UI_ProfileEdit* ProfileEdit = nullptr;

@@ -31,6 +31,7 @@ Harness::Harness(Setup s) {
   o.height = s.height;
   o.lang = s.lang;
   o.seed = s.seed;
+  o.testTools = s.testTools;
   Log::SetEcho(false);
   GameData::ResetForTests();  // every test starts like a fresh run of the game
   // Scene tests never depend on a speech synthesiser being installed.

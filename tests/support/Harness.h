@@ -35,6 +35,7 @@ class Harness {
     unsigned seed = 1;
     std::string dataDir;        // "" = a fresh temporary folder
     std::string resourcesDir;   // "" = the repository's Resources
+    bool testTools = false;     // --test-tools
   };
   Harness();
   explicit Harness(Setup s);
