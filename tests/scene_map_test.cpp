@@ -601,6 +601,7 @@ TEST_F(Map, TheTopBarSlidesAwayWhileAPanelIsOpen) {
 // ---- Fan-page reward and exit box -------------------------------------------------
 
 TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
+  h = std::make_unique<Harness>(Harness::Setup::WithLinks());
   Start();
   UntilStandby();
   EXPECT_TRUE(W("FBRewardBtn")->ActiveSelf());
@@ -613,7 +614,7 @@ TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
   EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 1);
   EXPECT_TRUE(W("FBRedHint")->ActiveSelf());
-  EXPECT_EQ(Device::LastOpenedURL(), "https://pimowords.example/fan");
+  EXPECT_EQ(Device::LastOpenedURL(), "https://links.test/fan");
   h->Wait(0.3);
   EXPECT_FALSE(W("YesNo.MessageView")->ActiveSelf());
   EXPECT_EQ(menu->MyProcess, P::Standby);

@@ -36,7 +36,7 @@ struct Result : ::testing::Test {
   void SetUp() override { Fresh(); }
   void Fresh() {
     h.reset();
-    h = std::make_unique<Harness>();
+    h = std::make_unique<Harness>(Harness::Setup::WithLinks());
     Device::SetToday({2026, 12, 23});
   }
   // Starts the quiz scene, stops its round, and hands the page a finished round.
@@ -291,6 +291,16 @@ TEST_F(Result, PlayTimesBringTheOffers) {
       EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
     }
   }
+}
+
+TEST_F(Result, WithoutAStoreAddressTheRatingIsNotAsked) {
+  h = std::make_unique<Harness>();  // the shipped links: no address set
+  Prefs::SetInt("PlayTimes", 17);
+  Finish({870, 10, 1});
+  Present();
+  h->Tap("ButToReview");
+  EXPECT_EQ(Prefs::GetInt("PlayTimes"), 18);
+  EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
 }
 
 TEST_F(Result, RatingPaysThreeThousandOnTheChest) {

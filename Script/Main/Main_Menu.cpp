@@ -736,7 +736,8 @@ void Main_Menu::checkFBReward() {
     FBRewardBtn->SetActive(true);
     FBRedHint->SetActive(true);
   } else {
-    FBRewardBtn->SetActive(got == 0);
+    // The question leads to the fan page: without its address there is nothing to ask.
+    FBRewardBtn->SetActive(got == 0 && !UI_GameSetting::Link("FanPage").empty());
   }
 }
 

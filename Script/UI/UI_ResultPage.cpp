@@ -296,7 +296,9 @@ void UI_ResultPage::GoADS() {
   }
   const LocalDate d = Device::Today();
   const bool afterLaunch = d.year > 2018 || (d.year == 2018 && (d.month > 10 || (d.month == 10 && d.day >= 25)));
-  if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch)
+  // The question leads to the store page: without its address it is not asked.
+  const bool canRate = !UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid").empty();
+  if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch && canRate)
     YesNoView->ShowMessage(Text_GameMessage::GetMessage(3));
   Prefs::SetInt("PlayTimes", p + 1);
   Log::Write("PlayTimes=" + std::to_string(p + 1));
