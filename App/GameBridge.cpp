@@ -5,6 +5,7 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Main/Main_Title.h"
+#include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
@@ -21,6 +22,8 @@ void GameBridge::OpenStores(SettingsStore& store) {
 }
 
 void GameBridge::AllowTestTools(bool on) { Main_Title::TestToolsAllowed = on; }
+
+void GameBridge::AfterFrame(Scene* scene, double realtime) { SaveNotice::Frame(scene, realtime); }
 
 void GameBridge::SaveOnExit(SettingsStore& store) { store.Save(); }
 

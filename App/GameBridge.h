@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+class Scene;
 class SettingsStore;
 
 class GameBridge {
@@ -16,5 +17,7 @@ class GameBridge {
   // Testers' tools (the title's hidden panel): off unless the command line asks.
   static void AllowTestTools(bool on);
   static void SaveOnExit(SettingsStore& store);
+  // After each frame's logic: what the game shows above every screen.
+  static void AfterFrame(Scene* scene, double realtime);
   static nlohmann::json State();
 };

@@ -14,6 +14,7 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 
 using nlohmann::json;
@@ -67,6 +68,13 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
   else rest.clear();
   auto& sm = SceneManager::Get();
 
+  if (cmd == "crash-after-writes") {
+    // Crash tests: die by SIGKILL right after the n-th file write from now.
+    long long n = 0;
+    if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("crash-after-writes needs a count");
+    DataFolder::KillAfterWrites(static_cast<int>(n));
+    return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
+  }
   if (cmd == "start") {
     if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
     Frames(1);  // the scene's first frame: every Start has run

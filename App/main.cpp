@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/Application.h"
 #include "Engine/Core/StartTrace.h"
@@ -26,6 +27,14 @@ std::string DataDirOf(const Options& o) {
 
 int Transfer(const Options& o) {
   DataFolder::SetRoot(DataDirOf(o));
+  // An import replaces the files a running game would save over again.
+  FolderLock lock;
+  if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+    std::fprintf(stderr, "%s\n%s\n", "The game is open with this progress. Close it first, then import again. Nothing was changed.",
+                 o.lang == "cn" ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
+                                : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
+    return 1;
+  }
   SettingsStore store;
   if (o.profile == 0) {
     Profiles::OpenLast(store);
@@ -61,6 +70,8 @@ int CheckWords(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
+  // Crash tests kill the process at a chosen write (the driver has a command for it too).
+  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) DataFolder::KillAfterWrites(std::atoi(k));
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -72,6 +83,6 @@ int main(int argc, char** argv) {
   if (!o.checkWordsDir.empty()) return CheckWords(o);
   if (!o.exportFile.empty() || !o.importFile.empty()) return Transfer(o);
   Application app(o);
-  if (!app.Init()) return 1;
+  if (!app.Init()) return app.AlreadyRunning() ? 3 : 1;
   return app.Run();
 }

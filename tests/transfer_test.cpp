@@ -169,9 +169,8 @@ TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {
     WithFileSizeLimit(cap, [&] { r = ProgressTransfer::Import(exportFile); });
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.english.find("old progress is unchanged"), std::string::npos) << r.english;
-    auto after = Snapshot();
-    // The rotation may have kept one more copy; the files in use are as they were.
-    for (const auto& [path, text] : before) EXPECT_EQ(after[path], text) << path;
+    // The files in use are as they were, and no backup moved.
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Prefs::GetInt("Money"), 1234);
   }
 }

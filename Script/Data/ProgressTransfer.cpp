@@ -44,12 +44,6 @@ TransferResult NotOurs() {
              "这个文件不是 Pimo Words 的进度文件，或是已经损坏。进度没有任何改变。");
 }
 
-// Puts a file back as it was before an import touched it.
-void PutBack(const std::string& path, const std::optional<std::string>& old) {
-  bool ok = old ? DataFolder::WriteFileAtomic(path, *old) : (::unlink(path.c_str()) == 0 || errno == ENOENT);
-  if (!ok) Log::Write("ProgressTransfer: could not put " + path + " back (" + DataFolder::LastError() + ")");
-}
-
 }  // namespace
 
 std::string ProgressTransfer::Compose(const ProgressFile& progress) {
@@ -169,18 +163,13 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
     return Say(false, "Could not save the imported progress. The old progress is unchanged.",
                "無法保存匯入的進度，原來的進度沒有改變。", "无法保存导入的进度，原来的进度没有改变。");
   };
-  const auto oldSettings = DataFolder::ReadFile(settingsPath, kMaxSettingsBytes);
-  // Both files go in whole, the old ones kept as their newest backups; a
-  // failed notebook write leaves the old notebook, and the old settings go
-  // back in place.
-  if (!DataFolder::WriteFileKeepingBackups(settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText,
-                                           kMaxSettingsBytes))
+  // Both files go in as one (a crash in between is finished at the next
+  // start), the old ones kept as their newest backups. An empty notebook is
+  // written as an empty notebook, never as an empty file.
+  const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
+  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
-  if (!DataFolder::WriteFileKeepingBackups(notebookPath, p.notebook, IsNotebookText, kMaxNotebookBytes)) {
-    TransferResult r = failed();
-    PutBack(settingsPath, oldSettings);
-    return r;
-  }
   store.Open(settingsPath);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();

@@ -223,8 +223,9 @@ void Main_CatRoom::TapItem(int ItemNum) {
 void Main_CatRoom::TapYesToBuy() {
   if (MyProcess != Process::Standby) return;
   MyProcess = Process::wait;
-  if (MoneyUI->CostMoney(ItemPrice[CurTapNum])) {
-    // The hat and its payment are saved together.
+  if (MoneyUI->CostMoney(ItemPrice[CurTapNum], false)) {
+    // The hat and its payment are one save: never coins paid for a hat
+    // that stays locked.
     Prefs::SetInt(BuyKey(CurTapNum), 1);
     Prefs::Save();
     LockItems[CurTapNum]->SetActive(false);

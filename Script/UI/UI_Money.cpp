@@ -31,12 +31,18 @@ void UI_Money::AddMoney(int Income) {
   StartSequence(MoneyAni());
 }
 
-bool UI_Money::CostMoney(int Price) {
+void UI_Money::ShowIncome(int before, int after) {
+  Resolve();
+  StartSequence(SetNumber(before, after));
+  StartSequence(MoneyAni());
+}
+
+bool UI_Money::CostMoney(int Price, bool save) {
   Resolve();
   const int before = Prefs::GetInt("Money", 0);
   if (before - Price < 0) return false;
   Prefs::SetInt("Money", before - Price);
-  Prefs::Save();
+  if (save) Prefs::Save();
   if (MoneyText) MoneyText->SetText(std::to_string(before - Price));
   StartSequence(MoneyAni());
   return true;

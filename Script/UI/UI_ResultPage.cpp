@@ -1,4 +1,7 @@
 #include "Script/UI/UI_ResultPage.h"
+
+#include <algorithm>
+#include <cstdint>
 #include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_GameSetting.h"
 
@@ -126,6 +129,13 @@ void UI_ResultPage::Show() {
   StartSequence("ResultPageShow", ResultPageShow());
   MyMoney->SetMoney();
   MoneyCount();
+  // Everything the page is about to show as earned is stored now, with the
+  // round's misses in one save: the coin animation only shows it.
+  MoneyBefore = Prefs::GetInt("Money", 0);
+  if (CurGetMoney > 0)
+    Prefs::SetInt("Money", static_cast<int>(std::clamp<int64_t>(int64_t{MoneyBefore} + CurGetMoney, 0, 999999999)));
+  if (isAddWrongWord) WrongWordData::SaveDataWithSettings(Prefs::Store());
+  else Prefs::Save();
 }
 
 void UI_ResultPage::ResultCal() {
@@ -181,7 +191,7 @@ void UI_ResultPage::CheckWrongWord() {
     WrongWordData::AddWrongWord(data.EnglishList[i], data.UserLanList[i]);
     isAddWrongWord = true;
   }
-  if (isAddWrongWord) WrongWordData::SaveData();
+  // Saved in Show(), with the rest of the round's result.
 }
 
 void UI_ResultPage::MoneyCount() {
@@ -267,7 +277,7 @@ Seq UI_ResultPage::GetMoney() {
     co_await Wait(0.6);
     coin->SetActive(false);
     PlaySE("SE_coin");
-    MyMoney->AddMoney(CurGetMoney);
+    MyMoney->ShowIncome(MoneyBefore, Prefs::GetInt("Money", 0));
   }
   Tween::ScaleTo(ButtonToWordReview, {1, 1, 1}, 0.3f);
   co_await Wait(0.3);
