@@ -120,6 +120,23 @@ TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {
   }
 }
 
+TEST_F(Map, ALockedStageWigglesAndSaysNotYet) {
+  Start();
+  UntilStandby();
+  h->Sounds();
+  const Vec3 rest = Point(2)->localPosition;
+  EXPECT_EQ(h->Tap("StageBtns2"), "StageBtns2");  // stage 3, closed
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_BuyFail"));
+  h->Frames(6);
+  EXPECT_NE(Point(2)->localPosition, rest);  // on its way
+  h->Wait(0.5);
+  EXPECT_EQ(Point(2)->localPosition, rest);
+  // Nothing else: no menu, the gate open, the stage not chosen.
+  EXPECT_FALSE(W("StartMenu")->ActiveSelf());
+  EXPECT_EQ(menu->MyProcess, P::Standby);
+  EXPECT_NE(GameData::CurStage, 3);
+}
+
 TEST_F(Map, StageOneStaysOpenUntilItsHardStarsAreStored) {
   Prefs::SetInt("LastStage", 0);
   Start();

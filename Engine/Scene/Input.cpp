@@ -32,6 +32,9 @@ Widget* Input::Tap(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
   if (w && w->button && w->button->interactable) {
     w->Click();
+  } else if (w && w->button && w->button->onRefused) {
+    auto refused = w->button->onRefused;
+    refused();
   }
   return w;
 }
@@ -52,6 +55,9 @@ void Input::PointerUp(Scene* scene, Vec2 p) {
   }
   if (w && w == pressed && w->button && w->button->interactable) {
     w->Click();
+  } else if (w && w == pressed && w->button && w->button->onRefused) {
+    auto refused = w->button->onRefused;
+    refused();
   }
 }
 

@@ -55,6 +55,9 @@ struct ButtonPart {
   std::optional<int> longPressArg;
   std::function<void()> onLongPress;
   bool pressTint = true;          // drawn a little darker while held
+  // Optional answer to a tap on the button while it is not interactable (a
+  // locked stage wiggles); set by code. The tap still clicks nothing.
+  std::function<void()> onRefused;
 };
 
 class Widget {

@@ -177,6 +177,8 @@ void Main_Menu::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   MyProcess = Process::wait;
   LastStage = Prefs::GetInt("LastStage", 1);
+  for (int i = 0; i < 5; ++i)
+    if (StageBtns[i]->button) StageBtns[i]->button->onRefused = [this, i] { TapLockedStage(i); };
   ScreenFit();
   checkFBReward();
   blackfade->FadeIn(0.5f);
@@ -385,6 +387,14 @@ Seq Main_Menu::MovePointsOpenNew() {
 }
 
 // ---- Start menu -------------------------------------------------------------
+
+// A locked stage answers a tap with a little wiggle and a soft "not yet",
+// and nothing else happens.
+void Main_Menu::TapLockedStage(int i) {
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_BuyFail");
+  Tween::PunchPosition(PointImage[i], {14, 0, 0}, 0.45f);
+}
 
 void Main_Menu::OpenStartMenu(int Num) {
   if (MyProcess != Process::Standby) return;

@@ -46,6 +46,7 @@ class Main_Menu : public Behaviour {
   void TapToCatRoom();
   void TapToWrongBook();
   void TapTeachView();
+  void TapLockedStage(int i);  // point index 0..4, closed
   // Cat and extras
   void StopCatSleep();
   void OpenGameOption();
