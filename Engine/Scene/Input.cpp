@@ -20,7 +20,8 @@ Widget* Hit(Widget* w, Vec2 p) {
   const auto& kids = w->Children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (Widget* h = Hit(it->get(), p)) return h;
-  if (TakesTaps(w) && w->ContainsWorldPoint(p)) return w;
+  // A button takes taps over at least kMinTouch units each way, however small its art.
+  if (TakesTaps(w) && w->ContainsWorldPoint(p, w->button ? Input::kMinTouch : 0)) return w;
   return nullptr;
 }
 

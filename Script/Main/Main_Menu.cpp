@@ -838,7 +838,7 @@ void Main_Menu::ScreenFit() {
       pos(MoneyPos, 718, -474);
       scale(NewDownBtnAll, 0.95f, 0.95f);
       scale(StartMenu, 0.95f, 0.95f);
-      pos(FBGiftPos, 282, -300);
+      pos(FBGiftPos, 282, -310);  // 10 lower than the table: its touch area clears the arrow
       break;
     case ScreenClass::W3_2:
       pos(ArrowR, 410, 36);
