@@ -271,6 +271,13 @@ int Application::RunWindow() {
   Uint64 wakeCheck = last;
   while (running && !Device::QuitRequested()) {
     HandleEvents(running);
+    // Without a window manager a size change can come without its event
+    // (full screen off again): the drawable's size is what counts.
+    if (SDL_Renderer* r = SDL_GetRenderer(window_)) {
+      int w = 0, h = 0;
+      if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
+        SetFrameSize(w, h);
+    }
     // A second start asked us to show ourselves (once a second is plenty).
     if (SDL_GetPerformanceCounter() - wakeCheck > freq) {
       wakeCheck = SDL_GetPerformanceCounter();
