@@ -145,7 +145,7 @@ TEST_F(Game2, IntroIgnoresEveryTapThenSpreadsTheLetters) {
   HandOver(2, {"cat"});
   Start();
   h->Wait(1.0);
-  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "STAGE 1");
+  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "Stage 1");
   h->Sounds();
   for (const char* control : {"AnswerBtns0", "AnswerBtns1", "BackBtnPos", "SoundBtn", "PauseBtn"}) h->Tap(control);
   EXPECT_EQ(game->MyProcess, P::Ready);

@@ -97,7 +97,7 @@ TEST_F(Result, StarsFromScoreAndRightAnswers) {
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(h->W("Star" + std::to_string(s))->localScale.x > 0.5f, s <= c.stars) << s;
     EXPECT_EQ(h->W("CorrectRateNumber")->Text(), std::to_string(c.correct * 10) + "%");
     EXPECT_EQ(h->W("CurrentScore")->Text(), std::to_string(c.score));
-    EXPECT_EQ(h->W("StageNumber")->Text(), "STAGE 3");
+    EXPECT_EQ(h->W("StageNumber")->Text(), "Stage 3");
     // The cat's last pose: 3 after three stars, 2 after two, 1 after one, 4 failed.
     const int pose = c.stars == 0 ? 4 : c.stars;
     for (int p = 0; p < 5; ++p) EXPECT_EQ(h->W("ResultCats" + std::to_string(p))->ActiveSelf(), p == pose) << p;

@@ -58,10 +58,10 @@ TEST_F(Title, IntroCountsTheBarUpThenShowsTheStart) {
   }
   ASSERT_EQ(labels.size(), 17u);
   for (size_t k = 0; k < labels.size(); ++k) {
-    EXPECT_EQ(labels[k], "Loading..." + std::to_string(1 + 6 * k) + "%");
+    EXPECT_EQ(labels[k], "載入中… " + std::to_string(1 + 6 * k) + "%");
     EXPECT_NEAR(bar[k], 0.06f * k, 1e-5);
   }
-  EXPECT_EQ(W("LoadText")->Text(), "Loading...100 %");
+  EXPECT_EQ(W("LoadText")->Text(), "載入中… 100%");
   EXPECT_FALSE(W("LoadingObj")->ActiveSelf());
   EXPECT_EQ(title->MyProcess, P::wait);
   EXPECT_FALSE(W("PressStart")->ActiveSelf());
@@ -253,7 +253,7 @@ TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
     if (seen.empty() || seen.back() != t) seen.push_back(t);
     h->Frames(1);
   }
-  const std::vector<std::string> expected = {"", "Loading", "Loading.", "Loading.."};
+  const std::vector<std::string> expected = {"", "載入中", "載入中．", "載入中．．"};
   EXPECT_EQ(seen, expected);
 }
 

@@ -137,13 +137,14 @@ void Main_Title::GetOldVersionLastStage() {
 Seq Main_Title::InScene() {
   BlackFade->FadeIn(1.0f);
   int i = 0;
+  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
   while (i < 100) {
-    LoadText->SetText("Loading..." + std::to_string(i + 1) + "%");
+    LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
     co_await Wait(0.03);
     i += 6;
   }
-  LoadText->SetText("Loading...100 %");
+  LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);
   Tween::MoveTo(BG, BGPosFix + Vec3{0, 246, 0}, 2.0f).SetEase(Ease::easeOutSine);
   co_await Wait(0.8);

@@ -200,7 +200,13 @@ void QuizRound::Update() {
 
 Seq QuizRound::InScene() {
   Black->FadeIn(0.6f);
-  StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
+  if (GameData::IfPLayWrongWord) {
+    // A replay's words come from the notebook, not from one stage.
+    if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";
+    StartSatgeNum->SetText(GameData::IsSimplified() ? "错题复习" : "錯題複習");
+  } else {
+    StartSatgeNum->SetText("Stage " + std::to_string(GameData::CurStage));
+  }
   co_await Wait(0.2);
   co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
   FirstQuestionIn();

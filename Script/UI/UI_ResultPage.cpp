@@ -205,7 +205,10 @@ void UI_ResultPage::MoneyCount() {
 
 Seq UI_ResultPage::ResultPageShow() {
   CurrentScore->SetText(std::to_string(AnsResultData::score));
-  StageNumber->SetText("STAGE " + std::to_string(GameData::CurStage));
+  // A replay's words come from the notebook, not from one stage.
+  if (GameData::IfPLayWrongWord && StageNumber->text) StageNumber->text->font = "ui";
+  StageNumber->SetText(GameData::IfPLayWrongWord ? std::string(GameData::IsSimplified() ? "错题复习" : "錯題複習")
+                                                 : "Stage " + std::to_string(GameData::CurStage));
   CorrectRateNumber->SetText("0");
   Tween::MoveTo(ResultCats[0], {-376, -100, 0}, 0.8f).SetEase(Ease::easeOutExpo);
 
