@@ -988,6 +988,10 @@ def define_room(add):
     body += lock_art(130, 104, 96)
     add("UI/Room/Lock", (130, 130), body,
         "lock cover over a slot not yet owned (LockItems); the price tag goes on its lower part")
+    W = H = 120
+    body = shadow(rcircle(60, 58, 46, "#FFFFFF", sw=5), small=True) + lock_art(60, 62, 58)
+    add("UI/Room/LockBadge", (60, 60), body,
+        "small padlock badge at the top-right corner of a hat not yet owned: the hat itself stays in colour")
     W, H = 260, 96
     body = shadow(rbox(6, 6, W - 12, H - 22, 34, Y, shade_dy=6), small=True)
     body += coin_art(44, 42, 26, sw=4)
