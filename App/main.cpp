@@ -51,10 +51,12 @@ int Transfer(const Options& o) {
 int CheckWords(const Options& o) {
   const bool simplified = o.lang == "cn";
   auto problems = WordPackCheck::Shared().CheckFolder(o.checkWordsDir);
-  for (const auto& p : problems) std::printf("%s\n", p.Describe(simplified).c_str());
+  // A pack's bytes go to a terminal: its control characters are shown, not sent.
+  for (const auto& p : problems) std::printf("%s\n", p.DescribePrintable(simplified).c_str());
   if (problems.empty()) {
-    std::printf("The word pack %s is valid.\n%s\n", o.checkWordsDir.c_str(),
-                (simplified ? "词包 " + o.checkWordsDir + " 没有问题。" : "字詞包 " + o.checkWordsDir + " 沒有問題。").c_str());
+    const std::string dir = EscapeControls(o.checkWordsDir);
+    std::printf("The word pack %s is valid.\n%s\n", dir.c_str(),
+                (simplified ? "词包 " + dir + " 没有问题。" : "字詞包 " + dir + " 沒有問題。").c_str());
     return 0;
   }
   const std::string n = std::to_string(problems.size());

@@ -1,8 +1,12 @@
 #include "Script/Data/ProgressTransfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -44,22 +48,40 @@ TransferResult NotOurs() {
              "这个文件不是 Pimo Words 的进度文件，或是已经损坏。进度没有任何改变。");
 }
 
+TransferResult TooLarge() {
+  return Say(false, "This file is too large to be a progress file. Nothing was changed.",
+             "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
+}
+
+TransferResult NotARegularFile(const std::string& path) {
+  return Say(false, path + " is not a regular file, so no progress file was written there.",
+             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
+}
+
 }  // namespace
 
 std::string ProgressTransfer::Compose(const ProgressFile& progress) {
-  nlohmann::ordered_json j;
-  j["format"] = kFormat;
-  j["version"] = kVersion;
-  j["settings"] = nlohmann::ordered_json::object();
-  for (const auto& [k, v] : progress.settings) j["settings"][k] = v;
-  j["notebook"] = progress.notebook;
-  return j.dump(1, '\t') + "\n";  // throws for text that is not UTF-8
+  // Written out in one pass over the keys, already in order: an object built
+  // key by key would search its keys at every insertion.
+  using nlohmann::json;
+  std::string out = "{\n\t\"format\": " + json(kFormat).dump() + ",\n\t\"version\": " + std::to_string(kVersion) +
+                    ",\n\t\"settings\": {";
+  const char* between = "\n\t\t";
+  for (const auto& [k, v] : progress.settings) {
+    out += between;
+    out += json(k).dump();  // throws for text that is not UTF-8
+    out += ": ";
+    out += std::to_string(v);
+    between = ",\n\t\t";
+  }
+  out += progress.settings.empty() ? "}" : "\n\t}";
+  out += ",\n\t\"notebook\": " + json(progress.notebook).dump() + "\n}\n";
+  return out;
 }
 
 bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, TransferResult& why) {
   if (text.size() > kMaxFileBytes) {
-    why = Say(false, "This file is too large to be a progress file. Nothing was changed.",
-              "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
+    why = TooLarge();
     return false;
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -110,6 +132,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
 }
 
 TransferResult ProgressTransfer::Export(const std::string& path) {
+  if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
   p.settings = Prefs::Store().All();
   if (DataFolder::Exists(WrongWordData::kFileName)) {
@@ -128,8 +151,10 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
     return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
                "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
   }
-  if (!DataFolder::WriteFileAtomic(path, text)) {
-    Log::Write("ProgressTransfer: could not write " + path + " (" + DataFolder::LastError() + ")");
+  std::string error;
+  if (!DataFolder::WriteUserFile(path, text, error)) {
+    Log::Write("ProgressTransfer: could not write " + path + " (" + error + ")");
+    if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
     return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
                "无法写入进度文件 " + path + "。");
   }
@@ -138,6 +163,9 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
 }
 
 TransferResult ProgressTransfer::Import(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+    return TooLarge();
   auto text = DataFolder::ReadFile(path, kMaxFileBytes + 1);  // one byte more: Read names a file too large
   if (!text) {
     return Say(false, "Could not read the file " + path + ". Nothing was changed.",

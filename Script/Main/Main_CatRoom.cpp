@@ -82,7 +82,7 @@ void Main_CatRoom::Start() {
   ShopInit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
-  CurDecoNum = Prefs::GetInt("CatDeco", 0);
+  CurDecoNum = GameData::CurrentCatDeco();
   ShowCatDeco();
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);

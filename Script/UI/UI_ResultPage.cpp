@@ -24,6 +24,7 @@
 #include "Script/UI/UI_Part.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_YesNoView.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(UI_ResultPage)
 
@@ -131,9 +132,8 @@ void UI_ResultPage::Show() {
   MoneyCount();
   // Everything the page is about to show as earned is stored now, with the
   // round's misses in one save: the coin animation only shows it.
-  MoneyBefore = Prefs::GetInt("Money", 0);
-  if (CurGetMoney > 0)
-    Prefs::SetInt("Money", static_cast<int>(std::clamp<int64_t>(int64_t{MoneyBefore} + CurGetMoney, 0, 999999999)));
+  MoneyBefore = StoredValues::Money();
+  if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
   if (isAddWrongWord) WrongWordData::SaveDataWithSettings(Prefs::Store());
   else Prefs::Save();
 }
@@ -157,12 +157,12 @@ void UI_ResultPage::ResultSave() {
   } else {
     const std::string scoreKey = GameData::ScoreKey(GameData::GameMode, stage);
     const std::string starKey = GameData::StarKey(GameData::GameMode, stage);
-    if (Prefs::GetInt(scoreKey, 0) < AnsResultData::score) {
+    if (StoredValues::Get(scoreKey, 0) < AnsResultData::score) {
       Prefs::SetInt(scoreKey, AnsResultData::score);
       NewScore = true;
       GameData::IfCountScore = false;
     }
-    if (Prefs::GetInt(starKey, 0) < result_star) {
+    if (StoredValues::Get(starKey, 0) < result_star) {
       Prefs::SetInt(starKey, result_star);
       GameData::IfCountScore = false;
       GameData::ifGetNewStar = true;
@@ -175,8 +175,8 @@ void UI_ResultPage::ResultSave() {
     return;
   }
   if (GameData::IfPLayWrongWord) return;
-  if (Prefs::GetInt("LastStage", 1) == stage) {
-    Prefs::SetInt("LastStage", stage + 1);
+  if (StoredValues::LastStage() == stage) {
+    StoredValues::Set("LastStage", int64_t{stage} + 1);
     GameData::ifPassStage = true;
   }
   // The last stage opens nothing, though "LastStage" still moves past it.
@@ -280,7 +280,7 @@ Seq UI_ResultPage::GetMoney() {
     co_await Wait(0.6);
     coin->SetActive(false);
     PlaySE("SE_coin");
-    MyMoney->ShowIncome(MoneyBefore, Prefs::GetInt("Money", 0));
+    MyMoney->ShowIncome(MoneyBefore, StoredValues::Money());
   }
   Tween::ScaleTo(ButtonToWordReview, {1, 1, 1}, 0.3f);
   co_await Wait(0.3);
@@ -301,7 +301,7 @@ void UI_ResultPage::TapToWordReview() {
 }
 
 void UI_ResultPage::GoADS() {
-  const int p = Prefs::GetInt("PlayTimes", 1);
+  const int p = StoredValues::Get("PlayTimes", 1);
   if (p % RewardTimes == 0) {
     RewardADSButton->SetActive(true);
     const Vec3 to = GameData::UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
@@ -313,8 +313,8 @@ void UI_ResultPage::GoADS() {
   const bool canRate = !UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid").empty();
   if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch && canRate)
     YesNoView->ShowMessage(Text_GameMessage::GetMessage(3));
-  Prefs::SetInt("PlayTimes", p + 1);
-  Log::Write("PlayTimes=" + std::to_string(p + 1));
+  StoredValues::Set("PlayTimes", int64_t{p} + 1);
+  Log::Write("PlayTimes=" + std::to_string(StoredValues::Get("PlayTimes", 1)));
 }
 
 void UI_ResultPage::TapYES() {
