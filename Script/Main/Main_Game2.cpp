@@ -275,6 +275,7 @@ void Main_Game2::arrangeReplyBG() {
 
 void Main_Game2::MoveCurArrow() {
   const int i = std::clamp(InputPos, 0, 9);
+  CurWordArrow->SetActive(true);
   CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53, 0});
 }
 
@@ -385,6 +386,7 @@ void Main_Game2::InputAnswer(int Input) {
   else
     done = InputPos == UpCharNum;
   if (done) {
+    CurWordArrow->SetActive(false);  // a finished word has nowhere left to type
     AnswerCheck();
   } else {
     MyProcess = Process::Question;
@@ -416,6 +418,7 @@ void Main_Game2::TapWordBack() {
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game2::AnswerCheck() {
+  CurWordArrow->SetActive(false);
   CloseQuestion();
   if (IsNormal()) {
     const int b = BlankCount();
