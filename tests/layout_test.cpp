@@ -227,20 +227,27 @@ TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
 }
 
 TEST(Layout, NoLabelsTextLeavesItsRectangleAtEveryWidthInBothScripts) {
+  // Pictures for looking at are taken at 1920 x 1080 too.
+  const char* shots = std::getenv("PIMO_LAYOUT_SHOTS");
+  std::vector<std::pair<int, int>> sizes;
+  for (int w : kWidths) sizes.push_back({w, 720});
+  if (shots) sizes.push_back({1920, 1080});
   for (const char* lang : {"tw", "cn"}) {
-    for (int width : kWidths) {
+    for (auto [width, height] : sizes) {
       for (const State& s : States()) {
         const std::string where = std::string(s.name) + " at " + std::to_string(width) + " " + lang;
         Harness::Setup setup = Harness::Setup::WithLinks();
         setup.width = width;
+        setup.height = height;
         setup.lang = lang;
         Harness h(setup);
         if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
         s.go(h);
         CheckLabels(h, where);
         // PIMO_LAYOUT_SHOTS=DIR keeps a picture of each state for looking at.
-        if (const char* dir = std::getenv("PIMO_LAYOUT_SHOTS")) {
-          std::string file = std::string(dir) + "/" + s.name + "_" + std::to_string(width) + "_" + lang + ".png";
+        if (shots) {
+          std::string file = std::string(shots) + "/" + s.name + "_" + std::to_string(width) + "x" +
+                             std::to_string(height) + "_" + lang + ".png";
           for (char& ch : file)
             if (ch == ' ') ch = '-';
           h.Cmd("shot " + file);

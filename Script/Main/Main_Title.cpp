@@ -110,6 +110,9 @@ void Main_Title::ScreenFit() {
     layout_.Pos(BG, 0, -131);
     layout_.Scale(BG, 0.8f, 0.8f);
     layout_.Pos(VerNum, 380, -300);
+    // The cat stands in the lower left corner here: the profile button goes to the upper one.
+    layout_.Set(ProfileBtn->anchorY, AnchorY::Top);
+    layout_.Pos(ProfileBtn, 62, -58);
   }
 }
 
