@@ -93,10 +93,22 @@ void Result(Harness& h) {
   h.Wait(0.5);
 }
 
+void CheckControls(Harness& h, const std::string& where);
+
 const std::vector<State>& States() {
   static const std::vector<State> states = {
       {"title", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); }},
       {"map", Map},
+      {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
+         Prefs::SetInt("LastStage", 40);
+         ASSERT_TRUE(h.Start("Scene_Menu"));
+         h.Wait(2.5);
+         for (int page = 8; page > 1; --page) {
+           SCOPED_TRACE(page);
+           CheckControls(h, "map page " + std::to_string(page) + " at " + std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
+           Go(h, {"tap ArrowL", "wait 1.2"});
+         }
+       }},
       {"start menu", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8"}); }},
       {"teaching", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"}); }},
       {"settings", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8"}); }},

@@ -97,6 +97,16 @@ void Main_Menu::Configure(Config& c) {
       c.errors.push_back(c.Where() + ": 'PagePoints' needs 8 pages of 5 [x, y] points");
     }
   }
+  // How far the cat stands lower on each page, so that it is on the ground
+  // of that page's picture (the beach's sea comes down to the middle).
+  if (const nlohmann::json* ground = c.Raw("CatGround")) {
+    bool ok = ground->is_array() && ground->size() == 8;
+    for (size_t p = 0; ok && p < 8; ++p) {
+      ok = (*ground)[p].is_number();
+      if (ok) catGround_[p] = (*ground)[p].get<float>();
+    }
+    if (!ok) c.errors.push_back(c.Where() + ": 'CatGround' needs 8 numbers");
+  }
 }
 
 void Main_Menu::Awake() {
@@ -261,6 +271,11 @@ void Main_Menu::StopMapSequences() {
 
 // ---- Points -----------------------------------------------------------------
 
+void Main_Menu::PlaceCat() {
+  const int page = std::clamp(GameData::CurMap, 1, 8);
+  layout_.Set(MenuCat->localPosition.y, catY_ - catGround_[page - 1]);
+}
+
 void Main_Menu::PlacePoints() {
   if (fixedRow_ || pagePoints_.size() != 8) return;
   const auto& pts = pagePoints_[GameData::CurMap - 1];
@@ -271,6 +286,7 @@ void Main_Menu::PlacePoints() {
 
 void Main_Menu::SetStageNum() {
   PlacePoints();
+  PlaceCat();
   for (int i = 0; i < 5; ++i) StageNum[i]->SetText(std::to_string(5 * GameData::CurMap - 4 + i));
 }
 
@@ -839,7 +855,7 @@ void Main_Menu::ScreenFit() {
       pos(MoneyPos, 718, -474);
       scale(NewDownBtnAll, 0.95f, 0.95f);
       scale(StartMenu, 0.95f, 0.95f);
-      pos(FBGiftPos, 282, -310);  // 10 lower than the table: its touch area clears the arrow
+      pos(FBGiftPos, 282, -304);  // 4 lower than the table: clear of the arrow above and the points below
       break;
     case ScreenClass::W3_2:
       pos(ArrowR, 410, 36);
@@ -871,6 +887,7 @@ void Main_Menu::ScreenFit() {
       break;
   }
   bgScale_ = BG1->localScale;
+  catY_ = MenuCat->localPosition.y;
   // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
   if (RuruOffer) RuruOffer->localPosition = {ArrowR->localPosition.x - 150 - 460, 140 - 150, 0};
   // The top bar spans the screen so its two ends stay in the corners.
@@ -885,6 +902,7 @@ void Main_Menu::OnCanvasChanged() {
   ScreenLayout::Remeasure();
   ScreenFit();
   PlacePoints();
+  PlaceCat();
   if (ShineObj->ActiveSelf()) ShowShine();
 }
 

@@ -153,6 +153,7 @@ class Main_Menu : public Behaviour {
   void SetStageNum();
   void LoadMapStageData();
   void PlacePoints();
+  void PlaceCat();
   void ShowShine();
   void checkArrow();
   void SetDiffcultUI();
@@ -175,5 +176,7 @@ class Main_Menu : public Behaviour {
   ScreenLayout layout_;
   bool fixedRow_ = false;  // narrow screens keep the points in a straight row
   Vec3 bgScale_{1, 1, 1};
+  float catY_ = 0;                   // the cat's height for the screen class
+  std::array<float, 8> catGround_{};  // and how much lower it stands on each page
   std::vector<std::array<Vec3, 5>> pagePoints_;
 };
