@@ -415,18 +415,16 @@ def define_stars(add):
 
 
 def star_sum(n):
+    """One bold star and the count, read at a glance: "7 /12"."""
     W, H = 340, 120
     body = shadow(rbox(6, 6, W - 12, H - 22, 40, mix(OUT, W_, 0.35), hl_op=0.2, shade_dy=6), small=True)
-    k = 0
-    for row, y in enumerate((34, 74)):
-        for i in range(6):
-            x = 50 + i * 48
-            if k < n:
-                body += rstar(x, y, 21, Y, sw=4, hl=False)
-            else:
-                body += (f'<path d="{star_d(x, y, 19, 10, round_=0.18)}" fill="{mix(OUT, W_, 0.55)}" '
-                         f'stroke="{mix(OUT, W_, 0.1)}" stroke-width="3" stroke-linejoin="round"/>')
-            k += 1
+    if n > 0:
+        body += rstar(70, 52, 38, Y, sw=5, hl=False)
+    else:
+        body += (f'<path d="{star_d(70, 52, 35, 17, round_=0.18)}" fill="{mix(OUT, W_, 0.55)}" '
+                 f'stroke="{mix(OUT, W_, 0.1)}" stroke-width="4" stroke-linejoin="round"/>')
+    body += text(172, 52, str(n), 66, fill="#FFFFFF" if n > 0 else mix(OUT, W_, 0.7))
+    body += text(262, 58, "/12", 40, fill=mix(OUT, W_, 0.75))
     return body
 
 
