@@ -16,6 +16,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/VocabularyData.h"
 #include "Script/Main/QuizRound.h"
 #include "Script/UI/UI_ResultPage.h"
@@ -98,6 +99,13 @@ void CheckControls(Harness& h, const std::string& where);
 const std::vector<State>& States() {
   static const std::vector<State> states = {
       {"title", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); }},
+      {"profile edit", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); Go(h, {"tap ProfileBtn", "wait 0.6"}); }},
+      {"profile chooser", [](Harness& h) {
+         ASSERT_EQ(Profiles::Add("Mia", 5), 2);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap StartButton", "wait 0.6"});
+       }},
       {"map", Map},
       {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
          Prefs::SetInt("LastStage", 40);
