@@ -522,6 +522,15 @@ def page_quiz_meadow():
     b += tree(-700, -120, 0.9) + tree(700, -110, 1.0, M)
     b += hill(-200, 20, 1.1, M, 1.6)
     b += hill(-260, 14, 0.9, G, 0.3)
+    # The ground under the cards: a nearer, darker rise with flowers and
+    # butterflies, so the lower part of the screen has depth, not a flat band.
+    rnd = random.Random(11)
+    b += hill(-318, 10, 1.3, shade(G, 0.12), 1.1)
+    for _ in range(46):
+        x = rnd.uniform(-770, 770)
+        y = rnd.uniform(-352, -236)
+        b += flower(x, y, rnd.uniform(0.8, 1.25) * (1.15 if y < -300 else 1.0), rnd.choice([P, "#FFFFFF", Y, L, C]))
+    b += butterfly(-640, -200, 1.0, P) + butterfly(650, -220, 0.9, Y)
     return b
 
 

@@ -706,6 +706,32 @@ def define_quiz(add):
     add("UI/Quiz/DownBG", (300, 196), body,
         "nine-slice grassy strip along the bottom of quiz screens (DownBG, set to 1400x196 etc.)",
         slice_=(60, 80, 60, 60))
+    # The ground under the quiz cards, drawn whole (not sliced) so it can carry
+    # depth and props: a wavy grass edge, a nearer darker rise, tufts, flowers.
+    import random as _random
+    rnd = _random.Random(21)
+    W, H = 2800, 392
+    top = "M0,64 " + " ".join(f"Q{x + 100},{40 if (x // 200) % 2 else 30} {x + 200},{56 + 8 * ((x // 200) % 3)}"
+                              for x in range(0, W, 200))
+    body = f'<path d="{top} V{H} H0 Z" fill="{mix(M, "#FFFFFF", 0.15)}"/>'
+    body += f'<path d="M0,92 Q700,70 1400,90 T2800,88 V{H} H0 Z" fill="{M}"/>'
+    body += f'<path d="M0,{H - 120} Q500,{H - 160} 1100,{H - 128} T2200,{H - 134} T2800,{H - 124} V{H} H0 Z" fill="{shade(M, 0.12)}"/>'
+    body += f'<path d="{top}" fill="none" stroke="{OUT}" stroke-width="{SW}"/>'
+    for _ in range(70):  # grass tufts
+        x, y = rnd.uniform(20, W - 20), rnd.uniform(110, H - 30)
+        g = shade(M, 0.22)
+        body += (f'<path d="M{x - 10:.0f},{y:.0f} q4,-18 6,-22 M{x:.0f},{y:.0f} q0,-22 2,-28 M{x + 10:.0f},{y:.0f} q-2,-16 -6,-20" '
+                 f'fill="none" stroke="{g}" stroke-width="5" stroke-linecap="round"/>')
+    for _ in range(44):  # flowers
+        x, y = rnd.uniform(30, W - 30), rnd.uniform(150, H - 40)
+        r = rnd.uniform(9, 13) * (1.2 if y > H - 120 else 1.0)
+        petal = rnd.choice([P, "#FFFFFF", Y, L, C])
+        for k in range(5):
+            a = math.radians(k * 72 - 90)
+            body += f'<circle cx="{x + r * math.cos(a):.1f}" cy="{y + r * math.sin(a):.1f}" r="{r * 0.72:.1f}" fill="{petal}" stroke="{OUT}" stroke-width="2.5"/>'
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r * 0.5:.1f}" fill="{Y}" stroke="{OUT}" stroke-width="2.5"/>'
+    add("UI/Quiz/DownBGMeadow", (1400, 196), body,
+        "the meadow ground along the bottom of quiz screens (DownBG), whole with its flowers; drawn 1400 wide")
     add("UI/Quiz/SoundBtn", (96, 96), round_btn(S, "speaker", 192),
         "quiz sound button: hear the word again (SoundBtn, Btn_Voice)")
     add("UI/Quiz/PauseBtn", (84, 84), round_btn(T, "pause", 168), "quiz pause button")
