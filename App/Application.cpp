@@ -142,7 +142,9 @@ bool Application::Init() {
 void Application::SetFrameSize(int w, int h) {
   if (opts_.headless) renderer_.Resize(w, h);
   else renderer_.Resize(0, 0);
+  const bool changed = Device::ScreenWidth() != renderer_.Width() || Device::ScreenHeight() != renderer_.Height();
   Device::SetScreenSize(renderer_.Width(), renderer_.Height());
+  if (changed) GameBridge::ScreenChanged();
   SceneManager::Get().SetCanvas(renderer_.Canvas());
 }
 

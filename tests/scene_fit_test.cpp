@@ -96,6 +96,22 @@ TEST(Fit, ARunningQuizFitsTheNewSize) {
   ExpectSame(before, Take(h, pieces));
 }
 
+// A screen with no layout of its own (the loading screen) still hands the
+// new screen class to the quiz it opens.
+TEST(Fit, ASizeChangeOnTheLoadingScreenReachesTheQuiz) {
+  Harness h;
+  GameData::CurStage = 1;
+  GameData::GameMode = 1;
+  ASSERT_TRUE(h.Start("Scene_Loading"));
+  h.Frames(2);
+  h.Resize(960, 720);
+  for (int i = 0; i < 300 && h.SceneName() != "Scene_GameMode1"; ++i) h.Frames(1);
+  ASSERT_EQ(h.SceneName(), "Scene_GameMode1");
+  h.Frames(1);
+  EXPECT_EQ(GameData::GetScreenClass(), ScreenClass::W4_3);
+  EXPECT_FLOAT_EQ(h.W("AnswerArea")->localScale.x, 0.93f);
+}
+
 TEST(Fit, TheTitleAfterItsIntroMovesItsPiecesToTheNewPlaces) {
   Harness h;
   ASSERT_TRUE(h.Start("Scene_Title"));
