@@ -91,6 +91,7 @@ bool Application::Init() {
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
+  GameBridge::AllowTestTools(opts_.testTools);
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   // One game per data folder: two would each save their own copy of the
@@ -138,7 +139,9 @@ bool Application::Init() {
 void Application::SetFrameSize(int w, int h) {
   if (opts_.headless) renderer_.Resize(w, h);
   else renderer_.Resize(0, 0);
+  const bool changed = Device::ScreenWidth() != renderer_.Width() || Device::ScreenHeight() != renderer_.Height();
   Device::SetScreenSize(renderer_.Width(), renderer_.Height());
+  if (changed) GameBridge::ScreenChanged();
   SceneManager::Get().SetCanvas(renderer_.Canvas());
 }
 
@@ -267,6 +270,13 @@ int Application::RunWindow() {
   Uint64 wakeCheck = last;
   while (running && !Device::QuitRequested()) {
     HandleEvents(running);
+    // Without a window manager a size change can come without its event
+    // (full screen off again): the drawable's size is what counts.
+    if (SDL_Renderer* r = SDL_GetRenderer(window_.window)) {
+      int w = 0, h = 0;
+      if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
+        SetFrameSize(w, h);
+    }
     // A second start asked us to show ourselves (once a second is plenty).
     if (SDL_GetPerformanceCounter() - wakeCheck > freq) {
       wakeCheck = SDL_GetPerformanceCounter();

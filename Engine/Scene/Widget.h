@@ -56,6 +56,9 @@ struct ButtonPart {
   std::optional<int> longPressArg;
   std::function<void()> onLongPress;
   bool pressTint = true;          // drawn a little darker while held
+  // Optional answer to a tap on the button while it is not interactable (a
+  // locked stage wiggles); set by code. The tap still clicks nothing.
+  std::function<void()> onRefused;
 };
 
 class Widget {
@@ -128,6 +131,9 @@ class Widget {
   // points on it map inside (where an inverse of the map does not exist).
   Vec2 WorldToLocal(Vec2 p) const;
   bool ContainsWorldPoint(Vec2 p) const;
+  // The same with the rectangle grown about its centre to at least minSide
+  // canvas units on each side (a small control's touch area).
+  bool ContainsWorldPoint(Vec2 p, float minSide) const;
   Vec2 WorldCentre() const;
 
   // Convenience

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -19,6 +20,7 @@ class Main_CatRoom : public Screen {
   Main_CatRoom();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -57,6 +59,7 @@ class Main_CatRoom : public Screen {
   Widget* CatAreaPos = nullptr;
 
  private:
+  ScreenLayout layout_;
   void ScreenFit();
   void ShopInit();
   void ShowCatDeco();

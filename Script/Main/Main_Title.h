@@ -2,6 +2,7 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -14,9 +15,12 @@ class Main_Title : public Screen {
   Main_Title();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
+  // Set from the command line (--test-tools): the hidden test panel can open.
+  static inline bool TestToolsAllowed = false;
 
   void StartToMenu();
   void TapTest();
@@ -29,7 +33,9 @@ class Main_Title : public Screen {
   // Test panel: puts the progress a tester asks for in the store.
   void TestOpenAll();
   void TestAddMoney();
-  void TestResetAll();
+  void TestResetAll();  // asks first
+  void TestResetYes();
+  void TestResetNo();
 
   void ScreenFit();
   void GetOldVersionLastStage();
@@ -47,6 +53,10 @@ class Main_Title : public Screen {
   Widget* VerNum = nullptr;
   Widget* Sview = nullptr;
   Widget* SviewInfo = nullptr;
+  Widget* SviewButtons = nullptr;  // the three test buttons
+  Widget* SviewAsk = nullptr;      // "clear everything?" with yes and no
+  Widget* TestCorner = nullptr;
+  Widget* SviewCorner = nullptr;
   Widget* ProfileBtn = nullptr;
   UI_ProfileChooser* ProfileChooser = nullptr;
   UI_ProfileEdit* ProfileEdit = nullptr;
@@ -55,6 +65,7 @@ class Main_Title : public Screen {
   bool Test = false;
 
  private:
+  ScreenLayout layout_;
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();

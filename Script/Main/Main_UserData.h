@@ -2,6 +2,7 @@
 // grand totals, the coins, and Pimo in its hat.
 #pragma once
 #include "Script/Main/Screen.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -14,6 +15,7 @@ class Main_UserData : public Screen {
   Main_UserData();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ExitToMenu();
@@ -43,6 +45,7 @@ class Main_UserData : public Screen {
   AudioPlayer* BG_AudioPlayer = nullptr;
 
  private:
+  ScreenLayout layout_;
   void ScreenFit();
   void SetScore();
   Seq InScene();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -18,6 +19,7 @@ class Main_WrongWord : public Screen {
   Main_WrongWord();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -59,6 +61,7 @@ class Main_WrongWord : public Screen {
   AudioPlayer* Voice_AudioPlayer = nullptr;
 
  private:
+  ScreenLayout layout_;
   void TapRow(int row);
   void TapRowSlow(int row);
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);
