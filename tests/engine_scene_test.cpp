@@ -55,6 +55,17 @@ class Listener : public Behaviour {
 };
 REGISTER_BEHAVIOUR(Listener)
 
+// Declares its widgets instead of finding them: one by name, three numbered.
+class Declarer : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  Ref<> Title{this, "Title"};
+  Refs<3> Slot{this, "Slot"};
+  bool foundAtAwake = false;
+  void Awake() override { foundAtAwake = Title && Slot[0] && Slot[1]; }
+};
+REGISTER_BEHAVIOUR(Declarer)
+
 std::unique_ptr<Scene> Load(const std::string& json) { return SceneLoader::FromJson("Test", json); }
 
 void Step(Scene& s) {
@@ -94,6 +105,20 @@ TEST(SceneFile, AMissingAudioPlayerIsAnErrorLikeAMissingWidget) {
   };
   EXPECT_TRUE(has("Listener: widget 'Quiet' has no audio player"));
   EXPECT_TRUE(has("Listener: missing widget 'Nowhere'"));
+}
+
+TEST(SceneFile, DeclaredWidgetsAreFoundBeforeAwakeAndEachMissingOneIsAnError) {
+  auto s = Load(R"({"widgets":[{"name":"Host","behaviours":[{"type":"Declarer"}],
+    "children":[{"name":"Title"},{"name":"Slot0"},{"name":"Slot1"}]}]})");
+  s->AwakeAll();
+  auto* d = s->Find("Host")->Get<Declarer>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->foundAtAwake);
+  EXPECT_EQ(d->Title.get(), s->Find("Title"));
+  EXPECT_EQ(d->Slot[1], s->Find("Slot1"));
+  EXPECT_FALSE(d->AllFound());
+  ASSERT_EQ(s->errors.size(), 1u);
+  EXPECT_NE(s->errors[0].find("Declarer: missing widget 'Slot2'"), std::string::npos) << s->errors[0];
 }
 
 TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {

@@ -103,6 +103,11 @@ Widget* Behaviour::Find(const std::string& name) {
   return w;
 }
 
+void Behaviour::ResolveDeclared() {
+  allFound_ = true;
+  for (auto& find : declared_) allFound_ = find() && allFound_;  // every one, so each missing one is reported
+}
+
 AudioPlayer* Behaviour::FindPlayer(const std::string& name) {
   Widget* w = Find(name);
   if (w && !w->audio) {

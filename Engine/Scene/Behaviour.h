@@ -2,10 +2,12 @@
 // Awake, OnEnable, Start (before its first Update), Update each frame,
 // OnDisable, OnDestroy. Behaviours own their timed sequences and invokes.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,7 +90,13 @@ class Behaviour {
   }
   Scene* GetScene() const;
 
+  // Declared references (Ref, Refs below) are found before Awake; false
+  // when any of them was missing (each one is a scene error).
+  bool AllFound() const { return allFound_; }
+  void Declare(std::function<bool()> find) { declared_.push_back(std::move(find)); }
+
   // Engine internals
+  void ResolveDeclared();
   void RunSchedule(bool endOfFrame);
   bool started = false;
   bool awoken = false;
@@ -117,6 +125,65 @@ class Behaviour {
   std::map<std::string, std::function<void(std::optional<int>)>> handlers_;
   long nextId_ = 1;
   bool stepping_ = false;
+  std::vector<std::function<bool()>> declared_;
+  bool allFound_ = true;
+};
+
+// A widget a behaviour uses, declared as a member bound to its name in the
+// scene and found before Awake: `Ref<> Title{this, "Title"};`; with a type,
+// the behaviour of that type on the widget (`Ref<UI_Money> MoneyUI{...}`) or
+// its audio player (`Ref<AudioPlayer> SE_AudioPlayer{...}`). It reads as the
+// pointer it holds.
+template <typename T = Widget>
+class Ref {
+ public:
+  Ref(Behaviour* owner, std::string name) : name_(std::move(name)) {
+    owner->Declare([this, owner] {
+      if constexpr (std::is_same_v<T, Widget>) p_ = owner->Find(name_);
+      else if constexpr (std::is_same_v<T, AudioPlayer>) p_ = owner->FindPlayer(name_);
+      else p_ = owner->template FindBehaviour<T>(name_);
+      return p_ != nullptr;
+    });
+  }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  // A scene setting may name another widget (before Awake).
+  void Rename(std::string name) { name_ = std::move(name); }
+  T* get() const { return p_; }
+  operator T*() const { return p_; }
+  T* operator->() const { return p_; }
+
+ private:
+  std::string name_;
+  T* p_ = nullptr;
+};
+
+// An array of widgets named with the field name and their index from 0:
+// `Refs<4> AnswerBtn{this, "AnswerBtn"}` finds AnswerBtn0..AnswerBtn3.
+template <size_t N, typename T = Widget>
+class Refs {
+ public:
+  Refs(Behaviour* owner, const std::string& prefix) {
+    owner->Declare([this, owner, prefix] {
+      bool all = true;
+      for (size_t i = 0; i < N; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        if constexpr (std::is_same_v<T, Widget>) items_[i] = owner->Find(name);
+        else items_[i] = owner->template FindBehaviour<T>(name);
+        all = all && items_[i];
+      }
+      return all;
+    });
+  }
+  Refs(const Refs&) = delete;
+  Refs& operator=(const Refs&) = delete;
+  T* operator[](size_t i) const { return items_[i]; }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  static constexpr size_t size() { return N; }
+
+ private:
+  std::array<T*, N> items_{};
 };
 
 // Behaviour types by name, for scene files.

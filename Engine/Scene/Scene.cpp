@@ -84,6 +84,7 @@ void Scene::StartPending() {
   for (Behaviour* b : list) {
     if (b->awoken || !b->widget->ActiveInHierarchy()) continue;
     b->awoken = true;
+    b->ResolveDeclared();
     b->Awake();
     if (b->enabled && b->widget->ActiveInHierarchy()) b->OnEnable();
   }

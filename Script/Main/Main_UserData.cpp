@@ -17,30 +17,8 @@ REGISTER_BEHAVIOUR(Main_UserData)
 Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
 
 void Main_UserData::Awake() {
-  StarNumM1 = Find("StarNumM1");
-  StarNumM2 = Find("StarNumM2");
-  StarNumNewNor = Find("StarNumNewNor");
-  StarNumMode4 = Find("StarNumMode4");
-  CompeleteM1 = Find("CompeleteM1");
-  CompeleteM2 = Find("CompeleteM2");
-  CompeleteNewNor = Find("CompeleteNewNor");
-  CompeleteMode4 = Find("CompeleteMode4");
-  AllStars = Find("AllStars");
-  AllScores = Find("AllScores");
-  DataTitle = Find("DataTitle");
-  DataName3 = Find("DataName3");
-  DataName4 = Find("DataName4");
-  CatDeco1 = Find("CatDeco1");
-  CatDeco2 = Find("CatDeco2");
-  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
-  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
-  CatAreaPos = Find("CatAreaPos");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
   SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  ready_ = MoneyUI && blackfade && BG_AudioPlayer && SE_AudioPlayer;
-  for (Widget* w : {StarNumM1, StarNumM2, StarNumNewNor, StarNumMode4, CompeleteM1, CompeleteM2, CompeleteNewNor,
-                    CompeleteMode4, AllStars, AllScores, DataTitle, DataName3, DataName4, CatDeco1, CatDeco2, CatAreaPos})
-    ready_ = ready_ && w;
+  ready_ = AllFound() && SE_AudioPlayer;
   if (!ready_ && GetScene()) GetScene()->Error("Main_UserData: the scene lacks parts; the screen stays idle");
 }
 

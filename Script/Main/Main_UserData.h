@@ -3,10 +3,10 @@
 #pragma once
 #include "Script/Main/Screen.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Money.h"
 
 class AudioPlayer;
-class UI_BlackFadeInOut;
-class UI_Money;
 
 class Main_UserData : public Screen {
  public:
@@ -24,25 +24,25 @@ class Main_UserData : public Screen {
   static std::string CompleteText(int stars);
 
   int CurDecoNum = 0;
-  Widget* StarNumM1 = nullptr;
-  Widget* StarNumM2 = nullptr;
-  Widget* StarNumNewNor = nullptr;
-  Widget* StarNumMode4 = nullptr;
-  Widget* CompeleteM1 = nullptr;
-  Widget* CompeleteM2 = nullptr;
-  Widget* CompeleteNewNor = nullptr;
-  Widget* CompeleteMode4 = nullptr;
-  Widget* AllStars = nullptr;
-  Widget* AllScores = nullptr;
-  Widget* DataTitle = nullptr;
-  Widget* DataName3 = nullptr;
-  Widget* DataName4 = nullptr;
-  Widget* CatDeco1 = nullptr;
-  Widget* CatDeco2 = nullptr;
-  UI_Money* MoneyUI = nullptr;
-  UI_BlackFadeInOut* blackfade = nullptr;
-  Widget* CatAreaPos = nullptr;
-  AudioPlayer* BG_AudioPlayer = nullptr;
+  Ref<> StarNumM1{this, "StarNumM1"};
+  Ref<> StarNumM2{this, "StarNumM2"};
+  Ref<> StarNumNewNor{this, "StarNumNewNor"};
+  Ref<> StarNumMode4{this, "StarNumMode4"};
+  Ref<> CompeleteM1{this, "CompeleteM1"};
+  Ref<> CompeleteM2{this, "CompeleteM2"};
+  Ref<> CompeleteNewNor{this, "CompeleteNewNor"};
+  Ref<> CompeleteMode4{this, "CompeleteMode4"};
+  Ref<> AllStars{this, "AllStars"};
+  Ref<> AllScores{this, "AllScores"};
+  Ref<> DataTitle{this, "DataTitle"};
+  Ref<> DataName3{this, "DataName3"};
+  Ref<> DataName4{this, "DataName4"};
+  Ref<> CatDeco1{this, "CatDeco1"};
+  Ref<> CatDeco2{this, "CatDeco2"};
+  Ref<UI_Money> MoneyUI{this, "MoneyUI"};
+  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
+  Ref<> CatAreaPos{this, "CatAreaPos"};
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
 
  private:
   ScreenLayout layout_;
