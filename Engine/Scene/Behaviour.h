@@ -149,6 +149,7 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   // A scene setting may name another widget (before Awake).
   void Rename(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return name_; }
   T* get() const { return p_; }
   operator T*() const { return p_; }
   T* operator->() const { return p_; }

@@ -13,14 +13,8 @@ RewardAD::RewardAD() : RewardOffer("RewardADSButton", "MyMoney") { Bind("SetMone
 
 void RewardAD::Configure(Config& c) {
   RewardOffer::Configure(c);
-  view_ = c.String("RewardView", view_);
-  label_ = c.String("Money", label_);
-}
-
-void RewardAD::Awake() {
-  RewardOffer::Awake();
-  RewardView = FindBehaviour<UI_ChestGetMoney>(view_);
-  Money = Find(label_);
+  RewardView.Rename(c.String("RewardView", RewardView.Name()));
+  Money.Rename(c.String("Money", Money.Name()));
 }
 
 void RewardAD::Start() {

@@ -7,25 +7,21 @@
 
 #include "Script/ADS/RewardOffer.h"
 
-class UI_ChestGetMoney;
+#include "Script/UI/UI_ChestGetMoney.h"
 
 class RewardAD : public RewardOffer {
  public:
   BEHAVIOUR_CLASS;
   RewardAD();
   void Configure(Config& c) override;
-  void Awake() override;
   void Start() override;
 
   void SetMoney();
 
-  UI_ChestGetMoney* RewardView = nullptr;
-  Widget* Money = nullptr;
+  Ref<UI_ChestGetMoney> RewardView{this, "RewardView"};
+  Ref<> Money{this, "Money.MoneyText"};
 
  protected:
   void OfferReady() override;
   void ShowReward() override;
-
- private:
-  std::string view_ = "RewardView", label_ = "Money.MoneyText";
 };

@@ -12,12 +12,7 @@ RewardADRURU::RewardADRURU() : RewardOffer("RuruAdButton", "MoneyUI") {
 
 void RewardADRURU::Configure(Config& c) {
   RewardOffer::Configure(c);
-  view_ = c.String("GetMoneyView", view_);
-}
-
-void RewardADRURU::Awake() {
-  RewardOffer::Awake();
-  GetMoneyView = Find(view_);
+  GetMoneyView.Rename(c.String("GetMoneyView", GetMoneyView.Name()));
 }
 
 void RewardADRURU::Start() {

@@ -11,20 +11,16 @@ class RewardADRURU : public RewardOffer {
   BEHAVIOUR_CLASS;
   RewardADRURU();
   void Configure(Config& c) override;
-  void Awake() override;
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ShowAd() override;  // only while the offer's button is up
   void CloseGetMoney();
 
-  Widget* GetMoneyView = nullptr;
+  Ref<> GetMoneyView{this, "RuruGetMoney"};
   Widget* RewardView = nullptr;
 
  protected:
   void OfferReady() override;
   void ShowReward() override;
-
- private:
-  std::string view_ = "RuruGetMoney";
 };

@@ -6,22 +6,15 @@
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/ADS/AD_Manager.h"
-#include "Script/UI/UI_Money.h"
 
 using namespace Advertisements;
 
-RewardOffer::RewardOffer(std::string button, std::string money) : button_(std::move(button)), money_(std::move(money)) {}
+RewardOffer::RewardOffer(std::string button, std::string money) : _showAdButton(this, button), MyMoney(this, money) {}
 
 void RewardOffer::Configure(Config& c) {
-  button_ = c.String("_showAdButton", button_);
-  se_ = c.String("Player_SE", se_);
-  money_ = c.String("MyMoney", money_);
-}
-
-void RewardOffer::Awake() {
-  _showAdButton = Find(button_);
-  Player_SE = FindPlayer(se_);
-  MyMoney = FindBehaviour<UI_Money>(money_);
+  _showAdButton.Rename(c.String("_showAdButton", _showAdButton.Name()));
+  Player_SE.Rename(c.String("Player_SE", Player_SE.Name()));
+  MyMoney.Rename(c.String("MyMoney", MyMoney.Name()));
 }
 
 void RewardOffer::Start() {

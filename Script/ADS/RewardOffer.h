@@ -9,14 +9,14 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Script/ADS/AdService.h"
 
+#include "Script/UI/UI_Money.h"
+
 class AudioPlayer;
-class UI_Money;
 
 class RewardOffer : public Behaviour, public Advertisements::LoadListener, public Advertisements::ShowListener {
  public:
-  void Configure(Config& c) override;
-  void Awake() override;
-  void Start() override;  // picks the ad unit, greys the button
+  void Configure(Config& c) override;  // the widgets' names, when they differ
+  void Start() override;               // picks the ad unit, greys the button
   void OnDestroy() override;
 
   virtual void ShowAd();
@@ -28,19 +28,16 @@ class RewardOffer : public Behaviour, public Advertisements::LoadListener, publi
   void OnShowClick(const std::string&) override {}
   void OnShowComplete(const std::string& adUnitId, Advertisements::ShowCompletionState state) override;
 
-  Widget* _showAdButton = nullptr;
+  Ref<> _showAdButton;
   std::string _androidAdUnitId = "Android_Rewarded";
   std::string _iOsAdUnitId = "iOS_Rewarded";
   std::string _adUnitId;
-  AudioPlayer* Player_SE = nullptr;
-  UI_Money* MyMoney = nullptr;
+  Ref<AudioPlayer> Player_SE{this, "SE_AudioPlayer"};
+  Ref<UI_Money> MyMoney;
 
  protected:
   RewardOffer(std::string button, std::string money);
   void LoadOffer();                  // asks the service for a video
   virtual void OfferReady() = 0;     // the video has loaded: bring the button up
   virtual void ShowReward() = 0;     // watched to the end: before the coins are paid
-
- private:
-  std::string button_, se_ = "SE_AudioPlayer", money_;
 };

@@ -5,8 +5,6 @@
 
 REGISTER_BEHAVIOUR(Main_Loading)
 
-void Main_Loading::Awake() { LoadingText = Find("LoadingText"); }
-
 void Main_Loading::Start() {
   if (!LoadingText) return;
   if (Widget* hat = FindOptional("LoadingHat")) GameData::SetCatDeco({hat});

@@ -7,11 +7,10 @@
 class Main_Loading : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  void Awake() override;
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  Widget* LoadingText = nullptr;
+  Ref<> LoadingText{this, "LoadingText"};
 
  private:
   Seq textAnimation();
