@@ -160,15 +160,16 @@ class Ref {
 };
 
 // An array of widgets named with the field name and their index from 0:
-// `Refs<4> AnswerBtn{this, "AnswerBtn"}` finds AnswerBtn0..AnswerBtn3.
+// `Refs<4> AnswerBtn{this, "AnswerBtn"}` finds AnswerBtn0..AnswerBtn3 (names
+// the game numbers from 1 say so: `Refs<4> Answer{this, "Answer", 1}`).
 template <size_t N, typename T = Widget>
 class Refs {
  public:
-  Refs(Behaviour* owner, const std::string& prefix) {
-    owner->Declare([this, owner, prefix] {
+  Refs(Behaviour* owner, const std::string& prefix, size_t first = 0) {
+    owner->Declare([this, owner, prefix, first] {
       bool all = true;
       for (size_t i = 0; i < N; ++i) {
-        const std::string name = prefix + std::to_string(i);
+        const std::string name = prefix + std::to_string(first + i);
         if constexpr (std::is_same_v<T, Widget>) items_[i] = owner->Find(name);
         else items_[i] = owner->template FindBehaviour<T>(name);
         all = all && items_[i];

@@ -17,22 +17,7 @@ void Main_Game1::Configure(Config& c) {
 
 void Main_Game1::Awake() {
   QuizRound::Awake();
-  Q_Area = Find("Q_Area");
-  Q_Pic = Find("Q_Pic");
-  Q_PicWord = Find("Q_PicWord");
-  Question = Find("Question");
-  CorrectAnswerText = Find("CorrectAnswerText");
-  for (int i = 0; i < 4; ++i) {
-    AnswerBtn[i] = Find("AnswerBtn" + std::to_string(i));
-    AnswerText[i] = Find("AnswerText" + std::to_string(i));
-    Answer[i] = Find("Answer" + std::to_string(i + 1));
-  }
-  SoundBtn = Find("SoundBtn");
-  AnswerArea = Find("AnswerArea");
-  QuesArea = Find("QuesArea");
-  ready_ = ready_ && Q_Area && Q_Pic && Q_PicWord && Question && CorrectAnswerText && SoundBtn && AnswerArea &&
-           QuesArea && AnswerImage.size() == 2;
-  for (int i = 0; i < 4; ++i) ready_ = ready_ && AnswerBtn[i] && AnswerText[i] && Answer[i];
+  ready_ = ready_ && AllFound() && AnswerImage.size() == 2;
 }
 
 void Main_Game1::Start() {

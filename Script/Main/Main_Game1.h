@@ -46,16 +46,16 @@ class Main_Game1 : public QuizRound {
   void SetCardFace(int id, bool front);
 
   // Scene widgets
-  Widget* Q_Area = nullptr;
-  Widget* Q_Pic = nullptr;
-  Widget* Q_PicWord = nullptr;  // the word in large type where it has no picture
-  Widget* Question = nullptr;
-  Widget* CorrectAnswerText = nullptr;
-  std::array<Widget*, 4> AnswerBtn{};
-  std::array<Widget*, 4> AnswerText{};
+  Ref<> Q_Area{this, "Q_Area"};
+  Ref<> Q_Pic{this, "Q_Pic"};
+  Ref<> Q_PicWord{this, "Q_PicWord"};  // the word in large type where it has no picture
+  Ref<> Question{this, "Question"};
+  Ref<> CorrectAnswerText{this, "CorrectAnswerText"};
+  Refs<4> AnswerBtn{this, "AnswerBtn"};
+  Refs<4> AnswerText{this, "AnswerText"};
   std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  std::array<Widget*, 4> Answer{};  // Answer1..Answer4
-  Widget* SoundBtn = nullptr;
-  Widget* AnswerArea = nullptr;
-  Widget* QuesArea = nullptr;
+  Refs<4> Answer{this, "Answer", 1};  // Answer1..Answer4
+  Ref<> SoundBtn{this, "SoundBtn"};
+  Ref<> AnswerArea{this, "AnswerArea"};
+  Ref<> QuesArea{this, "QuesArea"};
 };
