@@ -135,7 +135,7 @@ bool Application::StartScene(const std::string& name) {
 
 void Application::Step(float dt) {
   double now = SDL_GetTicks64() / 1000.0 - realStart_;
-  Time::Advance(dt, opts_.headless ? Time::realtime + dt : now);
+  Time::Advance(dt, opts_.headless || opts_.stepped ? Time::realtime + dt : now);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
@@ -171,6 +171,11 @@ int Application::Run() {
     return driver.Run(opts_.script);
   }
   return RunWindow();
+}
+
+void Application::PumpEvents() {
+  if (!window_) return;
+  HandleEvents(running_);
 }
 
 void Application::HandleEvents(bool& running) {
@@ -229,9 +234,18 @@ void Application::HandleEvents(bool& running) {
 }
 
 int Application::RunWindow() {
+  if (!BeginWindowLoop()) return 1;
+  double rest = 0;
+  while (WindowFrame(rest))
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
+  SaveAll();
+  return 0;
+}
+
+bool Application::BeginWindowLoop() {
   if (!StartScene(opts_.startScene)) {
     std::fprintf(stderr, "Could not start the first scene\n");
-    return 1;
+    return false;
   }
   StartTrace("scene loaded");
   DrawFirstFrame();
@@ -242,39 +256,47 @@ int Application::RunWindow() {
       SDL_FreeSurface(s);
     }
   SDL_StartTextInput();
-  bool running = !opts_.framesGiven || opts_.frames > 0;
-  int framesLeft = opts_.framesGiven ? opts_.frames : -1;
+  running_ = !opts_.framesGiven || opts_.frames > 0;
+  framesLeft_ = opts_.framesGiven ? opts_.frames : -1;
+  last_ = SDL_GetPerformanceCounter();
+  lastInput_ = quietSince_ = last_;
+  return true;
+}
+
+bool Application::WindowFrame(double& rest) {
+  rest = 0;
+  if (!running_ || Device::QuitRequested()) return false;
+  HandleEvents(running_);
   Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  lastInput_ = quietSince_ = last;
-  while (running && !Device::QuitRequested()) {
-    HandleEvents(running);
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(now - last) / freq;
-    last = now;
-    Step(dt);
-    renderer_.BuildDrawList(SceneManager::Get().Current());
-    bool big = false;
-    if (renderer_.FrameChanged()) {
-      renderer_.Submit();
-      long area = 0;
-      for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;
-      big = area * 20 > static_cast<long>(renderer_.Width()) * renderer_.Height();
-    }
-    if (framesLeft > 0 && --framesLeft == 0) running = false;
-    // vsync paces us on most drivers; the limiter keeps an idle screen from
-    // spinning a core where it does not. A screen nobody has touched for a
-    // while whose only motion is small (a sleeping cat, a bobbing marker)
-    // goes at half rate: it looks the same and spares the battery.
-    const double idle = static_cast<double>(now - lastInput_) / freq;
-    if (big) quietSince_ = now;
-    const bool calm = idle > kCalmAfter && static_cast<double>(now - quietSince_) / freq > 0.5;
-    int fps = std::max(10, Device::TargetFrameRate());
-    if (calm) fps = std::min(fps, 30);
-    double frame = 1.0 / fps;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(now - last_) / freq;
+  last_ = now;
+  // Under the script driver's stepped time (the web page's driver mode) only
+  // the driver moves the game on; the loop just shows it.
+  if (!opts_.stepped) Step(dt);
+  renderer_.BuildDrawList(SceneManager::Get().Current());
+  bool big = false;
+  if (renderer_.FrameChanged()) {
+    renderer_.Submit();
+    long area = 0;
+    for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;
+    big = area * 20 > static_cast<long>(renderer_.Width()) * renderer_.Height();
   }
-  SaveAll();
-  return 0;
+  if (framesLeft_ > 0 && --framesLeft_ == 0) running_ = false;
+  // vsync paces us on most drivers; the limiter keeps an idle screen from
+  // spinning a core where it does not. A screen nobody has touched for a
+  // while whose only motion is small (a sleeping cat, a bobbing marker)
+  // goes at half rate: it looks the same and spares the battery.
+  const double idle = static_cast<double>(now - lastInput_) / freq;
+  if (big) quietSince_ = now;
+  const bool calm = idle > kCalmAfter && static_cast<double>(now - quietSince_) / freq > 0.5;
+  int fps = std::max(10, Device::TargetFrameRate());
+  if (calm) fps = std::min(fps, 30);
+  double frame = 1.0 / fps;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+  // Without threads, queued decodes use what is left of the frame.
+  if (spent < frame) Jobs::RunQueued(frame - spent - 0.002);
+  spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+  if (spent < frame) rest = frame - spent;
+  return true;
 }
