@@ -27,7 +27,7 @@ export async function launch() {
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args, protocolTimeout: 120000,
-    ignoreDefaultArgs: ["--headless"], userDataDir: profile,
+    ignoreDefaultArgs: ["--headless", "--enable-automation"], userDataDir: profile,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

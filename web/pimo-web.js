@@ -341,11 +341,9 @@
   async function start() {
     mark("start");
     const index = await (await fetch("packages/packages.json", { cache: "no-cache" })).json();
-    const wasmHead = await fetch("pimo.wasm", { method: "HEAD", cache: "no-cache" }).catch(() => null);
-    const wasmBytes = (wasmHead && Number(wasmHead.headers.get("Content-Length"))) || 0;
-    totalBytes = wasmBytes + index.packages.reduce((n, p) => n + p.bytes, 0);
+    totalBytes = index.wasm.bytes + index.packages.reduce((n, p) => n + p.bytes, 0);
     // The WebAssembly and every package at once; the game starts when all are in.
-    const wasm = fetchChecked("pimo.wasm", "wasm", wasmBytes, null);
+    const wasm = fetchChecked(index.wasm.file, "wasm", index.wasm.bytes, index.wasm.sha256);
     const packs = index.packages.map((p) => fetchChecked("packages/" + p.file, p.name, p.bytes, p.sha256));
     Module.wasmBinary = await wasm;
     mark("wasm");
@@ -372,6 +370,11 @@
       if (e !== "unwind" && !(e && e.name === "ExitStatus")) throw e;
     }
     mark("first-frame");
+    // As every phone's browser does it, here too: no sound before the first
+    // touch, whatever this browser would allow. The mixer waits meanwhile, so
+    // nothing is lost or reordered.
+    const a = audio();
+    if (a && !unlocked && a.state === "running") a.suspend();
     loading.hidden = true;
     readyResolve();
   }

@@ -41,9 +41,18 @@ def main():
     for name in os.listdir(os.path.join(out, "packages")):
         if name not in wanted:
             os.remove(os.path.join(out, "packages", name))
-    for name in sorted(wanted):
+    for name in sorted(wanted - {"packages.json"}):
         copy(os.path.join(packages, name), os.path.join(out, "packages", name))
         keep.append("packages/" + name)
+    # The WebAssembly's size and digest beside the packages', for the page's
+    # progress bar and its check of what arrived.
+    with open(os.path.join(out, "pimo.wasm"), "rb") as f:
+        wasm = f.read()
+    index["wasm"] = {"file": "pimo.wasm", "bytes": len(wasm), "sha256": hashlib.sha256(wasm).hexdigest()}
+    with open(os.path.join(out, "packages", "packages.json.tmp"), "w") as f:
+        json.dump(index, f, separators=(",", ":"))
+    os.replace(os.path.join(out, "packages", "packages.json.tmp"), os.path.join(out, "packages", "packages.json"))
+    keep.append("packages/packages.json")
     digest = hashlib.sha256()
     for name in sorted(keep):
         with open(os.path.join(out, name), "rb") as f:
