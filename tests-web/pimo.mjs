@@ -28,13 +28,16 @@ export async function openGame(context, url, viewport, query = "?driver=1&seed=7
   return game;
 }
 
+// Until the game has drawn its first frame, or the page has given up.
 export async function waitStarted(game, timeout = 90000) {
+  let failed;
   try {
-    await game.page.waitForFunction(() => window.pimo && window.pimo.started, { timeout, polling: 100 });
-    await game.page.evaluate(() => window.pimo.ready);
+    await game.page.waitForFunction(() => window.pimo && (window.pimo.running || window.pimo.failed), { timeout, polling: 100 });
+    failed = await game.page.evaluate(() => window.pimo.failed);
   } catch (e) {
-    throw new Error(`the game did not start within ${timeout} ms: ${e.message}\n${game.console.slice(-20).join("\n")}`);
+    failed = `not within ${timeout} ms (${e.message})`;
   }
+  if (failed) throw new Error(`the game did not start: ${failed}\n${game.console.slice(-20).join("\n")}`);
 }
 
 export async function cmd(game, line) {

@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, startServer } from "./browser.mjs";
-import { VIEWPORTS, openGame, cmd, scene, screen, wait, untilScene, touch, shot, gameErrors } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, scene, screen, wait, untilScene, touch, shot, gameErrors } from "./pimo.mjs";
 
 let browser, server;
 before(async () => {
@@ -96,10 +96,8 @@ for (const [i, viewport] of VIEWPORTS.entries()) {
         // Progress is in IndexedDB: a reload starts where the round left it.
         await game.page.evaluate(() => pimo.sync());
         await game.page.reload({ waitUntil: "load" });
-        const again = { ...game };
-        await game.page.waitForFunction(() => window.pimo && pimo.started, { timeout: 90000 });
-        await game.page.evaluate(() => pimo.ready);
-        assert.equal((await cmd(again, "pref LastStage")).value, 2, "the stage opened by the round survives a reload");
+        await waitStarted(game);
+        assert.equal((await cmd(game, "pref LastStage")).value, 2, "the stage opened by the round survives a reload");
         assert.equal(await game.page.evaluate(() => pimo.storage.ok), true);
       }
     } finally {

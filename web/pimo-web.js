@@ -47,7 +47,6 @@
       jp: "この端末には進み具合を保存できません（プライベートモードか空き容量の不足）。遊べますが、閉じると記録は残りません。",
       en: "Progress cannot be kept on this device (private browsing, or no space left). You can play on, but progress is lost when the page closes.",
     },
-    ok: { tw: "知道了", cn: "知道了", jp: "わかった", en: "OK" },
   };
   const say = (key) => WORDS[key][lang] || WORDS[key].en;
   $("#rotate p").textContent = say("rotate");
@@ -62,16 +61,23 @@
     if (storageToldOnce) return;
     storageToldOnce = true;
     notice.querySelector("span").textContent = say("storage");
-    notice.querySelector("button").textContent = say("ok");
     notice.style.display = "block";
+    const shownAt = performance.now();
+    const away = () => {
+      if (performance.now() - shownAt < 1500) return;
+      notice.style.display = "none";
+      window.removeEventListener("pointerdown", away, true);
+    };
+    window.addEventListener("pointerdown", away, true);
   }
-  notice.querySelector("button").addEventListener("click", () => (notice.style.display = "none"));
 
   // --- The script driver and the page's state, for tests and tools -----------------
   const pimo = (window.pimo = {
     driver,
     ready: null, // resolves when the game has drawn its first frame
-    started: false,
+    started: false, // main has been called: pimo.command works
+    running: false, // the first frame is drawn
+    failed: "", // why the game could not start, if it could not
     storage: { ok: true, reason: "", syncs: 0, pendingSync: false },
     progress: 0, // 0..1 of the bytes the page loads before the game starts
     loadedBytes: 0,
@@ -320,7 +326,8 @@
 
   // --- Start ----------------------------------------------------------------------------
   function fail(e) {
-    console.error("pimo: the game could not start: " + (e && e.message ? e.message : e));
+    pimo.failed = String(e && e.message ? e.message : e);
+    console.error("pimo: the game could not start: " + pimo.failed);
     why.textContent = say("failed");
     retry.textContent = say("again");
     retry.hidden = false;
@@ -376,6 +383,7 @@
     const a = audio();
     if (a && !unlocked && a.state === "running") a.suspend();
     loading.hidden = true;
+    pimo.running = true;
     readyResolve();
   }
   start().catch(fail);

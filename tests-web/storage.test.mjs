@@ -1,0 +1,127 @@
+// Progress in IndexedDB: a reload at any moment of a save leaves the old or
+// the new values, never a damaged file; when the browser refuses storage, or
+// it runs full, the game tells the player once and plays on.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launch, startServer } from "./browser.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, touch } from "./pimo.mjs";
+
+let browser, server;
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const viewport = VIEWPORTS[0];
+const coins = async (game) => (await cmd(game, "pref Coin")).value ?? 0;
+const dataFiles = (game) => game.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n !== "." && n !== ".."));
+
+test("a reload at any moment of a save keeps the old or the new values whole", { timeout: 300000 }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, viewport);
+    await cmd(game, "setpref Coin 1000");
+    assert.equal(await game.page.evaluate(() => pimo.sync()), true);
+    // From "before the write reached IndexedDB" to "well after": each reload
+    // lands somewhere else in the save and its transaction.
+    for (const [i, delay] of [0, 0, 1, 2, 4, 8, 16, 40].entries()) {
+      const before = await coins(game);
+      const next = 2000 + i;
+      await game.page.evaluate(
+        (line, ms) => {
+          window.pimo.command(line);
+          if (ms === 0) location.reload();
+          else setTimeout(() => location.reload(), ms);
+        },
+        `setpref Coin ${next}`,
+        delay,
+      );
+      await game.page.waitForNavigation({ waitUntil: "load", timeout: 60000 }).catch(() => {});
+      await waitStarted(game);
+      const now = await coins(game);
+      assert.ok(now === before || now === next, `after a reload ${delay} ms into a save: ${now}, not ${before} or ${next}`);
+      const files = await dataFiles(game);
+      assert.ok(!files.some((f) => f.includes(".bad-")), `a file was found damaged: ${files.join(", ")}`);
+      assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    }
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// How a browser can refuse: no IndexedDB at all, opening it fails (private
+// browsing), or it fills up at the first save.
+const REFUSALS = [
+  ["there is no IndexedDB", () => Object.defineProperty(window, "indexedDB", { value: undefined })],
+  [
+    "opening IndexedDB fails",
+    () => {
+      IDBFactory.prototype.open = function () {
+        const req = {};
+        setTimeout(() => {
+          req.error = new DOMException("refused", "InvalidStateError");
+          if (req.onerror) req.onerror({ target: req, preventDefault() {} });
+        }, 0);
+        return req;
+      };
+    },
+  ],
+  [
+    "IndexedDB is full",
+    () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        if (window.pimo && window.pimo.started) throw new DOMException("full", "QuotaExceededError");
+        return put.apply(this, arguments);
+      };
+    },
+  ],
+];
+
+for (const [name, refuse] of REFUSALS) {
+  test(`when ${name}, the player is told once and plays on`, { timeout: 180000 }, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const game = await openGameWith(context, refuse);
+      await cmd(game, "setpref Coin 77"); // the first save
+      assert.equal(await game.page.evaluate(() => pimo.sync()), false, "a save that was not kept is not reported as kept");
+      const state = await game.page.evaluate(() => ({
+        ok: pimo.storage.ok,
+        shown: getComputedStyle(document.getElementById("notice")).display !== "none",
+        text: document.querySelector("#notice span").textContent,
+      }));
+      assert.equal(state.ok, false);
+      assert.ok(state.shown, "the notice is showing");
+      assert.match(state.text, /无法保存游戏进度/, "in the player's language");
+      // Play goes on, progress in memory.
+      assert.equal((await cmd(game, "pref Coin")).value, 77);
+      await wait(game, 2.6);
+      await touch(game, "StartButton");
+      await untilScene(game, "Scene_Menu", 3);
+      assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+async function openGameWith(context, refuse) {
+  const page = await context.newPage();
+  const game = { page, problems: [], console: [] };
+  page.on("console", (m) => {
+    game.console.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === "error") game.problems.push(`console: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+  await page.evaluateOnNewDocument(refuse);
+  await page.setViewport(viewport);
+  await page.goto(server.url + "?driver=1&seed=7&lang=cn&sw=0", { waitUntil: "load" });
+  await waitStarted(game);
+  return game;
+}
