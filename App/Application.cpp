@@ -74,6 +74,11 @@ Application::~Application() {
 
 std::string Application::DefaultStartScene() { return GameBridge::FirstScene(); }
 
+std::string Application::AlreadyRunningMessage(bool simplified) {
+  return std::string("Pimo Words is already open with this progress. Please go back to the window that is open.\n") +
+         (simplified ? "Pimo Words 已经打开了，请回到已经打开的窗口继续玩。" : "Pimo Words 已經開著了，請回到已經開啟的視窗繼續玩。");
+}
+
 bool Application::Init() {
   if (opts_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -89,9 +94,20 @@ bool Application::Init() {
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
-  GameBridge::OpenStores(store_);
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
+  // One game per data folder: two would each save their own copy of the
+  // progress over the other's.
+  if (lock_.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+    alreadyRunning_ = true;
+    const std::string message = AlreadyRunningMessage(Device::IsSimplifiedChinese());
+    std::fprintf(stderr, "%s\n", message.c_str());
+    FolderLock::AskToWake(DataFolder::Home());
+    if (!opts_.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pimo Words", message.c_str(), nullptr);
+    return false;
+  }
+  GameBridge::OpenStores(store_);
   if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);
   StartTrace("stores");
   Audio::Init(opts_.headless);
@@ -139,6 +155,7 @@ void Application::Step(float dt) {
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
+  GameBridge::AfterFrame(SceneManager::Get().Current(), Time::realtime);
 }
 
 void Application::DrawFirstFrame() {
@@ -148,7 +165,10 @@ void Application::DrawFirstFrame() {
   StartTrace("first frame");
 }
 
-void Application::SaveAll() { GameBridge::SaveOnExit(store_); }
+void Application::SaveAll() {
+  if (alreadyRunning_) return;  // the other game owns the folder
+  GameBridge::SaveOnExit(store_);
+}
 
 int Application::Run() {
   if (opts_.headless) {
@@ -259,7 +279,7 @@ bool Application::BeginWindowLoop() {
   running_ = !opts_.framesGiven || opts_.frames > 0;
   framesLeft_ = opts_.framesGiven ? opts_.frames : -1;
   last_ = SDL_GetPerformanceCounter();
-  lastInput_ = quietSince_ = last_;
+  lastInput_ = quietSince_ = wakeCheck_ = last_;
   return true;
 }
 
@@ -268,6 +288,14 @@ bool Application::WindowFrame(double& rest) {
   if (!running_ || Device::QuitRequested()) return false;
   HandleEvents(running_);
   Uint64 freq = SDL_GetPerformanceFrequency();
+  // A second start asked us to show ourselves (once a second is plenty).
+  if (SDL_GetPerformanceCounter() - wakeCheck_ > freq) {
+    wakeCheck_ = SDL_GetPerformanceCounter();
+    if (lock_.WakeAsked()) {
+      SDL_RestoreWindow(window_);
+      SDL_RaiseWindow(window_);
+    }
+  }
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = static_cast<float>(now - last_) / freq;
   last_ = now;

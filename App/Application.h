@@ -6,6 +6,7 @@
 
 #include "App/Options.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 
 struct SDL_Window;
@@ -34,12 +35,19 @@ class Application {
   void SaveAll();  // store (and anything else the game keeps) on quit / background
 
   static std::string DefaultStartScene();
+  // Init found another game running on the same data folder: it told the
+  // player so and nothing was opened or saved.
+  bool AlreadyRunning() const { return alreadyRunning_; }
+  // The message for that, in the language of the device (English first).
+  static std::string AlreadyRunningMessage(bool simplified);
 
  private:
   int RunWindow();
   void DrawFirstFrame();
   void HandleEvents(bool& running);
   Options opts_;
+  FolderLock lock_;  // before the store: released after the last save
+  bool alreadyRunning_ = false;
   SettingsStore store_;
   Renderer renderer_;
   SDL_Window* window_ = nullptr;
@@ -53,4 +61,5 @@ class Application {
   bool running_ = false;
   int framesLeft_ = -1;
   Uint64 last_ = 0;
+  Uint64 wakeCheck_ = 0;
 };

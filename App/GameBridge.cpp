@@ -4,6 +4,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
@@ -18,6 +19,8 @@ void GameBridge::OpenStores(SettingsStore& store) {
   // own settings.json, as always.
   Profiles::OpenLast(store);
 }
+
+void GameBridge::AfterFrame(Scene* scene, double realtime) { SaveNotice::Frame(scene, realtime); }
 
 void GameBridge::SaveOnExit(SettingsStore& store) { store.Save(); }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+class Scene;
 class SettingsStore;
 
 class GameBridge {
@@ -14,5 +15,7 @@ class GameBridge {
   static bool UsesSimplified();
   static void OpenStores(SettingsStore& store);
   static void SaveOnExit(SettingsStore& store);
+  // After each frame's logic: what the game shows above every screen.
+  static void AfterFrame(Scene* scene, double realtime);
   static nlohmann::json State();
 };

@@ -14,6 +14,7 @@
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 
 using nlohmann::json;
@@ -67,6 +68,13 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
   else rest.clear();
   auto& sm = SceneManager::Get();
 
+  if (cmd == "crash-after-writes") {
+    // Crash tests: die by SIGKILL right after the n-th file write from now.
+    long long n = 0;
+    if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("crash-after-writes needs a count");
+    DataFolder::KillAfterWrites(static_cast<int>(n));
+    return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
+  }
   if (cmd == "start") {
     if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
     Frames(1);  // the scene's first frame: every Start has run
@@ -76,13 +84,17 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
     char* end = nullptr;
     double s = std::strtod(rest.c_str(), &end);
     if (rest.empty() || *end || !std::isfinite(s) || s < 0) return Error("wait needs seconds");
+    // Checked before the multiplication: a huge wait must not wrap to none.
+    if (s > static_cast<double>(kMaxFrames) / 60.0)
+      return Error("wait: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time");
     Frames(std::lround(s * 60.0));
     return json{{"time", Time::time}};
   }
   if (cmd == "frames") {
     long long n;
     if (!ParseInt(rest, n) || n < 0) return Error("frames needs a count");
-    Frames(static_cast<long>(std::min<long long>(n, kMaxFrames)));
+    if (n > kMaxFrames) return Error("frames: at most " + std::to_string(kMaxFrames) + " at a time");
+    Frames(static_cast<long>(n));
     return json{{"time", Time::time}};
   }
   if (cmd == "scene") return json{{"scene", sm.CurrentName()}};

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/Application.h"
 #include "Engine/Core/StartTrace.h"
@@ -26,6 +27,14 @@ std::string DataDirOf(const Options& o) {
 
 int Transfer(const Options& o) {
   DataFolder::SetRoot(DataDirOf(o));
+  // An import replaces the files a running game would save over again.
+  FolderLock lock;
+  if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+    std::fprintf(stderr, "%s\n%s\n", "The game is open with this progress. Close it first, then import again. Nothing was changed.",
+                 o.lang == "cn" ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
+                                : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
+    return 1;
+  }
   SettingsStore store;
   if (o.profile == 0) {
     Profiles::OpenLast(store);
@@ -42,10 +51,12 @@ int Transfer(const Options& o) {
 int CheckWords(const Options& o) {
   const bool simplified = o.lang == "cn";
   auto problems = WordPackCheck::Shared().CheckFolder(o.checkWordsDir);
-  for (const auto& p : problems) std::printf("%s\n", p.Describe(simplified).c_str());
+  // A pack's bytes go to a terminal: its control characters are shown, not sent.
+  for (const auto& p : problems) std::printf("%s\n", p.DescribePrintable(simplified).c_str());
   if (problems.empty()) {
-    std::printf("The word pack %s is valid.\n%s\n", o.checkWordsDir.c_str(),
-                (simplified ? "词包 " + o.checkWordsDir + " 没有问题。" : "字詞包 " + o.checkWordsDir + " 沒有問題。").c_str());
+    const std::string dir = EscapeControls(o.checkWordsDir);
+    std::printf("The word pack %s is valid.\n%s\n", dir.c_str(),
+                (simplified ? "词包 " + dir + " 没有问题。" : "字詞包 " + dir + " 沒有問題。").c_str());
     return 0;
   }
   const std::string n = std::to_string(problems.size());
@@ -61,6 +72,8 @@ int CheckWords(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
+  // Crash tests kill the process at a chosen write (the driver has a command for it too).
+  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) DataFolder::KillAfterWrites(std::atoi(k));
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -72,6 +85,6 @@ int main(int argc, char** argv) {
   if (!o.checkWordsDir.empty()) return CheckWords(o);
   if (!o.exportFile.empty() || !o.importFile.empty()) return Transfer(o);
   Application app(o);
-  if (!app.Init()) return 1;
+  if (!app.Init()) return app.AlreadyRunning() ? 3 : 1;
   return app.Run();
 }

@@ -145,7 +145,7 @@ TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
 
   // Emptying the notebook is a version too: the words can still come back.
   WrongWordData::deleteAllWordData();
-  EXPECT_EQ(ReadData(file), "");
+  EXPECT_EQ(ReadData(file), WrongWordData::Serialise(_WrongWordData{}));
   EXPECT_EQ(Backup(file, 1), NotebookText("fish"));
 
   // The current file and the newest backup damaged: the next good one is used.

@@ -25,6 +25,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/Child.h"
+#include "support/Moments.h"
 #include "support/play_Rounds.h"
 
 namespace fs = std::filesystem;
@@ -36,73 +38,6 @@ int EnvInt(const char* name, int def) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : def;
 }
-
-// The game as a child process, spoken to through its script driver.
-class Child {
- public:
-  explicit Child(const std::string& dataDir) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      const int devnull = open("/dev/null", O_WRONLY);
-      if (devnull >= 0) dup2(devnull, 2);
-      close(in[1]);
-      close(out[0]);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(PIMO_BINARY, PIMO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--resources",
-            PIMO_SOURCE_DIR "/Resources", "--script", "-", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Child() {
-    Kill();
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-  }
-  bool Running() const { return pid_ > 0 && to_ && from_; }
-  void Send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-  }
-  // The next JSON answer (log lines the game echoes are skipped); null at end of output.
-  json Read() {
-    char* buf = nullptr;
-    size_t cap = 0;
-    json j;
-    while (getline(&buf, &cap, from_) > 0) {
-      if (buf[0] != '{') continue;
-      j = json::parse(buf, nullptr, false);
-      break;
-    }
-    std::free(buf);
-    return j;
-  }
-  // True when an answer is waiting to be read: the game has finished the last command.
-  bool AnswerWaiting() const {
-    pollfd p{fileno(from_), POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 struct Killed {};  // unwinds the player out of the round at the kill
 
@@ -227,6 +162,76 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
               kills, busy, midSave, rounds, saved.money, saved.words.size());
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+// ---- Kills at the moments that decide progress -------------------------------------
+
+// A kill at a random instant just after the deciding command, again and
+// again from the same start: the next start must hold either everything the
+// moment decided or none of it, and the files must be readable.
+void KillAtMoment(const Moment& m, int kills, unsigned seed) {
+  std::string tmpl = (fs::temp_directory_path() / "pimo-moment-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  std::mt19937 rng(seed);
+  double window = 0;  // how long the game takes past the moment, in microseconds
+
+  auto run = [&](int delayUs) {
+    FreshFolder(m, dir);
+    ChildGame game(dir);
+    PlayRounds& p = game.Player();
+    if (!m.lead(p)) ADD_FAILURE() << m.name << ": " << p.LastError();
+    auto strike = [&](const std::string& line) {
+      Child& child = game.Process();
+      const auto t0 = std::chrono::steady_clock::now();
+      child.Send(line);
+      child.Send("frames 240");
+      if (delayUs < 0) {
+        child.Read();
+        const auto t1 = std::chrono::steady_clock::now();
+        child.Read();
+        window = std::chrono::duration<double, std::micro>((m.decidedLater ? std::chrono::steady_clock::now() : t1) - t0).count();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+      child.Kill();
+      game.Killed();
+      throw Killed{};
+    };
+    try {
+      m.act(p, strike);
+      game.Quit();
+    } catch (const Killed&) {
+    }
+  };
+
+  FreshFolder(m, dir);
+  const Outcome before = OutcomeIn(dir, m.keys);
+  run(-1);  // no kill: what the moment decides, and how long it takes
+  StartAgain(dir);
+  const Outcome after = OutcomeIn(dir, m.keys);
+  ASSERT_NE(after, before) << m.name << " decided nothing";
+  int old = 0, whole = 0;
+  for (int k = 0; k < kills && !::testing::Test::HasFailure(); ++k) {
+    run(std::uniform_int_distribution<int>(0, static_cast<int>(window * 1.5))(rng));
+    StartAgain(dir);
+    EXPECT_EQ(BadFiles(dir), std::vector<std::string>{}) << m.name << ", kill " << k;
+    const Outcome now = OutcomeIn(dir, m.keys);
+    if (now == before) ++old;
+    else if (now == after) ++whole;
+    else ADD_FAILURE() << m.name << ", kill " << k << ": half of what it decided reached the disk: " << Describe(now);
+  }
+  std::printf("%s: %d kills within %.0f us of the moment: %d before anything was saved, %d after all of it\n", m.name,
+              kills, window, old, whole);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+TEST(CrashKill, KillsAtAPurchaseOrARoundsLastAnswerLoseNothing) {
+  const int kills = EnvInt("PIMO_CRASH_MOMENT_KILLS", 15);
+  const unsigned seed = static_cast<unsigned>(EnvInt("PIMO_CRASH_SEED", 20261224));
+  KillAtMoment(Moment::Purchase(), kills, seed);
+  KillAtMoment(Moment::LastAnswer(), kills, seed + 1);
 }
 
 }  // namespace

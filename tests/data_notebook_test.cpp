@@ -204,26 +204,25 @@ TEST_F(NotebookTest, FileTooLargeToReadIsMovedAsideToo) {
   EXPECT_EQ(std::filesystem::file_size(DataPath(files[0])), huge.size());
 }
 
-TEST_F(NotebookTest, MissingOrEmptyFileLeavesTheNotebookInMemory) {
+TEST_F(NotebookTest, MissingOrBlankFileLeavesTheNotebookInMemory) {
   WrongWordData::AddWrongWord("cat", "貓");
   auto before = book;
   WrongWordData::LoadData();  // no file yet
   EXPECT_EQ(book, before);
   EXPECT_TRUE(GameData::IfLoadWrongBook);
-  for (const char* empty : {"", " \n"}) {
-    WriteData(kFile, empty);
-    WrongWordData::LoadData();
-    EXPECT_EQ(book, before);
-  }
+  WriteData(kFile, " \n");
+  WrongWordData::LoadData();
+  EXPECT_EQ(book, before);
 }
 
-TEST_F(NotebookTest, DeleteAllLeavesAnEmptyFile) {
+TEST_F(NotebookTest, DeleteAllLeavesAnEmptyNotebook) {
   WrongWordData::AddWrongWord("cat", "貓");
   WrongWordData::SaveData();
   WrongWordData::deleteAllWordData();
   EXPECT_EQ(book, _WrongWordData{});
   ASSERT_TRUE(std::filesystem::exists(DataPath(kFile)));
-  EXPECT_EQ(ReadData(kFile), "");
+  // Never an empty file: 0 bytes is what damage looks like.
+  EXPECT_EQ(ReadData(kFile), WrongWordData::Serialise(_WrongWordData{}));
   WrongWordData::LoadData();
   EXPECT_EQ(book, _WrongWordData{});
 }

@@ -92,8 +92,9 @@ TEST_F(TotalsTest, SumsRunOverTheOpenStagesOnly) {
     int stages;
   };
   // Stage 41's keys are never written by the game; they are read all the
-  // same when every stage is passed. A damaged store stops at 41.
-  const Case cases[] = {{0, 1}, {1, 1}, {7, 7}, {40, 40}, {41, 41}, {INT_MAX, 41}, {-3, 0}};
+  // same when every stage is passed. A damaged store stops at 41, and
+  // counts stage 1 below 1 (stage 1 is always open).
+  const Case cases[] = {{0, 1}, {1, 1}, {7, 7}, {40, 40}, {41, 41}, {INT_MAX, 41}, {-3, 1}, {INT_MIN, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastStage);
     if (c.lastStage)
@@ -113,11 +114,15 @@ TEST_F(TotalsTest, SumsRunOverTheOpenStagesOnly) {
   }
 }
 
-TEST_F(TotalsTest, HugeStoredScoresDoNotWrapAround) {
+// Stored values beyond what a round can earn count as the most it can: a
+// stage's best score 1000, its stars 3 (below 0, none).
+TEST_F(TotalsTest, StoredValuesOutOfRangeCountAsTheNearestPossible) {
   Prefs::SetInt("LastStage", 3);
   for (int s = 1; s <= 3; ++s) Prefs::SetInt("M1Score" + std::to_string(s), INT_MAX);
+  for (int s = 1; s <= 3; ++s) Prefs::SetInt("M1Star" + std::to_string(s), s == 2 ? INT_MIN : INT_MAX);
   CountScore::CountAllStar_M1();
-  EXPECT_EQ(CountScore::AllScore_M1, INT_MAX);
+  EXPECT_EQ(CountScore::AllScore_M1, 3000);
+  EXPECT_EQ(CountScore::AllStar_M1, 6);
 }
 
 TEST_F(TotalsTest, OnlyTheLastOfTheFourMarksTheTotalsCurrent) {

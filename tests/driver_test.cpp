@@ -112,4 +112,16 @@ TEST(ScriptDriver, RefusesBadOptions) {
   }
 }
 
+// A wait the driver cannot do (too long, not a number) is an error and
+// changes nothing; the game goes on.
+TEST(ScriptDriver, AWaitItCannotDoIsAnError) {
+  Outcome r = Drive("start Scene_Demo\n"
+                    "wait 1e307\nwait nan\nwait -1\nwait inf\nwait 3600.1\nframes 216001\nframes -1\n"
+                    "wait 0.5\nquit\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.answers.size(), 10u);
+  for (size_t i = 1; i <= 7; ++i) EXPECT_TRUE(r.answers[i].contains("error")) << i << ": " << r.answers[i].dump();
+  EXPECT_NEAR(r.answers[8]["time"].get<double>(), 31.0 / 60, 1e-4);
+}
+
 }  // namespace

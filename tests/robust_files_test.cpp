@@ -276,15 +276,18 @@ TEST_F(RobustFilesTest, DamagedNotebookOpensEmptyAndIsKeptAside) {
   }
 }
 
-// An empty notebook is what clearing it writes: it is a notebook with no
-// words, not a damaged file.
-TEST_F(RobustFilesTest, EmptyNotebookIsAnEmptyNotebook) {
+// The game never writes an empty notebook file (clearing writes an empty
+// notebook), so 0 bytes is damage: moved aside, and the newest backup that
+// holds a notebook comes back, never an empty "backup".
+TEST_F(RobustFilesTest, ZeroByteNotebookIsDamageAndItsBackupComesBack) {
+  WriteAll(P(kNotebook) + ".1", "");
+  WriteAll(P(kNotebook) + ".2", R"({"EnglishList":["zebra"],"UserLanList":["斑馬"],"WrongCount":[2]})");
   WriteAll(P(kNotebook), "");
   Harness h(InDir());
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   h.Frames(10);
-  EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
-  EXPECT_TRUE(Aside(kNotebook).empty());
+  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"zebra"});
+  EXPECT_EQ(Aside(kNotebook).size(), 1u);
   EXPECT_TRUE(h.Errors().empty());
 }
 

@@ -5,6 +5,8 @@
 // layout per screen class, and the cat's talk bubble and blink.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <fstream>
 
@@ -120,18 +122,21 @@ TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {
   }
 }
 
-TEST_F(Map, StageOneStaysOpenUntilItsHardStarsAreStored) {
-  Prefs::SetInt("LastStage", 0);
-  Start();
-  EXPECT_EQ(SpriteOf(Point(0)), kOpen);
-  EXPECT_TRUE(W("StageBtns0")->Interactable());
-
-  h = std::make_unique<Harness>();
-  Prefs::SetInt("LastStage", 0);
-  Prefs::SetInt("M2Star1", 0);
-  Start();
-  EXPECT_EQ(SpriteOf(Point(0)), kClosed);
-  EXPECT_FALSE(W("StageBtns0")->Interactable());
+// A stored "LastStage" below 1 (hand-edited, imported) never locks the
+// child out: stage 1 is open, and the stage after it stays closed.
+TEST_F(Map, StageOneIsOpenWhateverLastStageHolds) {
+  for (int last : {0, -1, INT_MIN}) {
+    SCOPED_TRACE(last);
+    for (bool hardStarsStored : {false, true}) {
+      h = std::make_unique<Harness>();
+      Prefs::SetInt("LastStage", last);
+      if (hardStarsStored) Prefs::SetInt("M2Star1", 0);
+      Start();
+      EXPECT_EQ(SpriteOf(Point(0)), kOpen);
+      EXPECT_TRUE(W("StageBtns0")->Interactable());
+      EXPECT_FALSE(W("StageBtns1")->Interactable());
+    }
+  }
 }
 
 TEST_F(Map, StarSumPicturesShowEachStagesFourWays) {

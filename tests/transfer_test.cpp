@@ -1,6 +1,12 @@
 // A profile's progress exported as one file and imported again.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/WrongWordData.h"
@@ -116,6 +122,7 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
       {"notebook of the wrong shape", with(notebookJson, "\"[1,2,3]\""), "notebook"},
       {"notebook missing", with(",\n\t\"notebook\": " + notebookJson, ""), "not a Pimo Words progress file"},
       {"too large", std::string(ProgressTransfer::kMaxFileBytes + 1, ' '), "too large"},
+      {"far too large", std::string(ProgressTransfer::kMaxFileBytes + (1u << 20), ' '), "too large"},
   };
   Prefs::SetInt("Money", 99);  // in memory only: an import that fails keeps it
   const auto before = Snapshot();
@@ -169,9 +176,8 @@ TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {
     WithFileSizeLimit(cap, [&] { r = ProgressTransfer::Import(exportFile); });
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.english.find("old progress is unchanged"), std::string::npos) << r.english;
-    auto after = Snapshot();
-    // The rotation may have kept one more copy; the files in use are as they were.
-    for (const auto& [path, text] : before) EXPECT_EQ(after[path], text) << path;
+    // The files in use are as they were, and no backup moved.
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Prefs::GetInt("Money"), 1234);
   }
 }
@@ -190,6 +196,75 @@ TEST_F(TransferTest, CommandLineActsOnTheDataFolderGiven) {
   WriteAll(exportFile, "{}");
   EXPECT_NE(pimo("--data-dir '" + to + "' --import '" + exportFile + "'"), 0);
   EXPECT_NE(pimo("--data-dir '" + to + "' --import '" + exportFile + "' --export x"), 0) << "one task at a time";
+}
+
+// Export writes only a regular file: a device, a fifo, a folder or a link
+// standing at the name is refused and left exactly as it was.
+TEST_F(TransferTest, ExportRefusesATargetThatIsNotARegularFile) {
+  namespace fs = std::filesystem;
+  const fs::path target = dir / "target";
+  WriteAll(dir / "elsewhere.json", "mine");
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false: cannot be made here
+    std::function<bool()> intact;
+  } cases[] = {
+      {"a fifo", [&] { return ::mkfifo(target.c_str(), 0600) == 0; },
+       [&] { return fs::is_fifo(fs::symlink_status(target)); }},
+      {"a folder", [&] { return fs::create_directory(target); },
+       [&] { return fs::is_directory(fs::symlink_status(target)) && fs::is_empty(target); }},
+      {"a character device", [&] { return ::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       [&] { return fs::is_character_file(fs::symlink_status(target)); }},
+      {"a link to a file", [&] { fs::create_symlink(dir / "elsewhere.json", target); return true; },
+       [&] { return fs::is_symlink(fs::symlink_status(target)) && ReadAll(dir / "elsewhere.json") == "mine"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(target);
+    if (!c.make()) continue;  // a device needs privileges the test may not have
+    TransferResult r = ProgressTransfer::Export(target.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.english.find("not a regular file"), std::string::npos) << r.english;
+    EXPECT_FALSE(r.traditional.empty());
+    EXPECT_FALSE(r.simplified.empty());
+    EXPECT_TRUE(c.intact());
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find("target.tmp"), std::string::npos) << e.path();
+  }
+  fs::remove_all(target);
+  EXPECT_TRUE(ProgressTransfer::Export(target.string()).ok) << "a new file is fine";
+  EXPECT_TRUE(ProgressTransfer::Export(target.string()).ok) << "and so is replacing it";
+}
+
+// Beside an export target, files that only look like an old temporary file
+// (of a writer that has gone) belong to someone else and are left alone.
+TEST_F(TransferTest, ExportLeavesOtherTemporaryFilesAlone) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string other = exportFile + ".tmp-" + std::to_string(gone) + "-0";
+  WriteAll(other, "not ours");
+  ASSERT_TRUE(ProgressTransfer::Export(exportFile).ok);
+  EXPECT_EQ(ReadAll(other), "not ours");
+}
+
+// The export is written in one pass over the keys in their order.
+TEST_F(TransferTest, ComposeKeepsTheLayoutAndReadsBack) {
+  ProgressFile p;
+  p.settings = {{"a\"quote", 1}, {"Money", -5}, {"中文", 2147483647}};
+  p.notebook = "{\"EnglishList\":[\"cat\"]}";
+  EXPECT_EQ(ProgressTransfer::Compose(p),
+            "{\n\t\"format\": \"pimo-progress\",\n\t\"version\": 1,\n\t\"settings\": {\n"
+            "\t\t\"Money\": -5,\n\t\t\"a\\\"quote\": 1,\n\t\t\"中文\": 2147483647\n\t},\n"
+            "\t\"notebook\": \"{\\\"EnglishList\\\":[\\\"cat\\\"]}\"\n}\n");
+  ProgressFile back;
+  TransferResult why;
+  ASSERT_TRUE(ProgressTransfer::Read(ProgressTransfer::Compose(p), back, why)) << why.english;
+  EXPECT_EQ(back.settings, p.settings);
+  EXPECT_EQ(back.notebook, p.notebook);
+  p.settings.clear();
+  EXPECT_NE(ProgressTransfer::Compose(p).find("\"settings\": {},"), std::string::npos);
 }
 
 }  // namespace

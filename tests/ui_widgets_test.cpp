@@ -2,6 +2,8 @@
 // coin counter, counting score, fade, message boxes and the chest panel.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +140,35 @@ TEST_F(Widgets, CostMoneySpendsOnlyWhatIsCovered) {
     } else {
       EXPECT_EQ(h->W("Money.MoneyText")->localScale.x, 1.0f);
     }
+  }
+}
+
+// Whatever the store holds, coins stay within 0..999,999,999: an income
+// stops at the top, a balance below 0 pays for nothing, and the label ends
+// on the exact balance.
+TEST_F(Widgets, CoinsStayWithinTheirRange) {
+  struct Income {
+    int balance, income, after;
+  };
+  for (Income c : {Income{INT_MAX, 1000, 999'999'999}, Income{999'999'000, 3000, 999'999'999},
+                   Income{INT_MIN, 100, 100}, Income{-1, 0, 0}, Income{123'456'789, 1000, 123'457'789}}) {
+    SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.income));
+    Prefs::SetInt("Money", c.balance);
+    StartScene();
+    Get<UI_Money>("Money")->AddMoney(c.income);
+    EXPECT_EQ(Prefs::GetInt("Money"), c.after);
+    h->Wait(1.0);
+    EXPECT_EQ(h->W("Money.MoneyText")->Text(), std::to_string(c.after));
+  }
+  struct Cost {
+    int balance, price;
+  };
+  for (Cost c : {Cost{INT_MIN, 500}, Cost{-1, 1}, Cost{INT_MIN, INT_MAX}, Cost{1000, -100}, Cost{1000, INT_MIN}}) {
+    SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.price));
+    Prefs::SetInt("Money", c.balance);
+    StartScene();
+    EXPECT_FALSE(Get<UI_Money>("Money")->CostMoney(c.price));
+    EXPECT_EQ(Prefs::GetInt("Money"), c.balance) << "nothing changes";
   }
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
@@ -106,6 +109,68 @@ TEST_F(Fallback, ARecordedVoiceWinsOverTheSynthesiser) {
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->Length(), 0.1f, 0.02f);
   EXPECT_EQ(Calls(), 0);
+}
+
+// Links planted in the cache are replaced, never written through: the
+// voice is made and the files they point at stay as they were. (Each test
+// speaks words of its own: a word made once is kept for the run.)
+TEST_F(Fallback, PlantedLinksInTheCacheAreNeverFollowed) {
+  const fs::path cache = root / "data" / "VoiceCache";
+  fs::create_directories(cache);
+  chmod(cache.c_str(), 0700);
+  for (const char* name : {"victim-part", "victim-wav"}) std::ofstream(root / name) << "precious\n";
+  fs::create_symlink(root / "victim-part", cache / "plonk.part.wav");
+  fs::create_symlink(root / "victim-wav", cache / "plonk.wav");
+  ASSERT_NE(Tool_Voice::Load("plonk"), nullptr);
+  for (const char* name : {"victim-part", "victim-wav"}) {
+    std::ifstream f(root / name);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious\n") << name;
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cache / "plonk.wav")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "plonk.part.wav")));
+}
+
+// A cache folder the game did not make for itself is not used at all.
+TEST_F(Fallback, ACacheFolderThatIsNotOursIsRefused) {
+  const fs::path cache = root / "data" / "VoiceCache";
+  const fs::path elsewhere = root / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to another folder", [&] { fs::create_symlink(elsewhere, cache); }},
+      {"owned by someone else", [&] {
+         fs::create_directories(cache);
+         chmod(cache.c_str(), 0755);
+         if (::geteuid() == 0) (void)!::chown(cache.c_str(), 65534, 65534);
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    if (std::string(c.what) == "owned by someone else" && ::geteuid() != 0) continue;  // only root can give it away
+    fs::remove_all(cache);
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    c.make();
+    const std::string word = "word" + std::string(1, static_cast<char>('a' + n++));
+    EXPECT_EQ(Tool_Voice::Load(word), nullptr) << c.what;
+    EXPECT_EQ(Calls(), 0) << c.what;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << c.what;
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(cache / (word + ".wav"), ec)) << c.what;
+  }
+}
+
+// A cache folder of ours that others could write to is closed, then used.
+TEST_F(Fallback, AnOpenCacheFolderOfOursIsClosedFirst) {
+  const fs::path cache = root / "data" / "VoiceCache";
+  fs::create_directories(cache);
+  chmod(cache.c_str(), 0777);
+  EXPECT_NE(Tool_Voice::Load("wibble"), nullptr);
+  struct stat st {};
+  ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace

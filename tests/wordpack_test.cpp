@@ -28,6 +28,17 @@ std::string Join(const std::vector<std::string>& lines) {
   return out;
 }
 
+// Runs `pimo --check-words DIR`; returns the exit status, the output in `out`.
+int CheckWords(const std::string& dir, std::string& out) {
+  std::string cmd = std::string(PIMO_BINARY) + " --check-words '" + dir + "' 2>&1";
+  FILE* f = popen(cmd.c_str(), "r");
+  char buf[4096];
+  out.clear();
+  while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+  int status = pclose(f);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::vector<std::string> With(std::vector<std::string> lines, size_t index, const std::string& line) {
   lines[index] = line;
   return lines;
@@ -131,7 +142,6 @@ TEST_F(WordPackTest, AGoodPacksStageIsPlayedAndOthersStayBuiltIn) {
   WritePack("Class 2B", "notes.txt", "for the parents' evening");  // named, but blocks no stage
   EXPECT_EQ(WordPacks::List(), std::vector<std::string>{"Class 2B"});
   WordPacks::Choose("Class 2B");
-  EXPECT_EQ(Prefs::GetInt(WordPacks::kSettingKey), 1);
   EXPECT_EQ(WordPacks::Chosen(), "Class 2B");
 
   EXPECT_EQ(RoundWords(1), Words(kFruit));
@@ -174,15 +184,7 @@ TEST_F(WordPackTest, CheckWordsCommand) {
   WritePack("mine", "stage1", Join(kAnimals));
   WritePack("mine", "stage2", Join(With(kFruit, 2, "Grape\t葡萄\t葡萄\tぶどう")));
   const std::string pack = (DataPath(WordPacks::kFolder) / "mine").string();
-  auto run = [&](std::string& out) {
-    std::string cmd = std::string(PIMO_BINARY) + " --check-words '" + pack + "' 2>&1";
-    FILE* f = popen(cmd.c_str(), "r");
-    char buf[4096];
-    out.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-    int status = pclose(f);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  auto run = [&](std::string& out) { return CheckWords(pack, out); };
   std::string out;
   EXPECT_EQ(run(out), 1);
   EXPECT_NE(out.find("stage2 line 3: the English word \"Grape\""), std::string::npos) << out;
@@ -190,6 +192,65 @@ TEST_F(WordPackTest, CheckWordsCommand) {
   EXPECT_EQ(out.find("stage1"), std::string::npos) << out;
   WritePack("mine", "stage2", Join(kFruit));
   EXPECT_EQ(run(out), 0) << out;
+}
+
+// A pack's bytes never reach the terminal as they are: control characters
+// (an escape sequence, a NUL) are shown escaped, and the message goes on.
+TEST_F(WordPackTest, CheckWordsShowsControlCharactersEscaped) {
+  const std::string word = std::string("gr\x1b[2Jap") + '\0' + "e\x7f";
+  WritePack("mine", "stage2", Join(With(kFruit, 2, word + "\t葡萄\t葡萄\tぶどう")));
+  std::string out;
+  EXPECT_EQ(CheckWords((DataPath(WordPacks::kFolder) / "mine").string(), out), 1);
+  EXPECT_NE(out.find("\"gr\\x1b[2Jap\\x00e\\x7f\""), std::string::npos) << out;
+  EXPECT_NE(out.find("「gr\\x1b[2Jap\\x00e\\x7f」"), std::string::npos) << out;  // the Chinese line too
+  EXPECT_NE(out.find("1 problem(s)"), std::string::npos) << out;
+  for (char c : out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << out;
+}
+
+// The chosen pack is kept by its folder's name: packs added or removed
+// around it never switch a child to other words.
+TEST_F(WordPackTest, ThePackIsKeptByNameWhenOthersComeAndGo) {
+  WritePack("mine", "stage1", Join(kFruit));
+  WordPacks::Choose("mine");
+  ASSERT_EQ(WordPacks::Chosen(), "mine");
+  WritePack("aaa", "stage1", Join(kAnimals));  // sorts first
+  EXPECT_EQ(WordPacks::Chosen(), "mine");
+  EXPECT_EQ(RoundWords(1), Words(kFruit));
+  std::filesystem::remove_all(DataPath(WordPacks::kFolder) / "aaa");
+  EXPECT_EQ(WordPacks::Chosen(), "mine");
+  // Saved and read back, the name is still there.
+  ASSERT_TRUE(Prefs::Save());
+  OpenStore();
+  EXPECT_EQ(WordPacks::Chosen(), "mine");
+  // A pack that is gone is none; choosing none forgets the name.
+  std::filesystem::remove_all(DataPath(WordPacks::kFolder) / "mine");
+  EXPECT_EQ(WordPacks::Chosen(), "");
+  WordPacks::Choose("");
+  for (const auto& [key, value] : Prefs::Store().All()) EXPECT_EQ(key.rfind("WordPack", 0), std::string::npos) << key;
+}
+
+// A position stored by an earlier version is read once, as the pack at that
+// place, and kept by name from then on.
+TEST_F(WordPackTest, AnOldPositionIsConvertedToTheName) {
+  WritePack("first", "stage1", Join(kAnimals));
+  WritePack("second", "stage1", Join(kFruit));
+  Prefs::SetInt("WordPack", 2);
+  EXPECT_EQ(WordPacks::Chosen(), "second");
+  EXPECT_FALSE(Prefs::HasKey("WordPack"));
+  WritePack("aaa", "stage1", Join(kAnimals));
+  EXPECT_EQ(WordPacks::Chosen(), "second");
+  EXPECT_EQ(RoundWords(1), Words(kFruit));
+}
+
+// Names stored that are not a pack name (edited by hand, damaged) read as none.
+TEST_F(WordPackTest, ADamagedStoredNameIsNone) {
+  WritePack("mine", "stage1", Join(kFruit));
+  WordPacks::Choose("mine");
+  for (int len : {0, -1, 100000, 2147483647}) {
+    Prefs::SetInt(std::string(WordPacks::kNameKey), len);
+    EXPECT_EQ(WordPacks::Chosen(), "") << len;
+    EXPECT_EQ(RoundWords(1), Words(kAnimals)) << len;
+  }
 }
 
 }  // namespace

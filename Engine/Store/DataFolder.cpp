@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <ctime>
 #include <filesystem>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Engine/Core/Log.h"
 
@@ -99,6 +102,10 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
+
+// The crash tests' kill point (see KillAfterWrites); 0 = off.
+int g_killAfterWrites = 0;
+long g_writesDone = 0;
 
 }  // namespace
 
@@ -254,8 +261,13 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::fsync(dfd);
     ::close(dfd);
   }
+  ++g_writesDone;
+  if (g_killAfterWrites > 0 && --g_killAfterWrites == 0) ::raise(SIGKILL);
   return true;
 }
+
+void DataFolder::KillAfterWrites(int n) { g_killAfterWrites = n; }
+long DataFolder::WritesDone() { return g_writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
   if (path.empty() || !PathExists(path)) return "";
@@ -302,22 +314,38 @@ void DataFolder::RemoveStaleTemps(const std::string& path) {
 
 std::string DataFolder::BackupPath(const std::string& path, int n) { return path + "." + std::to_string(n); }
 
+namespace {
+
+// The file a new save replaced becomes PATH.1 and the older copies move
+// down one (the fifth is dropped).
+void PushBackup(const std::string& path, const std::string& previous) {
+  ::unlink(DataFolder::BackupPath(path, DataFolder::kBackupCount).c_str());
+  for (int n = DataFolder::kBackupCount - 1; n >= 1; --n) {
+    if (::rename(DataFolder::BackupPath(path, n).c_str(), DataFolder::BackupPath(path, n + 1).c_str()) != 0 &&
+        errno != ENOENT)
+      Log::Write("Could not keep " + DataFolder::BackupPath(path, n) + " as " + DataFolder::BackupPath(path, n + 1) +
+                 ": " + std::strerror(errno));
+  }
+  if (!DataFolder::WriteFileAtomic(DataFolder::BackupPath(path, 1), previous))
+    Log::Write("Could not keep a backup of " + path + " (" + DataFolder::LastError() + ")");
+}
+
+bool WorthKeeping(const std::optional<std::string>& previous, const std::string& now,
+                  const DataFolder::TextCheck& isGood) {
+  return previous && *previous != now && !previous->empty() && (!isGood || isGood(*previous));
+}
+
+}  // namespace
+
 bool DataFolder::WriteFileKeepingBackups(const std::string& path, const std::string& text, const TextCheck& isGood,
                                          size_t maxBytes) {
   // What the new file replaces, read before it is gone.
   std::optional<std::string> previous;
   if (PathExists(path)) previous = ReadFile(path, maxBytes);
   if (!WriteFileAtomic(path, text)) return false;
-  if (!previous || *previous == text || (isGood && !isGood(*previous))) return true;
+  if (!WorthKeeping(previous, text, isGood)) return true;
   std::string error = LastErrorText();  // the write worked: keep no stale reason
-  ::unlink(BackupPath(path, kBackupCount).c_str());
-  for (int n = kBackupCount - 1; n >= 1; --n) {
-    if (::rename(BackupPath(path, n).c_str(), BackupPath(path, n + 1).c_str()) != 0 && errno != ENOENT)
-      Log::Write("Could not keep " + BackupPath(path, n) + " as " + BackupPath(path, n + 1) + ": " +
-                 std::strerror(errno));
-  }
-  if (!WriteFileAtomic(BackupPath(path, 1), *previous))
-    Log::Write("Could not keep a backup of " + path + " (" + LastError() + ")");
+  PushBackup(path, *previous);
   LastErrorText() = error;
   return true;
 }
@@ -346,4 +374,199 @@ std::string DataFolder::RestoreNewestBackup(const std::string& path, const TextC
   return "";
 }
 
+std::string DataFolder::RestoreIfMissing(const std::string& path, const TextCheck& isGood, size_t maxBytes) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
+  return RestoreNewestBackup(path, isGood, maxBytes);
+}
+
+// ---- Files written together ---------------------------------------------------
+
+namespace {
+
+std::string JournalPathFor(const std::string& dir) { return dir + "/" + DataFolder::kJournalName; }
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+void SyncDir(const std::string& dir) {
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+constexpr size_t kMaxJournalBytes = 40u << 20;
+
+}  // namespace
+
+bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
+  if (files.empty()) return true;
+  // The journal lives beside the first file; the start-up check finishes
+  // only files of that same folder (the game's are all in one).
+  const std::string dir = ParentDir(files.front().path);
+  std::vector<std::optional<std::string>> previous;
+  for (const auto& f : files) previous.push_back(PathExists(f.path) ? ReadFile(f.path, f.maxBytes) : std::nullopt);
+
+  // The journal first: once it is on disk, the new texts survive a crash.
+  nlohmann::json j;
+  j["files"] = nlohmann::json::array();
+  for (size_t i = 0; i < files.size(); ++i) {
+    nlohmann::json e;
+    if (ParentDir(files[i].path) == dir) e["name"] = BaseName(files[i].path);
+    else e["path"] = files[i].path;
+    e["text"] = files[i].text;
+    if (previous[i]) e["previous"] = *previous[i];
+    j["files"].push_back(std::move(e));
+  }
+  std::string journal;
+  try {
+    journal = j.dump();
+  } catch (const std::exception&) {
+    LastErrorText() = "text that is not UTF-8 cannot be journalled";
+    return false;
+  }
+  const std::string journalPath = JournalPathFor(dir);
+  if (!WriteFileAtomic(journalPath, journal)) return false;
+
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (WriteFileAtomic(files[i].path, files[i].text)) continue;
+    // Undo: what was replaced goes back, the journal goes, no backup moved.
+    const std::string error = LastErrorText();
+    for (size_t k = 0; k < i; ++k) {
+      bool back = previous[k] ? WriteFileAtomic(files[k].path, *previous[k])
+                              : (::unlink(files[k].path.c_str()) == 0 || errno == ENOENT);
+      if (!back) Log::Write("Could not put " + files[k].path + " back (" + LastErrorText() + ")");
+    }
+    ::unlink(journalPath.c_str());
+    SyncDir(dir);
+    LastErrorText() = error;
+    return false;
+  }
+  for (size_t i = 0; i < files.size(); ++i)
+    if (WorthKeeping(previous[i], files[i].text, files[i].isGood)) PushBackup(files[i].path, *previous[i]);
+  ::unlink(journalPath.c_str());
+  SyncDir(dir);
+  return true;
+}
+
+bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std::string, TextCheck>& checks) {
+  const std::string journalPath = JournalPathFor(dir);
+  if (!PathExists(journalPath)) return false;
+  RemoveStaleTemps(journalPath);
+  auto text = ReadFile(journalPath, kMaxJournalBytes);
+  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  bool ok = j.is_object() && j.contains("files") && j["files"].is_array();
+  if (ok) {
+    for (const auto& e : j["files"]) {
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("text") ||
+          !e["text"].is_string() || (e.contains("previous") && !e["previous"].is_string())) {
+        ok = false;
+        break;
+      }
+      auto check = checks.find(e["name"].get<std::string>());
+      if (check == checks.end() || (check->second && !check->second(e["text"].get<std::string>()))) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    // Not one we wrote whole: leave every file as it is.
+    std::string moved = MoveAsidePath(journalPath);
+    Log::Write("Unfinished save " + journalPath + " cannot be read; moved to " + (moved.empty() ? "(nowhere)" : moved));
+    return false;
+  }
+  bool all = true;
+  for (const auto& e : j["files"]) {
+    const std::string path = dir + "/" + e["name"].get<std::string>();
+    const std::string now = e["text"].get<std::string>();
+    auto current = PathExists(path) ? ReadFile(path, kMaxJournalBytes) : std::nullopt;
+    if (!current || *current != now) {
+      if (!WriteFileAtomic(path, now)) {
+        all = false;
+        continue;
+      }
+    }
+    if (e.contains("previous")) {
+      const std::string prev = e["previous"].get<std::string>();
+      auto newest = ReadFile(BackupPath(path, 1), kMaxJournalBytes);
+      const auto& check = checks.find(e["name"].get<std::string>())->second;
+      if ((!newest || *newest != prev) && WorthKeeping(prev, now, check)) PushBackup(path, prev);
+    }
+  }
+  if (!all) {
+    Log::Write("Unfinished save " + journalPath + " could not be completed (" + LastErrorText() + "); kept for the next start");
+    return true;
+  }
+  ::unlink(journalPath.c_str());
+  SyncDir(dir);
+  Log::Write("Finished an interrupted save in " + dir);
+  return true;
+}
+
+// ---- Save health -----------------------------------------------------------------
+
+namespace {
+// The one process-wide record of whether progress is reaching the disk.
+// (Saves come from several stores; the game shows one notice for all.)
+bool g_savesFailing = false;
+unsigned g_saveHealthChanges = 0;
+}  // namespace
+
+void DataFolder::ReportSave(bool ok) {
+  if (ok == !g_savesFailing) return;
+  g_savesFailing = !ok;
+  ++g_saveHealthChanges;
+}
+bool DataFolder::SavesFailing() { return g_savesFailing; }
+unsigned DataFolder::SaveHealthChanges() { return g_saveHealthChanges; }
+
 const std::string& DataFolder::LastError() { return LastErrorText(); }
+
+// ---- One game per folder ------------------------------------------------------------
+
+FolderLock::~FolderLock() { Release(); }
+
+FolderLock::Result FolderLock::Acquire(const std::string& dir) {
+  Release();
+  EnsureDir(dir);
+  const std::string path = dir + "/" + kLockName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Result::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err == EWOULDBLOCK ? Result::Busy : Result::Unavailable;
+  }
+  fd_ = fd;
+  dir_ = dir;
+  struct stat st;
+  wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0 ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec : 0;
+  return Result::Locked;
+}
+
+void FolderLock::Release() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void FolderLock::AskToWake(const std::string& dir) {
+  const std::string path = dir + "/" + kWakeName;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return;
+  ::futimens(fd, nullptr);
+  ::close(fd);
+}
+
+bool FolderLock::WakeAsked() {
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (::stat((dir_ + "/" + kWakeName).c_str(), &st) != 0) return false;
+  const long long seen = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  if (seen == wakeSeen_) return false;
+  wakeSeen_ = seen;
+  return true;
+}

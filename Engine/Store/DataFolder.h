@@ -6,6 +6,8 @@
 // (a full disk) removes the temporary file and leaves the old one alone.
 #pragma once
 #include <functional>
+#include <map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,73 @@ class DataFolder {
   static std::string RestoreNewestBackup(const std::string& path, const TextCheck& isGood,
                                          size_t maxBytes = 8u << 20);
 
+  // Several files of one folder replaced as one: after a crash at any
+  // point either all of them hold their new text or, once the folder is
+  // opened again (FinishPendingWrites), they are brought there. A journal
+  // (`kJournalName` in the folder of the first file) holds the new texts
+  // until every file is in place. Each replaced file becomes its newest
+  // backup, as WriteFileKeepingBackups does, but only once all are written:
+  // a write that fails puts back what it already replaced and leaves the
+  // backups as they were.
+  struct FileWrite {
+    std::string path;
+    std::string text;
+    TextCheck isGood;
+    size_t maxBytes = 8u << 20;
+  };
+  static bool WriteTogether(const std::vector<FileWrite>& files);
+  // Completes an interrupted WriteTogether in `dir`: `checks` names the
+  // files it may write and how to tell their text is good. Returns false
+  // when there was nothing to finish.
+  static bool FinishPendingWrites(const std::string& dir, const std::map<std::string, TextCheck>& checks);
+  static constexpr const char* kJournalName = "pending-save.json";
+
+  // A main file that is missing (or a link to nothing) while a good backup
+  // exists: the newest good backup is put in its place. Returns the backup
+  // used, "" when there was nothing to restore (a first start).
+  static std::string RestoreIfMissing(const std::string& path, const TextCheck& isGood, size_t maxBytes = 8u << 20);
+
+  // Whether the player's progress reached the disk at the last save. Every
+  // save of progress reports here; the game tells the player when this
+  // turns bad and again when it is good again.
+  static void ReportSave(bool ok);
+  static bool SavesFailing();
+  static unsigned SaveHealthChanges();  // goes up each time SavesFailing() flips
+
+  // For crash tests: the process kills itself (SIGKILL) right after the
+  // n-th durable write from now is in place (0 = never).
+  static void KillAfterWrites(int n);
+  static long WritesDone();  // durable writes completed since start
+
   // Why the last read, write or move failed, for the caller's log line.
   static const std::string& LastError();
+};
+
+// One running game per data folder: an advisory lock on a file in it,
+// held for as long as the object lives (and dropped by the system when the
+// process dies, however it dies).
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // False when another process holds the folder (or the lock file cannot be
+  // made: then the game still runs, as it did before locks).
+  enum class Result { Locked, Busy, Unavailable };
+  Result Acquire(const std::string& dir);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+  // A second start asks the running game to show itself: it touches the
+  // wake file, which the running game watches.
+  static void AskToWake(const std::string& dir);
+  // True once each time the wake file was touched since the last call.
+  bool WakeAsked();
+  static constexpr const char* kLockName = ".pimo.lock";
+  static constexpr const char* kWakeName = ".pimo.wake";
+
+ private:
+  int fd_ = -1;
+  std::string dir_;
+  long long wakeSeen_ = 0;
 };

@@ -11,13 +11,9 @@
 
 namespace {
 
-// A settings file is a handful of keys; anything past this is not ours.
-constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr size_t kMaxFileBytes = SettingsStore::kMaxFileBytes;
 
-bool IsSettingsText(const std::string& text) {
-  std::map<std::string, int32_t> values;
-  return SettingsStore::Parse(text, values);
-}
+bool IsSettingsText(const std::string& text) { return SettingsStore::IsValidText(text); }
 
 // Reads a flat object of integers straight into the map, refusing anything
 // else as soon as it shows up (so a deeply nested file costs nothing).
@@ -72,6 +68,11 @@ bool SettingsStore::Parse(const std::string& text, std::map<std::string, int32_t
   return true;
 }
 
+bool SettingsStore::IsValidText(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  return Parse(text, values);
+}
+
 std::string SettingsStore::Serialise(const std::map<std::string, int32_t>& values) {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values) j[k] = v;
@@ -84,13 +85,30 @@ void SettingsStore::Open(const std::string& path) {
   path_ = path;
   values_.clear();
   dirty_ = false;
+  baseline_.reset();
+  changed_.clear();
+  cleared_ = false;
   DataFolder::RemoveStaleTemps(path);
   for (int n = 1; n <= DataFolder::kBackupCount; ++n) DataFolder::RemoveStaleTemps(DataFolder::BackupPath(path, n));
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return;  // first run
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    // No file: a first start, unless a backup says otherwise (a crash
+    // between moving a bad file aside and restoring its backup, or a file
+    // deleted by hand).
+    std::string restored = DataFolder::RestoreIfMissing(path, IsSettingsText, kMaxFileBytes);
+    auto text = restored.empty() ? std::nullopt : DataFolder::ReadFile(path, kMaxFileBytes);
+    if (text && Parse(*text, values_)) {
+      baseline_ = text;
+      Log::Write("Settings file " + path + " is missing; restored from " + restored);
+    }
+    return;
+  }
 
   auto text = DataFolder::ReadFile(path, kMaxFileBytes);
-  if (text && Parse(*text, values_)) return;
+  if (text && Parse(*text, values_)) {
+    baseline_ = text;
+    return;
+  }
   values_.clear();
   std::string moved = DataFolder::MoveAsidePath(path);
   if (moved.empty()) {
@@ -101,6 +119,7 @@ void SettingsStore::Open(const std::string& path) {
   std::string restored = DataFolder::RestoreNewestBackup(path, IsSettingsText, kMaxFileBytes);
   auto again = restored.empty() ? std::nullopt : DataFolder::ReadFile(path, kMaxFileBytes);
   if (again && Parse(*again, values_)) {
+    baseline_ = again;
     Log::Write("Settings file " + path + " is unreadable; moved to " + moved + ", restored from " + restored);
     return;
   }
@@ -120,15 +139,50 @@ void SettingsStore::SetInt(const std::string& key, int32_t value) {
   if (!inserted && it->second == value) return;
   it->second = value;
   dirty_ = true;
+  changed_.insert(key);
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) dirty_ = true;
+  if (values_.erase(key)) {
+    dirty_ = true;
+    changed_.insert(key);
+  }
 }
 
 void SettingsStore::DeleteAll() {
   if (!values_.empty()) dirty_ = true;
   values_.clear();
+  changed_.clear();
+  cleared_ = true;
+}
+
+std::string SettingsStore::TextToSave() {
+  // Someone else wrote the file since we last saw it: theirs is the base,
+  // our own changes go on top. (A store that was cleared means to replace.)
+  if (!cleared_ && !path_.empty()) {
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) == 0) {
+      auto onDisk = DataFolder::ReadFile(path_, kMaxFileBytes);
+      std::map<std::string, int32_t> theirs;
+      if (onDisk && onDisk != baseline_ && Parse(*onDisk, theirs)) {
+        for (const auto& key : changed_) {
+          auto mine = values_.find(key);
+          if (mine == values_.end()) theirs.erase(key);
+          else theirs[key] = mine->second;
+        }
+        if (theirs != values_) Log::Write("Settings file " + path_ + " changed since it was read; saved over it only the keys changed here");
+        values_ = std::move(theirs);
+      }
+    }
+  }
+  return Serialise(values_);
+}
+
+void SettingsStore::MarkSaved(const std::string& text) {
+  baseline_ = text;
+  changed_.clear();
+  cleared_ = false;
+  dirty_ = false;
 }
 
 bool SettingsStore::Save() {
@@ -136,11 +190,14 @@ bool SettingsStore::Save() {
     Log::Write("Settings not saved: the store has no file");
     return false;
   }
-  if (!DataFolder::WriteFileKeepingBackups(path_, Serialise(values_), IsSettingsText, kMaxFileBytes)) {
+  const std::string text = TextToSave();
+  if (!DataFolder::WriteFileKeepingBackups(path_, text, IsSettingsText, kMaxFileBytes)) {
     Log::Write("Settings not saved to " + path_ + " (" + DataFolder::LastError() + ")");
+    DataFolder::ReportSave(false);
     return false;
   }
-  dirty_ = false;
+  MarkSaved(text);
+  DataFolder::ReportSave(true);
   return true;
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 class SettingsStore {
@@ -22,20 +24,33 @@ class SettingsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   // Writes the file durably. Returns false (and logs one line) when the
-  // write failed; the old file is then left as it was.
+  // write failed; the old file is then left as it was. Should the file have
+  // changed on disk since it was read (another writer), only the keys this
+  // store changed are written over it: nothing anyone else saved is lost.
   bool Save();
+  // Save in two halves, for a caller that writes this file together with
+  // others (DataFolder::WriteTogether): the text to write, merged as Save
+  // would, then MarkSaved once it is on disk.
+  std::string TextToSave();
+  void MarkSaved(const std::string& text);
   const std::map<std::string, int32_t>& All() const { return values_; }
   bool Dirty() const { return dirty_; }
 
   // File format helpers (also used by the fuzzer): a JSON object of
   // key -> integer. Parse returns false for anything else.
   static bool Parse(const std::string& text, std::map<std::string, int32_t>& out);
+  static bool IsValidText(const std::string& text);
+  static constexpr size_t kMaxFileBytes = 1u << 20;  // a handful of keys; anything past this is not ours
   static std::string Serialise(const std::map<std::string, int32_t>& values);
 
  private:
   std::string path_;
   std::map<std::string, int32_t> values_;
   bool dirty_ = false;
+  // The file as this store last read or wrote it, and what changed since.
+  std::optional<std::string> baseline_;
+  std::set<std::string> changed_;
+  bool cleared_ = false;
 };
 
 // The store the game uses. The application owns the instance; tests may

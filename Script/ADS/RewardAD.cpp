@@ -9,6 +9,7 @@
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Money.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(RewardAD)
 
@@ -35,7 +36,7 @@ void RewardAD::Awake() {
 void RewardAD::Start() {
   _adUnitId = Device::Platform() == "iPhone" ? _iOsAdUnitId : _androidAdUnitId;
   if (_showAdButton) _showAdButton->SetInteractable(false);
-  if (Prefs::GetInt("PlayTimes", 1) % AD_Manager::RewardTimes != 0) return;
+  if (StoredValues::Get("PlayTimes", 1) % AD_Manager::RewardTimes != 0) return;
   Log::Write("Loading RewardAd: " + _adUnitId);
   AdService::Get().Load(_adUnitId, this);
   Log::Write("讀取獎勵廣告!");
@@ -87,5 +88,5 @@ void RewardAD::SetMoney() {
   if (!Money) return;
   Money->SetActive(false);
   Money->SetActive(true);
-  Money->SetText(std::to_string(Prefs::GetInt("Money", 0)));
+  Money->SetText(std::to_string(StoredValues::Money()));
 }

@@ -6,6 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/StoredValues.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ void Sum(const std::string& starPrefix, const std::string& scorePrefix, int& sta
   scores = 0;
   long long starSum = 0, scoreSum = 0;
   const int limit = GameData::MaxStage + 1;
-  for (int s = 1; s <= Prefs::GetInt("LastStage", 1) && s <= limit; ++s) {
-    starSum += Prefs::GetInt(starPrefix + std::to_string(s), 0);
-    scoreSum += Prefs::GetInt(scorePrefix + std::to_string(s), 0);
+  for (int s = 1; s <= StoredValues::LastStage() && s <= limit; ++s) {
+    starSum += StoredValues::Get(starPrefix + std::to_string(s), 0);
+    scoreSum += StoredValues::Get(scorePrefix + std::to_string(s), 0);
   }
   stars = Saturate(starSum);
   scores = Saturate(scoreSum);

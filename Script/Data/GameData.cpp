@@ -10,6 +10,7 @@
 #include "Script/Data/CountScore.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Menu.h"
+#include "Script/Data/StoredValues.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ bool GameData::IsSimplified() {
 
 int GameData::CurrentCatDeco() {
   int deco = Prefs::GetInt("CatDeco", 0);
-  return (deco >= 0 && deco < kHatCount) ? deco : 0;
+  return (deco >= 0 && deco < kHatCount) ? deco : 0;  // an unknown hat is none, not the nearest
 }
 
 void GameData::SetCatDeco(const std::vector<Widget*>& hats, int decoNum) {
@@ -170,7 +171,7 @@ std::string GameData::QuizSceneOf(int gameMode) {
 
 int GameData::StageStarSum(int stage) {
   int sum = 0;
-  for (int mode : {1, 22, 2, 4}) sum += Prefs::GetInt(StarKey(mode, stage), 0);
+  for (int mode : {1, 22, 2, 4}) sum += StoredValues::Get(StarKey(mode, stage), 0);  // 0..3 each
   return sum;
 }
 

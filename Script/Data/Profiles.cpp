@@ -87,8 +87,10 @@ std::string Serialise(const State& s) {
 bool SaveIndex(const State& s) {
   if (!DataFolder::WriteFileKeepingBackups(IndexPath(), Serialise(s), IsIndexText, kMaxIndexBytes)) {
     Log::Write("Profiles: could not write " + IndexPath() + " (" + DataFolder::LastError() + ")");
+    DataFolder::ReportSave(false);
     return false;
   }
+  DataFolder::ReportSave(true);
   return true;
 }
 
@@ -111,8 +113,16 @@ std::string Stamp() {
   return stamp;
 }
 
+bool IsStoreText(const std::string& text) {
+  std::map<std::string, int32_t> ignored;
+  return SettingsStore::Parse(text, ignored);
+}
+
 void OpenFilesOf(int id, SettingsStore& store) {
   DataFolder::UseSubfolder(Profiles::SubfolderOf(id));
+  // A save of several files that a crash interrupted is finished first.
+  DataFolder::FinishPendingWrites(DataFolder::Root(), {{"settings.json", IsStoreText},
+                                                       {WrongWordData::kFileName, WrongWordData::IsNotebookText}});
   store.Open(DataFolder::PathOf("settings.json"));
   Prefs::Use(&store);
   S().current = id;
@@ -137,7 +147,10 @@ void Profiles::Load() {
   s.current = current;
   const std::string path = IndexPath();
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  if (std::string restored = DataFolder::RestoreIfMissing(path, IsIndexText, kMaxIndexBytes); !restored.empty())
+    Log::Write("Profiles: " + path + " is missing; restored from " + restored);
+  // symlink_status: a link to nothing is a bad file, not an absent one.
+  if (!fs::exists(fs::symlink_status(path, ec))) {
     s = FromFolders();
     s.current = current;
     return;

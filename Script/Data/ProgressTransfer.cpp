@@ -1,8 +1,12 @@
 #include "Script/Data/ProgressTransfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -44,28 +48,95 @@ TransferResult NotOurs() {
              "这个文件不是 Pimo Words 的进度文件，或是已经损坏。进度没有任何改变。");
 }
 
-// Puts a file back as it was before an import touched it.
-void PutBack(const std::string& path, const std::optional<std::string>& old) {
-  bool ok = old ? DataFolder::WriteFileAtomic(path, *old) : (::unlink(path.c_str()) == 0 || errno == ENOENT);
-  if (!ok) Log::Write("ProgressTransfer: could not put " + path + " back (" + DataFolder::LastError() + ")");
+TransferResult TooLarge() {
+  return Say(false, "This file is too large to be a progress file. Nothing was changed.",
+             "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
+}
+
+TransferResult NotARegularFile(const std::string& path) {
+  return Say(false, path + " is not a regular file, so no progress file was written there.",
+             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
+}
+
+// An export replaces only a regular file: a device, a fifo, a folder or a
+// link at that name (perhaps /dev/null, perhaps a link into someone else's
+// files) is never renamed over.
+bool IsReplaceable(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+// Writes the export durably next to its target and renames it into place.
+// Only the temporary file made here is ever removed: the target's folder
+// belongs to the user, and files there that look like ours are not.
+bool WriteExport(const std::string& path, const std::string& text, std::string& error) {
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "create " + temp + ": " + std::strerror(errno);
+    return false;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (!ok) error = "write " + temp + ": " + std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "close " + temp + ": " + std::strerror(errno);
+  }
+  if (ok && !IsReplaceable(path)) {  // something else was put there meanwhile
+    ok = false;
+    error = path + ": not a regular file";
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = "rename " + temp + ": " + std::strerror(errno);
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string ProgressTransfer::Compose(const ProgressFile& progress) {
-  nlohmann::ordered_json j;
-  j["format"] = kFormat;
-  j["version"] = kVersion;
-  j["settings"] = nlohmann::ordered_json::object();
-  for (const auto& [k, v] : progress.settings) j["settings"][k] = v;
-  j["notebook"] = progress.notebook;
-  return j.dump(1, '\t') + "\n";  // throws for text that is not UTF-8
+  // Written out in one pass over the keys, already in order: an object built
+  // key by key would search its keys at every insertion.
+  using nlohmann::json;
+  std::string out = "{\n\t\"format\": " + json(kFormat).dump() + ",\n\t\"version\": " + std::to_string(kVersion) +
+                    ",\n\t\"settings\": {";
+  const char* between = "\n\t\t";
+  for (const auto& [k, v] : progress.settings) {
+    out += between;
+    out += json(k).dump();  // throws for text that is not UTF-8
+    out += ": ";
+    out += std::to_string(v);
+    between = ",\n\t\t";
+  }
+  out += progress.settings.empty() ? "}" : "\n\t}";
+  out += ",\n\t\"notebook\": " + json(progress.notebook).dump() + "\n}\n";
+  return out;
 }
 
 bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, TransferResult& why) {
   if (text.size() > kMaxFileBytes) {
-    why = Say(false, "This file is too large to be a progress file. Nothing was changed.",
-              "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
+    why = TooLarge();
     return false;
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -116,6 +187,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
 }
 
 TransferResult ProgressTransfer::Export(const std::string& path) {
+  if (!IsReplaceable(path)) return NotARegularFile(path);
   ProgressFile p;
   p.settings = Prefs::Store().All();
   if (DataFolder::Exists(WrongWordData::kFileName)) {
@@ -134,8 +206,10 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
     return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
                "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
   }
-  if (!DataFolder::WriteFileAtomic(path, text)) {
-    Log::Write("ProgressTransfer: could not write " + path + " (" + DataFolder::LastError() + ")");
+  std::string error;
+  if (!WriteExport(path, text, error)) {
+    Log::Write("ProgressTransfer: could not write " + path + " (" + error + ")");
+    if (!IsReplaceable(path)) return NotARegularFile(path);
     return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
                "无法写入进度文件 " + path + "。");
   }
@@ -144,6 +218,9 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
 }
 
 TransferResult ProgressTransfer::Import(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+    return TooLarge();
   auto text = DataFolder::ReadFile(path, kMaxFileBytes + 1);  // one byte more: Read names a file too large
   if (!text) {
     return Say(false, "Could not read the file " + path + ". Nothing was changed.",
@@ -169,18 +246,13 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
     return Say(false, "Could not save the imported progress. The old progress is unchanged.",
                "無法保存匯入的進度，原來的進度沒有改變。", "无法保存导入的进度，原来的进度没有改变。");
   };
-  const auto oldSettings = DataFolder::ReadFile(settingsPath, kMaxSettingsBytes);
-  // Both files go in whole, the old ones kept as their newest backups; a
-  // failed notebook write leaves the old notebook, and the old settings go
-  // back in place.
-  if (!DataFolder::WriteFileKeepingBackups(settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText,
-                                           kMaxSettingsBytes))
+  // Both files go in as one (a crash in between is finished at the next
+  // start), the old ones kept as their newest backups. An empty notebook is
+  // written as an empty notebook, never as an empty file.
+  const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
+  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
-  if (!DataFolder::WriteFileKeepingBackups(notebookPath, p.notebook, IsNotebookText, kMaxNotebookBytes)) {
-    TransferResult r = failed();
-    PutBack(settingsPath, oldSettings);
-    return r;
-  }
   store.Open(settingsPath);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();

@@ -156,6 +156,58 @@ std::string WordProblem::Describe(bool useSimplified) const {
   return where + ": " + english + "\n  " + whereZh + "：" + (useSimplified ? simplified : traditional);
 }
 
+std::string WordProblem::DescribePrintable(bool useSimplified) const {
+  WordProblem p = *this;
+  for (std::string* text : {&p.file, &p.english, &p.traditional, &p.simplified}) *text = EscapeControls(*text);
+  return p.Describe(useSimplified);
+}
+
+std::string EscapeControls(const std::string& text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned char b) {
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = s[i];
+    if (b < 0x20 || b == 0x7f) {
+      escape(b);
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // A whole, shortest-form UTF-8 sequence passes; C1 controls (U+0080..U+009F) do not.
+    size_t len = b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3 : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+    bool whole = len > 0 && i + len <= n;
+    for (size_t k = 1; whole && k < len; ++k) whole = (s[i + k] & 0xc0) == 0x80;
+    if (whole && len == 3) whole = !(b == 0xe0 && s[i + 1] < 0xa0) && !(b == 0xed && s[i + 1] >= 0xa0);
+    if (whole && len == 4) whole = !(b == 0xf0 && s[i + 1] < 0x90) && !(b == 0xf4 && s[i + 1] >= 0x90);
+    if (whole && len == 2 && b == 0xc2 && s[i + 1] < 0xa0) {
+      escape(b);
+      escape(s[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (!whole) {
+      escape(b);
+      ++i;
+      continue;
+    }
+    out.append(text, i, len);
+    i += len;
+  }
+  return out;
+}
+
 WordPackCheck::WordPackCheck() : s2t_(Open("s2t.json")), t2s_(Open("t2s.json")) {}
 
 WordPackCheck::~WordPackCheck() {

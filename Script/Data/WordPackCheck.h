@@ -15,7 +15,15 @@ struct WordProblem {
   std::string english, traditional, simplified;
   // "stage3 line 4: <English>" and the Chinese on a second, indented line.
   std::string Describe(bool useSimplified) const;
+  // The same with every field's control characters escaped (EscapeControls),
+  // for a terminal.
+  std::string DescribePrintable(bool useSimplified) const;
 };
+
+// Text from a pack made safe to print: control characters (C0, DEL, C1) and
+// bytes that are not UTF-8 become "\xNN" ("\x1b", "\x00"); everything else,
+// Chinese included, stays as it is.
+std::string EscapeControls(const std::string& text);
 
 class WordPackCheck {
  public:

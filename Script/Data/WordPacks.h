@@ -1,7 +1,8 @@
 // Word packs: a teacher's own stage files in WordPacks/NAME/ of the data
 // folder (shared by every profile), named stage1 .. stage40 and written like
-// the game's own word files. A profile chooses a pack with the settings key
-// "WordPack": its number in List() counting from 1; absent or 0 means none.
+// the game's own word files. A profile keeps the chosen pack's folder name in
+// its settings (under "WordPackName" and the keys after it), so packs added
+// or removed beside it never switch the words; no name means none.
 // A stage file of the chosen pack replaces the built-in stage only when the
 // whole pack's check finds nothing wrong with that file.
 #pragma once
@@ -14,6 +15,9 @@
 class WordPacks {
  public:
   static constexpr const char* kFolder = "WordPacks";
+  static constexpr const char* kNameKey = "WordPackName";
+  // An earlier version's choice: the pack's place in List() from 1. Read
+  // once and turned into the name.
   static constexpr const char* kSettingKey = "WordPack";
 
   static std::string Root();

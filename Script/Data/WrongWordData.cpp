@@ -9,6 +9,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
+#include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Tool/Tool_TextData.h"
 
@@ -120,15 +121,13 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
-// What may stand in the notebook's file: a notebook, or nothing yet.
-bool IsNotebookText(const std::string& text) {
-  _WrongWordData ignored;
-  return IsBlank(text) || WrongWordData::Parse(text, ignored) != WrongWordData::ParseResult::Invalid;
-}
-
 bool SaveKeepingBackups(const std::string& text) {
-  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, IsNotebookText)) return true;
+  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, WrongWordData::IsNotebookText)) {
+    DataFolder::ReportSave(true);
+    return true;
+  }
   Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
+  DataFolder::ReportSave(false);
   return false;
 }
 
@@ -165,9 +164,23 @@ void WrongWordData::DelWrongWord(const std::string& English) {
   if (at >= 0) DelWrongWord(at);
 }
 
+bool WrongWordData::IsNotebookText(const std::string& text) {
+  _WrongWordData ignored;
+  return !text.empty() && (IsBlank(text) || Parse(text, ignored) != ParseResult::Invalid);
+}
+
 void WrongWordData::LoadData() {
+  // No file, but a backup: the notebook was lost (a crash while a bad file
+  // was being replaced, or a file deleted by hand), not never written.
+  const std::string path = DataFolder::PathOf(kFileName);
+  if (!path.empty()) {
+    std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
+    if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
+  }
   auto text = Tool_TextData::LoadTextFile(kFileName);
-  if (!text && DataFolder::Exists(kFileName)) {
+  if (text && text->empty()) {
+    MoveAsideAndStartEmpty("is empty");
+  } else if (!text && DataFolder::Exists(kFileName)) {
     // There but unreadable (far too large, say): keep it out of the way of
     // the next save as well.
     MoveAsideAndStartEmpty("cannot be read");
@@ -210,13 +223,30 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
              (restored.empty() ? "; starting with an empty notebook" : "; restored from " + restored));
 }
 
-void WrongWordData::SaveData() {
+bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
-  SaveKeepingBackups(Serialise(WrongWord));
+  return SaveKeepingBackups(Serialise(WrongWord));
+}
+
+bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
+  TrimToShortest(WrongWord);
+  const std::string notebookPath = DataFolder::PathOf(kFileName);
+  if (store.Path().empty() || notebookPath.empty()) {
+    bool ok = SaveData();
+    return store.Save() && ok;
+  }
+  const std::string settings = store.TextToSave();
+  const bool ok = DataFolder::WriteTogether(
+      {{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
+       {notebookPath, Serialise(WrongWord), IsNotebookText}});
+  if (ok) store.MarkSaved(settings);
+  else Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  DataFolder::ReportSave(ok);
+  return ok;
 }
 
 void WrongWordData::deleteAllWordData() {
-  SaveKeepingBackups("");
+  SaveKeepingBackups(Serialise(_WrongWordData{}));
   WrongWord.EnglishList.clear();
   WrongWord.UserLanList.clear();
   WrongWord.WrongCount.clear();

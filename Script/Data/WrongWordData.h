@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class SettingsStore;
+
 struct _WrongWordData {
   std::vector<std::string> EnglishList;
   std::vector<std::string> UserLanList;
@@ -24,8 +26,15 @@ class WrongWordData {
   static void DelWrongWord(const std::string& English);
   // Replaces the notebook in memory with the file's content.
   static void LoadData();
-  static void SaveData();
+  // False (logged, and reported as a failed save) when the file could not be written.
+  static bool SaveData();
+  // The notebook and the settings store as one save: a round's misses and
+  // its stars, score and coins reach the disk together or not at all.
+  static bool SaveDataWithSettings(SettingsStore& store);
   static void deleteAllWordData();
+  // What may stand in the notebook's file: a notebook (an empty one is
+  // written as one). The game never writes an empty file, so 0 bytes is damage.
+  static bool IsNotebookText(const std::string& text);
 
   // The file format, shared with the fuzzer.
   enum class ParseResult { Ok, Trimmed, Invalid };

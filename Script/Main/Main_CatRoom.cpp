@@ -82,7 +82,7 @@ void Main_CatRoom::Start() {
   ShopInit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
-  CurDecoNum = Prefs::GetInt("CatDeco", 0);
+  CurDecoNum = GameData::CurrentCatDeco();
   ShowCatDeco();
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
@@ -216,8 +216,9 @@ void Main_CatRoom::TapItem(int ItemNum) {
 void Main_CatRoom::TapYesToBuy() {
   if (MyProcess != Process::Standby) return;
   MyProcess = Process::wait;
-  if (MoneyUI->CostMoney(ItemPrice[CurTapNum])) {
-    // The hat and its payment are saved together.
+  if (MoneyUI->CostMoney(ItemPrice[CurTapNum], false)) {
+    // The hat and its payment are one save: never coins paid for a hat
+    // that stays locked.
     Prefs::SetInt(BuyKey(CurTapNum), 1);
     Prefs::Save();
     LockItems[CurTapNum]->SetActive(false);

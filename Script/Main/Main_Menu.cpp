@@ -19,6 +19,7 @@
 #include "Script/UI/UI_Talk.h"
 #include "Script/UI/UI_TeachView.h"
 #include "Script/UI/UI_YesNoView.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(Main_Menu)
 
@@ -173,14 +174,14 @@ void Main_Menu::Awake() {
 void Main_Menu::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   MyProcess = Process::wait;
-  LastStage = Prefs::GetInt("LastStage", 1);
+  LastStage = StoredValues::LastStage();  // 1..41: stage 1 is always open
   ScreenFit();
   checkFBReward();
   blackfade->FadeIn(0.5f);
   StartSequence("FadeIn", FadeInWait());
   if (!GameData::ifPassStage)
     GameData::CurMap = GameData::PlayerLastPlayMap != 0 ? GameData::PlayerLastPlayMap
-                                                        : GameData::MapOfStage(Prefs::GetInt("LastStage", 1));
+                                                        : GameData::MapOfStage(StoredValues::LastStage());
   GameData::CurMap = std::clamp(GameData::CurMap, 1, 8);
   BG1->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
   SetStageNum();
@@ -278,7 +279,7 @@ void Main_Menu::LoadMapStageData() {
 }
 
 void Main_Menu::ShowShine() {
-  const int L = Prefs::GetInt("LastStage", 1);
+  const int L = StoredValues::LastStage();
   // A stored value outside 1..39 (hand-edited or from an old file) shows no shine.
   if (L >= 1 && L <= 39 && GameData::MapOfStage(L) == GameData::CurMap) {
     const int k = (L - 1) % 5;
@@ -382,8 +383,8 @@ void Main_Menu::OpenStartMenu(int Num) {
   GameData::CurStage = Num + 5 * GameData::CurMap - 5;
   const int s = GameData::CurStage;
   StageNumText->SetText("Stage " + std::to_string(s));
-  auto score = [s](int mode) { return std::to_string(Prefs::GetInt(GameData::ScoreKey(mode, s), 0)); };
-  auto stars = [this, s](int mode) { return Star0to3[std::clamp(Prefs::GetInt(GameData::StarKey(mode, s), 0), 0, 3)]; };
+  auto score = [s](int mode) { return std::to_string(StoredValues::Get(GameData::ScoreKey(mode, s), 0)); };
+  auto stars = [this, s](int mode) { return Star0to3[StoredValues::Get(GameData::StarKey(mode, s), 0)]; };
   StageScore_Easy->SetText(score(1));
   StageScore_Normal->SetText(score(22));
   StageScore_Hard->SetText(score(2));

@@ -15,6 +15,7 @@
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
@@ -103,9 +104,9 @@ void Main_Title::ScreenFit() {
 }
 
 void Main_Title::GetOldVersionLastStage() {
-  if (Prefs::GetInt("LastStage", 1) != 1) return;
-  const int m1 = Prefs::GetInt("M1LastStage", 0);
-  const int m2 = Prefs::GetInt("M2LastStage", 0);
+  if (StoredValues::LastStage() != 1) return;
+  const int m1 = StoredValues::Get("M1LastStage", 0);
+  const int m2 = StoredValues::Get("M2LastStage", 0);
   if (m1 > 0 || m2 > 0) Prefs::SetInt("LastStage", std::max(m1, m2));
 }
 
@@ -206,8 +207,8 @@ void Main_Title::CloseSview() { Sview->SetActive(false); }
 
 void Main_Title::ShowTestInfo() {
   SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
-                     std::to_string(Prefs::GetInt("LastStage", 1)) + "   Money " +
-                     std::to_string(Prefs::GetInt("Money", 0)) + "\nPlayTimes " +
+                     std::to_string(StoredValues::LastStage()) + "   Money " +
+                     std::to_string(StoredValues::Money()) + "\nPlayTimes " +
                      std::to_string(Prefs::GetInt("PlayTimes", 0)));
 }
 
@@ -219,7 +220,7 @@ void Main_Title::TestOpenAll() {
 }
 
 void Main_Title::TestAddMoney() {
-  Prefs::SetInt("Money", Prefs::GetInt("Money", 0) + 10000);
+  StoredValues::Set("Money", int64_t{StoredValues::Money()} + 10000);
   Prefs::Save();
   Log::Write("Test: +10000 coins");
   ShowTestInfo();

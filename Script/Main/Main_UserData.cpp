@@ -59,7 +59,7 @@ void Main_UserData::Start() {
   ScreenFit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
-  CurDecoNum = Prefs::GetInt("CatDeco", 0);
+  CurDecoNum = GameData::CurrentCatDeco();
   GameData::SetCatDeco({CatDeco1, CatDeco2}, CurDecoNum);
   SetScore();
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);

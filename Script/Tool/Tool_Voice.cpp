@@ -1,13 +1,14 @@
 #include "Script/Tool/Tool_Voice.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -59,37 +60,84 @@ bool Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The cache folder, made by the game for itself: a folder (not a link to one)
+// owned by this user, which only this user may write to (a folder of ours
+// that others could write to, say from an earlier version and a loose
+// umask, is closed first). Anything else is refused, so no one can slip a
+// link into it between our checks and the synthesiser's write. Returns ""
+// when there is no such folder.
+std::string CacheFolder() {
+  const std::string dir = DataFolder::Home() + "/VoiceCache";
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (ours && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) ours = ::fchmod(fd, 0700) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!ours) {
+    Log::Write("VoiceCache is not a folder of this game's own; no voices are made");
+    return "";
+  }
+  return dir;
+}
+
+// A new regular file at path, made by us: whatever stood there (a file left
+// by a killed run, or a planted link) is removed, never followed.
+bool CreateFresh(const std::string& path, const std::string& content) {
+  ::unlink(path.c_str());  // removes a link itself, not what it points to
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < content.size();) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
+bool IsRegularFile(const std::string& path, off_t* size = nullptr) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (size) *size = st.st_size;
+  return true;
+}
+
 std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
   static std::map<std::string, std::shared_ptr<AudioClip>> made;
   if (auto it = made.find(word); it != made.end()) return it->second;
   std::shared_ptr<AudioClip> clip;
-  fs::path dir = fs::path(DataFolder::Home()) / "VoiceCache";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  fs::path wav = dir / (word + ".wav");
-  if (!fs::exists(wav, ec)) {
+  const std::string dir = CacheFolder();
+  if (dir.empty()) {
+    made[word] = nullptr;
+    return nullptr;
+  }
+  const std::string wav = dir + "/" + word + ".wav";
+  if (!IsRegularFile(wav)) {
     for (const std::string& engine : Tool_Voice::Engines) {
       std::string program = OnPath(engine);
       if (program.empty()) continue;
-      fs::path tmp = dir / (word + ".part.wav");
-      bool ok = false;
-      if (engine.find("text2wave") != std::string::npos) {
-        fs::path text = dir / (word + ".txt");
-        std::ofstream(text) << word << "\n";
-        ok = Run({program, "-o", tmp.string(), text.string()});
-        fs::remove(text, ec);
-      } else {
-        ok = Run({program, "-s", "140", "-w", tmp.string(), "--", word});
+      // The synthesiser writes into a file we made a moment ago in our own
+      // folder, never through whatever someone left at that name.
+      const std::string tmp = dir + "/" + word + ".part.wav";
+      bool ok = CreateFresh(tmp, "");
+      if (ok && engine.find("text2wave") != std::string::npos) {
+        const std::string text = dir + "/" + word + ".txt";
+        ok = CreateFresh(text, word + "\n") && Run({program, "-o", tmp, text});
+        ::unlink(text.c_str());
+      } else if (ok) {
+        ok = Run({program, "-s", "140", "-w", tmp, "--", word});
       }
-      if (ok && fs::exists(tmp, ec) && fs::file_size(tmp, ec) > 44) {
-        fs::rename(tmp, wav, ec);
+      off_t size = 0;
+      if (ok && IsRegularFile(tmp, &size) && size > 44 && ::rename(tmp.c_str(), wav.c_str()) == 0) {
         Log::Write("Voice made by " + engine + ": " + word);
         break;
       }
-      fs::remove(tmp, ec);
+      ::unlink(tmp.c_str());
     }
   }
-  if (fs::exists(wav, ec)) clip = Audio::Decode("VoiceCache/" + word, wav.string());
+  if (IsRegularFile(wav)) clip = Audio::Decode("VoiceCache/" + word, wav);
   made[word] = clip;  // a word without any voice stays silent, and is not tried again
   return clip;
 }

@@ -4,6 +4,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/UI/UI_Part.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(UI_Money)
 
@@ -17,13 +18,14 @@ void UI_Money::Awake() { Resolve(); }
 
 void UI_Money::SetMoney() {
   Resolve();
-  if (MoneyText) MoneyText->SetText(std::to_string(Prefs::GetInt("Money", 0)));
+  if (MoneyText) MoneyText->SetText(std::to_string(StoredValues::Money()));
 }
 
 void UI_Money::AddMoney(int Income) {
   Resolve();
-  const int before = Prefs::GetInt("Money", 0);
-  const int after = before + Income;
+  // The balance stays within 0..kMaxMoney whatever was stored or paid.
+  const int before = StoredValues::Money();
+  const int after = StoredRange{0, StoredValues::kMaxMoney}.Clamp(int64_t{before} + Income);
   Prefs::SetInt("Money", after);
   Prefs::Save();
   // Two quick incomes count side by side; the later one ends on the final balance.
@@ -31,13 +33,21 @@ void UI_Money::AddMoney(int Income) {
   StartSequence(MoneyAni());
 }
 
-bool UI_Money::CostMoney(int Price) {
+void UI_Money::ShowIncome(int before, int after) {
   Resolve();
-  const int before = Prefs::GetInt("Money", 0);
-  if (before - Price < 0) return false;
-  Prefs::SetInt("Money", before - Price);
-  Prefs::Save();
-  if (MoneyText) MoneyText->SetText(std::to_string(before - Price));
+  StartSequence(SetNumber(before, after));
+  StartSequence(MoneyAni());
+}
+
+bool UI_Money::CostMoney(int Price, bool save) {
+  Resolve();
+  // In 64 bits: no stored balance or price can wrap round to "covered".
+  const int64_t before = StoredValues::Money();
+  if (Price < 0 || before - Price < 0) return false;
+  const int after = static_cast<int>(before - Price);
+  Prefs::SetInt("Money", after);
+  if (save) Prefs::Save();
+  if (MoneyText) MoneyText->SetText(std::to_string(after));
   StartSequence(MoneyAni());
   return true;
 }
@@ -59,9 +69,10 @@ Seq UI_Money::SetNumber(int FormValue, int ToValue) {
   for (int i = 1;; ++i) {
     TargetValue = TargetValue + AddValue;
     if (TargetValue > to) TargetValue = to;
-    MoneyText->SetText(std::to_string(static_cast<int>(TargetValue)));
-    // A count down is clamped on its first step, so it is already there.
-    if (TargetValue >= to || AddValue < 0) break;
+    // The last step shows the balance itself: a float holds large ones only roughly.
+    const bool last = TargetValue >= to || AddValue < 0;  // a count down is clamped on its first step
+    MoneyText->SetText(std::to_string(last ? ToValue : static_cast<int>(TargetValue)));
+    if (last) break;
     co_await Wait(start + i * static_cast<double>(Interval) - Time::time);
   }
 }

@@ -14,8 +14,12 @@ class UI_Money : public Behaviour {
   void SetMoney();
   // Adds income, saves, and counts the label up from the old balance.
   void AddMoney(int Income);
+  // Counts the label up from `before` to `after`: for income that is
+  // already stored (a round's coins are saved with its result).
+  void ShowIncome(int before, int after);
   // Spends Price when the balance covers it; false (and no change) when not.
-  bool CostMoney(int Price);
+  // With save false the caller saves, together with what was bought.
+  bool CostMoney(int Price, bool save = true);
   // Balance to 0, saved and shown at once.
   void ClearMoney();
 

@@ -1,4 +1,7 @@
 #include "Script/UI/UI_ResultPage.h"
+
+#include <algorithm>
+#include <cstdint>
 #include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_GameSetting.h"
 
@@ -21,6 +24,7 @@
 #include "Script/UI/UI_Part.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_YesNoView.h"
+#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(UI_ResultPage)
 
@@ -126,6 +130,12 @@ void UI_ResultPage::Show() {
   StartSequence("ResultPageShow", ResultPageShow());
   MyMoney->SetMoney();
   MoneyCount();
+  // Everything the page is about to show as earned is stored now, with the
+  // round's misses in one save: the coin animation only shows it.
+  MoneyBefore = StoredValues::Money();
+  if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
+  if (isAddWrongWord) WrongWordData::SaveDataWithSettings(Prefs::Store());
+  else Prefs::Save();
 }
 
 void UI_ResultPage::ResultCal() {
@@ -147,12 +157,12 @@ void UI_ResultPage::ResultSave() {
   } else {
     const std::string scoreKey = GameData::ScoreKey(GameData::GameMode, stage);
     const std::string starKey = GameData::StarKey(GameData::GameMode, stage);
-    if (Prefs::GetInt(scoreKey, 0) < AnsResultData::score) {
+    if (StoredValues::Get(scoreKey, 0) < AnsResultData::score) {
       Prefs::SetInt(scoreKey, AnsResultData::score);
       NewScore = true;
       GameData::IfCountScore = false;
     }
-    if (Prefs::GetInt(starKey, 0) < result_star) {
+    if (StoredValues::Get(starKey, 0) < result_star) {
       Prefs::SetInt(starKey, result_star);
       GameData::IfCountScore = false;
       GameData::ifGetNewStar = true;
@@ -165,8 +175,8 @@ void UI_ResultPage::ResultSave() {
     return;
   }
   if (GameData::IfPLayWrongWord) return;
-  if (Prefs::GetInt("LastStage", 1) == stage) {
-    Prefs::SetInt("LastStage", stage + 1);
+  if (StoredValues::LastStage() == stage) {
+    StoredValues::Set("LastStage", int64_t{stage} + 1);
     GameData::ifPassStage = true;
   }
   // The last stage opens nothing, though "LastStage" still moves past it.
@@ -181,7 +191,7 @@ void UI_ResultPage::CheckWrongWord() {
     WrongWordData::AddWrongWord(data.EnglishList[i], data.UserLanList[i]);
     isAddWrongWord = true;
   }
-  if (isAddWrongWord) WrongWordData::SaveData();
+  // Saved in Show(), with the rest of the round's result.
 }
 
 void UI_ResultPage::MoneyCount() {
@@ -267,7 +277,7 @@ Seq UI_ResultPage::GetMoney() {
     co_await Wait(0.6);
     coin->SetActive(false);
     PlaySE("SE_coin");
-    MyMoney->AddMoney(CurGetMoney);
+    MyMoney->ShowIncome(MoneyBefore, StoredValues::Money());
   }
   Tween::ScaleTo(ButtonToWordReview, {1, 1, 1}, 0.3f);
   co_await Wait(0.3);
@@ -288,7 +298,7 @@ void UI_ResultPage::TapToWordReview() {
 }
 
 void UI_ResultPage::GoADS() {
-  const int p = Prefs::GetInt("PlayTimes", 1);
+  const int p = StoredValues::Get("PlayTimes", 1);
   if (p % RewardTimes == 0) {
     RewardADSButton->SetActive(true);
     const Vec3 to = GameData::UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
@@ -298,8 +308,8 @@ void UI_ResultPage::GoADS() {
   const bool afterLaunch = d.year > 2018 || (d.year == 2018 && (d.month > 10 || (d.month == 10 && d.day >= 25)));
   if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch)
     YesNoView->ShowMessage(Text_GameMessage::GetMessage(3));
-  Prefs::SetInt("PlayTimes", p + 1);
-  Log::Write("PlayTimes=" + std::to_string(p + 1));
+  StoredValues::Set("PlayTimes", int64_t{p} + 1);
+  Log::Write("PlayTimes=" + std::to_string(StoredValues::Get("PlayTimes", 1)));
 }
 
 void UI_ResultPage::TapYES() {

@@ -47,6 +47,7 @@ class UI_ResultPage : public Behaviour {
   bool NewScore = false;
   bool isAddWrongWord = false;
   int CurGetMoney = 0;
+  int MoneyBefore = 0;  // the balance before this round's coins were stored
   int CurDecoNum = 0;
 
   // Reached by the owning quiz screen's state report.

@@ -136,6 +136,7 @@ bool PlayRounds::PlayRound(double rightShare) {
       lastQuestion = s.value("QuestionProgress", 0);
       Answer(s, round, share(rng_) < rightShare);
       ++answered_;
+      if (lastQuestion == 10 && afterLastAnswer) afterLastAnswer();
     }
     if (std::getenv("PIMO_PLAY_TRACE"))
       std::fprintf(stderr, "%s q%d %s t=%.2f page=%s\n", round.c_str(), s.value("QuestionProgress", 0),

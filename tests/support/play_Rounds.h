@@ -39,6 +39,9 @@ class PlayRounds {
     return scene == "Scene_GameMode1" || scene == "Scene_GameMode2" || scene == "Scene_GameMode3";
   }
   const std::string& LastError() const { return error_; }
+  // Called right after the round's last question was answered (crash
+  // tests kill the game there).
+  std::function<void()> afterLastAnswer;
   int Answered() const { return answered_; }
 
  private:
