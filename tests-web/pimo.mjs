@@ -81,7 +81,7 @@ export async function shot(game, name) {
   const file = join(SHOTS, `${name}.png`);
   // A frame drawn from the state the driver left, then the picture.
   await game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  await game.page.screenshot({ path: file });
+  await game.page.screenshot({ path: file, captureBeyondViewport: false });
   return file;
 }
 

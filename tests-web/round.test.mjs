@@ -105,3 +105,35 @@ for (const [i, viewport] of VIEWPORTS.entries()) {
     }
   });
 }
+
+// From one size to another on the same page: a tablet turned, a phone's
+// browser bar hiding, a laptop's window made bigger.
+const RESIZES = [
+  [VIEWPORTS[2], { ...VIEWPORTS[2], name: "tablet-768x1024-turned", width: 768, height: 1024 }, VIEWPORTS[2]],
+  [VIEWPORTS[0], VIEWPORTS[1]],
+  [VIEWPORTS[3], { ...VIEWPORTS[3], name: "window-1600x900@1.5", width: 1600, height: 900 }],
+];
+
+test("turning a tablet or resizing the window refits the canvas and the layout", { timeout: 300000 }, async () => {
+  for (const [first, ...then] of RESIZES) {
+    const context = await browser.createBrowserContext();
+    try {
+      const game = await openGame(context, server.url, first);
+      await wait(game, 2.6);
+      for (const vp of then) {
+        await game.page.setViewport(vp);
+        const want = [Math.round(vp.width * vp.deviceScaleFactor), Math.round(vp.height * vp.deviceScaleFactor)];
+        await game.page.waitForFunction((w) => canvas.width === w[0] && canvas.height === w[1], { timeout: 10000 }, want);
+        await cmd(game, "frames 2");
+        await shot(game, `resized-${first.name}-to-${vp.name}`);
+      }
+      // A touch lands where the button now is.
+      await touch(game, "StartButton");
+      await untilScene(game, "Scene_Menu", 3);
+      assert.deepEqual(await gameErrors(game), []);
+      assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    } finally {
+      await context.close();
+    }
+  }
+});
