@@ -125,3 +125,32 @@ async function openGameWith(context, refuse) {
   await waitStarted(game);
   return game;
 }
+
+test("a hidden page saves at once and goes quiet; shown again it plays on", { timeout: 120000 }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, viewport);
+    await wait(game, 2.6);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+    await game.page.evaluate(() => pimo.sync());
+    const before = await game.page.evaluate(() => pimo.storage.syncs);
+    const setHidden = (hidden) =>
+      game.page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { value: h, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    await game.page.waitForFunction((n) => pimo.storage.syncs > n && !pimo.storage.pendingSync, { timeout: 10000 }, before);
+    await game.page.waitForFunction(() => pimo.audioState() === "suspended", { timeout: 10000 });
+    await setHidden(false);
+    await game.page.waitForFunction(() => pimo.audioState() === "running", { timeout: 10000 });
+    await touch(game, "StageBtns0");
+    await wait(game, 0.4);
+    assert.equal((await cmd(game, "get StageNum")).text, "Stage 1");
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+  }
+});
