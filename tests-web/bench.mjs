@@ -43,7 +43,10 @@ function desktopDriver() {
 }
 
 async function toQuiz(run) {
-  await run("wait 2.6");
+  for (let i = 0; i < 600 && (await run("state")).Screen.MyProcess !== "Standby"; i++) {
+    await run("wait 0.1");
+    await new Promise((r) => setTimeout(r, 5));
+  }
   await run("tap StartButton");
   for (let i = 0; i < 40 && (await run("scene")).scene !== "Scene_Menu"; i++) await run("wait 0.1");
   await run("wait 0.8");
@@ -91,7 +94,10 @@ try {
     };
     requestAnimationFrame(tick);
   });
-  await new Promise((r) => setTimeout(r, 3000));
+  await page.waitForFunction(() => JSON.parse(pimo.command("state")).Screen.MyProcess === "Standby", { timeout: 60000 });
+  const ready = await page.evaluate(() => performance.now());
+  out.push(["navigation to the title taking a touch (all content in)", ms(ready)]);
+  await new Promise((r) => setTimeout(r, 1000));
   const longest = async () => page.evaluate(() => Math.max(...window.benchFrames.splice(0)));
   await longest();
   const tap = async (name) => {

@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, startServer } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 let browser, server;
 before(async () => {
@@ -43,7 +43,7 @@ test("a second load with the network gone starts from the service worker and pla
     await game.page.reload({ waitUntil: "load", timeout: 60000 });
     await waitStarted(game);
     assert.equal(await game.page.evaluate(() => !!navigator.serviceWorker.controller), true);
-    await wait(game, 2.6);
+    await untilTitleReady(game);
     await touch(game, "StartButton");
     await untilScene(game, "Scene_Menu", 3);
     assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);

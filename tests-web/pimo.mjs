@@ -88,3 +88,18 @@ export async function shot(game, name) {
 export async function gameErrors(game) {
   return (await cmd(game, "errors")).errors;
 }
+
+// Steps the title until it offers its start button: its loading bar waits
+// for the content still streaming in, which arrives in real time.
+export async function untilTitleReady(game, limitMs = 60000) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    if ((await screen(game)).MyProcess === "Standby") return;
+    if (Date.now() > end) {
+      const got = await game.page.evaluate(() => Module.pimoContent && Module.pimoContent.progress);
+      throw new Error(`the title did not offer its button within ${limitMs} ms (content arrived: ${got})`);
+    }
+    await wait(game, 0.1);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}

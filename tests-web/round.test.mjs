@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, startServer } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, scene, screen, wait, untilScene, touch, shot, gameErrors } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, scene, screen, wait, untilScene, untilTitleReady, touch, shot, gameErrors } from "./pimo.mjs";
 
 let browser, server;
 before(async () => {
@@ -19,11 +19,15 @@ after(async () => {
 
 async function playFirstRound(game, tag) {
   assert.equal(await scene(game), "Scene_Title");
-  assert.equal(await game.page.evaluate(() => pimo.audioState()), "suspended", "sound before any touch");
-  await wait(game, 2.6);
+  const audioBecomes = (state, why) =>
+    game.page
+      .waitForFunction((s) => pimo.audioState() === s, { timeout: 5000, polling: 20 }, state)
+      .catch(async () => assert.fail(`${why}: the sound is ${await game.page.evaluate(() => pimo.audioState())}`));
+  await audioBecomes("suspended", "before any touch");
+  await untilTitleReady(game);
   await shot(game, `${tag}-1-title`);
   await touch(game, "StartButton");
-  assert.equal(await game.page.evaluate(() => pimo.audioState()), "running", "sound after the first touch");
+  await audioBecomes("running", "after the first touch");
   await untilScene(game, "Scene_Menu", 3);
   await wait(game, 0.8);
   await shot(game, `${tag}-2-map`);
@@ -119,7 +123,7 @@ test("turning a tablet or resizing the window refits the canvas and the layout",
     const context = await browser.createBrowserContext();
     try {
       const game = await openGame(context, server.url, first);
-      await wait(game, 2.6);
+      await untilTitleReady(game);
       for (const vp of then) {
         await game.page.setViewport(vp);
         const want = [Math.round(vp.width * vp.deviceScaleFactor), Math.round(vp.height * vp.deviceScaleFactor)];

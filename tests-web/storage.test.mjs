@@ -4,7 +4,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, startServer } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 let browser, server;
 before(async () => {
@@ -100,7 +100,7 @@ for (const [name, refuse] of REFUSALS) {
       assert.match(state.text, /无法保存游戏进度/, "in the player's language");
       // Play goes on, progress in memory.
       assert.equal((await cmd(game, "pref Coin")).value, 77);
-      await wait(game, 2.6);
+      await untilTitleReady(game);
       await touch(game, "StartButton");
       await untilScene(game, "Scene_Menu", 3);
       assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
@@ -130,7 +130,7 @@ test("a hidden page saves at once and goes quiet; shown again it plays on", { ti
   const context = await browser.createBrowserContext();
   try {
     const game = await openGame(context, server.url, viewport);
-    await wait(game, 2.6);
+    await untilTitleReady(game);
     await touch(game, "StartButton");
     await untilScene(game, "Scene_Menu", 3);
     await game.page.evaluate(() => pimo.sync());

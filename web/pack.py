@@ -13,8 +13,8 @@ import json
 import os
 import sys
 
-# First what the loading screen and the title need; the rest after it, the
-# biggest last. A file goes to the first group whose prefix matches.
+# First what the title needs to show; the rest streams behind it, the biggest
+# last. A file goes to the first group whose prefix matches.
 GROUPS = [
     ("words", ["LoadImage/word/"]),
     ("voices", ["Sound/Voice/", "Sound/VoiceSlow/", "Sound/Alphabet/"]),
@@ -22,6 +22,8 @@ GROUPS = [
     ("start", [""]),
 ]
 ORDER = ["start", "music", "words", "voices"]
+# The game starts once these are in; the title's loading bar waits for the rest.
+FIRST = {"start", "music"}
 SKIP = {"README.md"}
 
 
@@ -58,7 +60,8 @@ def main():
                 os.remove(os.path.join(out, old))
         with open(os.path.join(out, file), "wb") as f:
             f.write(blob)
-        index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest, "files": entries})
+        index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest, "first": name in FIRST,
+                      "files": entries})
     tmp = os.path.join(out, "packages.json.tmp")
     with open(tmp, "w") as f:
         json.dump({"packages": index}, f, separators=(",", ":"))

@@ -97,12 +97,19 @@
   const TRIES = 3;
   let totalBytes = 0;
   const received = new Map();
+  let streamed = []; // packages that arrive after the game has started
   function showProgress() {
     let got = 0;
     for (const v of received.values()) got += v;
     pimo.loadedBytes = got;
     pimo.progress = totalBytes ? Math.min(1, got / totalBytes) : 0;
     fill.style.width = (pimo.progress * 100).toFixed(1) + "%";
+    if (streamed.length && Module.pimoContent && Module.pimoContent.progress < 1) {
+      // The title's loading bar reads this; it reaches 1 only once all is unpacked.
+      const total = streamed.reduce((n, p) => n + p.bytes, 0);
+      const have = streamed.reduce((n, p) => n + (received.get(p.name) || 0), 0);
+      Module.pimoContent.progress = Math.min(0.99, have / total);
+    }
   }
 
   async function fetchBytes(url, key, expected) {
@@ -325,12 +332,20 @@
   });
 
   // --- Start ----------------------------------------------------------------------------
+  // One package after another, each unpacked whole as soon as it is in.
+  async function streamRest() {
+    for (const p of streamed) unpack(p, await fetchChecked("packages/" + p.file, p.name, p.bytes, p.sha256));
+    Module.pimoContent.progress = 1;
+    mark("all-content");
+  }
+
   function fail(e) {
     pimo.failed = String(e && e.message ? e.message : e);
-    console.error("pimo: the game could not start: " + pimo.failed);
+    console.error("pimo: could not load the game: " + pimo.failed);
     why.textContent = say("failed");
     retry.textContent = say("again");
     retry.hidden = false;
+    loading.hidden = false; // also over a game that is waiting for the rest
   }
   retry.addEventListener("click", () => location.reload());
 
@@ -348,10 +363,13 @@
   async function start() {
     mark("start");
     const index = await (await fetch("packages/packages.json", { cache: "no-cache" })).json();
-    totalBytes = index.wasm.bytes + index.packages.reduce((n, p) => n + p.bytes, 0);
-    // The WebAssembly and every package at once; the game starts when all are in.
+    // The WebAssembly and what the title needs at once; the game starts when
+    // they are in, and the rest streams behind the title's loading bar.
+    const first = index.packages.filter((p) => p.first);
+    streamed = index.packages.filter((p) => !p.first);
+    totalBytes = index.wasm.bytes + first.reduce((n, p) => n + p.bytes, 0);
     const wasm = fetchChecked(index.wasm.file, "wasm", index.wasm.bytes, index.wasm.sha256);
-    const packs = index.packages.map((p) => fetchChecked("packages/" + p.file, p.name, p.bytes, p.sha256));
+    const packs = first.map((p) => fetchChecked("packages/" + p.file, p.name, p.bytes, p.sha256));
     Module.wasmBinary = await wasm;
     mark("wasm");
     const script = document.createElement("script");
@@ -364,8 +382,10 @@
     await mountData();
     watchDataFolder();
     const bufs = await Promise.all(packs);
-    index.packages.forEach((p, i) => unpack(p, bufs[i]));
+    first.forEach((p, i) => unpack(p, bufs[i]));
     mark("content");
+    Module.pimoContent = { progress: streamed.length ? 0 : 1 };
+    streamRest().catch(fail);
     const args = ["--data-dir", "/data", "--resources", "/Resources"];
     if (params.get("lang")) args.push("--lang", params.get("lang"));
     if (params.get("seed")) args.push("--seed", params.get("seed"));
