@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <opencc/opencc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +111,8 @@ class ScriptChecker {
   }
   // Characters of `text` that do not belong in a traditional (TW) column.
   std::string NotTraditional(const std::string& text) const {
-    return Diff(s2t_, text, {U'床'});  // s2t gives the old variant 牀; Taiwan writes 床
+    // s2t gives the old variants 牀 and 喫; Taiwan writes 床 and 吃
+    return Diff(s2t_, text, {U'床', U'吃'});
   }
   // Characters of `text` that do not belong in a simplified (CN) column.
   std::string NotSimplified(const std::string& text) const { return Diff(t2s_, text, {}); }
@@ -220,7 +223,8 @@ TEST(WordLintSelfCheck, ScriptCheckerTellsTheScriptsApart) {
   ScriptChecker cc;
   ASSERT_TRUE(cc.Ready()) << opencc_error();
   EXPECT_EQ(cc.NotTraditional("馬鈴薯"), "");
-  EXPECT_EQ(cc.NotTraditional("床"), "");  // allowed variant
+  EXPECT_EQ(cc.NotTraditional("床"), "");  // allowed variants
+  EXPECT_EQ(cc.NotTraditional("吃東西"), "");
   EXPECT_EQ(cc.NotTraditional("西红柿"), "红");
   EXPECT_EQ(cc.NotTraditional("面包"), "面");
   EXPECT_EQ(cc.NotSimplified("土豆"), "");
@@ -348,6 +352,16 @@ class SdlMedia : public ::testing::Test {
     EXPECT_GE(seconds, 0.2) << files[0];
     EXPECT_LE(seconds, 3.0) << files[0];
   }
+
+  // RMS loudness of a decoded clip in dB of full scale.
+  static double LoudnessDb(const fs::path& file) {
+    const auto clip = Audio::Decode(file.stem().string(), file.string());
+    if (!clip || !clip->Decoded() || !clip->Samples() || clip->Samples()->data.empty()) return -200;
+    double sum = 0;
+    for (int16_t v : clip->Samples()->data) sum += static_cast<double>(v) * v;
+    const double rms = std::sqrt(sum / clip->Samples()->data.size()) / 32768.0;
+    return 20 * std::log10(std::max(rms, 1e-10));
+  }
 };
 
 TEST_F(SdlMedia, EveryStageAndListeningWordHasAPicture) {
@@ -357,6 +371,27 @@ TEST_F(SdlMedia, EveryStageAndListeningWordHasAPicture) {
   for (int k = 1; k <= kPools; ++k)
     for (const auto& w : ReadPool("Lother" + std::to_string(k))) words.insert(w);
   for (const auto& w : words) ExpectPicture(w);
+}
+
+// Words that left the lists may still be in a player's notebook, which shows
+// their picture and plays their voice. One that comes back into a stage is
+// taken out of the table.
+TEST_F(SdlMedia, RetiredWordsKeepTheirPicturesAndVoicesForOldNotebooks) {
+  std::set<std::string> listed;
+  for (int n = 1; n <= kStages; ++n)
+    for (const auto& l : ReadStage(n)) listed.insert(l.en);
+  std::istringstream in(ReadFile(fs::path(PIMO_SOURCE_DIR) / "tools" / "words" / "retired.tsv"));
+  std::string w;
+  int count = 0;
+  while (std::getline(in, w)) {
+    if (w.empty() || w[0] == '#') continue;
+    ++count;
+    EXPECT_FALSE(listed.count(w)) << w << " is a stage word again: take it out of retired.tsv";
+    ExpectPicture(w);
+    ExpectClip(kRes / "Sound" / "Voice", w);
+    ExpectClip(kRes / "Sound" / "VoiceSlow", w);
+  }
+  EXPECT_GT(count, 0);
 }
 
 TEST_F(SdlMedia, EveryShippedPictureDecodes) {
@@ -381,6 +416,18 @@ TEST_F(SdlMedia, EveryStageWordHasItsSlowVoice) {
 TEST_F(SdlMedia, EveryShippedVoiceDecodesAndHasASaneLength) {
   for (const auto& e : fs::directory_iterator(kRes / "Sound" / "Voice"))
     ExpectClip(e.path().parent_path(), e.path().stem().string());
+}
+
+// Every word sounds about as loud as the others: the voices are levelled to
+// -18 dBFS unless a peak stops them a little short, so a clip far below
+// that is quiet to a child beside its neighbours, or a click held it down.
+TEST_F(SdlMedia, EveryVoiceIsAboutAsLoudAsTheOthers) {
+  for (const char* folder : {"Voice", "VoiceSlow"})
+    for (const auto& e : fs::directory_iterator(kRes / "Sound" / folder)) {
+      const double db = LoudnessDb(e.path());
+      EXPECT_GE(db, -24.0) << e.path() << " is too quiet";
+      EXPECT_LE(db, -15.0) << e.path() << " is too loud";
+    }
 }
 
 TEST_F(SdlMedia, EveryLetterHasItsName) {

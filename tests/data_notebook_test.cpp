@@ -134,6 +134,34 @@ TEST_F(NotebookTest, ReadsHandWrittenFiles) {
   }
 }
 
+// Words renamed in the word lists since a notebook was saved are read under
+// their new spelling, so their picture and voice are found again.
+TEST_F(NotebookTest, OldSpellingsOfRenamedWordsAreReadAsTheNewWords) {
+  const std::pair<const char*, _WrongWordData> cases[] = {
+      {R"({"EnglishList":["cat","wood","ufo"],"UserLanList":["貓","木頭","幽浮"],"WrongCount":[1,2,3]})",
+       {{"cat", "log", "spaceship"}, {"貓", "木頭", "幽浮"}, {1, 2, 3}}},
+      // both spellings: one entry, in the first one's place, misses added up
+      {R"({"EnglishList":["log","cat","wood"],"UserLanList":["原木","貓","木頭"],"WrongCount":[2,1,5]})",
+       {{"log", "cat"}, {"原木", "貓"}, {7, 1}}},
+      {R"({"EnglishList":["wood","log","wood"],"UserLanList":["a","b","c"],"WrongCount":[2147483647,1,1]})",
+       {{"log"}, {"a"}, {2147483647}}},
+      // only whole words are renamed
+      {R"({"EnglishList":["woods","Wood"],"UserLanList":["a","b"],"WrongCount":[1,1]})",
+       {{"woods", "Wood"}, {"a", "b"}, {1, 1}}},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    WriteData(kFile, text);
+    WrongWordData::LoadData();
+    EXPECT_EQ(book, expected);
+  }
+  // A miss of the renamed word after loading counts up the same entry.
+  WriteData(kFile, R"({"EnglishList":["wood"],"UserLanList":["木頭"],"WrongCount":[1]})");
+  WrongWordData::LoadData();
+  WrongWordData::AddWrongWord("log", "木頭");
+  EXPECT_EQ(book, (_WrongWordData{{"log"}, {"木頭"}, {2}}));
+}
+
 TEST_F(NotebookTest, UnevenListsKeepTheCompleteEntries) {
   const std::pair<const char*, _WrongWordData> cases[] = {
       {R"({"EnglishList":["a","b","c"],"UserLanList":["A","B"],"WrongCount":[1,2,3,4]})", {{"a", "b"}, {"A", "B"}, {1, 2}}},

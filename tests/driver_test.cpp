@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,6 +104,33 @@ TEST(ScriptDriver, ShotsFollowTheFrameSize) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 960);
   SDL_FreeSurface(s);
+}
+
+// A shot goes only over a regular file or nothing: never renamed over a
+// fifo or a link (as root, over a device), and it leaves lookalike
+// temporary files of other programs alone.
+TEST(ScriptDriver, AShotNeverReplacesWhatIsNotAPicturesFile) {
+  const fs::path dir = fs::temp_directory_path() / ("pimo-driver-special-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  std::ofstream(dir / "target") << "keep";
+  fs::create_symlink(dir / "target", dir / "link.png");
+  std::ofstream(dir / "x.png.tmp-4194000-0") << "someone else's";
+  Outcome r = Drive("start Scene_Demo\nshot " + (dir / "fifo.png").string() + "\nshot " + (dir / "link.png").string() +
+                    "\nshot " + (dir / "x.png").string() + "\nquit\n");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.answers[1].contains("error")) << r.answers[1].dump();
+  EXPECT_TRUE(r.answers[2].contains("error")) << r.answers[2].dump();
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  EXPECT_TRUE(fs::exists(dir / "x.png.tmp-4194000-0"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "x.png"));
+  std::ifstream t(dir / "target");
+  std::string kept;
+  t >> kept;
+  EXPECT_EQ(kept, "keep");
+  fs::remove_all(dir);
 }
 
 TEST(ScriptDriver, RefusesBadOptions) {

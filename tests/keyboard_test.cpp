@@ -178,7 +178,7 @@ TEST_F(SpellingKeys, ARepeatedLetterTakesTheFirstFreeButtonAndBackspaceGivesItBa
 }
 
 TEST_F(SpellingKeys, AWholeHardRoundTypedOnTheKeyboardEndsOnTheResultPage) {
-  HandOver(2, {"banana", "ice cream", "apple", "cat", "kiwi"});
+  HandOver(2, {"banana", "ice cream", "apple", "cat", "mango"});
   Start("Scene_GameMode2");
   for (int q = 0; q < 10; ++q) {
     UntilQuestion();

@@ -30,7 +30,7 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) {
 }
 
 // Words that have pictures, so the cards show which word they carry.
-const std::vector<std::string> kWords = {"pig", "fish", "bird", "cat", "frog", "duck", "ant", "bee", "cow", "dog"};
+const std::vector<std::string> kWords = {"pig", "fish", "rabbit", "cat", "frog", "duck", "ant", "bee", "cow", "dog"};
 const std::vector<std::string> kPool = {"lion", "bear", "owl", "seal", "fly", "bat", "pig", "cat"};
 
 struct Game3 : ::testing::Test {

@@ -128,6 +128,25 @@ TEST_F(Notebook, ExactlyOnePageHasNoArrows) {
   EXPECT_FALSE(Shown("ButtonR"));
 }
 
+// A notebook saved before "wood" became "log" shows and speaks the word as
+// it is now, with its picture.
+TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
+  WrongWordData::WrongWord = {{"cat", "wood"}, {"貓", "木頭"}, {1, 2}};
+  WrongWordData::SaveData();
+  WrongWordData::WrongWord = {};
+  Start();
+  EXPECT_EQ(Row(1, "EngText"), "log");
+  EXPECT_EQ(Row(1, "WrongNum"), "2");
+  h->Wait(0.6);
+  h->Sounds();
+  h->Tap("WrongWords1");
+  EXPECT_EQ(h->W("WordBigText")->Text(), "log");
+  EXPECT_EQ(h->W("WordBigPic")->image->SpritePath(), "LoadImage/word/log");
+  EXPECT_NE(h->W("WordBigPic")->image->sprite, nullptr);
+  h->Wait(0.35);
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/log"));
+}
+
 TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
   _WrongWordData d{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
   WrongWordData::WrongWord = d;
@@ -233,12 +252,12 @@ TEST_F(Notebook, StartClearsAReplayLeftOver) {
 TEST_F(Notebook, MeaningsKeepTheScriptTheyWereRecordedIn) {
   Prefs::SetInt("UserLan", 0);
   GameData::UserLanguage = "TW";
-  WrongWordData::AddWrongWord("bird", "小鳥");
+  WrongWordData::AddWrongWord("fish", "魚");
   WrongWordData::SaveData();
   Prefs::SetInt("UserLan", 1);  // the player switched to simplified since
   GameData::UserLanguage = "CN";
   Start();
-  EXPECT_EQ(Row(0, "UserLanText"), "小鳥");
+  EXPECT_EQ(Row(0, "UserLanText"), "魚");
   EXPECT_EQ(h->W("TitleText")->Text(), "答错单词一览");
 }
 

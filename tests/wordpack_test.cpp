@@ -90,6 +90,9 @@ TEST(WordPackCheckRules, EachBadLineIsNamedWithWhatIsWrong) {
   }
   std::map<std::string, std::string> seen, fresh;
   EXPECT_TRUE(check.CheckStage("stage2", Join(kFruit), fresh).empty());
+  // Taiwan writes 床 and 吃, though OpenCC's s2t table turns them into 牀 and 喫.
+  std::map<std::string, std::string> own;
+  EXPECT_TRUE(check.CheckStage("stage4", Join(With(With(kFruit, 0, "eat\t吃東西\t吃东西\tたべる"), 1, "bed\t床\t床\tベッド")), own).empty());
   EXPECT_TRUE(check.CheckStage("stage1", Join(kAnimals), seen).empty());
   // A word of an earlier file of the pack.
   auto clash = check.CheckStage("stage3", Join(With(kFruit, 0, "dog\t狗\t狗\tいぬ")), seen);

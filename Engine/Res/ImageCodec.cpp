@@ -222,8 +222,10 @@ std::string ImageCodec::EncodePNG(SDL_Surface* s, std::string* why) {
 bool ImageCodec::WritePNG(SDL_Surface* s, const std::string& path, std::string* why) {
   std::string png = EncodePNG(s, why);
   if (png.empty()) return false;
-  if (!DataFolder::WriteFileAtomic(path, png)) {
-    Fail(why, DataFolder::LastError());
+  // A screenshot goes where it is asked to, as a file of its own.
+  std::string error;
+  if (!DataFolder::WriteUserFile(path, png, error)) {
+    Fail(why, error);
     return false;
   }
   return true;

@@ -380,6 +380,64 @@ std::string DataFolder::RestoreIfMissing(const std::string& path, const TextChec
   return RestoreNewestBackup(path, isGood, maxBytes);
 }
 
+// ---- Files the user names ---------------------------------------------------------------
+
+// A file the user names (an export, a screenshot) replaces only a regular file: a device, a fifo, a folder or a
+// link at that name (perhaps /dev/null, perhaps a link into someone else's
+// files) is never renamed over.
+bool DataFolder::IsReplaceableFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+// Writes it durably next to its target and renames it into place.
+// Only the temporary file made here is ever removed: the target's folder
+// belongs to the user, and files there that look like ours are not.
+bool DataFolder::WriteUserFile(const std::string& path, const std::string& text, std::string& error) {
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "create " + temp + ": " + std::strerror(errno);
+    return false;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (!ok) error = "write " + temp + ": " + std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "close " + temp + ": " + std::strerror(errno);
+  }
+  if (ok && !IsReplaceableFile(path)) {  // something else was put there meanwhile
+    ok = false;
+    error = path + ": not a regular file";
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = "rename " + temp + ": " + std::strerror(errno);
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+
 // ---- Files written together ---------------------------------------------------
 
 namespace {

@@ -62,6 +62,13 @@ class DataFolder {
   static std::string RestoreNewestBackup(const std::string& path, const TextCheck& isGood,
                                          size_t maxBytes = 8u << 20);
 
+  // A file at a path the user chose, outside the data folder (an export, a
+  // screenshot): written through a temporary file of its own, which is the
+  // only file ever removed there, and renamed only over a regular file or
+  // nothing (never over a device, a fifo, a folder or a link).
+  static bool WriteUserFile(const std::string& path, const std::string& text, std::string& error);
+  static bool IsReplaceableFile(const std::string& path);
+
   // Several files of one folder replaced as one: after a crash at any
   // point either all of them hold their new text or, once the folder is
   // opened again (FinishPendingWrites), they are brought there. A journal

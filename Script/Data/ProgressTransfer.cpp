@@ -58,61 +58,6 @@ TransferResult NotARegularFile(const std::string& path) {
              path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
 }
 
-// An export replaces only a regular file: a device, a fifo, a folder or a
-// link at that name (perhaps /dev/null, perhaps a link into someone else's
-// files) is never renamed over.
-bool IsReplaceable(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode);
-}
-
-// Writes the export durably next to its target and renames it into place.
-// Only the temporary file made here is ever removed: the target's folder
-// belongs to the user, and files there that look like ours are not.
-bool WriteExport(const std::string& path, const std::string& text, std::string& error) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = "create " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (!ok) error = "write " + temp + ": " + std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "close " + temp + ": " + std::strerror(errno);
-  }
-  if (ok && !IsReplaceable(path)) {  // something else was put there meanwhile
-    ok = false;
-    error = path + ": not a regular file";
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = "rename " + temp + ": " + std::strerror(errno);
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ProgressTransfer::Compose(const ProgressFile& progress) {
@@ -187,7 +132,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
 }
 
 TransferResult ProgressTransfer::Export(const std::string& path) {
-  if (!IsReplaceable(path)) return NotARegularFile(path);
+  if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
   p.settings = Prefs::Store().All();
   if (DataFolder::Exists(WrongWordData::kFileName)) {
@@ -207,9 +152,9 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
                "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
   }
   std::string error;
-  if (!WriteExport(path, text, error)) {
+  if (!DataFolder::WriteUserFile(path, text, error)) {
     Log::Write("ProgressTransfer: could not write " + path + " (" + error + ")");
-    if (!IsReplaceable(path)) return NotARegularFile(path);
+    if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
     return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
                "无法写入进度文件 " + path + "。");
   }

@@ -225,7 +225,8 @@ bool WordPackCheck::Ready() const {
 }
 
 std::string WordPackCheck::NotTraditional(const std::string& text) const {
-  return Diff(static_cast<opencc_t>(s2t_), text, {U'床'});  // s2t prefers the old variant 牀; Taiwan writes 床
+  // s2t prefers the old variants 牀 and 喫; Taiwan writes 床 and 吃
+  return Diff(static_cast<opencc_t>(s2t_), text, {U'床', U'吃'});
 }
 
 std::string WordPackCheck::NotSimplified(const std::string& text) const {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,39 @@ void TrimToShortest(_WrongWordData& d) {
   d.EnglishList.resize(n);
   d.UserLanList.resize(n);
   d.WrongCount.resize(n);
+}
+
+// Words whose spelling changed in the word lists, old spelling first. A
+// notebook saved before the change names the word as it was then; it is read
+// as the new word, with the new word's picture and voice. Should the notebook
+// hold both spellings, the entries become one: the first keeps its place and
+// meaning and the misses are added up.
+constexpr std::pair<const char*, const char*> kRenamedWords[] = {
+    {"wood", "log"},
+    {"ufo", "spaceship"},
+};
+
+void MapRenamedWords(_WrongWordData& d) {
+  for (size_t i = 0; i < d.EnglishList.size(); ++i)
+    for (const auto& [old, now] : kRenamedWords)
+      if (d.EnglishList[i] == old) d.EnglishList[i] = now;
+  for (const auto& [old, now] : kRenamedWords) {
+    (void)old;
+    size_t first = d.EnglishList.size();
+    for (size_t i = 0; i < d.EnglishList.size();) {
+      if (d.EnglishList[i] != now) {
+        ++i;
+      } else if (first == d.EnglishList.size()) {
+        first = i++;
+      } else {
+        const long long sum = static_cast<long long>(d.WrongCount[first]) + d.WrongCount[i];
+        d.WrongCount[first] = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+        d.EnglishList.erase(d.EnglishList.begin() + static_cast<long>(i));
+        d.UserLanList.erase(d.UserLanList.begin() + static_cast<long>(i));
+        d.WrongCount.erase(d.WrongCount.begin() + static_cast<long>(i));
+      }
+    }
+  }
 }
 
 int FindWord(const std::string& English) {
@@ -262,6 +296,7 @@ WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWor
   if (auto it = j.find("WrongCount"); it != j.end() && !ReadCounts(*it, d.WrongCount)) return ParseResult::Invalid;
   bool even = d.EnglishList.size() == d.UserLanList.size() && d.UserLanList.size() == d.WrongCount.size();
   TrimToShortest(d);
+  MapRenamedWords(d);
   out = std::move(d);
   return even ? ParseResult::Ok : ParseResult::Trimmed;
 }

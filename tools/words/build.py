@@ -41,6 +41,8 @@ MARGIN_SECONDS = 0.02   # kept around the speech so soft consonants keep their e
 VORBIS_QUALITY = 2
 SPEED = 0.85           # festival's speech rate; below 1 is slower
 SLOW_TEMPO = 0.7       # the slow voice: this share of the voice's pace, pitch kept
+CLICK_JUMP = 20000     # a jump between two samples (of 32768) that speech never makes: the
+                       # sharpest consonant of the 540 words jumps 16000, the clicks 24000 and more
 
 
 def read_table(path, columns):
@@ -67,6 +69,10 @@ def all_words():
                 w = line.split('\t')[0]
                 if w not in words:
                     words.append(w)
+    # words that left the lists keep their pictures and voices for old notebooks
+    for row in read_table(os.path.join(HERE, 'retired.tsv'), 1):
+        if row[0] not in words:
+            words.append(row[0])
     return words
 
 
@@ -75,6 +81,83 @@ def emoji_file(emoji, index):
     if key not in index:
         return None
     return os.path.join(EMOJI, index[key])
+
+
+# Pictures the package has nothing right for, made from its parts with
+# ImageMagick: name -> list of (emoji, size in pixels, x, y) laid on a clear
+# 256 x 256 canvas in order (('draw', ImageMagick drawing options) draws on
+# what is there), or None for a recipe of its own in compose_picture.
+COMPOSED = {
+    # a body of water under a row of waves, not the single wave a child calls "wave"
+    'sea': None,
+    # the fork without the knife beside it
+    'fork': None,
+    # a sailor with an eye patch under the skull flag, with a parrot (no beard: "beard" is a word)
+    'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100),
+               ('draw', ['-stroke', '#222222', '-strokewidth', '5', '-draw', 'line 52,150 160,128',
+                         '-stroke', 'none', '-fill', '#222222', '-draw', 'ellipse 90,166 17,15 0,360'])],
+    # the red circle of "red", made pink
+    'pink': None,
+    # the arrow of the arrow key, without the square around it ("square" is a word too)
+    'arrow': None,
+    # a pair for a plural word, the second one a little behind the first
+    'shoes': [('👟', 170, 70, 30), ('👟', 170, 10, 80)],
+    'high heels': [('👠', 170, 76, 28), ('👠', 170, 10, 78)],
+    'boots': [('👢', 160, 84, 30), ('👢', 160, 16, 70)],
+}
+
+
+def compose_picture(name, index, dst):
+    """Writes the composed picture `name` to dst; returns why it failed, or ''."""
+    if name not in COMPOSED:
+        return f'no recipe {name!r} in COMPOSED'
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, 'out.png')
+        if name == 'fork':
+            src = emoji_file('🍴', index)
+            # the fork is the left half of "fork and knife"; centred again
+            cmd = ['convert', src, '-crop', '128x256+0+0', '+repage', '-background', 'none',
+                   '-gravity', 'center', '-extent', '256x256', png]
+        elif name == 'pink':
+            src = emoji_file('🔴', index)
+            cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]
+        elif name == 'arrow':
+            src = emoji_file('➡️', index)
+            mask = os.path.join(tmp, 'mask.png')
+            subprocess.run(['convert', src, '-alpha', 'off', '-colorspace', 'HSL', '-channel', 'B', '-separate',
+                            '+channel', '-threshold', '80%', '-morphology', 'Open', 'Disk:2', mask], check=True)
+            cmd = ['convert', src, '-alpha', 'off', mask, '-compose', 'CopyOpacity', '-composite', '-compose', 'over',
+                   '-channel', 'RGB', '-colorspace', 'Gray', '-level', '55%,100%', '+level-colors', '#d94e00,#ffb347',
+                   '+channel', '-trim', '+repage', '-resize', '220x220', '-background', 'none', '-gravity', 'center',
+                   '-extent', '256x256', png]
+        elif name == 'sea':
+            wave = emoji_file('🌊', index)
+            cmd = ['convert', '-size', '256x256', 'xc:none',
+                   '(', '-size', '228x150', 'gradient:#5fc3ff-#1257b8',
+                   '(', '-size', '228x150', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,149 40,40', ')',
+                   '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', ')',
+                   '-compose', 'over', '-geometry', '+14+90', '-composite']
+            for x, y in ((4, 30), (82, 24), (160, 30)):
+                cmd += ['(', wave, '-resize', '92x92', ')', '-geometry', f'+{x}+{y}', '-composite']
+            cmd += ['-fill', 'rgba(255,255,255,0.55)', '-draw', 'roundrectangle 40,170 120,178 4,4',
+                    '-draw', 'roundrectangle 140,200 220,208 4,4', png]
+        else:
+            cmd = ['convert', '-size', '256x256', 'xc:none']
+            for part in COMPOSED[name]:
+                if part[0] == 'draw':
+                    cmd += part[1]
+                    continue
+                emoji, size, x, y = part
+                src = emoji_file(emoji, index)
+                if src is None:
+                    return f'no picture for {emoji}'
+                cmd += ['(', src, '-resize', f'{size}x{size}', ')', '-geometry', f'{x:+d}{y:+d}', '-composite']
+            cmd.append(png)
+        if any(part is None for part in cmd):
+            return 'a part of the recipe is missing from the package'
+        subprocess.run(cmd, check=True)
+        subprocess.run(['cwebp', '-quiet', '-q', '85', '-alpha_q', '100', png, '-o', dst], check=True)
+    return ''
 
 
 def build_pictures(words):
@@ -91,11 +174,16 @@ def build_pictures(words):
         if w not in emoji:
             missing.append(f'{w}: not in emoji_map.tsv')
             continue
+        dst = os.path.join(PICTURES, w + '.webp')
+        if emoji[w].startswith('compose:'):
+            why = compose_picture(emoji[w][len('compose:'):], index, dst)
+            if why:
+                missing.append(f'{w}: {why}')
+            continue
         src = emoji_file(emoji[w], index)
         if src is None:
             missing.append(f'{w}: no picture for {emoji[w]}')
             continue
-        dst = os.path.join(PICTURES, w + '.webp')
         size = subprocess.run(['identify', '-format', '%w %h', src], capture_output=True,
                               text=True, check=True).stdout.split()
         if size == [str(PICTURE_SIZE)] * 2:
@@ -177,12 +265,51 @@ def speech_span(path):
     return first / channels / rate, (last + 1) / channels / rate
 
 
+def declick(path):
+    """Mends the clicks festival's HTS voice leaves in a few words ("sneeze",
+    "umbrella"): a jump between two samples far beyond anything speech does,
+    often driven to full scale. The few milliseconds around such jumps are
+    bridged by a straight line from the sample before to the sample after.
+    Returns how many clicks were mended."""
+    with wave.open(path, 'rb') as w:
+        params = w.getparams()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    if params.nchannels != 1 or params.sampwidth != 2 or len(samples) < 3:
+        return 0
+    rate = params.framerate
+    jumps = sorted(abs(samples[i] - samples[i - 1]) for i in range(1, len(samples)))
+    limit = max(CLICK_JUMP, 4 * jumps[int(len(jumps) * 0.99)])
+    hits = [i for i in range(1, len(samples)) if abs(samples[i] - samples[i - 1]) > limit]
+    if not hits:
+        return 0
+    gap, pad = int(0.010 * rate), int(0.0015 * rate)
+    regions = []
+    for i in hits:
+        if regions and i - regions[-1][1] <= gap:
+            regions[-1][1] = i
+        else:
+            regions.append([i, i])
+    for a, b in regions:
+        a, b = max(a - pad, 1), min(b + pad, len(samples) - 2)
+        left, right = samples[a - 1], samples[b + 1]
+        for k in range(a, b + 1):
+            t = (k - a + 1) / (b - a + 2)
+            samples[k] = int(round(left + (right - left) * t))
+    with wave.open(path, 'wb') as w:
+        w.setparams(params)
+        w.writeframes(samples.tobytes())
+    return len(regions)
+
+
 def finish(raw, dst):
-    """Trims the silence, sets the loudness, resamples and encodes one clip."""
+    """Trims the silence, mends clicks, sets the loudness, resamples and encodes one clip."""
     trimmed = raw[:-4] + '.trim.wav'
     start, end = speech_span(raw)
     subprocess.run(['sox', raw, '-c', '1', trimmed, 'trim', f'{start:.4f}', f'={end:.4f}'],
                    check=True)
+    clicks = declick(trimmed)
+    if clicks:
+        print(f'{os.path.basename(dst)}: {clicks} click(s) mended')
     rms, peak = level(trimmed)
     gain = min(TARGET_RMS_DB - rms, PEAK_CEILING_DB - peak)
     subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst,

@@ -7,8 +7,16 @@ leaves out, such as "bird" in a pool that serves "owl"), taking them in turns so
 group is represented. The picture pool and the listening pool of a number
 are two different draws of the same candidates. The draw is seeded, so a
 rerun gives the same files.
+
+A candidate that could also be a right answer for a word of one of the pool's
+stages (pairs.py: WordNet, confusables.tsv, less reviewed.tsv) is left out;
+pairs.py lists what no pool can mend. Run it with WordNet installed
+(tools/words/setup-content installs it).
 """
 import os, random, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pairs
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 DATA = os.path.join(ROOT, 'Resources', 'VocabularyData')
@@ -60,10 +68,23 @@ def draw(groups, rng):
 
 
 def main():
+    judge = pairs.Judge()
+    if judge.wn is None:
+        sys.exit('WordNet is not installed: run tools/words/setup-content')
     ex = extras()
     for k, stages in POOL_STAGES.items():
         extra, left_out = ex.get(k, ([], set()))
-        groups = [[w for w in stage_words(s) if w not in left_out] for s in stages] + [extra]
+        answers = [w for s in stages for w in stage_words(s)]
+
+        def fits(w):
+            if w in left_out:
+                return False
+            clash = [a for a in answers if a != w and judge.clashes(a, w)]
+            if clash:
+                print(f'pool {k}: {w} left out (beside {", ".join(clash)})', file=sys.stderr)
+            return not clash
+
+        groups = [[w for w in stage_words(s) if fits(w)] for s in stages] + [[w for w in extra if fits(w)]]
         for prefix, seed in (('other', 1000 + k), ('Lother', 2000 + k)):
             words = draw(groups, random.Random(seed))
             with open(os.path.join(DATA, f'{prefix}{k}'), 'w', encoding='utf-8', newline='') as f:
