@@ -154,3 +154,37 @@ test("a hidden page saves at once and goes quiet; shown again it plays on", { ti
     await context.close();
   }
 });
+
+test("an export from the settings panel reaches the player as a download", { timeout: 120000 }, async () => {
+  const { mkdtempSync, readdirSync, readFileSync, rmSync } = await import("node:fs");
+  const { tmpdir } = await import("node:os");
+  const { join } = await import("node:path");
+  const dir = mkdtempSync(join(tmpdir(), "pimo-downloads-"));
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: dir } });
+  try {
+    const game = await openGame(context, server.url, viewport);
+    await cmd(game, "setpref Money 4321");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+    await wait(game, 0.8); // the map's opening
+    await touch(game, "BtnSetting");
+    await wait(game, 0.5);
+    await touch(game, "Set.Export");
+    await wait(game, 0.5);
+    const name = await game.page
+      .waitForFunction(() => pimo.downloads && pimo.downloads[0], { timeout: 10000 })
+      .then((h) => h.jsonValue());
+    assert.match(name, /^pimo-progress-\d{8}\.json$/);
+    let file;
+    for (let k = 0; k < 100 && !(file = readdirSync(dir).find((f) => f === name)); ++k) await new Promise((r) => setTimeout(r, 100));
+    assert.ok(file, `no ${name} among the downloads: ${readdirSync(dir).join(", ")}`);
+    const progress = JSON.parse(readFileSync(join(dir, file), "utf8"));
+    assert.equal(progress.format, "pimo-progress");
+    assert.equal(progress.settings.Money, 4321);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -223,13 +223,43 @@
       syncData();
     }, 0);
   }
+  // An exported progress file (the settings panel's export) also goes to the
+  // player as a download: a file inside the page's storage helps nobody.
+  function offerDownload(path) {
+    try {
+      // This emscripten leaves files the game made without permission bits,
+      // which its own reads do not mind but FS.readFile does.
+      FS.chmod(path, 0o644);
+      const bytes = FS.readFile(path);
+      const url = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+      const a = document.createElement("a");
+      a.href = url;
+      a.download = path.substring(path.lastIndexOf("/") + 1);
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      pimo.downloads = (pimo.downloads || []).concat(a.download);
+    } catch (e) {
+      console.warn("pimo: could not offer " + path + ": " + e.message);
+    }
+  }
   function watchDataFolder() {
     const under = (p) => typeof p === "string" && (p === "/data" || p.startsWith("/data/"));
+    const exported = (p) => /^\/data\/(profiles\/\d+\/)?pimo-progress-[^/]*\.json$/.test(p);
     const close = FS.close;
     FS.close = function (stream) {
       const wrote = stream && under(stream.path) && (stream.flags & 3) !== 0;
+      const path = stream && stream.path;
       const r = close.apply(this, arguments);
       if (wrote) dataChanged();
+      if (wrote && exported(path)) setTimeout(() => offerDownload(path), 0);
+      return r;
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const r = rename.apply(this, arguments);
+      if (exported(to)) setTimeout(() => offerDownload(to), 0);
       return r;
     };
     for (const name of ["rename", "unlink", "rmdir", "mkdir", "symlink"]) {
