@@ -16,6 +16,9 @@
 #include "App/ScriptDriver.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Widget.h"
+#include "Engine/Store/DataFolder.h"
 
 namespace {
 
@@ -61,6 +64,22 @@ EMSCRIPTEN_KEEPALIVE void pimo_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void pimo_page_shown() {
   if (g_app) g_app->GetRenderer().ForceRedraw();
 }
+
+// Whether a touch at (x, y), fractions of the window from its top left, would
+// land on the widget called `name` (the page opens its file chooser for the
+// settings panel's import in its place).
+EMSCRIPTEN_KEEPALIVE int pimo_touch_hits(const char* name, double x, double y) {
+  if (!g_app || !name) return 0;
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return 0;
+  const Vec2 canvas = g_app->GetRenderer().Canvas();
+  const Vec2 p(static_cast<float>(x * canvas.x - canvas.x * 0.5), static_cast<float>(canvas.y * 0.5 - y * canvas.y));
+  const Widget* hit = Input::HitTest(scene, p);
+  return hit && hit->name == name ? 1 : 0;
+}
+
+// Where the progress files of the chosen profile live.
+EMSCRIPTEN_KEEPALIVE const char* pimo_data_home() { return DataFolder::Home().c_str(); }
 
 // The browser's back gesture or button: the game's back key.
 EMSCRIPTEN_KEEPALIVE void pimo_back() {

@@ -155,7 +155,7 @@ test("a hidden page saves at once and goes quiet; shown again it plays on", { ti
   }
 });
 
-test("an export from the settings panel reaches the player as a download", { timeout: 120000 }, async () => {
+test("an export from the settings panel is a download, and an import a file the player chooses", { timeout: 120000 }, async () => {
   const { mkdtempSync, readdirSync, readFileSync, rmSync } = await import("node:fs");
   const { tmpdir } = await import("node:os");
   const { join } = await import("node:path");
@@ -182,6 +182,18 @@ test("an export from the settings panel reaches the player as a download", { tim
     const progress = JSON.parse(readFileSync(join(dir, file), "utf8"));
     assert.equal(progress.format, "pimo-progress");
     assert.equal(progress.settings.Money, 4321);
+
+    // And back: the import button opens the file chooser; the chosen file is
+    // checked and imported by the game.
+    await touch(game, "Msg.OK"); // the export's message read
+    await wait(game, 0.5);
+    await cmd(game, "setpref Money 5");
+    const [picker] = await Promise.all([game.page.waitForFileChooser({ timeout: 10000 }), touch(game, "Set.Import")]);
+    await picker.accept([join(dir, file)]);
+    let money;
+    for (let k = 0; k < 100 && (money = (await cmd(game, "pref Money")).value) !== 4321; ++k) await wait(game, 0.1);
+    assert.equal(money, 4321, "the chosen file's progress is the game's now");
+    assert.equal(readdirSync(dir).length, 1, "the chosen file is not offered back as a download");
     assert.deepEqual(game.problems, []);
   } finally {
     await context.close();

@@ -246,7 +246,7 @@
   }
   function watchDataFolder() {
     const under = (p) => typeof p === "string" && (p === "/data" || p.startsWith("/data/"));
-    const exported = (p) => /^\/data\/(profiles\/\d+\/)?pimo-progress-[^/]*\.json$/.test(p);
+    const exported = (p) => /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p);
     const close = FS.close;
     FS.close = function (stream) {
       const wrote = stream && under(stream.path) && (stream.flags & 3) !== 0;
@@ -352,6 +352,55 @@
   document.addEventListener("contextmenu", stop);
   document.addEventListener("selectstart", stop);
   document.addEventListener("wheel", (e) => e.ctrlKey && e.preventDefault(), { passive: false });
+
+  // Importing progress: the desktop game reads the newest progress file in
+  // its data folder; here the player chooses one. A touch on the settings
+  // panel's import button opens the browser's file chooser instead of
+  // reaching the game; the chosen file goes into the data folder and the
+  // game is then tapped there, so it checks and imports it as it always does.
+  const chooser = document.createElement("input");
+  chooser.type = "file";
+  chooser.accept = ".json,application/json";
+  chooser.style.display = "none";
+  document.body.appendChild(chooser);
+  const IMPORT = "Set.Import";
+  let importPress = false;
+  function onImport(x, y) {
+    if (!pimo.running) return false;
+    const r = Module.canvas.getBoundingClientRect();
+    return !!Module.ccall("pimo_touch_hits", "number", ["string", "number", "number"], [IMPORT, (x - r.left) / r.width, (y - r.top) / r.height]);
+  }
+  function pointOf(e) {
+    const t = e.changedTouches ? e.changedTouches[0] : e;
+    return [t.clientX, t.clientY];
+  }
+  function importDown(e) {
+    if (e.button > 0 || !onImport(...pointOf(e))) return;
+    importPress = true;
+    e.stopPropagation();
+    e.preventDefault();
+  }
+  function importUp(e) {
+    if (!importPress) return;
+    importPress = false;
+    e.stopPropagation();
+    e.preventDefault();
+    chooser.value = "";
+    chooser.click();
+  }
+  window.addEventListener("touchstart", importDown, { capture: true, passive: false });
+  window.addEventListener("mousedown", importDown, true);
+  window.addEventListener("touchend", importUp, { capture: true, passive: false });
+  window.addEventListener("mouseup", importUp, true);
+  chooser.addEventListener("change", async () => {
+    const file = chooser.files && chooser.files[0];
+    if (!file) return;
+    // The game refuses anything over 16 MiB; a bigger file is not worth reading.
+    const bytes = new Uint8Array(await file.slice(0, 16 * 1048576 + 1).arrayBuffer());
+    const home = Module.ccall("pimo_data_home", "string", [], []).replace(/\/+$/, "");
+    FS.writeFile(home + "/pimo-progress-chosen.json", bytes);
+    pimo.command("tap " + IMPORT);
+  });
 
   // The browser's back is the game's back key: one history entry stays ahead.
   history.replaceState({ pimo: "base" }, "");
