@@ -16,12 +16,15 @@ import sys
 # First what the title needs to show; the rest streams behind it, the biggest
 # last. A file goes to the first group whose prefix matches.
 GROUPS = [
+    # The title draws its labels with its own small face; the two interface
+    # faces (11 MiB) are needed only from the map on.
+    ("fonts", ["Fonts/ui_"]),
     ("words", ["LoadImage/word/"]),
     ("voices", ["Sound/Voice/", "Sound/VoiceSlow/", "Sound/Alphabet/"]),
     ("music", ["Sound/BG/"]),
     ("start", [""]),
 ]
-ORDER = ["start", "music", "words", "voices"]
+ORDER = ["start", "music", "fonts", "words", "voices"]
 # The game starts once these are in; the title's loading bar waits for the rest.
 FIRST = {"start", "music"}
 SKIP = {"README.md"}
