@@ -94,6 +94,7 @@ bool Application::Init() {
   if (opts_.seed) Random::Seed(*opts_.seed);
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
+  GameBridge::AllowTestTools(opts_.testTools);
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   // One game per data folder: two would each save their own copy of the
@@ -141,7 +142,9 @@ bool Application::Init() {
 void Application::SetFrameSize(int w, int h) {
   if (opts_.headless) renderer_.Resize(w, h);
   else renderer_.Resize(0, 0);
+  const bool changed = Device::ScreenWidth() != renderer_.Width() || Device::ScreenHeight() != renderer_.Height();
   Device::SetScreenSize(renderer_.Width(), renderer_.Height());
+  if (changed) GameBridge::ScreenChanged();
   SceneManager::Get().SetCanvas(renderer_.Canvas());
 }
 
@@ -287,6 +290,13 @@ bool Application::WindowFrame(double& rest) {
   rest = 0;
   if (!running_ || Device::QuitRequested()) return false;
   HandleEvents(running_);
+  // Without a window manager a size change can come without its event
+  // (full screen off again): the drawable's size is what counts.
+  if (SDL_Renderer* r = SDL_GetRenderer(window_)) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
+      SetFrameSize(w, h);
+  }
   Uint64 freq = SDL_GetPerformanceFrequency();
   // A second start asked us to show ourselves (once a second is plenty).
   if (SDL_GetPerformanceCounter() - wakeCheck_ > freq) {

@@ -4,6 +4,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Main/Main_Title.h"
 #include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
@@ -19,6 +20,12 @@ void GameBridge::OpenStores(SettingsStore& store) {
   // own settings.json, as always.
   Profiles::OpenLast(store);
 }
+
+void GameBridge::AllowTestTools(bool on) { Main_Title::TestToolsAllowed = on; }
+
+// Measured again by the next fitting, so a screen without a fitting of its
+// own (the loading screen) does not hand the old class to the next one.
+void GameBridge::ScreenChanged() { GameData::UserScreenRatio = 0; }
 
 void GameBridge::AfterFrame(Scene* scene, double realtime) { SaveNotice::Frame(scene, realtime); }
 

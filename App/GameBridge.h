@@ -14,6 +14,10 @@ class GameBridge {
   static std::string FirstScene();
   static bool UsesSimplified();
   static void OpenStores(SettingsStore& store);
+  // Testers' tools (the title's hidden panel): off unless the command line asks.
+  static void AllowTestTools(bool on);
+  // The window changed size: the game measures its screen class again.
+  static void ScreenChanged();
   static void SaveOnExit(SettingsStore& store);
   // After each frame's logic: what the game shows above every screen.
   static void AfterFrame(Scene* scene, double realtime);

@@ -35,6 +35,7 @@ Options ParseOptions(int argc, char** argv) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--test-tools") o.testTools = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") value(o.script);
     else if (a == "--data-dir") value(o.dataDir);
@@ -99,6 +100,7 @@ std::string UsageText() {
          "  --frames N             run N frames after the first, draw the last, quit (0: show the\n"
          "                         first frame and quit; in a window too, for measuring start-up)\n"
          "  --fullscreen           start full screen (F11 toggles)\n"
+         "  --test-tools           let the title's hidden test panel open (two corner taps)\n"
          "\n"
          "For families and teachers (no window opens):\n"
          "  --export FILE          save a profile's whole progress into FILE\n"

@@ -15,6 +15,7 @@ struct Options {
   std::string startScene;      // "" = the title
   std::string platform;        // iPhone | Android | Desktop
   bool fullscreen = false;
+  bool testTools = false;      // --test-tools: the title's hidden test panel can be opened
   int frames = 60;             // headless without a script: frames to run, the last one drawn
   bool framesGiven = false;    // --frames was given (a window then also quits after them)
   bool help = false;

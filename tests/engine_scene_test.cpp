@@ -139,8 +139,10 @@ TEST_F(TapFixture, TheTopMostWidgetThatTakesTapsGetsIt) {
     const char* hit;
     const char* journal;  // "" = nothing pressed
   } cases[] = {
-      {{-170, 40}, "Left", "h.Slot1"},     // beside the greyed button, on Left
+      {{-165, 45}, "Left", "h.Slot1"},     // beside the greyed button, on Left
       {{-200, 0}, "Greyed", ""},          // a greyed button stops the tap, nothing fires
+      {{-200, -38}, "Greyed", ""},        // its 60 units grow to a touch area of 80
+      {{200, 138}, "PanelBtn", "h.Slot4"},   // a 40-high button takes taps up to 40 from its middle
       {{200, 0}, "Panel", ""},            // the blocking panel covers Right
       {{200, 100}, "PanelBtn", "h.Slot4"},  // a button on the panel works
       {{40, -250}, "Scaled", "h.Slot6"},  // hit area follows the scale

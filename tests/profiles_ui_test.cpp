@@ -168,6 +168,23 @@ TEST_F(ProfilesUi, ThePanelAddsAProfileWithATypedNameAndAHat) {
   EXPECT_EQ(W("ProfPick.CardName1")->Text(), "Max");
 }
 
+// A phone has no keyboard: tapping the name plate goes through animal names.
+TEST_F(ProfilesUi, ANameCanBeChosenByTouchAlone) {
+  Title();
+  h.Tap("ProfileBtn");
+  h.Tap("ProfEdit.NextProfile");  // the new one
+  EXPECT_EQ(h.Tap("ProfEdit.NameBack"), "ProfEdit.NameBack");
+  EXPECT_EQ(W("ProfEdit.NameText")->Text(), "小貓咪");
+  h.Tap("ProfEdit.NameBack");
+  EXPECT_EQ(W("ProfEdit.NameText")->Text(), "小兔子");
+  Type("\b");  // and it can still be typed over
+  Type("狗");
+  EXPECT_EQ(W("ProfEdit.NameText")->Text(), "小兔狗");
+  h.Tap("ProfEdit.Save");
+  ASSERT_EQ(Profiles::List().size(), 2u);
+  EXPECT_EQ(Profiles::List()[1].name, "小兔狗");
+}
+
 TEST_F(ProfilesUi, RemovalAsksTwice) {
   AddMia();
   Title();

@@ -83,7 +83,7 @@ TEST_F(Game1, IntroCountsDownAndIgnoresEveryTap) {
   Start();
   h->Sounds();
   h->Wait(1.0);
-  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "STAGE 1");
+  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "Stage 1");
   for (const char* control : {"AnswerBtn0", "AnswerBtn3", "SoundBtn", "PauseBtn"}) h->Tap(control);
   EXPECT_EQ(game->MyProcess, P::Ready);
   EXPECT_FALSE(h->W("PauseView")->ActiveSelf());

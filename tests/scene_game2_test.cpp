@@ -145,7 +145,7 @@ TEST_F(Game2, IntroIgnoresEveryTapThenSpreadsTheLetters) {
   HandOver(2, {"cat"});
   Start();
   h->Wait(1.0);
-  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "STAGE 1");
+  EXPECT_EQ(h->W("StartSatgeNum")->Text(), "Stage 1");
   h->Sounds();
   for (const char* control : {"AnswerBtns0", "AnswerBtns1", "BackBtnPos", "SoundBtn", "PauseBtn"}) h->Tap(control);
   EXPECT_EQ(game->MyProcess, P::Ready);
@@ -204,6 +204,7 @@ TEST_F(Game2, HardCatIsSpelledLetterByLetter) {
   EXPECT_NEAR(Button(used)->localScale.x, 0.88f, 0.01f);
   Type("t");
   EXPECT_EQ(game->MyProcess, P::wait);
+  EXPECT_FALSE(h->W("CurWordArrow")->ActiveSelf());  // a finished word has no cursor
   EXPECT_EQ(game->AnsResult, 3);
   EXPECT_EQ(AnsResultData::score, 100);
   EXPECT_TRUE(AnsResultData::AnsCorrect[0]);
@@ -221,6 +222,7 @@ TEST_F(Game2, HardCatIsSpelledLetterByLetter) {
   UntilQuestion();
   EXPECT_EQ(game->QuestionProgress, 2);
   EXPECT_EQ(game->InputPos, 0);
+  EXPECT_TRUE(h->W("CurWordArrow")->ActiveSelf());
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Button(i)->Interactable());
     EXPECT_NEAR(Button(i)->localScale.x, 1.0f, 0.01f);

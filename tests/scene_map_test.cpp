@@ -122,6 +122,23 @@ TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {
   }
 }
 
+TEST_F(Map, ALockedStageWigglesAndSaysNotYet) {
+  Start();
+  UntilStandby();
+  h->Sounds();
+  const Vec3 rest = Point(2)->localPosition;
+  EXPECT_EQ(h->Tap("StageBtns2"), "StageBtns2");  // stage 3, closed
+  EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_BuyFail"));
+  h->Frames(6);
+  EXPECT_NE(Point(2)->localPosition, rest);  // on its way
+  h->Wait(0.5);
+  EXPECT_EQ(Point(2)->localPosition, rest);
+  // Nothing else: no menu, the gate open, the stage not chosen.
+  EXPECT_FALSE(W("StartMenu")->ActiveSelf());
+  EXPECT_EQ(menu->MyProcess, P::Standby);
+  EXPECT_NE(GameData::CurStage, 3);
+}
+
 // A stored "LastStage" below 1 (hand-edited, imported) never locks the
 // child out: stage 1 is open, and the stage after it stays closed.
 TEST_F(Map, StageOneIsOpenWhateverLastStageHolds) {
@@ -606,6 +623,7 @@ TEST_F(Map, TheTopBarSlidesAwayWhileAPanelIsOpen) {
 // ---- Fan-page reward and exit box -------------------------------------------------
 
 TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
+  h = std::make_unique<Harness>(Harness::Setup::WithLinks());
   Start();
   UntilStandby();
   EXPECT_TRUE(W("FBRewardBtn")->ActiveSelf());
@@ -618,7 +636,7 @@ TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
   EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 1);
   EXPECT_TRUE(W("FBRedHint")->ActiveSelf());
-  EXPECT_EQ(Device::LastOpenedURL(), "https://pimowords.example/fan");
+  EXPECT_EQ(Device::LastOpenedURL(), "https://links.test/fan");
   h->Wait(0.3);
   EXPECT_FALSE(W("YesNo.MessageView")->ActiveSelf());
   EXPECT_EQ(menu->MyProcess, P::Standby);
@@ -703,6 +721,45 @@ TEST_F(Map, ScreenClassesMoveTheirPieces) {
   }
 }
 
+// The chick's coin offer comes on the second map of a run; it must never sit
+// above an open panel and take the taps meant for the panel's controls.
+TEST_F(Map, TheChicksOfferNeverTakesAPanelsTaps) {
+  Fresh(960);
+  ASSERT_TRUE(h->Start("Scene_Title"));  // the title starts the advertising service
+  h->Wait(1);
+  Start();
+  h->Wait(1);
+  Start();
+  UntilStandby();
+  h->Wait(2);
+  ASSERT_TRUE(W("RuruAdButton")->ActiveInHierarchy());  // the offer is up
+  struct Case {
+    const char* open;
+    const char* close;
+  } cases[] = {{"StageBtns0", "StartClose"}, {"BtnSetting", "Set.Close"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.close);
+    if (std::string(c.close) == "Set.Close") UntilStandby();
+    ASSERT_EQ(h->Tap(c.open), c.open);
+    h->Wait(0.6);
+    EXPECT_FALSE(W("RuruAdButton")->ActiveInHierarchy());
+    EXPECT_EQ(h->Tap(c.close), c.close);
+    h->Wait(0.6);
+    EXPECT_TRUE(W("RuruAdButton")->ActiveInHierarchy());
+  }
+  // The teaching panel, opened from the start menu.
+  UntilStandby();
+  ASSERT_EQ(h->Tap("StageBtns0"), "StageBtns0");
+  h->Wait(0.6);
+  ASSERT_EQ(h->Tap("TeachBtn"), "TeachBtn");
+  h->Wait(0.6);
+  EXPECT_FALSE(W("RuruAdButton")->ActiveInHierarchy());
+  EXPECT_EQ(h->Tap("Teach.Close"), "Teach.Close");
+  h->Wait(0.3);
+  EXPECT_EQ(h->Tap("StartClose"), "StartClose");
+  EXPECT_FALSE(Has(h->Log(), "Ad Show!"));
+}
+
 // ---- Talk bubble and blink ----------------------------------------------------------
 
 TEST_F(Map, TalkingAgainSoonShowsOnlyTheLaterLine) {
@@ -755,7 +812,7 @@ TEST_F(Map, TheBubbleIsSizedFromTheLinesWidth) {
     const float pw = TextRenderer::PreferredWidth(text);
     if (pw <= 40) continue;
     EXPECT_FLOAT_EQ(box->size.x, std::min(static_cast<float>(static_cast<int>(pw) + 86), 300.0f)) << text->Text();
-    EXPECT_FLOAT_EQ(box->size.y, 128);
+    EXPECT_GE(box->size.y, 128);  // taller only for a line of three rows
     if (pw + 86 >= 300) ++longLines;
   }
   EXPECT_GT(longLines, 0);  // a long line gets the widest bubble
@@ -783,6 +840,28 @@ TEST_F(Map, TheBubbleIsSizedFromTheLinesWidth) {
   h->Wait(0.15);
   ASSERT_EQ(text->Text(), Text_MainCatTalk::TextTW[shortLine]);
   EXPECT_TRUE(box->size == before);
+}
+
+TEST_F(Map, EveryLineFitsInsideItsBubble) {
+  for (const char* lan : {"TW", "CN"}) {
+    SCOPED_TRACE(lan);
+    GameData::UserLanguage = std::string(lan);
+    Start();
+    auto* talk = W("TalkBub")->Get<UI_Talk>();
+    Widget* box = W("Talk.TalkBuble");
+    Widget* text = W("Talk.TalkText");
+    for (int n = 0; n < static_cast<int>(Text_MainCatTalk::TextTW.size()); ++n) {
+      talk->ShowLine(n);
+      SCOPED_TRACE(text->Text());
+      float w = 0, ht = 0;
+      TextRenderer::Measure(text, w, ht);
+      EXPECT_LE(w, text->size.x + 0.5f);
+      EXPECT_LE(ht, text->size.y + 0.5f);
+      // The text's rectangle sits inside the bubble, clear of its rim.
+      EXPECT_LE(text->size.x, box->size.x - 20);
+      EXPECT_LE(text->size.y + 2 * std::abs(text->localPosition.y), box->size.y);
+    }
+  }
 }
 
 TEST_F(Map, TheCatBlinksBrieflyNowAndThen) {

@@ -36,7 +36,7 @@ struct Result : ::testing::Test {
   void SetUp() override { Fresh(); }
   void Fresh() {
     h.reset();
-    h = std::make_unique<Harness>();
+    h = std::make_unique<Harness>(Harness::Setup::WithLinks());
     Device::SetToday({2026, 12, 23});
   }
   // Starts the quiz scene, stops its round, and hands the page a finished round.
@@ -97,7 +97,7 @@ TEST_F(Result, StarsFromScoreAndRightAnswers) {
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(h->W("Star" + std::to_string(s))->localScale.x > 0.5f, s <= c.stars) << s;
     EXPECT_EQ(h->W("CorrectRateNumber")->Text(), std::to_string(c.correct * 10) + "%");
     EXPECT_EQ(h->W("CurrentScore")->Text(), std::to_string(c.score));
-    EXPECT_EQ(h->W("StageNumber")->Text(), "STAGE 3");
+    EXPECT_EQ(h->W("StageNumber")->Text(), "Stage 3");
     // The cat's last pose: 3 after three stars, 2 after two, 1 after one, 4 failed.
     const int pose = c.stars == 0 ? 4 : c.stars;
     for (int p = 0; p < 5; ++p) EXPECT_EQ(h->W("ResultCats" + std::to_string(p))->ActiveSelf(), p == pose) << p;
@@ -291,6 +291,16 @@ TEST_F(Result, PlayTimesBringTheOffers) {
       EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
     }
   }
+}
+
+TEST_F(Result, WithoutAStoreAddressTheRatingIsNotAsked) {
+  h = std::make_unique<Harness>();  // the shipped links: no address set
+  Prefs::SetInt("PlayTimes", 17);
+  Finish({870, 10, 1});
+  Present();
+  h->Tap("ButToReview");
+  EXPECT_EQ(Prefs::GetInt("PlayTimes"), 18);
+  EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
 }
 
 TEST_F(Result, RatingPaysThreeThousandOnTheChest) {

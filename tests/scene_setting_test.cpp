@@ -28,8 +28,7 @@ std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() 
 
 // The addresses as the configuration file has them.
 std::string LinkOf(const std::string& key) {
-  std::ifstream in(std::string(PIMO_SOURCE_DIR) + "/Resources/Config/links.json");
-  auto j = nlohmann::json::parse(in, nullptr, false, true);
+  auto j = nlohmann::json::parse(Harness::Setup::WithLinks().links);
   return j.is_object() && j.contains(key) ? j[key].get<std::string>() : std::string();
 }
 
@@ -38,7 +37,7 @@ struct Setting : ::testing::Test {
   Main_Menu* menu = nullptr;
   UI_GameSetting* set = nullptr;
 
-  void SetUp() override { h = std::make_unique<Harness>(); }
+  void SetUp() override { h = std::make_unique<Harness>(Harness::Setup::WithLinks()); }
   Widget* W(const std::string& n) { return h->W(n); }
   AudioPlayer* Music() { return W("BG_AudioPlayer")->audio.get(); }
   AudioPlayer* Effects() { return W("SE_AudioPlayer")->audio.get(); }
@@ -210,6 +209,34 @@ TEST_F(Setting, LinksOpenTheConfiguredAddresses) {
   Device::SetPlatform("");
   set->TapFaceBook();
   EXPECT_EQ(Device::LastOpenedURL(), LinkOf("FanPage"));
+}
+
+// The shipped links file sets no address: no control may open a made-up page.
+TEST_F(Setting, UnsetLinksHideTheirControlsAndTheMapAsksNothing) {
+  struct Case {
+    const char* links;
+    std::vector<const char*> shown, hidden;
+  } cases[] = {
+      {"", {"Set.NoLinks2", "Set.NoLinks3"}, {"Set.LinkSticker", "Set.LinkComic", "Set.LinkSupport", "Set.Download"}},
+      {R"({"Comic": "https://links.test/comics", "Sticker": "file:///etc/passwd"})",
+       {"Set.LinkComic", "Set.NoLinks3"},
+       {"Set.LinkSticker", "Set.LinkSupport", "Set.Download", "Set.NoLinks2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.links);
+    Harness::Setup s;
+    s.links = c.links;
+    h = std::make_unique<Harness>(s);
+    Open();
+    EXPECT_FALSE(W("FBRewardBtn")->ActiveSelf());  // its question leads to the fan page
+    for (const char* n : c.shown) EXPECT_TRUE(W(n)->ActiveSelf()) << n;
+    for (const char* n : c.hidden) EXPECT_FALSE(W(n)->ActiveSelf()) << n;
+    const std::string before = Device::LastOpenedURL();
+    set->TapLine();
+    set->TapFaceBook();
+    set->TapSuper();
+    EXPECT_EQ(Device::LastOpenedURL(), before);
+  }
 }
 
 // The reduced panel has the switches and the languages but no tabs or links.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
@@ -56,10 +58,10 @@ TEST_F(Title, IntroCountsTheBarUpThenShowsTheStart) {
   }
   ASSERT_EQ(labels.size(), 17u);
   for (size_t k = 0; k < labels.size(); ++k) {
-    EXPECT_EQ(labels[k], "Loading..." + std::to_string(1 + 6 * k) + "%");
+    EXPECT_EQ(labels[k], "載入中… " + std::to_string(1 + 6 * k) + "%");
     EXPECT_NEAR(bar[k], 0.06f * k, 1e-5);
   }
-  EXPECT_EQ(W("LoadText")->Text(), "Loading...100 %");
+  EXPECT_EQ(W("LoadText")->Text(), "載入中… 100%");
   EXPECT_FALSE(W("LoadingObj")->ActiveSelf());
   EXPECT_EQ(title->MyProcess, P::wait);
   EXPECT_FALSE(W("PressStart")->ActiveSelf());
@@ -127,6 +129,9 @@ TEST_F(Title, OldProgressMovesIntoLastStageOnce) {
 }
 
 TEST_F(Title, TheTestPanelOpensOnlyAfterTheHiddenTap) {
+  Harness::Setup testing;
+  testing.testTools = true;
+  h = std::make_unique<Harness>(testing);
   Start();
   title->TapTest();  // during the intro: remembered, but the panel waits
   title->OpenSview();
@@ -140,7 +145,7 @@ TEST_F(Title, TheTestPanelOpensOnlyAfterTheHiddenTap) {
   EXPECT_EQ(h->Tap("SviewClose"), "SviewClose");
   EXPECT_FALSE(W("Sview")->ActiveSelf());
 
-  h = std::make_unique<Harness>();
+  h = std::make_unique<Harness>(testing);
   Start();
   h->Wait(2.4);
   h->Cmd("tap SviewCorner");  // without the hidden tap first
@@ -148,6 +153,47 @@ TEST_F(Title, TheTestPanelOpensOnlyAfterTheHiddenTap) {
   h->Cmd("tap TestCorner");
   h->Cmd("tap SviewCorner");
   EXPECT_TRUE(W("Sview")->ActiveSelf());
+}
+
+TEST_F(Title, WithoutTheTestOptionTheCornersDoNothing) {
+  Start();
+  h->Wait(2.4);
+  EXPECT_FALSE(W("TestCorner")->ActiveInHierarchy());
+  EXPECT_FALSE(W("SviewCorner")->ActiveInHierarchy());
+  title->TapTest();  // even when called directly
+  title->OpenSview();
+  EXPECT_FALSE(W("Sview")->ActiveSelf());
+}
+
+TEST_F(Title, ATestResetAsksFirstAndKeepsTheOldSettingsAsABackup) {
+  Harness::Setup testing;
+  testing.testTools = true;
+  h = std::make_unique<Harness>(testing);
+  Prefs::SetInt("LastStage", 12);
+  Prefs::SetInt("Money", 345);
+  Prefs::Save();
+  Start();
+  h->Wait(2.4);
+  h->Cmd("tap TestCorner");
+  h->Cmd("tap SviewCorner");
+  ASSERT_TRUE(W("Sview")->ActiveSelf());
+
+  EXPECT_EQ(h->Tap("SviewReset"), "SviewReset");  // asks, clears nothing
+  EXPECT_TRUE(W("SviewAsk")->ActiveInHierarchy());
+  EXPECT_EQ(Prefs::GetInt("LastStage", 1), 12);
+  EXPECT_EQ(h->Tap("SviewResetNo"), "SviewResetNo");
+  EXPECT_FALSE(W("SviewAsk")->ActiveInHierarchy());
+  EXPECT_EQ(Prefs::GetInt("Money", 0), 345);
+
+  h->Tap("SviewReset");
+  EXPECT_EQ(h->Tap("SviewResetYes"), "SviewResetYes");
+  EXPECT_FALSE(Prefs::HasKey("LastStage"));
+  EXPECT_FALSE(Prefs::HasKey("Money"));
+  // The settings from before the reset are the newest backup.
+  std::ifstream backup(h->DataDir() + "/settings.json.1");
+  std::string text((std::istreambuf_iterator<char>(backup)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"Money\": 345"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"LastStage\": 12"), std::string::npos) << text;
 }
 
 TEST_F(Title, NarrowScreensMoveTheCatTheBackgroundAndTheVersion) {
@@ -207,7 +253,7 @@ TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
     if (seen.empty() || seen.back() != t) seen.push_back(t);
     h->Frames(1);
   }
-  const std::vector<std::string> expected = {"", "Loading", "Loading.", "Loading.."};
+  const std::vector<std::string> expected = {"", "載入中", "載入中．", "載入中．．"};
   EXPECT_EQ(seen, expected);
 }
 

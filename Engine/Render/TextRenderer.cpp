@@ -256,6 +256,12 @@ void TextRenderer::Measure(const Widget* w, float& width, float& height) {
   width = s->w / kScale;
   height = s->h / kScale;
   SDL_FreeSurface(s);
+  // A best-fit line is drawn smaller, as Get does.
+  if (t.bestFit && !t.wrap && width > w->size.x && width > 0) {
+    const float k = std::max(4.0f, t.size * w->size.x / width) / t.size;
+    width *= k;
+    height *= k;
+  }
 }
 
 const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixelScale, float& usedSize) {

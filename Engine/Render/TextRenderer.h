@@ -30,7 +30,8 @@ class TextRenderer {
   // Width in canvas units of the text on one line, unwrapped.
   static float PreferredWidth(const TextPart& t);
   static float PreferredWidth(const Widget* w);
-  // Size in canvas units of the text as it would be laid out in the widget.
+  // Size in canvas units of the text as it would be laid out in the widget
+  // (a best-fit line at the size it is drawn).
   static void Measure(const Widget* w, float& width, float& height);
   // A texture for the label at pixelScale pixels per canvas unit.
   static const TextImage* Get(SDL_Renderer* r, const Widget* w, float pixelScale, float& usedSize);

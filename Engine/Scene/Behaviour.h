@@ -57,6 +57,9 @@ class Behaviour {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The canvas changed size (a window resize, full screen on or off): a
+  // screen re-fits its layout here at once. Only behaviours that have started.
+  virtual void OnCanvasChanged() {}
   // Settings from the scene file (before Awake).
   virtual void Configure(Config&) {}
   // Plain fields for the script driver's `state` command.

@@ -20,7 +20,8 @@ Widget* Hit(Widget* w, Vec2 p) {
   const auto& kids = w->Children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (Widget* h = Hit(it->get(), p)) return h;
-  if (TakesTaps(w) && w->ContainsWorldPoint(p)) return w;
+  // A button takes taps over at least kMinTouch units each way, however small its art.
+  if (TakesTaps(w) && w->ContainsWorldPoint(p, w->button ? Input::kMinTouch : 0)) return w;
   return nullptr;
 }
 
@@ -32,6 +33,9 @@ Widget* Input::Tap(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
   if (w && w->button && w->button->interactable) {
     w->Click();
+  } else if (w && w->button && w->button->onRefused) {
+    auto refused = w->button->onRefused;
+    refused();
   }
   return w;
 }
@@ -52,6 +56,9 @@ void Input::PointerUp(Scene* scene, Vec2 p) {
   }
   if (w && w == pressed && w->button && w->button->interactable) {
     w->Click();
+  } else if (w && w == pressed && w->button && w->button->onRefused) {
+    auto refused = w->button->onRefused;
+    refused();
   }
 }
 

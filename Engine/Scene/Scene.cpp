@@ -45,8 +45,12 @@ void Scene::Error(const std::string& message) {
 }
 
 void Scene::SetCanvas(Vec2 c) {
+  const bool changed = c.x != canvas.x || c.y != canvas.y;
   canvas = c;
   root_->size = c;
+  if (!changed || destroyed_) return;
+  for (Behaviour* b : AllBehaviours())
+    if (b->started) b->OnCanvasChanged();
 }
 
 namespace {

@@ -200,6 +200,15 @@ bool Widget::ContainsWorldPoint(Vec2 p) const {
   return l.x >= x0 && l.x <= x0 + size.x && l.y >= y0 && l.y <= y0 + size.y;
 }
 
+bool Widget::ContainsWorldPoint(Vec2 p, float minSide) const {
+  const Vec3 s = LossyScale();
+  if (minSide <= 0 || s.x == 0 || s.y == 0) return ContainsWorldPoint(p);
+  const Vec2 l = WorldToLocal(p);
+  const float w = std::max(size.x, minSide / std::abs(s.x)), h = std::max(size.y, minSide / std::abs(s.y));
+  const float cx = size.x * (0.5f - pivot.x), cy = size.y * (0.5f - pivot.y);
+  return std::abs(l.x - cx) <= w * 0.5f && std::abs(l.y - cy) <= h * 0.5f;
+}
+
 Vec2 Widget::WorldCentre() const { return LocalToWorld({size.x * (0.5f - pivot.x), size.y * (0.5f - pivot.y)}); }
 
 void Widget::SetText(const std::string& t) {

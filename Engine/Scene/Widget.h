@@ -55,6 +55,9 @@ struct ButtonPart {
   std::optional<int> longPressArg;
   std::function<void()> onLongPress;
   bool pressTint = true;          // drawn a little darker while held
+  // Optional answer to a tap on the button while it is not interactable (a
+  // locked stage wiggles); set by code. The tap still clicks nothing.
+  std::function<void()> onRefused;
 };
 
 class Widget {
@@ -120,6 +123,9 @@ class Widget {
   Vec2 LocalToWorld(Vec2 p) const;       // p in this widget's rect space (pivot origin, unscaled)
   Vec2 WorldToLocal(Vec2 p) const;
   bool ContainsWorldPoint(Vec2 p) const;
+  // The same with the rectangle grown about its centre to at least minSide
+  // canvas units on each side (a small control's touch area).
+  bool ContainsWorldPoint(Vec2 p, float minSide) const;
   Vec2 WorldCentre() const;
 
   // Convenience

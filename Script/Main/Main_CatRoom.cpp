@@ -100,24 +100,31 @@ Seq Main_CatRoom::InScene() {
 
 // The coin counter (MoneyPos) hangs from the top-right corner in this room,
 // so it needs no per-class move: it stays above the shelf at every width.
+void Main_CatRoom::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  ScreenFit();
+}
+
 void Main_CatRoom::ScreenFit() {
   ScreenClass c = GameData::GetScreenClass();
   switch (c) {
     case ScreenClass::W16_10:
-      BackMenuBtn->localPosition = {-443, 271, 0};
+      layout_.Pos(BackMenuBtn, -443, 271);
       break;
     case ScreenClass::W3_2:
-      BackMenuBtn->localPosition = {-408, 253, 0};
-      CatAreaPos->localPosition = {30, 0, 0};
+      layout_.Pos(BackMenuBtn, -408, 253);
+      layout_.Pos(CatAreaPos, 30, 0);
       break;
     case ScreenClass::W4_3:
-      BackMenuBtn->localPosition = {-357, 265, 0};
-      CatAreaPos->localPosition = {59, 0, 0};
+      layout_.Pos(BackMenuBtn, -357, 265);
+      layout_.Pos(CatAreaPos, 59, 0);
       break;
     case ScreenClass::Over18_9:
     case ScreenClass::W18_9:
       // Wider than the room was drawn for: keep the back button in its corner.
-      if (Scene* s = GetScene()) BackMenuBtn->localPosition.x = -s->canvas.x / 2 + kBackFromLeft;
+      if (Scene* s = GetScene()) layout_.Set(BackMenuBtn->localPosition.x, -s->canvas.x / 2 + kBackFromLeft);
       break;
     case ScreenClass::W16_9:
       break;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -20,6 +21,7 @@ class Main_CatRoom : public Behaviour {
   Main_CatRoom();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -60,6 +62,7 @@ class Main_CatRoom : public Behaviour {
   Widget* CatAreaPos = nullptr;
 
  private:
+  ScreenLayout layout_;
   void ScreenFit();
   void ShopInit();
   void ShowCatDeco();

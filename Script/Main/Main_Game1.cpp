@@ -48,7 +48,7 @@ void Main_Game1::Start() {
 }
 
 void Main_Game1::FitLayout() {
-  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
+  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
   const ScreenClass screen = GameData::GetScreenClass();
   switch (screen) {
     case ScreenClass::Over18_9:
@@ -58,39 +58,39 @@ void Main_Game1::FitLayout() {
     case ScreenClass::W16_9:
       break;
     case ScreenClass::W16_10:
-      TimeArea->localPosition = {56, 0, 0};
-      ScoreArea->localPosition = {-56, 0, 0};
-      Money->localPosition = {775, 14, 0};
+      layout_.Pos(TimeArea, 56, 0);
+      layout_.Pos(ScoreArea, -56, 0);
+      layout_.Pos(Money, 775, 14);
       break;
     case ScreenClass::W3_2:
       scale(BG, 0.9f, 0.9f);
-      TimeArea->localPosition = {84, 0, 0};
-      ScoreArea->localPosition = {-84, 0, 0};
-      Money->localPosition = {745, 14, 0};
-      SoundBtn->localPosition = {412, -91, 0};
+      layout_.Pos(TimeArea, 84, 0);
+      layout_.Pos(ScoreArea, -84, 0);
+      layout_.Pos(Money, 745, 14);
+      layout_.Pos(SoundBtn, 412, -91);
       scale(AnswerArea, 0.93f, 0.93f);
-      AnswerArea->localPosition = {0, -30, 0};
-      AllCats->localPosition = {34, -19, 0};
+      layout_.Pos(AnswerArea, 0, -30);
+      layout_.Pos(AllCats, 34, -19);
       scale(QuesArea, 0.95f, 0.95f);
-      PicTo = {0, -5, 0};
+      layout_.Set(PicTo, Vec3{0, -5, 0});
       break;
     case ScreenClass::W4_3:
       scale(BG, 0.9f, 0.9f);
       scale(QuesArea, 0.9f, 0.9f);
-      TimeArea->localPosition = {84, 26, 0};
+      layout_.Pos(TimeArea, 84, 26);
       scale(TimeArea, 0.9f, 0.9f);
-      ScoreArea->localPosition = {-61, 41, 0};
+      layout_.Pos(ScoreArea, -61, 41);
       scale(ScoreArea, 0.85f, 0.85f);
-      AllCats->localPosition = {86, -19, 0};
-      SoundBtn->localPosition = {360, -91, 0};
+      layout_.Pos(AllCats, 86, -19);
+      layout_.Pos(SoundBtn, 360, -91);
       scale(AnswerArea, 0.93f, 0.93f);
-      AnswerArea->localPosition = {0, -30, 0};
-      Answer[0]->localPosition = {-343, -230, 0};
-      Answer[1]->localPosition = {-114, -230, 0};
-      Answer[2]->localPosition = {114, -230, 0};
-      Answer[3]->localPosition = {343, -230, 0};
-      Money->localPosition = {698, 30, 0};
-      PicTo = {0, -10, 0};
+      layout_.Pos(AnswerArea, 0, -30);
+      layout_.Pos(Answer[0], -343, -230);
+      layout_.Pos(Answer[1], -114, -230);
+      layout_.Pos(Answer[2], 114, -230);
+      layout_.Pos(Answer[3], 343, -230);
+      layout_.Pos(Money, 698, 30);
+      layout_.Set(PicTo, Vec3{0, -10, 0});
       break;
   }
 }

@@ -37,6 +37,7 @@ class Main_Game1 : public QuizRound {
   Seq QuestionIN() override;
   void QuestionOUT() override;
   void FitLayout();
+  void FitScreen() override { FitLayout(); }
   Seq AnswerResultShow(int InputID);
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);

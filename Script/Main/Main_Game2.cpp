@@ -100,7 +100,7 @@ int Main_Game2::BlankCount() const {
 // ---- Start-up -------------------------------------------------------------
 
 void Main_Game2::ScreenFit() {
-  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
+  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
   const ScreenClass screen = GameData::GetScreenClass();
   switch (screen) {
     case ScreenClass::Over18_9:
@@ -109,39 +109,39 @@ void Main_Game2::ScreenFit() {
       break;
     case ScreenClass::W16_9: break;
     case ScreenClass::W16_10:
-      TimeArea->localPosition = {56, 0, 0};
-      ScoreArea->localPosition = {-35, 11, 0};
+      layout_.Pos(TimeArea, 56, 0);
+      layout_.Pos(ScoreArea, -35, 11);
       scale(ScoreArea, 0.95f, 0.95f);
-      Money->localPosition = {775, 14, 0};
-      SoundBtn->localPosition = {425, -118, 0};
+      layout_.Pos(Money, 775, 14);
+      layout_.Pos(SoundBtn, 425, -118);
       scale(AnswerArea, 0.9f, 0.9f);
-      AnswerArea->localPosition = {0, -20, 0};
+      layout_.Pos(AnswerArea, 0, -20);
       break;
     case ScreenClass::W3_2:
       scale(BG, 0.9f, 0.9f);
-      TimeArea->localPosition = {86, 0, 0};
-      ScoreArea->localPosition = {-62, 16, 0};
+      layout_.Pos(TimeArea, 86, 0);
+      layout_.Pos(ScoreArea, -62, 16);
       scale(ScoreArea, 0.93f, 0.93f);
       scale(AnswerArea, 0.85f, 0.85f);
-      AnswerArea->localPosition = {0, -35, 0};
-      SoundBtn->localPosition = {399, -125, 0};
-      AllCats->localPosition = {45, -29, 0};
-      Money->localPosition = {741, 14, 0};
-      PicTo = {0, 40, 0};
+      layout_.Pos(AnswerArea, 0, -35);
+      layout_.Pos(SoundBtn, 399, -125);
+      layout_.Pos(AllCats, 45, -29);
+      layout_.Pos(Money, 741, 14);
+      layout_.Set(PicTo, Vec3{0, 40, 0});
       scale(QuesArea, 0.86f, 0.86f);
       break;
     case ScreenClass::W4_3:
       scale(BG, 0.9f, 0.9f);
-      TimeArea->localPosition = {79, 27, 0};
+      layout_.Pos(TimeArea, 79, 27);
       scale(TimeArea, 0.9f, 0.9f);
-      ScoreArea->localPosition = {-50, 46, 0};
+      layout_.Pos(ScoreArea, -50, 46);
       scale(ScoreArea, 0.83f, 0.83f);
       scale(AnswerArea, 0.76f, 0.76f);
-      AnswerArea->localPosition = {0, -66, 0};
-      SoundBtn->localPosition = {357, -141, 0};
-      AllCats->localPosition = {86, -29, 0};
-      Money->localPosition = {698, 30, 0};
-      PicTo = {0, 27, 0};
+      layout_.Pos(AnswerArea, 0, -66);
+      layout_.Pos(SoundBtn, 357, -141);
+      layout_.Pos(AllCats, 86, -29);
+      layout_.Pos(Money, 698, 30);
+      layout_.Set(PicTo, Vec3{0, 27, 0});
       scale(QuesArea, 0.85f, 0.85f);
       break;
   }
@@ -275,6 +275,7 @@ void Main_Game2::arrangeReplyBG() {
 
 void Main_Game2::MoveCurArrow() {
   const int i = std::clamp(InputPos, 0, 9);
+  CurWordArrow->SetActive(true);
   CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53, 0});
 }
 
@@ -385,6 +386,7 @@ void Main_Game2::InputAnswer(int Input) {
   else
     done = InputPos == UpCharNum;
   if (done) {
+    CurWordArrow->SetActive(false);  // a finished word has nowhere left to type
     AnswerCheck();
   } else {
     MyProcess = Process::Question;
@@ -416,6 +418,7 @@ void Main_Game2::TapWordBack() {
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game2::AnswerCheck() {
+  CurWordArrow->SetActive(false);
   CloseQuestion();
   if (IsNormal()) {
     const int b = BlankCount();

@@ -56,6 +56,7 @@ class Main_Game2 : public QuizRound {
   void FirstQuestionIn() override;
   Seq QuestionResetShow() override;
   void ScreenFit();
+  void FitScreen() override { ScreenFit(); }
   void SetToEasy();
   void arrangeReplyBG();
   void MoveCurArrow();

@@ -66,7 +66,7 @@ void Main_Game3::Start() {
 // ---- Start-up -------------------------------------------------------------
 
 void Main_Game3::ScreenFit() {
-  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
+  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
   const ScreenClass screen = GameData::GetScreenClass();
   switch (screen) {
     case ScreenClass::Over18_9:
@@ -75,29 +75,29 @@ void Main_Game3::ScreenFit() {
       break;
     case ScreenClass::W16_9: scale(BG, 1.1f, 1.1f); break;
     case ScreenClass::W16_10:
-      TimeArea->localPosition = {56, 0, 0};
-      ScoreArea->localPosition = {-56, 0, 0};
-      Money->localPosition = {775, 14, 0};
+      layout_.Pos(TimeArea, 56, 0);
+      layout_.Pos(ScoreArea, -56, 0);
+      layout_.Pos(Money, 775, 14);
       break;
     case ScreenClass::W3_2:
     case ScreenClass::W4_3:
       scale(BG, 0.9f, 0.9f);
-      TimeArea->localPosition = {84, 26, 0};
+      layout_.Pos(TimeArea, 84, 26);
       scale(TimeArea, 0.9f, 0.9f);
-      ScoreArea->localPosition = {-61, 41, 0};
+      layout_.Pos(ScoreArea, -61, 41);
       scale(ScoreArea, 0.85f, 0.85f);
       // Our cat stands above the cards rather than under them: it moves in
       // only as far as keeps it clear of the left edge and of the mark over
       // the first card, and keeps its size.
-      AllCats->localPosition = {60, 0, 0};
-      Money->localPosition = {698, 30, 0};
+      layout_.Pos(AllCats, 60, 0);
+      layout_.Pos(Money, 698, 30);
       scale(QAreaAll, 0.9f, 0.9f);
-      PicTo = {-290, -70, 0};
-      PicTo2 = {0, -70, 0};
-      PicTo3 = {290, -70, 0};
-      OX_POstion1 = {-290, 50, 0};
-      OX_POstion2 = {0, 50, 0};
-      OX_POstion3 = {290, 50, 0};
+      layout_.Set(PicTo, Vec3{-290, -70, 0});
+      layout_.Set(PicTo2, Vec3{0, -70, 0});
+      layout_.Set(PicTo3, Vec3{290, -70, 0});
+      layout_.Set(OX_POstion1, Vec3{-290, 50, 0});
+      layout_.Set(OX_POstion2, Vec3{0, 50, 0});
+      layout_.Set(OX_POstion3, Vec3{290, 50, 0});
       break;
   }
 }

@@ -47,6 +47,7 @@ class Main_Game3 : public QuizRound {
   Seq QuestionIN() override;
   void QuestionOUT() override;
   void ScreenFit();
+  void FitScreen() override { ScreenFit(); }
   void SetIdle(bool on);  // the pictures' idle animation, all three together
   Seq AnswerResultShow(int InputID);
   Seq OpenOneToFront(int id);

@@ -24,9 +24,11 @@ void Main_Loading::Start() {
 
 Seq Main_Loading::textAnimation() {
   co_await Wait(0.3);
+  // In the player's script, the dots growing one by one.
+  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
   for (;;) {
-    for (const char* t : {"Loading", "Loading.", "Loading..", "Loading..."}) {
-      LoadingText->SetText(t);
+    for (const char* dots : {"", "．", "．．", "．．．"}) {
+      LoadingText->SetText(word + dots);
       co_await Wait(0.3);
     }
   }

@@ -1,5 +1,6 @@
 #include "Script/Main/Main_Menu.h"
 
+
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
@@ -96,6 +97,16 @@ void Main_Menu::Configure(Config& c) {
       c.errors.push_back(c.Where() + ": 'PagePoints' needs 8 pages of 5 [x, y] points");
     }
   }
+  // How far the cat stands lower on each page, so that it is on the ground
+  // of that page's picture (the beach's sea comes down to the middle).
+  if (const nlohmann::json* ground = c.Raw("CatGround")) {
+    bool ok = ground->is_array() && ground->size() == 8;
+    for (size_t p = 0; ok && p < 8; ++p) {
+      ok = (*ground)[p].is_number();
+      if (ok) catGround_[p] = (*ground)[p].get<float>();
+    }
+    if (!ok) c.errors.push_back(c.Where() + ": 'CatGround' needs 8 numbers");
+  }
 }
 
 void Main_Menu::Awake() {
@@ -155,6 +166,8 @@ void Main_Menu::Awake() {
   MoneyPos = Find("MoneyPos");
   NewDownBtnAll = Find("NewDownBtnAll");
   TeachViewPanel = Find("TeachView");
+  Ruru = FindOptional("Ruru");
+  RuruOffer = FindOptional("RuruOffer");
 
   ready_ = SE_AudioPlayer && BG_AudioPlayer && blackfade && TeachView && TeachViewPanel && CatTalk && MoneyUI &&
            MyMessage && BG1 && BG2 && ArrowR && ArrowL && ShineObj && BoomEffect && StartMenu && StartObj &&
@@ -175,6 +188,8 @@ void Main_Menu::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   MyProcess = Process::wait;
   LastStage = StoredValues::LastStage();  // 1..41: stage 1 is always open
+  for (int i = 0; i < 5; ++i)
+    if (StageBtns[i]->button) StageBtns[i]->button->onRefused = [this, i] { TapLockedStage(i); };
   ScreenFit();
   checkFBReward();
   blackfade->FadeIn(0.5f);
@@ -231,10 +246,18 @@ Seq Main_Menu::ReadyTimer() {
 
 void Main_Menu::Update() {
   if (!ready_) return;
+  // The chick steps aside while a panel is open, so it never takes a tap meant for the panel.
+  if (Ruru) Ruru->SetActive(!AnyPanelOpen());
   if (Input::BackPressed() && !isMenu && MyProcess == Process::Standby) {
     MyProcess = Process::wait;
     SceneManager::Get().LoadScene("Scene_Title");
   }
+}
+
+bool Main_Menu::AnyPanelOpen() const {
+  auto shown = [](const Widget* w) { return w && w->ActiveInHierarchy(); };
+  return shown(StartMenu) || shown(GameOption) || shown(TeachViewPanel) || shown(MyMessage->MessageView) ||
+         shown(RewardView) || shown(IfExitView);
 }
 
 void Main_Menu::PlaySE(const std::string& name) {
@@ -248,6 +271,11 @@ void Main_Menu::StopMapSequences() {
 
 // ---- Points -----------------------------------------------------------------
 
+void Main_Menu::PlaceCat() {
+  const int page = std::clamp(GameData::CurMap, 1, 8);
+  layout_.Set(MenuCat->localPosition.y, catY_ - catGround_[page - 1]);
+}
+
 void Main_Menu::PlacePoints() {
   if (fixedRow_ || pagePoints_.size() != 8) return;
   const auto& pts = pagePoints_[GameData::CurMap - 1];
@@ -258,6 +286,7 @@ void Main_Menu::PlacePoints() {
 
 void Main_Menu::SetStageNum() {
   PlacePoints();
+  PlaceCat();
   for (int i = 0; i < 5; ++i) StageNum[i]->SetText(std::to_string(5 * GameData::CurMap - 4 + i));
 }
 
@@ -375,6 +404,14 @@ Seq Main_Menu::MovePointsOpenNew() {
 }
 
 // ---- Start menu -------------------------------------------------------------
+
+// A locked stage answers a tap with a little wiggle and a soft "not yet",
+// and nothing else happens.
+void Main_Menu::TapLockedStage(int i) {
+  if (MyProcess != Process::Standby) return;
+  PlaySE("SE_BuyFail");
+  Tween::PunchPosition(PointImage[i], {14, 0, 0}, 0.45f);
+}
 
 void Main_Menu::OpenStartMenu(int Num) {
   if (MyProcess != Process::Standby) return;
@@ -726,7 +763,8 @@ void Main_Menu::checkFBReward() {
     FBRewardBtn->SetActive(true);
     FBRedHint->SetActive(true);
   } else {
-    FBRewardBtn->SetActive(got == 0);
+    // The question leads to the fan page: without its address there is nothing to ask.
+    FBRewardBtn->SetActive(got == 0 && !UI_GameSetting::Link("FanPage").empty());
   }
 }
 
@@ -783,13 +821,15 @@ void Main_Menu::ExitApp() {
 void Main_Menu::ScreenFit() {
   if (GameData::UserScreenRatio == 0)
     GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
-  auto scale = [](Widget* w, float x, float y) { w->localScale = {x, y, 0}; };
-  auto pos = [](Widget* w, float x, float y) { w->localPosition = {x, y, 0}; };
+  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
+  auto pos = [this](Widget* w, float x, float y) { layout_.Pos(w, x, y); };
   auto row = [this](float y) {
     const float xs[5] = {-270, -115, 40, 195, 350};
     for (int i = 0; i < 5; ++i) StagePoint[i]->localPosition = {xs[i], y, 0};
     fixedRow_ = true;
   };
+  layout_.Restore();
+  fixedRow_ = false;
   switch (GameData::GetScreenClass()) {
     case ScreenClass::Over18_9:
       scale(BG1, 1.22f, 1.15f);
@@ -815,7 +855,7 @@ void Main_Menu::ScreenFit() {
       pos(MoneyPos, 718, -474);
       scale(NewDownBtnAll, 0.95f, 0.95f);
       scale(StartMenu, 0.95f, 0.95f);
-      pos(FBGiftPos, 282, -300);
+      pos(FBGiftPos, 282, -304);  // 4 lower than the table: clear of the arrow above and the points below
       break;
     case ScreenClass::W3_2:
       pos(ArrowR, 410, 36);
@@ -847,11 +887,23 @@ void Main_Menu::ScreenFit() {
       break;
   }
   bgScale_ = BG1->localScale;
+  catY_ = MenuCat->localPosition.y;
+  // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
+  if (RuruOffer) RuruOffer->localPosition = {ArrowR->localPosition.x - 150 - 460, 140 - 150, 0};
   // The top bar spans the screen so its two ends stay in the corners.
   if (Scene* s = GetScene()) {
     const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;
     UpButtons->size.x = s->canvas.x / sx;
   }
+}
+
+void Main_Menu::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  ScreenFit();
+  PlacePoints();
+  PlaceCat();
+  if (ShineObj->ActiveSelf()) ShowShine();
 }
 
 void Main_Menu::DescribeState(nlohmann::json& j) const {

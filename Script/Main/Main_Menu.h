@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class Sprite;
@@ -26,6 +27,7 @@ class Main_Menu : public Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   static inline int TempOldStageStar = 0;
@@ -44,6 +46,7 @@ class Main_Menu : public Behaviour {
   void TapToCatRoom();
   void TapToWrongBook();
   void TapTeachView();
+  void TapLockedStage(int i);  // point index 0..4, closed
   // Cat and extras
   void StopCatSleep();
   void OpenGameOption();
@@ -139,12 +142,18 @@ class Main_Menu : public Behaviour {
   Widget* FBGiftPos = nullptr;
   Widget* MoneyPos = nullptr;
   Widget* NewDownBtnAll = nullptr;
+  Widget* RuruOffer = nullptr;  // its frame, placed by ScreenFit
+  Widget* Ruru = nullptr;  // the chick's coin offer (optional: not every build shows advertisements)
+
+  // True while any of the map's panels is open (start menu, settings, teaching, a question, a reward, the exit box).
+  bool AnyPanelOpen() const;
 
  private:
   void PlaySE(const std::string& name);
   void SetStageNum();
   void LoadMapStageData();
   void PlacePoints();
+  void PlaceCat();
   void ShowShine();
   void checkArrow();
   void SetDiffcultUI();
@@ -164,7 +173,10 @@ class Main_Menu : public Behaviour {
   Seq OpenStageAni();
   Seq OutScene();
   bool ready_ = false;
+  ScreenLayout layout_;
   bool fixedRow_ = false;  // narrow screens keep the points in a straight row
   Vec3 bgScale_{1, 1, 1};
+  float catY_ = 0;                   // the cat's height for the screen class
+  std::array<float, 8> catGround_{};  // and how much lower it stands on each page
   std::vector<std::array<Vec3, 5>> pagePoints_;
 };

@@ -32,6 +32,8 @@ Main_Title::Main_Title() {
   Bind("TestOpenAll", &Main_Title::TestOpenAll);
   Bind("TestAddMoney", &Main_Title::TestAddMoney);
   Bind("TestResetAll", &Main_Title::TestResetAll);
+  Bind("TestResetYes", &Main_Title::TestResetYes);
+  Bind("TestResetNo", &Main_Title::TestResetNo);
   Bind("OpenProfileEdit", &Main_Title::OpenProfileEdit);
 }
 
@@ -50,16 +52,24 @@ void Main_Title::Awake() {
   VerNum = Find("VerNum");
   Sview = Find("Sview");
   SviewInfo = Find("SviewInfo");
+  SviewAsk = Find("SviewAsk");
+  SviewButtons = Find("SviewButtons");
+  TestCorner = Find("TestCorner");
+  SviewCorner = Find("SviewCorner");
   ProfileBtn = Find("ProfileBtn");
   ProfileChooser = FindBehaviour<UI_ProfileChooser>("ProfileChooser");
   ProfileEdit = FindBehaviour<UI_ProfileEdit>("ProfileEdit");
   ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo &&
-           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo;
+           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo &&
+           SviewAsk && SviewButtons && TestCorner && SviewCorner;
 }
 
 void Main_Title::Start() {
   if (!ready_) return;
   Device::SetTargetFrameRate(60);
+  // A child finds two corners soon enough: the test panel exists only when the game was started for testing.
+  TestCorner->SetActive(TestToolsAllowed);
+  SviewCorner->SetActive(TestToolsAllowed);
   ScreenFit();
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
@@ -80,27 +90,45 @@ void Main_Title::ScreenFit() {
   const float r = GameData::UserScreenRatio;
   if (r > 1.84f) {
     Log::Write("18:9");
-    BG->localScale = {1.22f, 1.22f, 0};
+    layout_.Scale(BG, 1.22f, 1.22f);
   } else if (r > 1.7f) {
     // built for this width
   } else if (r > 1.45f) {
     Log::Write("3:2");
-    CatPosFix = {40, 0, 0};
-    VerNum->localPosition = {405, -300, 0};
+    layout_.Set(CatPosFix, Vec3{40, 0, 0});
+    layout_.Pos(VerNum, 405, -300);
   } else {
     Log::Write("4:3");
-    CatPosFix = {70, -12, 0};
-    BGPosFix = {0, -115, 0};
+    layout_.Set(CatPosFix, Vec3{70, -12, 0});
+    layout_.Set(BGPosFix, Vec3{0, -115, 0});
     // The blink's eyes sit on the cat's face: they follow the smaller cat.
     const float k = Cat->size.x > 0 ? 230.0f / Cat->size.x : 1.0f;
     for (auto& c : Cat->Children()) {
-      c->localPosition = c->localPosition * k;
-      c->localScale = c->localScale * k;
+      layout_.Set(c->localPosition, c->localPosition * k);
+      layout_.Set(c->localScale, c->localScale * k);
     }
-    Cat->size = {230, 230};
-    BG->localPosition = {0, -131, 0};
-    BG->localScale = {0.8f, 0.8f, 0};
-    VerNum->localPosition = {380, -300, 0};
+    layout_.Set(Cat->size, Vec2{230, 230});
+    layout_.Pos(BG, 0, -131);
+    layout_.Scale(BG, 0.8f, 0.8f);
+    layout_.Pos(VerNum, 380, -300);
+    // The cat stands in the lower left corner here: the profile button goes to the upper one.
+    layout_.Set(ProfileBtn->anchorY, AnchorY::Top);
+    layout_.Pos(ProfileBtn, 62, -58);
+  }
+}
+
+void Main_Title::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  ScreenFit();
+  // Pieces the intro has already brought in go straight to their places for the new size.
+  if (MyProcess == Process::Standby || IsRunning("ToMenu")) {
+    for (Widget* w : {BG, Logo, Cat, StartButton}) Tween::Stop(w);
+    BG->SetPosition(BGPosFix + Vec3{0, 246, 0});
+    Logo->SetPosition({0, 150, 0});
+    Cat->SetPosition(CatPosFix + Vec3{-420, -200, 0});
+    StartButton->SetPosition({0, -188, 0});
   }
 }
 
@@ -114,14 +142,15 @@ void Main_Title::GetOldVersionLastStage() {
 Seq Main_Title::InScene() {
   BlackFade->FadeIn(1.0f);
   int i = 0;
+  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
   while (i < 100) {
-    LoadText->SetText("Loading..." + std::to_string(i + 1) + "%");
+    LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
     co_await Wait(0.03);
     // Where content is still arriving (the web), the bar never runs ahead of it.
     i = std::min(i + 6, static_cast<int>(ContentStream::Progress() * 100));
   }
-  LoadText->SetText("Loading...100 %");
+  LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);
   Tween::MoveTo(BG, BGPosFix + Vec3{0, 246, 0}, 2.0f).SetEase(Ease::easeOutSine);
   co_await Wait(0.8);
@@ -197,11 +226,14 @@ void Main_Title::Update() {
 
 // ---- The hidden test panel ----------------------------------------------------
 
-void Main_Title::TapTest() { Test = true; }
+void Main_Title::TapTest() {
+  if (TestToolsAllowed) Test = true;
+}
 
 void Main_Title::OpenSview() {
-  if (MyProcess != Process::Standby || !Test) return;
+  if (MyProcess != Process::Standby || !Test || !TestToolsAllowed) return;
   ShowTestInfo();
+  TestResetNo();
   Sview->SetActive(true);
 }
 
@@ -228,10 +260,23 @@ void Main_Title::TestAddMoney() {
   ShowTestInfo();
 }
 
+// Clearing everything asks first. The save keeps the file before it as the
+// newest backup (settings.json.1), so a reset by mistake can be undone.
 void Main_Title::TestResetAll() {
+  SviewButtons->SetActive(false);
+  SviewAsk->SetActive(true);
+}
+
+void Main_Title::TestResetNo() {
+  SviewAsk->SetActive(false);
+  SviewButtons->SetActive(true);
+}
+
+void Main_Title::TestResetYes() {
   Prefs::Store().DeleteAll();
   Prefs::Save();
-  Log::Write("Test: progress cleared");
+  Log::Write("Test: progress cleared (the old settings are the newest backup)");
+  TestResetNo();
   ShowTestInfo();
 }
 

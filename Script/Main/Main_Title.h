@@ -2,6 +2,7 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -14,8 +15,12 @@ class Main_Title : public Behaviour {
   Main_Title();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
+
+  // Set from the command line (--test-tools): the hidden test panel can open.
+  static inline bool TestToolsAllowed = false;
 
   enum class Process { wait = 0, Standby = 1 };
 
@@ -30,7 +35,9 @@ class Main_Title : public Behaviour {
   // Test panel: puts the progress a tester asks for in the store.
   void TestOpenAll();
   void TestAddMoney();
-  void TestResetAll();
+  void TestResetAll();  // asks first
+  void TestResetYes();
+  void TestResetNo();
 
   void ScreenFit();
   void GetOldVersionLastStage();
@@ -50,6 +57,10 @@ class Main_Title : public Behaviour {
   Widget* VerNum = nullptr;
   Widget* Sview = nullptr;
   Widget* SviewInfo = nullptr;
+  Widget* SviewButtons = nullptr;  // the three test buttons
+  Widget* SviewAsk = nullptr;      // "clear everything?" with yes and no
+  Widget* TestCorner = nullptr;
+  Widget* SviewCorner = nullptr;
   Widget* ProfileBtn = nullptr;
   UI_ProfileChooser* ProfileChooser = nullptr;
   UI_ProfileEdit* ProfileEdit = nullptr;
@@ -58,6 +69,7 @@ class Main_Title : public Behaviour {
   bool Test = false;
 
  private:
+  ScreenLayout layout_;
   void PlaySE(const std::string& name);
   void ShowTestInfo();
   Seq InScene();

@@ -100,19 +100,26 @@ void Main_UserData::SetScore() {
                                     CountScore::AllScore_Mode4));
 }
 
+void Main_UserData::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  ScreenFit();
+}
+
 void Main_UserData::ScreenFit() {
   switch (GameData::GetScreenClass()) {
     case ScreenClass::W16_10:
-      CatAreaPos->localPosition = {-60, -118, 0};
-      CatAreaPos->localScale = {0.9f, 0.9f, 0};
+      layout_.Pos(CatAreaPos, -60, -118);
+      layout_.Scale(CatAreaPos, 0.9f, 0.9f);
       break;
     case ScreenClass::W3_2:
-      CatAreaPos->localPosition = {-51, -116, 0};
-      CatAreaPos->localScale = {0.9f, 0.9f, 0};
+      layout_.Pos(CatAreaPos, -51, -116);
+      layout_.Scale(CatAreaPos, 0.9f, 0.9f);
       break;
     case ScreenClass::W4_3:
-      CatAreaPos->localPosition = {-69, -145, 0};
-      CatAreaPos->localScale = {0.8f, 0.8f, 0};
+      layout_.Pos(CatAreaPos, -69, -145);
+      layout_.Scale(CatAreaPos, 0.8f, 0.8f);
       break;
     default:
       break;

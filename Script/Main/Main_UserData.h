@@ -2,6 +2,7 @@
 // grand totals, the coins, and Pimo in its hat.
 #pragma once
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -15,6 +16,7 @@ class Main_UserData : public Behaviour {
   Main_UserData();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ExitToMenu();
@@ -46,6 +48,7 @@ class Main_UserData : public Behaviour {
   AudioPlayer* SE_AudioPlayer = nullptr;
 
  private:
+  ScreenLayout layout_;
   void ScreenFit();
   void SetScore();
   Seq InScene();

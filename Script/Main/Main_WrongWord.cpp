@@ -91,10 +91,17 @@ Seq Main_WrongWord::InScene() {
   MyProcess = Process::Standby;
 }
 
+void Main_WrongWord::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  ScreenFit();
+}
+
 void Main_WrongWord::ScreenFit() {
   ScreenClass c = GameData::GetScreenClass();
-  if (c == ScreenClass::W3_2) WordAllUI->localScale = {0.93f, 0.93f, 0};
-  else if (c == ScreenClass::W4_3) WordAllUI->localScale = {0.86f, 0.88f, 0};
+  if (c == ScreenClass::W3_2) layout_.Scale(WordAllUI, 0.93f, 0.93f);
+  else if (c == ScreenClass::W4_3) layout_.Scale(WordAllUI, 0.86f, 0.88f);
 }
 
 void Main_WrongWord::LoadWord() {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -19,6 +20,7 @@ class Main_WrongWord : public Behaviour {
   Main_WrongWord();
   void Awake() override;
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -62,6 +64,7 @@ class Main_WrongWord : public Behaviour {
   AudioPlayer* Voice_AudioPlayer = nullptr;
 
  private:
+  ScreenLayout layout_;
   void TapRow(int row);
   void TapRowSlow(int row);
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);

@@ -108,13 +108,20 @@ void QuizRound::SetBG() {
     BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
 }
 
+void QuizRound::OnCanvasChanged() {
+  if (!ready_) return;
+  ScreenLayout::Remeasure();
+  layout_.Restore();
+  FitScreen();
+}
+
 void QuizRound::FitWideBackground(ScreenClass screen) {
   if (screen == ScreenClass::Over18_9) {
-    BG->localScale = {1.21f, 1.21f, 0};
-    DownBG->size = {1400, 196};
+    layout_.Scale(BG, 1.21f, 1.21f);
+    layout_.Set(DownBG->size, Vec2{1400, 196});
   } else if (screen == ScreenClass::W18_9) {
-    BG->localScale = {1.13f, 1.1f, 0};
-    DownBG->size = {1320, 196};
+    layout_.Scale(BG, 1.13f, 1.1f);
+    layout_.Set(DownBG->size, Vec2{1320, 196});
   }
 }
 
@@ -193,7 +200,13 @@ void QuizRound::Update() {
 
 Seq QuizRound::InScene() {
   Black->FadeIn(0.6f);
-  StartSatgeNum->SetText("STAGE " + std::to_string(GameData::CurStage));
+  if (GameData::IfPLayWrongWord) {
+    // A replay's words come from the notebook, not from one stage.
+    if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";
+    StartSatgeNum->SetText(GameData::IsSimplified() ? "错题复习" : "錯題複習");
+  } else {
+    StartSatgeNum->SetText("Stage " + std::to_string(GameData::CurStage));
+  }
   co_await Wait(0.2);
   co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
   FirstQuestionIn();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/Main/ScreenLayout.h"
 
 class AudioClip;
 class AudioPlayer;
@@ -29,6 +30,7 @@ class QuizRound : public Behaviour {
   void Configure(Config& c) override;
   void Awake() override;
   void Update() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   enum class Process { Ready = 0, Question = 1, wait = 2 };
@@ -68,6 +70,9 @@ class QuizRound : public Behaviour {
   // Start-up, in the order each screen's Start calls them.
   void LoadStageIfMissing(const std::string& note);  // opened without the loading screen
   void SetBG();
+  // A new size: the layout goes back to the scene's and the new class is fitted.
+  virtual void FitScreen() = 0;
+  ScreenLayout layout_;
   void FitWideBackground(ScreenClass screen);  // the two widest classes look alike on every screen
   void BeginRound();                           // volumes, the cat's hat, a fresh result, the intro
 

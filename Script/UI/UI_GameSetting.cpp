@@ -106,6 +106,7 @@ void UI_GameSetting::OnEnable() {
   auto it = std::find(packs.begin(), packs.end(), chosen);
   packCursor_ = chosen.empty() || it == packs.end() ? 0 : static_cast<size_t>(it - packs.begin()) + 1;
   ShowWordPack();
+  ShowLinks();
 }
 
 void UI_GameSetting::PlaySE(const std::string& name) {
@@ -200,20 +201,47 @@ void UI_GameSetting::TapLanguage(int LanNum) {
 }
 
 std::string UI_GameSetting::Link(const std::string& key) {
-  static std::map<std::string, std::string> links;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    if (auto text = Resources::Text("Config/links")) {
-      auto j = nlohmann::json::parse(*text, nullptr, false, true);
-      if (j.is_object())
-        for (auto it = j.begin(); it != j.end(); ++it)
-          if (it.value().is_string()) links[it.key()] = it.value().get<std::string>();
-    }
-    if (links.empty()) Log::Write("Config/links: no addresses");
+  // Read when asked (a few hundred bytes): the panel asks when it opens, a link when it is tapped.
+  if (key == "comment") return "";
+  auto text = Resources::Text("Config/links");
+  if (!text) return "";
+  auto j = nlohmann::json::parse(*text, nullptr, false, true);
+  if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return "";
+  const std::string url = j[key].get<std::string>();
+  // Only web pages and store pages: never a file or a program.
+  for (const char* scheme : {"https://", "http://", "itms-apps://", "market://"})
+    if (url.rfind(scheme, 0) == 0) return url;
+  if (!url.empty()) Log::Write("Config/links: " + key + " is not a web address");
+  return "";
+}
+
+std::string UI_GameSetting::OtherAppKey() {
+  return Device::Platform() == "iPhone" ? "OtherAppIPhone" : "OtherAppAndroid";
+}
+
+void UI_GameSetting::ShowLinks() {
+  if (!withLinks_) return;
+  struct Row {
+    const char* control;
+    std::string key;
+  } const rows[] = {{"LinkSticker", "Sticker"}, {"LinkComic", "Comic"}, {"LinkSupport", "FanPage"}};
+  bool any = false;
+  for (const Row& r : rows) {
+    const bool set = !Link(r.key).empty();
+    if (Widget* w = UI_Part::FindOptional(widget, r.control)) w->SetActive(set);
+    any = any || set;
   }
-  auto it = links.find(key);
-  return it == links.end() ? std::string() : it->second;
+  // An empty tab says so instead of showing nothing.
+  if (Widget* note = UI_Part::FindOptional(widget, "NoLinks2")) {
+    note->SetActive(!any);
+    note->SetText(Say("敬請期待！", "敬请期待！"));
+  }
+  const bool download = !Link(OtherAppKey()).empty();
+  if (Widget* w = UI_Part::FindOptional(widget, "Download")) w->SetActive(download);
+  if (Widget* note = UI_Part::FindOptional(widget, "NoLinks3")) {
+    note->SetActive(!download);
+    note->SetText(Say("敬請期待！", "敬请期待！"));
+  }
 }
 
 void UI_GameSetting::OpenLink(const std::string& key) {
@@ -227,7 +255,7 @@ void UI_GameSetting::OpenLink(const std::string& key) {
 void UI_GameSetting::TapFaceBook() { OpenLink("FanPage"); }
 void UI_GameSetting::TapLine() { OpenLink("Sticker"); }
 void UI_GameSetting::TapComic() { OpenLink("Comic"); }
-void UI_GameSetting::TapSuper() { OpenLink(Device::Platform() == "iPhone" ? "OtherAppIPhone" : "OtherAppAndroid"); }
+void UI_GameSetting::TapSuper() { OpenLink(OtherAppKey()); }
 
 // ---- Progress file and word packs ---------------------------------------------
 

@@ -43,7 +43,10 @@ class UI_GameSetting : public Behaviour {
 
   // An address of Config/links ("FanPage", "Sticker", "Comic", "OtherAppIPhone",
   // "OtherAppAndroid", "RateIPhone", "RateAndroid"); "" when not configured.
+  // Every address the game opens comes from there; a control whose address
+  // is not set is hidden.
   static std::string Link(const std::string& key);
+  static std::string OtherAppKey();  // the other app's store page for this platform
 
   Process MyProcess = Process::Standby;
   AudioPlayer* SE_AudioPlayer = nullptr;
@@ -72,6 +75,7 @@ class UI_GameSetting : public Behaviour {
   void Resolve();
   void OpenLink(const std::string& key);
   void ShowWordPack();
+  void ShowLinks();
   void ShowMessage(const std::string& text);
   Seq ReloadAfterMessage();
   bool withLinks_ = true;

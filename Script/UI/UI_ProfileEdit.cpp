@@ -1,6 +1,7 @@
 #include "Script/UI/UI_ProfileEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -39,6 +40,7 @@ UI_ProfileEdit::UI_ProfileEdit() {
   Bind("PrevHat", &UI_ProfileEdit::PrevHat);
   Bind("NextHat", &UI_ProfileEdit::NextHat);
   Bind("SaveProfile", &UI_ProfileEdit::SaveProfile);
+  Bind("NextName", &UI_ProfileEdit::NextName);
   Bind("AskRemoveProfile", &UI_ProfileEdit::AskRemove);
   Bind("RemoveProfileYes", &UI_ProfileEdit::RemoveYes);
 }
@@ -122,6 +124,21 @@ void UI_ProfileEdit::ShowName() {
   const int id = IsNew() ? static_cast<int>(Profiles::List().size()) + 1 : Profiles::List()[slot_].id;
   NameText->SetText(empty ? "小朋友 " + std::to_string(id) : name_);
   NameText->SetAlpha(empty ? 0.5f : 1.0f);
+}
+
+// A phone has no keyboard: a tap on the name gives the next of a few animal
+// names, in the player's script, that a child can keep or type over.
+void UI_ProfileEdit::NextName() {
+  static const char* const kNames[][2] = {{"小貓咪", "小猫咪"}, {"小兔子", "小兔子"}, {"小熊", "小熊"},
+                                          {"小狐狸", "小狐狸"}, {"小老虎", "小老虎"}, {"小熊貓", "小熊猫"},
+                                          {"小鴨子", "小鸭子"}, {"小海豚", "小海豚"}};
+  constexpr int n = static_cast<int>(std::size(kNames));
+  int next = 0;
+  for (int i = 0; i < n; ++i)
+    if (name_ == kNames[i][0] || name_ == kNames[i][1]) next = (i + 1) % n;
+  PlaySE("SE_turn");
+  name_ = Say(kNames[next][0], kNames[next][1]);
+  ShowName();
 }
 
 void UI_ProfileEdit::PrevProfile() {

@@ -30,6 +30,7 @@ class UI_ProfileEdit : public Behaviour {
   void NextProfile();
   void PrevHat();
   void NextHat();
+  void NextName();  // the next animal name, for a child without a keyboard
   void SaveProfile();
   void AskRemove();
   void RemoveYes();  // the yes of either question

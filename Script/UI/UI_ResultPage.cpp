@@ -205,7 +205,10 @@ void UI_ResultPage::MoneyCount() {
 
 Seq UI_ResultPage::ResultPageShow() {
   CurrentScore->SetText(std::to_string(AnsResultData::score));
-  StageNumber->SetText("STAGE " + std::to_string(GameData::CurStage));
+  // A replay's words come from the notebook, not from one stage.
+  if (GameData::IfPLayWrongWord && StageNumber->text) StageNumber->text->font = "ui";
+  StageNumber->SetText(GameData::IfPLayWrongWord ? std::string(GameData::IsSimplified() ? "错题复习" : "錯題複習")
+                                                 : "Stage " + std::to_string(GameData::CurStage));
   CorrectRateNumber->SetText("0");
   Tween::MoveTo(ResultCats[0], {-376, -100, 0}, 0.8f).SetEase(Ease::easeOutExpo);
 
@@ -306,7 +309,9 @@ void UI_ResultPage::GoADS() {
   }
   const LocalDate d = Device::Today();
   const bool afterLaunch = d.year > 2018 || (d.year == 2018 && (d.month > 10 || (d.month == 10 && d.day >= 25)));
-  if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch)
+  // The question leads to the store page: without its address it is not asked.
+  const bool canRate = !UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid").empty();
+  if (Prefs::GetInt("IfGoReview", 0) == 0 && p % ReviewTimes == 0 && afterLaunch && canRate)
     YesNoView->ShowMessage(Text_GameMessage::GetMessage(3));
   StoredValues::Set("PlayTimes", int64_t{p} + 1);
   Log::Write("PlayTimes=" + std::to_string(StoredValues::Get("PlayTimes", 1)));

@@ -1,6 +1,7 @@
 #include "Script/UI/UI_Talk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Random.h"
@@ -48,13 +49,29 @@ void UI_Talk::StopTalk() {
 
 Seq UI_Talk::Talk() {
   co_await Wait(TalkDelay);
-  lastLine_ = Random::Range(0, static_cast<int>(Text_MainCatTalk::TextTW.size()));
-  TalkText->SetText(Text_MainCatTalk::GetMessage(lastLine_));
-  const float preferred = TextRenderer::PreferredWidth(TalkText);
-  if (preferred > 40) TalkBuble->size = {static_cast<float>(std::min(static_cast<int>(preferred) + 86, 300)), 128};
+  ShowLine(Random::Range(0, static_cast<int>(Text_MainCatTalk::TextTW.size())));
   Tween::ScaleTo(TalkObj, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
   if (Player_SE && SE_meowTalk) Player_SE->PlayOneShot(SE_meowTalk);
   StartSequence("Close", Close());
+}
+
+void UI_Talk::ShowLine(int n) {
+  Resolve();
+  if (!TalkText) return;
+  lastLine_ = n;
+  TalkText->SetText(Text_MainCatTalk::GetMessage(n));
+  const float preferred = TextRenderer::PreferredWidth(TalkText);
+  if (preferred > 40) TalkBuble->size = {static_cast<float>(std::min(static_cast<int>(preferred) + 86, 300)), 128};
+  // The line wraps inside the bubble's margins; a line of three rows makes
+  // the bubble taller instead of spilling over its edge.
+  TalkText->size.x = TalkBuble->size.x - kMarginX;
+  TalkText->size.y = kTextHeight;
+  float w = 0, h = 0;
+  TextRenderer::Measure(TalkText, w, h);
+  if (h > kTextHeight) {
+    TalkText->size.y = std::ceil(h);
+    TalkBuble->size.y = std::max(TalkBuble->size.y, std::ceil(h) + kMarginY);
+  }
 }
 
 Seq UI_Talk::Close() {

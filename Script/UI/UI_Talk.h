@@ -19,6 +19,8 @@ class UI_Talk : public Behaviour {
   void StartTalk();
   // Cancels a waiting talk and a pending close; a shown bubble stays.
   void StopTalk();
+  // Puts line n of the talk table into the bubble and sizes the bubble to it.
+  void ShowLine(int n);
 
   Widget* TalkObj = nullptr;
   Widget* TalkBuble = nullptr;
@@ -28,6 +30,8 @@ class UI_Talk : public Behaviour {
 
   static constexpr float TalkDelay = 2.5f;
   static constexpr float ShowTime = 3.0f;
+  // The text's room inside the bubble: the bubble less its rim and tail.
+  static constexpr float kMarginX = 26, kMarginY = 66, kTextHeight = 62;
 
  private:
   void Resolve();

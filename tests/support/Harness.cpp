@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -13,6 +14,15 @@
 namespace fs = std::filesystem;
 
 Harness::Harness() : Harness(Setup{}) {}
+
+Harness::Setup Harness::Setup::WithLinks() {
+  Setup s;
+  s.links = R"({"FanPage": "https://links.test/fan", "Sticker": "https://links.test/stickers",
+    "Comic": "https://links.test/comics", "OtherAppIPhone": "https://links.test/app/ios",
+    "OtherAppAndroid": "https://links.test/app/android", "RateIPhone": "https://links.test/rate/ios",
+    "RateAndroid": "https://links.test/rate/android"})";
+  return s;
+}
 
 Harness::Harness(Setup s) {
   if (s.dataDir.empty()) {
@@ -27,10 +37,28 @@ Harness::Harness(Setup s) {
   o.headless = true;
   o.dataDir = dataDir_;
   o.resourcesDir = s.resourcesDir.empty() ? std::string(PIMO_SOURCE_DIR) + "/Resources" : s.resourcesDir;
+  if (!s.links.empty()) {
+    // Every folder but Config linked, Config's files linked but links.json, which is ours.
+    std::string tmpl = (fs::temp_directory_path() / "pimo-links-XXXXXX").string();
+    const char* made = mkdtemp(tmpl.data());
+    EXPECT_NE(made, nullptr);
+    if (made) {
+      linkedResources_ = made;
+      const fs::path from = o.resourcesDir, to = linkedResources_;
+      for (auto& e : fs::directory_iterator(from))
+        if (e.path().filename() != "Config") fs::create_directory_symlink(e.path(), to / e.path().filename());
+      fs::create_directory(to / "Config");
+      for (auto& e : fs::directory_iterator(from / "Config"))
+        if (e.path().filename() != "links.json") fs::create_symlink(e.path(), to / "Config" / e.path().filename());
+      std::ofstream(to / "Config" / "links.json") << s.links;
+      o.resourcesDir = linkedResources_;
+    }
+  }
   o.width = s.width;
   o.height = s.height;
   o.lang = s.lang;
   o.seed = s.seed;
+  o.testTools = s.testTools;
   Log::SetEcho(false);
   GameData::ResetForTests();  // every test starts like a fresh run of the game
   // Scene tests never depend on a speech synthesiser being installed.
@@ -45,10 +73,9 @@ Harness::Harness(Setup s) {
 Harness::~Harness() {
   driver_.reset();
   app_.reset();
-  if (ownDir_) {
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
-  }
+  std::error_code ec;
+  if (ownDir_) fs::remove_all(dataDir_, ec);
+  if (!linkedResources_.empty()) fs::remove_all(linkedResources_, ec);
 }
 
 nlohmann::json Harness::Cmd(const std::string& line) {

@@ -35,6 +35,12 @@ class Harness {
     unsigned seed = 1;
     std::string dataDir;        // "" = a fresh temporary folder
     std::string resourcesDir;   // "" = the repository's Resources
+    bool testTools = false;     // --test-tools
+    // Web addresses for Config/links ("" = the shipped file): the game runs on
+    // a copy of the resources with this links file instead.
+    std::string links;
+    // Every address of Config/links set, to test addresses under links.test.
+    static Setup WithLinks();
   };
   Harness();
   explicit Harness(Setup s);
@@ -61,6 +67,7 @@ class Harness {
  private:
   std::string dataDir_;
   bool ownDir_ = false;
+  std::string linkedResources_;  // the copy made for `links`, removed afterwards
   std::unique_ptr<Application> app_;
   std::unique_ptr<ScriptDriver> driver_;
 };

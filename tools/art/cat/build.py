@@ -228,8 +228,8 @@ def layout_notes(info):
 USES = {
     "Quiz0": "quiz rounds: resting", "Quiz1": "right answer: cheering", "Quiz2": "right answer: hop and wink",
     "Quiz3": "right answer: sparkly eyes, hearts", "Quiz4": "right answer: laughing, arms wide",
-    "Quiz5": "wrong answer: sad", "Quiz6": "wrong answer: cross, arms folded", "Quiz7": "wrong answer: surprised",
-    "Quiz8": "wrong answer: crying", "Quiz9": "time running short: alarmed",
+    "Quiz5": "wrong answer: sad", "Quiz6": "wrong answer: never mind, a paw raised to cheer on", "Quiz7": "wrong answer: surprised",
+    "Quiz8": "wrong answer: oops, a sheepish smile", "Quiz9": "time running short: alarmed",
     "Run": "end of a round: running off to the left (side view, faces left)",
     "Result0": "result page: entering, waving", "Result1": "one star", "Result2": "two stars",
     "Result3": "three stars: jumping with stars", "ResultFail": "failed round",

@@ -99,11 +99,9 @@ def quiz5():  # sad, ears down
                    hy=-58, hrot=6, tail_d="M52,100 C90,112 120,112 140,104")
 
 
-def quiz6():  # cross, arms folded
-    folded = (f'<g>{arm(-44, 30, -70, 56)}{arm(44, 38, 70, 56)}</g>')
-    return sitting(dict(eyes="cross", mouth="pout", blush=0.9,
-                        extras=("anger",)), show_la=False, show_ra=False, hrot=-4,
-                   front=folded + sigh(-112, -20))
+def quiz6():  # never mind: a gentle smile and a paw raised to cheer the child on
+    return sitting(dict(eyes="open", mouth="smile", brows="sad", blush=0.7), la=10, ra=-128, ra_len=50, hrot=-6,
+                   front=heart(124, -150, 1.0) + sparkle(-126, -120, 11))
 
 
 def quiz7():  # surprised
@@ -112,9 +110,9 @@ def quiz7():  # surprised
                    line("M-118,-120 l-16,-14 M-124,-96 l-22,-4 M-112,-142 l-6,-20", 6, OUT))
 
 
-def quiz8():  # crying, paws rubbing the eyes
-    return sitting(dict(eyes="squeeze", mouth="cry", brows="sad", blush=0.6, droop=18,
-                        extras=("tears",)), la=168, ra=-168, la_len=58, ra_len=58, hy=-60)
+def quiz8():  # oops: a sheepish smile, a paw scratching the head, a drop of sweat
+    return sitting(dict(eyes="happy", mouth="wavy", blush=0.6, extras=("sweat",)), la=10, ra=-168, ra_len=58,
+                   hrot=6)
 
 
 def quiz9():  # time is running out: paws on cheeks, sweat

@@ -134,6 +134,11 @@ def flower(x, y, s, petal):
     return b
 
 
+# Where a map page's sun shines: under the top bar's pills and left of the
+# middle, where no pill, arrow or offer covers it at any screen width.
+SUN_X, SUN_Y = -200, 160
+
+
 def sun(x, y, r):
     cx, cy = px(x, y)
     b = f'<circle cx="{cx}" cy="{cy}" r="{r * 1.6}" fill="#FFF3B0" opacity="0.55"/>'
@@ -229,7 +234,7 @@ def ufo(x, y, s):
 def page_meadow(points, with_path=True):
     rnd = random.Random(1)
     b = sky("#8FD6FF", "#E6F7FF")
-    b += sun(560, 250, 70)
+    b += sun(SUN_X, SUN_Y, 54)
     b += cloud(-560, 250, 1.1) + cloud(-120, 290, 0.8) + cloud(300, 230, 0.7) + cloud(700, 300, 0.9)
     b += hill(30, 40, 2.2, light(M, 0.2), 0.6)
     b += tree(-700, 40, 1.0) + tree(-640, 20, 0.8, M) + tree(660, 34, 1.1) + tree(560, 10, 0.7, M)
@@ -300,7 +305,7 @@ def page_farm(points):
 def page_beach(points):
     rnd = random.Random(3)
     b = sky("#7FD0FF", "#E7F8FF")
-    b += sun(-560, 250, 64) + cloud(300, 270, 0.9) + cloud(-180, 230, 0.7)
+    b += sun(SUN_X, SUN_Y, 50) + cloud(300, 270, 0.9) + cloud(-180, 230, 0.7)
     # sea
     sy = px(0, 40)[1]
     b += f'<rect x="0" y="{sy}" width="{WPX}" height="{HPX - sy}" fill="{S}"/>'
@@ -382,7 +387,7 @@ def page_town(points):
 def page_forest(points):
     rnd = random.Random(5)
     b = sky("#9CDCC6", "#EFFAE8")
-    b += sun(430, 270, 50)
+    b += sun(SUN_X, SUN_Y, 46)
     b += hill(60, 40, 1.8, light(G, 0.4), 0.9)
     for i in range(16):
         x = -780 + i * 104 + rnd.uniform(-20, 20)
@@ -445,7 +450,7 @@ def page_snow(points):
 def page_desert(points):
     rnd = random.Random(7)
     b = sky("#FFD9A0", "#FFF4DC")
-    b += sun(-520, 230, 80)
+    b += sun(SUN_X, SUN_Y, 58)
     # pyramids
     for (x, s) in ((300, 1.0), (520, 0.7)):
         cx, cy = px(x, 20)
@@ -511,12 +516,21 @@ def page_space(points):
 
 def page_quiz_meadow():
     b = sky("#8FD6FF", "#EAF8FF")
-    b += sun(600, 260, 60)
+    b += sun(-250, 140, 34)  # under the time bar, clear of the picture and the cat
     b += cloud(-600, 260, 1.0) + cloud(-250, 300, 0.6, 0.9) + cloud(280, 290, 0.6, 0.9)
     b += hill(-120, 30, 1.4, light(M, 0.2), 0.6)
     b += tree(-700, -120, 0.9) + tree(700, -110, 1.0, M)
     b += hill(-200, 20, 1.1, M, 1.6)
     b += hill(-260, 14, 0.9, G, 0.3)
+    # The ground under the cards: a nearer, darker rise with flowers and
+    # butterflies, so the lower part of the screen has depth, not a flat band.
+    rnd = random.Random(11)
+    b += hill(-318, 10, 1.3, shade(G, 0.12), 1.1)
+    for _ in range(46):
+        x = rnd.uniform(-770, 770)
+        y = rnd.uniform(-352, -236)
+        b += flower(x, y, rnd.uniform(0.8, 1.25) * (1.15 if y < -300 else 1.0), rnd.choice([P, "#FFFFFF", Y, L, C]))
+    b += butterfly(-640, -200, 1.0, P) + butterfly(650, -220, 0.9, Y)
     return b
 
 

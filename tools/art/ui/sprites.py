@@ -415,18 +415,16 @@ def define_stars(add):
 
 
 def star_sum(n):
+    """One bold star and the count, read at a glance: "7 /12"."""
     W, H = 340, 120
     body = shadow(rbox(6, 6, W - 12, H - 22, 40, mix(OUT, W_, 0.35), hl_op=0.2, shade_dy=6), small=True)
-    k = 0
-    for row, y in enumerate((34, 74)):
-        for i in range(6):
-            x = 50 + i * 48
-            if k < n:
-                body += rstar(x, y, 21, Y, sw=4, hl=False)
-            else:
-                body += (f'<path d="{star_d(x, y, 19, 10, round_=0.18)}" fill="{mix(OUT, W_, 0.55)}" '
-                         f'stroke="{mix(OUT, W_, 0.1)}" stroke-width="3" stroke-linejoin="round"/>')
-            k += 1
+    if n > 0:
+        body += rstar(70, 52, 38, Y, sw=5, hl=False)
+    else:
+        body += (f'<path d="{star_d(70, 52, 35, 17, round_=0.18)}" fill="{mix(OUT, W_, 0.55)}" '
+                 f'stroke="{mix(OUT, W_, 0.1)}" stroke-width="4" stroke-linejoin="round"/>')
+    body += text(172, 52, str(n), 66, fill="#FFFFFF" if n > 0 else mix(OUT, W_, 0.7))
+    body += text(262, 58, "/12", 40, fill=mix(OUT, W_, 0.75))
     return body
 
 
@@ -708,6 +706,32 @@ def define_quiz(add):
     add("UI/Quiz/DownBG", (300, 196), body,
         "nine-slice grassy strip along the bottom of quiz screens (DownBG, set to 1400x196 etc.)",
         slice_=(60, 80, 60, 60))
+    # The ground under the quiz cards, drawn whole (not sliced) so it can carry
+    # depth and props: a wavy grass edge, a nearer darker rise, tufts, flowers.
+    import random as _random
+    rnd = _random.Random(21)
+    W, H = 2800, 392
+    top = "M0,64 " + " ".join(f"Q{x + 100},{40 if (x // 200) % 2 else 30} {x + 200},{56 + 8 * ((x // 200) % 3)}"
+                              for x in range(0, W, 200))
+    body = f'<path d="{top} V{H} H0 Z" fill="{mix(M, "#FFFFFF", 0.15)}"/>'
+    body += f'<path d="M0,92 Q700,70 1400,90 T2800,88 V{H} H0 Z" fill="{M}"/>'
+    body += f'<path d="M0,{H - 120} Q500,{H - 160} 1100,{H - 128} T2200,{H - 134} T2800,{H - 124} V{H} H0 Z" fill="{shade(M, 0.12)}"/>'
+    body += f'<path d="{top}" fill="none" stroke="{OUT}" stroke-width="{SW}"/>'
+    for _ in range(70):  # grass tufts
+        x, y = rnd.uniform(20, W - 20), rnd.uniform(110, H - 30)
+        g = shade(M, 0.22)
+        body += (f'<path d="M{x - 10:.0f},{y:.0f} q4,-18 6,-22 M{x:.0f},{y:.0f} q0,-22 2,-28 M{x + 10:.0f},{y:.0f} q-2,-16 -6,-20" '
+                 f'fill="none" stroke="{g}" stroke-width="5" stroke-linecap="round"/>')
+    for _ in range(44):  # flowers
+        x, y = rnd.uniform(30, W - 30), rnd.uniform(150, H - 40)
+        r = rnd.uniform(9, 13) * (1.2 if y > H - 120 else 1.0)
+        petal = rnd.choice([P, "#FFFFFF", Y, L, C])
+        for k in range(5):
+            a = math.radians(k * 72 - 90)
+            body += f'<circle cx="{x + r * math.cos(a):.1f}" cy="{y + r * math.sin(a):.1f}" r="{r * 0.72:.1f}" fill="{petal}" stroke="{OUT}" stroke-width="2.5"/>'
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r * 0.5:.1f}" fill="{Y}" stroke="{OUT}" stroke-width="2.5"/>'
+    add("UI/Quiz/DownBGMeadow", (1400, 196), body,
+        "the meadow ground along the bottom of quiz screens (DownBG), whole with its flowers; drawn 1400 wide")
     add("UI/Quiz/SoundBtn", (96, 96), round_btn(S, "speaker", 192),
         "quiz sound button: hear the word again (SoundBtn, Btn_Voice)")
     add("UI/Quiz/PauseBtn", (84, 84), round_btn(T, "pause", 168), "quiz pause button")
@@ -988,6 +1012,10 @@ def define_room(add):
     body += lock_art(130, 104, 96)
     add("UI/Room/Lock", (130, 130), body,
         "lock cover over a slot not yet owned (LockItems); the price tag goes on its lower part")
+    W = H = 120
+    body = shadow(rcircle(60, 58, 46, "#FFFFFF", sw=5), small=True) + lock_art(60, 62, 58)
+    add("UI/Room/LockBadge", (60, 60), body,
+        "small padlock badge at the top-right corner of a hat not yet owned: the hat itself stays in colour")
     W, H = 260, 96
     body = shadow(rbox(6, 6, W - 12, H - 22, 34, Y, shade_dy=6), small=True)
     body += coin_art(44, 42, 26, sw=4)

@@ -1,0 +1,278 @@
+// Every screen and panel at the six screen widths: each control a child can
+// tap takes taps over at least 80 x 80 units around its centre and no other
+// control takes them there, and no label's text is drawn outside its
+// rectangle, in both scripts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "Engine/Render/TextRenderer.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Store/SettingsStore.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
+#include "Script/Data/VocabularyData.h"
+#include "Script/Main/QuizRound.h"
+#include "Script/UI/UI_ResultPage.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kWidths[] = {960, 1080, 1152, 1280, 1440, 1560};
+
+struct State {
+  const char* name;
+  std::function<void(Harness&)> go;
+};
+
+void Go(Harness& h, std::initializer_list<const char*> lines) {
+  for (const char* l : lines) {
+    auto j = h.Cmd(l);
+    EXPECT_FALSE(j.contains("error")) << l << ": " << j.dump();
+  }
+}
+
+void UntilQuestion(Harness& h) {
+  for (int i = 0; i < 600; ++i) {
+    auto* q = dynamic_cast<QuizRound*>(h.CurrentScene()->Controller());
+    if (q && q->MyProcess == QuizRound::Process::Question) break;
+    h.Frames(1);
+  }
+  h.Wait(0.5);
+}
+
+void Quiz(Harness& h, const char* scene, int mode) {
+  GameData::CurStage = 3;
+  GameData::GameMode = mode;
+  GameData::QuestionData.LoadData(3);
+  ASSERT_TRUE(h.Start(scene));
+  UntilQuestion(h);
+}
+
+void Map(Harness& h) {
+  Prefs::SetInt("LastStage", 3);
+  Prefs::SetInt("M1Star1", 3);
+  Prefs::SetInt("Money", 1234);
+  ASSERT_TRUE(h.Start("Scene_Menu"));
+  h.Wait(2.5);
+}
+
+void Notebook(Harness& h, int words) {
+  std::ofstream out(h.DataDir() + "/WrongWords.txt");
+  nlohmann::json j = {{"EnglishList", nlohmann::json::array()},
+                      {"UserLanList", nlohmann::json::array()},
+                      {"WrongCount", nlohmann::json::array()}};
+  VocabularyData v;
+  v.LoadData(1);
+  for (int i = 0; i < words && i < static_cast<int>(v.EnglishList.size()); ++i) {
+    j["EnglishList"].push_back(v.EnglishList[i]);
+    j["UserLanList"].push_back(v.UserLanList[i]);
+    j["WrongCount"].push_back(i % 3 + 1);
+  }
+  out << j.dump();
+}
+
+void Result(Harness& h) {
+  Quiz(h, "Scene_GameMode1", 1);
+  auto* q = dynamic_cast<QuizRound*>(h.CurrentScene()->Controller());
+  ASSERT_NE(q, nullptr);
+  q->StopAllSequences();
+  q->MyProcess = QuizRound::Process::wait;
+  for (int i = 0; i < 10; ++i) AnsResultData::AnsCorrect[i] = i % 3 != 0;
+  AnsResultData::CorrectCount = 6;
+  AnsResultData::score = 640;
+  auto* page = h.W("ResultPageObj")->Get<UI_ResultPage>();
+  ASSERT_NE(page, nullptr);
+  page->Show();
+  for (int i = 0; i < 8 * 60 && page->MyProcess != UI_ResultPage::Process::Result; ++i) h.Frames(1);
+  h.Wait(0.5);
+}
+
+void CheckControls(Harness& h, const std::string& where);
+
+const std::vector<State>& States() {
+  static const std::vector<State> states = {
+      {"title", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); }},
+      {"profile edit", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); Go(h, {"tap ProfileBtn", "wait 0.6"}); }},
+      {"profile chooser", [](Harness& h) {
+         ASSERT_EQ(Profiles::Add("Mia", 5), 2);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap StartButton", "wait 0.6"});
+       }},
+      {"map", Map},
+      {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
+         Prefs::SetInt("LastStage", 40);
+         ASSERT_TRUE(h.Start("Scene_Menu"));
+         h.Wait(2.5);
+         for (int page = 8; page > 1; --page) {
+           SCOPED_TRACE(page);
+           CheckControls(h, "map page " + std::to_string(page) + " at " + std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
+           Go(h, {"tap ArrowL", "wait 1.2"});
+         }
+       }},
+      {"start menu", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8"}); }},
+      {"teaching", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"}); }},
+      {"settings", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8"}); }},
+      {"settings links", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"}); }},
+      {"settings games", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"}); }},
+      {"languages", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"}); }},
+      {"exit box", [](Harness& h) { Map(h); Go(h, {"tap ExitBtn", "wait 0.5"}); }},
+      {"cat room", [](Harness& h) { Prefs::SetInt("Money", 5000); ASSERT_TRUE(h.Start("Scene_CatRoom")); h.Wait(1.5); }},
+      {"notebook", [](Harness& h) { Notebook(h, 10); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
+      {"notebook chooser", [](Harness& h) {
+         Notebook(h, 10);
+         ASSERT_TRUE(h.Start("Scene_WrongWord"));
+         h.Wait(1.5);
+         Go(h, {"tap ReplayBtn", "wait 0.6"});
+       }},
+      {"player info", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_UserData")); h.Wait(1.5); }},
+      {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
+      {"pause", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); Go(h, {"tap PauseBtn", "wait 0.5"}); }},
+      {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
+      {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
+      {"listening", [](Harness& h) { Quiz(h, "Scene_GameMode3", 4); }},
+      {"result", Result},
+  };
+  return states;
+}
+
+// The widget and every parent are shown, and it is not squashed to nothing.
+bool Visible(const Widget* w) {
+  if (!w->ActiveInHierarchy()) return false;
+  const Vec3 s = w->LossyScale();
+  if (std::abs(s.x) < 0.05f || std::abs(s.y) < 0.05f) return false;
+  for (const Widget* p = w; p; p = p->Parent())
+    if (p->color.a < 0.05f) return false;
+  return true;
+}
+
+void Collect(Widget* w, std::vector<Widget*>& out) {
+  if (!w->ActiveSelf()) return;
+  out.push_back(w);
+  for (auto& c : w->Children()) Collect(c.get(), out);
+}
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+// A control's art as a world box (no control here is turned).
+Box ArtBox(const Widget* w) {
+  const Vec2 a = w->LocalToWorld({-w->size.x * w->pivot.x, -w->size.y * w->pivot.y});
+  const Vec2 b = w->LocalToWorld({w->size.x * (1 - w->pivot.x), w->size.y * (1 - w->pivot.y)});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Controls a child can tap now: shown, usable, and not under a panel.
+void CheckControls(Harness& h, const std::string& where) {
+  Scene* scene = h.CurrentScene();
+  const Vec2 half = scene->canvas * 0.5f;
+  std::vector<Widget*> all;  // in drawing order: later is on top
+  Collect(scene->Root(), all);
+  for (size_t i = 0; i < all.size(); ++i) {
+    Widget* w = all[i];
+    if (!w->button || !w->button->interactable || !Visible(w)) continue;
+    const Box art = ArtBox(w);
+    const Vec2 c{(art.x0 + art.x1) / 2, (art.y0 + art.y1) / 2};
+    if (std::abs(c.x) > half.x || std::abs(c.y) > half.y) continue;  // off screen (a bar slid away)
+    bool underPanel = false;
+    for (size_t k = i + 1; k < all.size() && !underPanel; ++k)
+      underPanel = all[k]->blocksTaps && Visible(all[k]) && all[k]->ContainsWorldPoint(c);
+    if (underPanel) continue;
+    // Its own touch area: 80 x 80 around the centre, or its art if larger.
+    const float hw = std::max(art.x1 - art.x0, Input::kMinTouch) / 2 - 1;
+    const float hh = std::max(art.y1 - art.y0, Input::kMinTouch) / 2 - 1;
+    std::set<std::string> others;
+    for (float fx : {-1.0f, 0.0f, 1.0f})
+      for (float fy : {-1.0f, 0.0f, 1.0f}) {
+        const Vec2 p{c.x + fx * hw, c.y + fy * hh};
+        if (std::abs(p.x) > half.x || std::abs(p.y) > half.y) continue;
+        Widget* got = Input::HitTest(scene, p);
+        if (got != w) others.insert(got ? got->name : "(nothing)");
+      }
+    std::string list;
+    for (const auto& o : others) list += " " + o;
+    EXPECT_TRUE(others.empty()) << where << ": " << w->name << " loses taps to" << list;
+  }
+}
+
+// Labels' text as drawn (shrunk to fit where the label asks) inside their rectangles.
+void CheckLabels(Harness& h, const std::string& where) {
+  std::vector<Widget*> all;
+  Collect(h.CurrentScene()->Root(), all);
+  for (Widget* w : all) {
+    if (!w->text || w->text->text.empty() || !Visible(w)) continue;
+    float tw = 0, th = 0;
+    TextRenderer::Measure(w, tw, th);
+    // A font's line box is taller than its letters (room for accents and
+    // descenders): the letters of the first lines must stay inside, that
+    // is every line box but the last and about an em of the last.
+    Widget one("one line");
+    one.size = w->size;
+    one.text = *w->text;
+    one.text->text = "Ag";
+    one.text->wrap = false;
+    one.text->bestFit = false;
+    float ow = 0, line = 0;
+    TextRenderer::Measure(&one, ow, line);
+    const float drawn = tw > 0 && w->text->bestFit && !w->text->wrap ? th / line * w->text->size : w->text->size;
+    const float lines = line > 0 ? std::max(1.0f, std::round(th / (line * drawn / w->text->size))) : 1;
+    const float ink = (lines - 1) * line * drawn / w->text->size + drawn * 1.05f;
+    EXPECT_LE(tw, w->size.x + 2) << where << ": " << w->name << " \"" << w->text->text << "\"";
+    EXPECT_LE(ink, w->size.y + 2) << where << ": " << w->name << " \"" << w->text->text << "\"";
+  }
+}
+
+}  // namespace
+
+TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
+  for (int width : kWidths) {
+    for (const State& s : States()) {
+      const std::string where = std::string(s.name) + " at " + std::to_string(width);
+      Harness::Setup setup = Harness::Setup::WithLinks();
+      setup.width = width;
+      Harness h(setup);
+      s.go(h);
+      ASSERT_TRUE(h.Errors().empty()) << where << ": " << h.Errors().front();
+      CheckControls(h, where);
+    }
+  }
+}
+
+TEST(Layout, NoLabelsTextLeavesItsRectangleAtEveryWidthInBothScripts) {
+  // Pictures for looking at are taken at 1920 x 1080 too.
+  const char* shots = std::getenv("PIMO_LAYOUT_SHOTS");
+  std::vector<std::pair<int, int>> sizes;
+  for (int w : kWidths) sizes.push_back({w, 720});
+  if (shots) sizes.push_back({1920, 1080});
+  for (const char* lang : {"tw", "cn"}) {
+    for (auto [width, height] : sizes) {
+      for (const State& s : States()) {
+        const std::string where = std::string(s.name) + " at " + std::to_string(width) + " " + lang;
+        Harness::Setup setup = Harness::Setup::WithLinks();
+        setup.width = width;
+        setup.height = height;
+        setup.lang = lang;
+        Harness h(setup);
+        if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
+        s.go(h);
+        CheckLabels(h, where);
+        // PIMO_LAYOUT_SHOTS=DIR keeps a picture of each state for looking at.
+        if (shots) {
+          std::string file = std::string(shots) + "/" + s.name + "_" + std::to_string(width) + "x" +
+                             std::to_string(height) + "_" + lang + ".png";
+          for (char& ch : file)
+            if (ch == ' ') ch = '-';
+          h.Cmd("shot " + file);
+        }
+      }
+    }
+  }
+}
