@@ -200,3 +200,27 @@ test("an export from the settings panel is a download, and an import a file the 
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("a second tab is turned away, saying so, and starts once the first is closed", { timeout: 180000 }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await openGame(context, server.url, viewport);
+    await cmd(first, "setpref Coin 321");
+    assert.equal(await first.page.evaluate(() => pimo.sync()), true);
+    const second = await context.newPage();
+    await second.setViewport(viewport);
+    await second.goto(server.url + "?driver=1&seed=7&lang=tw", { waitUntil: "load" });
+    await second.waitForFunction(() => window.pimo && (window.pimo.running || window.pimo.failed), { timeout: 60000 });
+    const told = await second.evaluate(() => ({ failed: pimo.failed, started: pimo.started, text: document.querySelector("#loading .why").textContent }));
+    assert.equal(told.failed, "already open");
+    assert.equal(told.started, false, "the second tab never ran the game");
+    assert.match(told.text, /另一個分頁/);
+    await first.page.close();
+    await second.reload({ waitUntil: "load" });
+    const game = { page: second, problems: [], console: [] };
+    await waitStarted(game);
+    assert.equal((await cmd(game, "pref Coin")).value, 321, "the first tab's progress is there");
+  } finally {
+    await context.close();
+  }
+});

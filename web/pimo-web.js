@@ -41,6 +41,12 @@
       en: "The game could not be downloaded. Check the connection and try again.",
     },
     again: { tw: "再試一次", cn: "再试一次", jp: "もう一度", en: "Try again" },
+    twice: {
+      tw: "Pimo Words 已經在另一個分頁開著了，請回到那個分頁繼續玩。",
+      cn: "Pimo Words 已经在另一个标签页打开了，请回到那个标签页继续玩。",
+      jp: "Pimo Words はほかのタブで開いています。そちらで遊んでね。",
+      en: "Pimo Words is already open in another tab. Please go back to that tab.",
+    },
     storage: {
       tw: "這台裝置無法保存遊戲進度（可能是無痕模式或空間不足），可以繼續玩，但關掉後進度不會保留。",
       cn: "这台设备无法保存游戏进度（可能是无痕模式或空间不足），可以继续玩，但关掉后进度不会保留。",
@@ -439,8 +445,33 @@
     };
   });
 
+  // One game per data folder, as on the desktop: a second tab (or window)
+  // of the same site would save its own copy of the progress over the
+  // first one's. The lock is held for the page's whole life and let go by
+  // the browser when the page goes.
+  function holdDataLock() {
+    if (!navigator.locks) return Promise.resolve(true); // too old to have two tabs fight over it
+    return new Promise((resolve) => {
+      navigator.locks
+        .request("pimo-data-folder", { ifAvailable: true }, (lock) => {
+          resolve(!!lock);
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch(() => resolve(true));
+    });
+  }
+
   async function start() {
     mark("start");
+    if (!(await holdDataLock())) {
+      pimo.failed = "already open";
+      console.warn("pimo: already open in another tab of this site");
+      why.textContent = say("twice");
+      retry.textContent = say("again");
+      retry.hidden = false;
+      loading.hidden = false;
+      return;
+    }
     const index = await (await fetch("packages/packages.json", { cache: "no-cache" })).json();
     // The WebAssembly and what the title needs at once; the game starts when
     // they are in, and the rest streams behind the title's loading bar.
