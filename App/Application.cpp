@@ -151,7 +151,7 @@ bool Application::StartScene(const std::string& name) {
 
 void Application::Step(float dt) {
   double now = SDL_GetTicks64() / 1000.0 - realStart_;
-  Time::Advance(dt, opts_.headless ? Time::realtime() + dt : now);
+  Time::Advance(dt, opts_.headless || opts_.stepped ? Time::realtime() + dt : now);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
@@ -191,6 +191,11 @@ int Application::Run() {
     return driver.Run(opts_.script);
   }
   return RunWindow();
+}
+
+void Application::PumpEvents() {
+  if (!window_.window) return;
+  HandleEvents(running_);
 }
 
 void Application::HandleEvents(bool& running) {
@@ -249,9 +254,18 @@ void Application::HandleEvents(bool& running) {
 }
 
 int Application::RunWindow() {
+  if (!BeginWindowLoop()) return 1;
+  double rest = 0;
+  while (WindowFrame(rest))
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
+  SaveAll();
+  return 0;
+}
+
+bool Application::BeginWindowLoop() {
   if (!StartScene(opts_.startScene)) {
     std::fprintf(stderr, "Could not start the first scene\n");
-    return 1;
+    return false;
   }
   StartTrace("scene loaded");
   DrawFirstFrame();
@@ -262,55 +276,62 @@ int Application::RunWindow() {
       SDL_FreeSurface(s);
     }
   SDL_StartTextInput();
-  bool running = !opts_.framesGiven || opts_.frames > 0;
-  int framesLeft = opts_.framesGiven ? opts_.frames : -1;
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  lastInput_ = quietSince_ = last;
-  Uint64 wakeCheck = last;
-  while (running && !Device::QuitRequested()) {
-    HandleEvents(running);
-    // Without a window manager a size change can come without its event
-    // (full screen off again): the drawable's size is what counts.
-    if (SDL_Renderer* r = SDL_GetRenderer(window_.window)) {
-      int w = 0, h = 0;
-      if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
-        SetFrameSize(w, h);
-    }
-    // A second start asked us to show ourselves (once a second is plenty).
-    if (SDL_GetPerformanceCounter() - wakeCheck > freq) {
-      wakeCheck = SDL_GetPerformanceCounter();
-      if (lock_.WakeAsked()) {
-        SDL_RestoreWindow(window_.window);
-        SDL_RaiseWindow(window_.window);
-      }
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(now - last) / freq;
-    last = now;
-    Step(dt);
-    renderer_.BuildDrawList(SceneManager::Get().Current());
-    bool big = false;
-    if (renderer_.FrameChanged()) {
-      renderer_.Submit();
-      long area = 0;
-      for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;
-      big = area * 20 > static_cast<long>(renderer_.Width()) * renderer_.Height();
-    }
-    if (framesLeft > 0 && --framesLeft == 0) running = false;
-    // vsync paces us on most drivers; the limiter keeps an idle screen from
-    // spinning a core where it does not. A screen nobody has touched for a
-    // while whose only motion is small (a sleeping cat, a bobbing marker)
-    // goes at half rate: it looks the same and spares the battery.
-    const double idle = static_cast<double>(now - lastInput_) / freq;
-    if (big) quietSince_ = now;
-    const bool calm = idle > kCalmAfter && static_cast<double>(now - quietSince_) / freq > 0.5;
-    int fps = std::max(10, Device::TargetFrameRate());
-    if (calm) fps = std::min(fps, 30);
-    double frame = 1.0 / fps;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+  running_ = !opts_.framesGiven || opts_.frames > 0;
+  framesLeft_ = opts_.framesGiven ? opts_.frames : -1;
+  last_ = SDL_GetPerformanceCounter();
+  lastInput_ = quietSince_ = wakeCheck_ = last_;
+  return true;
+}
+
+bool Application::WindowFrame(double& rest) {
+  rest = 0;
+  if (!running_ || Device::QuitRequested()) return false;
+  HandleEvents(running_);
+  // Without a window manager a size change can come without its event
+  // (full screen off again): the drawable's size is what counts.
+  if (SDL_Renderer* r = SDL_GetRenderer(window_.window)) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
+      SetFrameSize(w, h);
   }
-  SaveAll();
-  return 0;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  // A second start asked us to show ourselves (once a second is plenty).
+  if (SDL_GetPerformanceCounter() - wakeCheck_ > freq) {
+    wakeCheck_ = SDL_GetPerformanceCounter();
+    if (lock_.WakeAsked()) {
+      SDL_RestoreWindow(window_.window);
+      SDL_RaiseWindow(window_.window);
+    }
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(now - last_) / freq;
+  last_ = now;
+  // Under the script driver's stepped time (the web page's driver mode) only
+  // the driver moves the game on; the loop just shows it.
+  if (!opts_.stepped) Step(dt);
+  renderer_.BuildDrawList(SceneManager::Get().Current());
+  bool big = false;
+  if (renderer_.FrameChanged()) {
+    renderer_.Submit();
+    long area = 0;
+    for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;
+    big = area * 20 > static_cast<long>(renderer_.Width()) * renderer_.Height();
+  }
+  if (framesLeft_ > 0 && --framesLeft_ == 0) running_ = false;
+  // vsync paces us on most drivers; the limiter keeps an idle screen from
+  // spinning a core where it does not. A screen nobody has touched for a
+  // while whose only motion is small (a sleeping cat, a bobbing marker)
+  // goes at half rate: it looks the same and spares the battery.
+  const double idle = static_cast<double>(now - lastInput_) / freq;
+  if (big) quietSince_ = now;
+  const bool calm = idle > kCalmAfter && static_cast<double>(now - quietSince_) / freq > 0.5;
+  int fps = std::max(10, Device::TargetFrameRate());
+  if (calm) fps = std::min(fps, 30);
+  double frame = 1.0 / fps;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+  // Without threads, queued decodes use what is left of the frame.
+  if (spent < frame) Jobs::RunQueued(frame - spent - 0.002);
+  spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+  if (spent < frame) rest = frame - spent;
+  return true;
 }

@@ -18,6 +18,13 @@ class Application {
   ~Application();
   bool Init();
   int Run();  // window loop, or the script driver when headless
+  // The window loop in pieces, for a platform whose frames are driven from
+  // outside (the browser's animation frame): BeginWindowLoop shows the first
+  // scene; WindowFrame runs one turn (events, a step, drawing), sets how long
+  // the loop may rest before the next, and is false once the game should end.
+  bool BeginWindowLoop();
+  bool WindowFrame(double& rest);
+  void PumpEvents();  // input waiting in the queue, handled now (the web driver, before a command)
 
   // One frame of game logic at dt seconds (the driver steps 1/60 s).
   void Step(float dt);
@@ -67,4 +74,8 @@ class Application {
   static constexpr double kCalmAfter = 3.0;  // seconds
   Uint64 lastInput_ = 0;
   Uint64 quietSince_ = 0;
+  bool running_ = false;
+  int framesLeft_ = -1;
+  Uint64 last_ = 0;
+  Uint64 wakeCheck_ = 0;
 };

@@ -5,6 +5,7 @@
 
 struct Options {
   bool headless = false;
+  bool stepped = false;        // a window whose game time only the script driver moves (the web page's driver mode)
   std::string script;          // file or "-" (standard input); headless only
   std::string dataDir;         // persistent data folder ("" = the platform's)
   std::string resourcesDir;    // "" = found next to the program

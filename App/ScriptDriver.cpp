@@ -107,6 +107,19 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
     Widget* hit = Input::Tap(scene, c);
     return json{{"tap", rest}, {"hit", hit ? json(hit->name) : json(nullptr)}};
   }
+  if (cmd == "where") {
+    // Where a widget's centre is on the window, as fractions of its width and
+    // height from the top left: what a real touch needs (the web tests).
+    if (!scene) return Error("no scene");
+    Widget* w = scene->Find(rest);
+    if (!w) return Error("no widget: " + rest);
+    Vec2 c = w->WorldCentre();
+    Vec2 canvas = app_.GetRenderer().Canvas();
+    return json{{"where", rest},
+                {"x", (c.x + canvas.x * 0.5f) / canvas.x},
+                {"y", (canvas.y * 0.5f - c.y) / canvas.y},
+                {"active", w->ActiveInHierarchy()}};
+  }
   if (cmd == "hold") {
     // A long press: down on the widget's centre, 0.7 s of frames, up.
     if (!scene) return Error("no scene");

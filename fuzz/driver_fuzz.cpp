@@ -21,7 +21,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Log::SetEcho(false);
   Options o;
   o.headless = true;
-  o.dataDir = (std::filesystem::temp_directory_path() / "pimo-driver-fuzz").string();
+  // A folder of this run's own: the game locks its data folder, and a
+  // second fuzzing run (or a stale folder) must not meet this one.
+  std::string dir = (std::filesystem::temp_directory_path() / "pimo-driver-fuzz-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) std::abort();
+  o.dataDir = dir;
+  static std::string folder = dir;
   o.resourcesDir = PIMO_RESOURCES_DIR;
   o.seed = 1;
   g_app = std::make_unique<Application>(o);
@@ -32,6 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::atexit([] {
     g_driver.reset();
     g_app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
   });
   return 0;
 }
@@ -42,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line;
   int n = 0;
   while (std::getline(in, line) && n++ < 16) {
-    if (line.rfind("shot", 0) == 0 || line.find("wait") != std::string::npos || line.find("frames") != std::string::npos)
-      continue;  // no files written, no long waits
+    if (line.rfind("shot", 0) == 0 || line.find("wait") != std::string::npos || line.find("frames") != std::string::npos ||
+        line.find("crash") != std::string::npos)
+      continue;  // no files written, no long waits, no kill on purpose
     bool quit = false;
     auto answer = g_driver->Execute(line, quit);
     (void)answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

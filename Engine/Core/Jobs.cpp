@@ -1,5 +1,7 @@
 #include "Engine/Core/Jobs.h"
 
+#ifndef __EMSCRIPTEN__  // the web build has its own, without threads: JobsWeb.cpp
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -70,3 +72,7 @@ void Jobs::Shutdown(JobsState& p) {
   p.wake.notify_all();
   for (auto& t : threads) t.join();
 }
+
+void Jobs::RunQueued(double) {}
+
+#endif

@@ -29,6 +29,10 @@ class Jobs {
   static void Shutdown();
   static void Shutdown(JobsState& pool);  // the services' teardown
   static int Threads();  // how many workers the pool runs (or would run)
+  // Where there are no threads (the web build) jobs wait in the queue and the
+  // frame loop calls this with what is left of its frame: queued jobs run
+  // here, one after another, until that time is spent. Elsewhere it does nothing.
+  static void RunQueued(double seconds);
 
  private:
   static void Enqueue(std::function<void()> job);

@@ -42,6 +42,12 @@ struct TtfLibrary {
 const TtfLibrary& Ttf() {
   static const TtfLibrary lib = [] {
     TtfLibrary l;
+#ifdef __EMSCRIPTEN__
+    // Linked in on the web, where nothing can be loaded by name.
+    l = {&TTF_Init, &TTF_WasInit, &TTF_Quit, &TTF_OpenFont, &TTF_CloseFont, &TTF_SetFontHinting, &TTF_SetFontOutline,
+         &TTF_SetFontWrappedAlign, &TTF_RenderUTF8_Blended, &TTF_RenderUTF8_Blended_Wrapped, &TTF_SizeUTF8, true};
+    return l;
+#endif
     void* so = Device::LoadLibrary(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
     if (!so) {
       Log::Write(std::string("Text cannot be drawn: ") + SDL_GetError());

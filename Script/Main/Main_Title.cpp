@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
@@ -142,7 +143,8 @@ Seq Main_Title::InScene() {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
     co_await Wait(0.03);
-    i += 6;
+    // Where content is still arriving (the web), the bar never runs ahead of it.
+    i = std::min(i + 6, static_cast<int>(ContentStream::Progress() * 100));
   }
   LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);

@@ -1,0 +1,114 @@
+// The game in a web page. The page (web/pimo-web.js) mounts the data folder,
+// fetches the content, then calls main with the options it read from its URL;
+// from then on the browser's animation frame drives the loop. The page also
+// reaches the game through the functions below: the script driver
+// (pimo.command in JavaScript), and being hidden or shown.
+#include <emscripten.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "App/Application.h"
+#include "App/ScriptDriver.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Widget.h"
+#include "Engine/Store/DataFolder.h"
+
+namespace {
+
+Application* g_app = nullptr;
+ScriptDriver* g_driver = nullptr;
+
+void Frame() {
+  double rest = 0;
+  if (!g_app->WindowFrame(rest)) {
+    g_app->SaveAll();
+    emscripten_cancel_main_loop();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void pimo_web_keep();  // web/library.js: brings in what SDL calls from JavaScript
+
+// One script-driver command; the answer is the same JSON line the desktop
+// driver prints. Input waiting in the queue (a touch the page just sent) is
+// handled first, so a command always sees it.
+EMSCRIPTEN_KEEPALIVE const char* pimo_command(const char* line) {
+  static std::string answer;
+  if (!g_app || !g_driver) return "{\"error\":\"the game has not started\"}";
+  g_app->PumpEvents();
+  bool quit = false;
+  answer = g_driver->Execute(line ? line : "", quit).dump();
+  if (quit) {
+    g_app->SaveAll();
+    emscripten_cancel_main_loop();
+  }
+  return answer.c_str();
+}
+
+// The page is hidden (home button, another app, tab switched): save now, while
+// the page still runs; the browser stops its animation frames until it is back.
+EMSCRIPTEN_KEEPALIVE void pimo_page_hidden() {
+  if (g_app) g_app->SaveAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void pimo_page_shown() {
+  if (g_app) g_app->GetRenderer().ForceRedraw();
+}
+
+// Whether a touch at (x, y), fractions of the window from its top left, would
+// land on the widget called `name` (the page opens its file chooser for the
+// settings panel's import in its place).
+EMSCRIPTEN_KEEPALIVE int pimo_touch_hits(const char* name, double x, double y) {
+  if (!g_app || !name) return 0;
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return 0;
+  const Vec2 canvas = g_app->GetRenderer().Canvas();
+  const Vec2 p(static_cast<float>(x * canvas.x - canvas.x * 0.5), static_cast<float>(canvas.y * 0.5 - y * canvas.y));
+  const Widget* hit = Input::HitTest(scene, p);
+  return hit && hit->name == name ? 1 : 0;
+}
+
+// Where the progress files of the chosen profile live.
+EMSCRIPTEN_KEEPALIVE const char* pimo_data_home() { return DataFolder::Home().c_str(); }
+
+// The browser's back gesture or button: the game's back key.
+EMSCRIPTEN_KEEPALIVE void pimo_back() {
+  if (g_app) Input::PressBack();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  // --web-driver: the script driver's stepped time; the page steps the game.
+  std::vector<char*> args;
+  bool stepped = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--web-driver") == 0) stepped = true;
+    else args.push_back(argv[i]);
+  }
+  Options o = ParseOptions(static_cast<int>(args.size()), args.data());
+  if (!o.error.empty()) {
+    std::fprintf(stderr, "pimo: %s\n", o.error.c_str());
+    return 2;
+  }
+  o.headless = false;
+  o.stepped = stepped;
+  pimo_web_keep();
+  g_app = new Application(o);  // lives as long as the page
+  if (!g_app->Init()) return 1;
+  g_driver = new ScriptDriver(*g_app);
+  if (!g_app->BeginWindowLoop()) return 1;
+  // Every animation frame; main returns to the browser here and never comes back.
+  emscripten_set_main_loop(Frame, 0, 1);
+  return 0;
+}

@@ -1,0 +1,54 @@
+// After a first visit the service worker has everything: with the server
+// gone, a second load starts from it and plays. The page is installable.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launch, startServer } from "./browser.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+
+let browser, server;
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test("a second load with the network gone starts from the service worker and plays", { timeout: 300000 }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, VIEWPORTS[2]);
+    // Bounded: the worker must have installed and taken the page within a minute.
+    await game.page.waitForFunction(
+      () => navigator.serviceWorker && navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === "activated",
+      { timeout: 60000, polling: 200 },
+    );
+    const manifest = await game.page.evaluate(async () => {
+      const href = document.querySelector('link[rel="manifest"]').href;
+      return (await fetch(href)).json();
+    });
+    assert.equal(manifest.orientation, "landscape");
+    assert.equal(manifest.display, "standalone");
+    assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+
+    const url = server.url;
+    await new Promise((r) => {
+      server.close(r);
+      server.closeAllConnections();
+    });
+    server = null;
+    await assert.rejects(fetch(url), "the server is really gone");
+    game.problems.length = 0;
+    await game.page.reload({ waitUntil: "load", timeout: 60000 });
+    await waitStarted(game);
+    assert.equal(await game.page.evaluate(() => !!navigator.serviceWorker.controller), true);
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    await context.close();
+  }
+});

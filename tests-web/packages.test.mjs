@@ -1,0 +1,71 @@
+// Content packages: the game starts with what the title needs, the title's
+// bar waits for the rest; a package that arrives damaged or not at all is
+// fetched again a few times, and then the page says so, with a retry, and
+// never lets a round start without it.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launch, startServer } from "./browser.mjs";
+import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+
+let browser, server;
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// How many of the voices package's downloads go wrong, and how.
+const CASES = [
+  { name: "one damaged download is fetched again", bad: 1, how: "damaged", recovers: true },
+  { name: "one cut-off download is fetched again", bad: 1, how: "short", recovers: true },
+  { name: "a package that never arrives is reported with a retry", bad: Infinity, how: "missing", recovers: false },
+];
+
+for (const c of CASES) {
+  test(c.name, { timeout: 180000 }, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const game = { page, problems: [], console: [] };
+      page.on("console", (m) => game.console.push(`${m.type()}: ${m.text()}`));
+      page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+      await page.setRequestInterception(true);
+      let spoiled = 0;
+      page.on("request", (req) => {
+        if (!/\/packages\/voices-[0-9a-f]+\.pkg$/.test(req.url()) || spoiled >= c.bad) return req.continue();
+        spoiled++;
+        if (c.how === "missing") return req.respond({ status: 503, body: "" });
+        const body = Buffer.alloc(c.how === "short" ? 1000 : 4096, 7);
+        return req.respond({ status: 200, contentType: "application/octet-stream", body });
+      });
+      await page.setViewport(VIEWPORTS[0]);
+      await page.goto(server.url + "?driver=1&seed=7&sw=0&lang=cn", { waitUntil: "load" });
+      await waitStarted(game);
+      if (c.recovers) {
+        await untilTitleReady(game);
+        assert.equal(spoiled, c.bad);
+        await touch(game, "StartButton");
+        await untilScene(game, "Scene_Menu", 3);
+        assert.deepEqual((await cmd(game, "errors")).errors, []);
+      } else {
+        await page.waitForFunction(() => pimo.failed, { timeout: 60000 });
+        const shown = await page.evaluate(() => ({
+          visible: !document.getElementById("loading").hidden,
+          text: document.querySelector("#loading .why").textContent,
+          retry: !document.querySelector("#loading button").hidden,
+        }));
+        assert.deepEqual(shown, { visible: true, text: "下载游戏内容时出了问题，请检查网络再试一次。", retry: true });
+        assert.equal(spoiled, 3, "tried three times");
+        // The title keeps waiting: no way into a round without the voices.
+        await wait(game, 10);
+        assert.notEqual((await screen(game)).MyProcess, "Standby");
+      }
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
