@@ -25,13 +25,16 @@ TEST(LineBreak, WordsStayWholeAndPunctuationStaysPut) {
     const char* lines;
   } cases[] = {
       {"點心的英文是「Snack」。", 8, "[點心的英文是][「Snack」。]"},
-      {"每天学几个单词，英文就会越来越好哦！", 8, "[每天学几个单词，][英文就会越来越好][哦！]"},
+      // The last line is never one lone character with its punctuation.
+      {"每天学几个单词，英文就会越来越好哦！", 8, "[每天学几个单词，][英文就会越来越][好哦！]"},
+      {"我最喜歡跟你一起學英文了！", 11, "[我最喜歡跟你一起學英][文了！]"},
+      {"一二三！", 2, "[一二][三！]"},  // nothing the line above could give that still fits
       {"How's going?", 8, "[How's][going?]"},
       {"Nice to meet you !", 12, "[Nice to meet][you !]"},
       {"我最喜歡 sunny days", 10, "[我最喜歡 sunny][days]"},
       {"短句", 10, "[短句]"},
       {"abcdefghijkl", 5, "[abcde][fghij][kl]"},  // only a word wider than the line is cut
-      {"一二\n三四五六", 3, "[一二][三四五][六]"},
+      {"一二\n三四五六", 3, "[一二][三四][五六]"},
       {"", 5, "[]"},
   };
   for (const auto& c : cases) EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text;

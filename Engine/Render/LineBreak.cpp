@@ -52,8 +52,19 @@ std::string Join(const std::vector<Char>& cs, size_t from, size_t to) {
   return s;
 }
 
+// Characters of a line that are not punctuation or spaces.
+size_t Letters(const std::vector<Char>& cs, size_t from, size_t to) {
+  size_t n = 0;
+  for (size_t i = from; i < to; ++i) n += cs[i].cp != U' ' && !Closing(cs[i].cp) && !Opening(cs[i].cp);
+  return n;
+}
+
 void BreakParagraph(const std::vector<Char>& cs, int width, const std::function<int(const std::string&)>& measure,
                     std::vector<std::string>& lines) {
+  struct Span {
+    size_t start, end, next;  // the line's text, and where the next one may start
+  };
+  std::vector<Span> spans;
   size_t start = 0;
   const size_t n = cs.size();
   while (start < n) {
@@ -78,9 +89,25 @@ void BreakParagraph(const std::vector<Char>& cs, int width, const std::function<
     }
     size_t end = fit;
     while (end > start && cs[end - 1].cp == U' ') --end;
-    lines.push_back(Join(cs, start, end));
+    spans.push_back({start, end, fit});
     start = fit;
   }
+  // A Chinese sentence never ends on a line of one character ("了！"):
+  // the line above hands it one more, where it may break and it still fits.
+  if (spans.size() >= 2) {
+    Span& last = spans.back();
+    Span& above = spans[spans.size() - 2];
+    if (Letters(cs, last.start, last.end) == 1 && Ideographic(cs[last.start].cp) && above.next == last.start) {
+      for (size_t b = above.end - 1; b > above.start + 1; --b) {
+        if (!BreakBetween(cs[b - 1].cp, cs[b].cp)) continue;
+        if (measure(Join(cs, b, last.end)) > width) break;
+        above.end = above.next = b;
+        last.start = b;
+        break;
+      }
+    }
+  }
+  for (const auto& sp : spans) lines.push_back(Join(cs, sp.start, sp.end));
 }
 
 }  // namespace
