@@ -1,5 +1,6 @@
 // Debian's Chromium, headless, through puppeteer-core; and the page served
 // from the build's site folder on 127.0.0.1.
+import { before, after } from "node:test";
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
@@ -14,6 +15,21 @@ export const SHOTS = resolve(process.env.PIMO_WEB_SHOTS || join(here, "..", "bui
 function chromiumPath() {
   for (const p of [process.env.PIMO_CHROMIUM, "/usr/bin/chromium", "/usr/lib/chromium/chromium"]) if (p && existsSync(p)) return p;
   throw new Error("Debian's chromium is not installed (scripts/setup-web installs it)");
+}
+
+// One browser and one local server for a test file, started before its
+// tests and closed after them: site.browser, site.server.
+export function useSite() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+  });
+  return site;
 }
 
 export async function launch() {

@@ -1,24 +1,16 @@
 // After a first visit the service worker has everything: with the server
 // gone, a second load starts from it and plays. The page is installable.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, startServer } from "./browser.mjs";
+import { useSite } from "./browser.mjs";
 import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
-let browser, server;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 test("a second load with the network gone starts from the service worker and plays", { timeout: 300000 }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   try {
-    const game = await openGame(context, server.url, VIEWPORTS[2]);
+    const game = await openGame(context, site.server.url, VIEWPORTS[2]);
     // Bounded: the worker must have installed and taken the page within a minute.
     await game.page.waitForFunction(
       () => navigator.serviceWorker && navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === "activated",
@@ -32,12 +24,12 @@ test("a second load with the network gone starts from the service worker and pla
     assert.equal(manifest.display, "standalone");
     assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
 
-    const url = server.url;
+    const url = site.server.url;
     await new Promise((r) => {
-      server.close(r);
-      server.closeAllConnections();
+      site.server.close(r);
+      site.server.closeAllConnections();
     });
-    server = null;
+    site.server = null;
     await assert.rejects(fetch(url), "the server is really gone");
     game.problems.length = 0;
     await game.page.reload({ waitUntil: "load", timeout: 60000 });

@@ -2,20 +2,12 @@
 // bar waits for the rest; a package that arrives damaged or not at all is
 // fetched again a few times, and then the page says so, with a retry, and
 // never lets a round start without it.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, startServer } from "./browser.mjs";
+import { useSite } from "./browser.mjs";
 import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
-let browser, server;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 // How many of the voices package's downloads go wrong, and how.
 const CASES = [
@@ -26,7 +18,7 @@ const CASES = [
 
 for (const c of CASES) {
   test(c.name, { timeout: 180000 }, async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const page = await context.newPage();
       const game = { page, problems: [], console: [] };
@@ -42,7 +34,7 @@ for (const c of CASES) {
         return req.respond({ status: 200, contentType: "application/octet-stream", body });
       });
       await page.setViewport(VIEWPORTS[0]);
-      await page.goto(server.url + "?driver=1&seed=7&sw=0&lang=cn", { waitUntil: "load" });
+      await page.goto(site.server.url + "?driver=1&seed=7&sw=0&lang=cn", { waitUntil: "load" });
       await waitStarted(game);
       if (c.recovers) {
         await untilTitleReady(game);

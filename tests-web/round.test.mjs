@@ -2,20 +2,12 @@
 // back to the map, by touch, at phone, tablet and laptop sizes; the first
 // sound only after the first touch; no error anywhere during the round; the
 // progress still there after a reload.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, startServer } from "./browser.mjs";
+import { useSite } from "./browser.mjs";
 import { VIEWPORTS, openGame, waitStarted, cmd, scene, screen, wait, untilScene, untilTitleReady, touch, shot, gameErrors } from "./pimo.mjs";
 
-let browser, server;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 async function playFirstRound(game, tag) {
   assert.equal(await scene(game), "Scene_Title");
@@ -82,9 +74,9 @@ async function playFirstRound(game, tag) {
 
 for (const [i, viewport] of VIEWPORTS.entries()) {
   test(`a first round by touch at ${viewport.name}`, { timeout: 600000 }, async () => {
-    const context = await browser.createBrowserContext(); // a new player: nothing stored yet
+    const context = await site.browser.createBrowserContext(); // a new player: nothing stored yet
     try {
-      const game = await openGame(context, server.url, viewport);
+      const game = await openGame(context, site.server.url, viewport);
       const size = await game.page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight]);
       assert.deepEqual(size, [
         Math.round(viewport.width * viewport.deviceScaleFactor),
@@ -120,9 +112,9 @@ const RESIZES = [
 
 test("turning a tablet or resizing the window refits the canvas and the layout", { timeout: 300000 }, async () => {
   for (const [first, ...then] of RESIZES) {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
-      const game = await openGame(context, server.url, first);
+      const game = await openGame(context, site.server.url, first);
       await untilTitleReady(game);
       for (const vp of then) {
         await game.page.setViewport(vp);

@@ -1,29 +1,21 @@
 // Progress in IndexedDB: a reload at any moment of a save leaves the old or
 // the new values, never a damaged file; when the browser refuses storage, or
 // it runs full, the game tells the player once and plays on.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, startServer } from "./browser.mjs";
+import { useSite } from "./browser.mjs";
 import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
-let browser, server;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useSite();
 
 const viewport = VIEWPORTS[0];
 const coins = async (game) => (await cmd(game, "pref Coin")).value ?? 0;
 const dataFiles = (game) => game.page.evaluate(() => Module.FS.readdir("/data").filter((n) => n !== "." && n !== ".."));
 
 test("a reload at any moment of a save keeps the old or the new values whole", { timeout: 300000 }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   try {
-    const game = await openGame(context, server.url, viewport);
+    const game = await openGame(context, site.server.url, viewport);
     await cmd(game, "setpref Coin 1000");
     assert.equal(await game.page.evaluate(() => pimo.sync()), true);
     // From "before the write reached IndexedDB" to "well after": each reload
@@ -85,7 +77,7 @@ const REFUSALS = [
 
 for (const [name, refuse] of REFUSALS) {
   test(`when ${name}, the player is told once and plays on`, { timeout: 180000 }, async () => {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const game = await openGameWith(context, refuse);
       await cmd(game, "setpref Coin 77"); // the first save
@@ -121,15 +113,15 @@ async function openGameWith(context, refuse) {
   page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
   await page.evaluateOnNewDocument(refuse);
   await page.setViewport(viewport);
-  await page.goto(server.url + "?driver=1&seed=7&lang=cn&sw=0", { waitUntil: "load" });
+  await page.goto(site.server.url + "?driver=1&seed=7&lang=cn&sw=0", { waitUntil: "load" });
   await waitStarted(game);
   return game;
 }
 
 test("a hidden page saves at once and goes quiet; shown again it plays on", { timeout: 120000 }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   try {
-    const game = await openGame(context, server.url, viewport);
+    const game = await openGame(context, site.server.url, viewport);
     await untilTitleReady(game);
     await touch(game, "StartButton");
     await untilScene(game, "Scene_Menu", 3);
@@ -160,9 +152,9 @@ test("an export from the settings panel is a download, and an import a file the 
   const { tmpdir } = await import("node:os");
   const { join } = await import("node:path");
   const dir = mkdtempSync(join(tmpdir(), "pimo-downloads-"));
-  const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: dir } });
+  const context = await site.browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: dir } });
   try {
-    const game = await openGame(context, server.url, viewport);
+    const game = await openGame(context, site.server.url, viewport);
     await cmd(game, "setpref Money 4321");
     await untilTitleReady(game);
     await touch(game, "StartButton");
@@ -202,14 +194,14 @@ test("an export from the settings panel is a download, and an import a file the 
 });
 
 test("a second tab is turned away, saying so, and starts once the first is closed", { timeout: 180000 }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   try {
-    const first = await openGame(context, server.url, viewport);
+    const first = await openGame(context, site.server.url, viewport);
     await cmd(first, "setpref Coin 321");
     assert.equal(await first.page.evaluate(() => pimo.sync()), true);
     const second = await context.newPage();
     await second.setViewport(viewport);
-    await second.goto(server.url + "?driver=1&seed=7&lang=tw", { waitUntil: "load" });
+    await second.goto(site.server.url + "?driver=1&seed=7&lang=tw", { waitUntil: "load" });
     await second.waitForFunction(() => window.pimo && (window.pimo.running || window.pimo.failed), { timeout: 60000 });
     const told = await second.evaluate(() => ({ failed: pimo.failed, started: pimo.started, text: document.querySelector("#loading .why").textContent }));
     assert.equal(told.failed, "already open");

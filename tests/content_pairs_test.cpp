@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "support/word_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,13 +35,6 @@ const fs::path kRoot = fs::path(PIMO_SOURCE_DIR);
 const fs::path kData = kRoot / "Resources" / "VocabularyData";
 const fs::path kTools = kRoot / "tools" / "words";
 
-const std::map<int, std::vector<int>> kPoolStages = {
-    {1, {1, 7, 12, 21, 31}}, {2, {2, 14, 23}},  {3, {3, 11}},     {4, {4, 9, 13, 22, 27}},
-    {5, {5, 10, 17, 33}},    {6, {8, 15, 25}},  {7, {16, 24, 32}}, {8, {18, 29, 34}},
-    {9, {26}},               {10, {37}},        {11, {28}},        {12, {35}},
-    {13, {6, 19}},           {14, {20, 40}},    {15, {38}},        {16, {39}},
-    {17, {36}},              {18, {30}},
-};
 constexpr int kLastReplayStage = 29;
 
 // Words of these stages and pools are actions or feelings: looked up as verbs
@@ -47,23 +42,6 @@ constexpr int kLastReplayStage = 29;
 const std::set<int> kVerbStages = {20, 40}, kVerbPools = {14};
 const std::set<int> kAdjStages = {38}, kAdjPools = {15};
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t end = s.find(sep, start);
-    out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return out;
-    start = end + 1;
-  }
-}
 
 std::vector<std::string> FirstColumn(const fs::path& p) {
   std::vector<std::string> out;
