@@ -117,10 +117,10 @@ Widget* FindBelow(const Widget* root, const std::string& part) {
 }
 }  // namespace
 
-Widget* Behaviour::FindChild(const std::string& part) const { return widget ? FindBelow(widget, part) : nullptr; }
+Widget* Behaviour::FindPart(const std::string& part) const { return widget ? FindBelow(widget, part) : nullptr; }
 
 Widget* Behaviour::LookupWidget(const RefName& n, Need need) {
-  Widget* w = n.child ? FindChild(n.name) : FindOptional(n.name);
+  Widget* w = n.child ? FindPart(n.name) : FindOptional(n.name);
   if (!w && need == Need::Required) ReportMissing(n, "");
   return w;
 }

@@ -110,7 +110,7 @@ class Behaviour {
   }
   // The first descendant of this behaviour's widget (breadth first) named
   // `part` or ending in "." + part; nullptr when there is none.
-  Widget* FindChild(const std::string& part) const;
+  Widget* FindPart(const std::string& part) const;
   Scene* GetScene() const;
 
   // What Ref and Refs below do: the widget `n` names, its audio player, or

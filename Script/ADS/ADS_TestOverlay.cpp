@@ -5,7 +5,6 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Scene/Scene.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(ADS_TestOverlay)
 
@@ -13,8 +12,6 @@ ADS_TestOverlay::ADS_TestOverlay() {
   Bind("SkipAdvert", &ADS_TestOverlay::SkipAdvert);
   Bind("TapAdvert", &ADS_TestOverlay::TapAdvert);
 }
-
-void ADS_TestOverlay::Awake() { Countdown = UI_Part::Find(this, "Countdown"); }
 
 ADS_TestOverlay* ADS_TestOverlay::Open() {
   Scene* s = SceneManager::Get().Current();

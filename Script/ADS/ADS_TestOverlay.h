@@ -11,7 +11,6 @@ class ADS_TestOverlay : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   ADS_TestOverlay();
-  void Awake() override;
   void Update() override;
 
   // The overlay of the running scene, built from its prefab on first use.
@@ -23,7 +22,7 @@ class ADS_TestOverlay : public Behaviour {
   void SkipAdvert();
   void TapAdvert();
 
-  Widget* Countdown = nullptr;
+  Ref<> Countdown{this, Child("Countdown")};
 
  private:
   void Finish(Advertisements::ShowCompletionState state);

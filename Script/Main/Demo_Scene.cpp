@@ -9,8 +9,6 @@ class Demo_Scene : public Behaviour {
   BEHAVIOUR_CLASS;
   Demo_Scene() { Bind("TapButton", &Demo_Scene::TapButton); }
   void Start() override {
-    cat_ = Find("DemoCat");
-    counter_ = Find("DemoCounter");
     if (cat_) Tween::MoveTo(cat_, {cat_->localPosition.x + 360, cat_->localPosition.y, 0}, 2.0f)
         .Local()
         .SetEase(Ease::easeInOutSine)
@@ -19,13 +17,14 @@ class Demo_Scene : public Behaviour {
   void TapButton() {
     ++taps_;
     if (counter_) counter_->SetText("taps: " + std::to_string(taps_));
-    if (Widget* b = FindOptional("DemoButton")) Tween::PunchScale(b, {0.2f, 0.2f, 0}, 0.4f);
+    if (button_) Tween::PunchScale(button_, {0.2f, 0.2f, 0}, 0.4f);
   }
   void DescribeState(nlohmann::json& j) const override { j["taps"] = taps_; }
 
  private:
-  Widget* cat_ = nullptr;
-  Widget* counter_ = nullptr;
+  Ref<> cat_{this, "DemoCat"};
+  Ref<> counter_{this, "DemoCounter"};
+  OptionalRef<> button_{this, "DemoButton"};
   int taps_ = 0;
 };
 REGISTER_BEHAVIOUR(Demo_Scene)

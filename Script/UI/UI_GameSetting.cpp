@@ -18,7 +18,6 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_Message.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_GameSetting)
 
@@ -37,6 +36,9 @@ const float kLabelX[3] = {-205, 0, 205};
 UI_GameSetting::UI_GameSetting() : UI_GameSetting(true) {}
 
 UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
+  // Only the full panel has the tabs.
+  if (withLinks_)
+    for (Ref<>* tab : {&LabelON, &LabelItems1, &LabelItems2, &LabelItems3}) tab->Require();
   Bind("SettiingMusic", &UI_GameSetting::SettiingMusic);
   Bind("SettiingSE", &UI_GameSetting::SettiingSE);
   Bind("OpenLanView", &UI_GameSetting::OpenLanView);
@@ -59,37 +61,7 @@ void UI_GameSetting::Configure(Config& c) {
   LanImage = c.Sprites("LanImage", 3);
 }
 
-void UI_GameSetting::Resolve() {
-  if (resolved_) return;
-  resolved_ = true;
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  ImageSetMU = UI_Part::Find(this, "ImageSetMU");
-  ImageSetSE = UI_Part::Find(this, "ImageSetSE");
-  ImageCurLan = UI_Part::Find(this, "ImageCurLan");
-  LanView = UI_Part::Find(this, "LanView");
-  CurLanON = UI_Part::Find(this, "CurLanON");
-  if (withLinks_) {
-    LabelON = UI_Part::Find(this, "LabelON");
-    LabelItems1 = UI_Part::Find(this, "LabelItems1");
-    LabelItems2 = UI_Part::Find(this, "LabelItems2");
-    LabelItems3 = UI_Part::Find(this, "LabelItems3");
-  }
-  WordPackName = UI_Part::Find(this, "WordPackName");
-  if (Widget* m = UI_Part::Find(this, "Message")) {
-    Message = m->Get<UI_Message>();
-    if (!Message) Find(m->name + " (behaviour)");
-  }
-  for (int i = 0; i < 3; ++i) {
-    SettingTitle[i] = UI_Part::FindOptional(widget, "SettingTitle" + std::to_string(i + 1));
-    SettingContent[i] = UI_Part::FindOptional(widget, "SettingContent" + std::to_string(i + 1));
-  }
-}
-
-void UI_GameSetting::Awake() { Resolve(); }
-
 void UI_GameSetting::OnEnable() {
-  Resolve();
   if (SetttingIcons.size() == 2) {
     if (ImageSetMU) ImageSetMU->SetSprite(SetttingIcons[Prefs::GetInt("VolBG", 1) == 1 ? 1 : 0]);
     if (ImageSetSE) ImageSetSE->SetSprite(SetttingIcons[Prefs::GetInt("VolSE", 1) == 1 ? 1 : 0]);
@@ -119,7 +91,6 @@ void UI_GameSetting::ApplyVolumes() {
 }
 
 void UI_GameSetting::TapLabel(int LabelNum) {
-  Resolve();
   if (LabelNum >= 1 && LabelNum <= 3 && LabelON) {
     LabelON->localPosition = {kLabelX[LabelNum - 1], 192, 0};
     LabelItems1->SetActive(LabelNum == 1);
@@ -130,7 +101,6 @@ void UI_GameSetting::TapLabel(int LabelNum) {
 }
 
 void UI_GameSetting::SettiingMusic() {
-  Resolve();
   if (Prefs::GetInt("VolBG", 1) == 1) {
     Prefs::SetInt("VolBG", 0);
     PlaySE("SE_turn");
@@ -148,7 +118,6 @@ void UI_GameSetting::SettiingMusic() {
 }
 
 void UI_GameSetting::SettiingSE() {
-  Resolve();
   if (Prefs::GetInt("VolSE", 1) == 1) {
     Prefs::SetInt("VolSE", 0);
     if (ImageSetSE && SetttingIcons.size() == 2) ImageSetSE->SetSprite(SetttingIcons[0]);
@@ -165,7 +134,6 @@ void UI_GameSetting::SettiingSE() {
 }
 
 void UI_GameSetting::OpenLanView() {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   MyProcess = Process::wait;
   const int lan = Prefs::GetInt("UserLan", 0);
@@ -176,7 +144,6 @@ void UI_GameSetting::OpenLanView() {
 }
 
 void UI_GameSetting::CloseLanView() {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
@@ -185,7 +152,6 @@ void UI_GameSetting::CloseLanView() {
 }
 
 void UI_GameSetting::TapLanguage(int LanNum) {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   MyProcess = Process::wait;
   if (LanNum >= 0 && LanNum <= 2) {
@@ -221,25 +187,25 @@ std::string UI_GameSetting::OtherAppKey() {
 void UI_GameSetting::ShowLinks() {
   if (!withLinks_) return;
   struct Row {
-    const char* control;
+    Widget* control;
     std::string key;
-  } const rows[] = {{"LinkSticker", "Sticker"}, {"LinkComic", "Comic"}, {"LinkSupport", "FanPage"}};
+  } const rows[] = {{LinkSticker, "Sticker"}, {LinkComic, "Comic"}, {LinkSupport, "FanPage"}};
   bool any = false;
   for (const Row& r : rows) {
     const bool set = !Link(r.key).empty();
-    if (Widget* w = UI_Part::FindOptional(widget, r.control)) w->SetActive(set);
+    if (r.control) r.control->SetActive(set);
     any = any || set;
   }
   // An empty tab says so instead of showing nothing.
-  if (Widget* note = UI_Part::FindOptional(widget, "NoLinks2")) {
-    note->SetActive(!any);
-    note->SetText(Say("敬請期待！", "敬请期待！"));
+  if (NoLinks2) {
+    NoLinks2->SetActive(!any);
+    NoLinks2->SetText(Say("敬請期待！", "敬请期待！"));
   }
   const bool download = !Link(OtherAppKey()).empty();
-  if (Widget* w = UI_Part::FindOptional(widget, "Download")) w->SetActive(download);
-  if (Widget* note = UI_Part::FindOptional(widget, "NoLinks3")) {
-    note->SetActive(!download);
-    note->SetText(Say("敬請期待！", "敬请期待！"));
+  if (Download) Download->SetActive(download);
+  if (NoLinks3) {
+    NoLinks3->SetActive(!download);
+    NoLinks3->SetText(Say("敬請期待！", "敬请期待！"));
   }
 }
 
@@ -301,7 +267,6 @@ std::string UI_GameSetting::NewestProgressFile() {
 }
 
 void UI_GameSetting::TapExport() {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_Press2");
   WrongWordData::SaveData();
@@ -312,7 +277,6 @@ void UI_GameSetting::TapExport() {
 }
 
 void UI_GameSetting::TapImport() {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_Press2");
   const std::string path = NewestProgressFile();
@@ -344,7 +308,6 @@ Seq UI_GameSetting::ReloadAfterMessage() {
 }
 
 void UI_GameSetting::TapWordPack() {
-  Resolve();
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_turn");
   const auto packs = WordPacks::List();

@@ -5,17 +5,16 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/UI/UI_Message.h"
 
 class AudioPlayer;
 class Sprite;
-class UI_Message;
 
 class UI_GameSetting : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_GameSetting();
   void Configure(Config& c) override;
-  void Awake() override;
   void OnEnable() override;
   void DescribeState(nlohmann::json& j) const override;
 
@@ -49,30 +48,37 @@ class UI_GameSetting : public Behaviour {
   static std::string OtherAppKey();  // the other app's store page for this platform
 
   Process MyProcess = Process::Standby;
-  AudioPlayer* SE_AudioPlayer = nullptr;
-  AudioPlayer* BG_AudioPlayer = nullptr;
+  Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   std::vector<std::shared_ptr<Sprite>> SetttingIcons;
   std::vector<std::shared_ptr<Sprite>> LanImage;
-  Widget* ImageSetMU = nullptr;
-  Widget* ImageSetSE = nullptr;
-  Widget* ImageCurLan = nullptr;
-  Widget* LanView = nullptr;
-  Widget* CurLanON = nullptr;
-  Widget* LabelON = nullptr;
-  Widget* LabelItems1 = nullptr;
-  Widget* LabelItems2 = nullptr;
-  Widget* LabelItems3 = nullptr;
-  Widget* SettingTitle[3] = {};
-  Widget* SettingContent[3] = {};
-  Widget* WordPackName = nullptr;
-  UI_Message* Message = nullptr;
+  Ref<> ImageSetMU{this, Child("ImageSetMU")};
+  Ref<> ImageSetSE{this, Child("ImageSetSE")};
+  Ref<> ImageCurLan{this, Child("ImageCurLan")};
+  Ref<> LanView{this, Child("LanView")};
+  Ref<> CurLanON{this, Child("CurLanON")};
+  OptionalRef<> LabelON{this, Child("LabelON")};  // the full panel's tabs
+  OptionalRef<> LabelItems1{this, Child("LabelItems1")};
+  OptionalRef<> LabelItems2{this, Child("LabelItems2")};
+  OptionalRef<> LabelItems3{this, Child("LabelItems3")};
+  Refs<3> SettingTitle{this, Child("SettingTitle"), 1, Need::Optional};
+  Refs<3> SettingContent{this, Child("SettingContent"), 1, Need::Optional};
+  // The link tab's controls and the notes that stand in for them when no
+  // address is set.
+  OptionalRef<> LinkSticker{this, Child("LinkSticker")};
+  OptionalRef<> LinkComic{this, Child("LinkComic")};
+  OptionalRef<> LinkSupport{this, Child("LinkSupport")};
+  OptionalRef<> NoLinks2{this, Child("NoLinks2")};
+  OptionalRef<> Download{this, Child("Download")};
+  OptionalRef<> NoLinks3{this, Child("NoLinks3")};
+  Ref<> WordPackName{this, Child("WordPackName")};
+  Ref<UI_Message> Message{this, Child("Message")};
 
  protected:
   // The reduced panel has no tabs and no links.
   explicit UI_GameSetting(bool withLinks);
   void PlaySE(const std::string& name);
   void ApplyVolumes();
-  void Resolve();
   void OpenLink(const std::string& key);
   void ShowWordPack();
   void ShowLinks();
@@ -80,5 +86,4 @@ class UI_GameSetting : public Behaviour {
   Seq ReloadAfterMessage();
   bool withLinks_ = true;
   size_t packCursor_ = 0;  // place in {none, packs...} of the row's last tap
-  bool resolved_ = false;
 };

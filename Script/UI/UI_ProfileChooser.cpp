@@ -4,7 +4,6 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_ProfileChooser)
 

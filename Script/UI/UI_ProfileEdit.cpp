@@ -12,7 +12,6 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/UI/UI_Keyboard.h"
-#include "Script/UI/UI_Part.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_YesNoView.h"
 

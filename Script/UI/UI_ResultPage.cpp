@@ -14,16 +14,15 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
-#include "Script/UI/UI_Part.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_YesNoView.h"
-#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(UI_ResultPage)
 
@@ -52,43 +51,7 @@ void UI_ResultPage::Configure(Config& c) {
 }
 
 void UI_ResultPage::Awake() {
-  ResultPage = Find("ResultPage");
-  ScorePage = Find("ScorePage");
-  WordReviewPage = Find("WordReviewPage");
-  CurrentScore = Find("CurrentScore");
-  StageNumber = Find("StageNumber");
-  GetMoneyText = Find("GetMoneyText");
-  CorrectRun = FindBehaviour<UI_ScoreRun>("CorrectRun");
-  CorrectRateNumber = Find("CorrectRateNumber");
-  for (int i = 0; i < 3; ++i) {
-    Star[i] = Find("Star" + std::to_string(i + 1));
-    StarEffect[i] = Find("StarEffect" + std::to_string(i + 1));
-  }
-  Shine = Find("Shine");
-  NewScoreIcon = Find("NewScoreIcon");
-  FailedBG = Find("FailedBG");
-  FailedWord = Find("FailedWord");
-  for (int i = 0; i < 5; ++i) ResultCats[i] = Find("ResultCats" + std::to_string(i));
-  // The page's hats are its own: the quiz screen's poses have CatDeco1.. too.
-  for (int i = 1; i <= 5; ++i) CatDeco.push_back(UI_Part::Find(this, "CatDeco" + std::to_string(i)));
-  GameCamera = Find("GameCamera");
-  coin = Find("coin");
-  MyMoney = FindBehaviour<UI_Money>("MyMoney");
-  ButtonToWordReview = Find("ButtonToWordReview");
-  ButToReview = Find("ButToReview");
-  RewardADSButton = Find("RewardADSButton");
-  YesNoView = FindBehaviour<UI_YesNoView>("YesNoView");
-  RewardView = FindBehaviour<UI_ChestGetMoney>("RewardView");
-  BlackNew = FindBehaviour<UI_BlackFadeInOut>("BlackNew");
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
-  ready_ = ResultPage && ScorePage && WordReviewPage && CurrentScore && StageNumber && GetMoneyText && CorrectRun &&
-           CorrectRateNumber && Shine && NewScoreIcon && FailedBG && FailedWord && GameCamera && coin && MyMoney &&
-           ButtonToWordReview && ButToReview && RewardADSButton && YesNoView && RewardView && BlackNew &&
-           SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && FailedBGImage;
-  for (int i = 0; i < 3; ++i) ready_ = ready_ && Star[i] && StarEffect[i];
-  for (int i = 0; i < 5; ++i) ready_ = ready_ && ResultCats[i];
+  ready_ = AllFound() && FailedBGImage;
   if (ButToReview) ButToReview->SetInteractable(false);
 }
 
@@ -113,13 +76,14 @@ void UI_ResultPage::ShowPose(int id) {
 // Enter goes on: from the score to the word review, from the review out of the round.
 void UI_ResultPage::Update() {
   if (!ResultPage || !ResultPage->ActiveInHierarchy()) return;
-  if (WordReviewPage && WordReviewPage->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(Find("ReviewExit"));
+  if (WordReviewPage && WordReviewPage->ActiveInHierarchy())
+    UI_Keyboard::PressOnEnter(ReviewExit);
   else UI_Keyboard::PressOnEnter(ButToReview);
 }
 
 void UI_ResultPage::Show() {
   if (!ready_) return;
-  CurDecoNum = GameData::SetCatDeco(CatDeco);
+  CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   ResultCal();
   ResultPage->SetActive(true);
   StartSequence("ResultPageShow", ResultPageShow());

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ChestGetMoney.h"
+#include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_ScoreRun.h"
+#include "Script/UI/UI_YesNoView.h"
 
 class AudioPlayer;
 class Sprite;
-class UI_BlackFadeInOut;
-class UI_ChestGetMoney;
-class UI_Money;
-class UI_ScoreRun;
-class UI_YesNoView;
 
 class UI_ResultPage : public Behaviour {
  public:
@@ -67,35 +67,37 @@ class UI_ResultPage : public Behaviour {
   Seq GetMoney();
   Seq Leave();
 
-  Widget* ResultPage = nullptr;
-  Widget* ScorePage = nullptr;
-  Widget* WordReviewPage = nullptr;
-  Widget* CurrentScore = nullptr;
-  Widget* StageNumber = nullptr;
-  Widget* GetMoneyText = nullptr;
-  UI_ScoreRun* CorrectRun = nullptr;
-  Widget* CorrectRateNumber = nullptr;
-  std::array<Widget*, 3> Star{};
-  std::array<Widget*, 3> StarEffect{};
-  Widget* Shine = nullptr;
-  Widget* NewScoreIcon = nullptr;
-  Widget* FailedBG = nullptr;
+  Ref<> ResultPage{this, "ResultPage"};
+  Ref<> ScorePage{this, "ScorePage"};
+  Ref<> WordReviewPage{this, "WordReviewPage"};
+  Ref<> CurrentScore{this, "CurrentScore"};
+  Ref<> StageNumber{this, "StageNumber"};
+  Ref<> GetMoneyText{this, "GetMoneyText"};
+  Ref<UI_ScoreRun> CorrectRun{this, "CorrectRun"};
+  Ref<> CorrectRateNumber{this, "CorrectRateNumber"};
+  Refs<3> Star{this, "Star", 1};
+  Refs<3> StarEffect{this, "StarEffect", 1};
+  Ref<> Shine{this, "Shine"};
+  Ref<> NewScoreIcon{this, "NewScoreIcon"};
+  Ref<> FailedBG{this, "FailedBG"};
   std::shared_ptr<Sprite> FailedBGImage;
-  Widget* FailedWord = nullptr;
-  std::array<Widget*, 5> ResultCats{};
-  std::vector<Widget*> CatDeco;  // CatDeco1..CatDeco5 of the result page
-  Widget* GameCamera = nullptr;
-  Widget* coin = nullptr;
-  UI_Money* MyMoney = nullptr;
-  Widget* ButtonToWordReview = nullptr;
-  Widget* ButToReview = nullptr;
-  Widget* RewardADSButton = nullptr;
-  UI_YesNoView* YesNoView = nullptr;
-  UI_ChestGetMoney* RewardView = nullptr;
-  UI_BlackFadeInOut* BlackNew = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* Voice_AudioPlayer = nullptr;
+  Ref<> FailedWord{this, "FailedWord"};
+  Refs<5> ResultCats{this, "ResultCats"};
+  // The page's hats are its own: the quiz screen's poses have CatDeco1.. too.
+  Refs<5> CatDeco{this, Child("CatDeco"), 1};
+  Ref<> GameCamera{this, "GameCamera"};
+  Ref<> coin{this, "coin"};
+  Ref<UI_Money> MyMoney{this, "MyMoney"};
+  Ref<> ButtonToWordReview{this, "ButtonToWordReview"};
+  Ref<> ButToReview{this, "ButToReview"};
+  Ref<> ReviewExit{this, "ReviewExit"};
+  Ref<> RewardADSButton{this, "RewardADSButton"};
+  Ref<UI_YesNoView> YesNoView{this, "YesNoView"};
+  Ref<UI_ChestGetMoney> RewardView{this, "RewardView"};
+  Ref<UI_BlackFadeInOut> BlackNew{this, "BlackNew"};
+  Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
   std::vector<std::string> catDecoNames_;
   int shownPose_ = 0;
   bool ready_ = false;

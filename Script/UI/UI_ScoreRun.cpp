@@ -3,16 +3,21 @@
 #include <cstdlib>
 
 #include "Engine/Core/Time.h"
-#include "Script/UI/UI_Part.h"
+#include "Engine/Scene/Scene.h"
 
 REGISTER_BEHAVIOUR(UI_ScoreRun)
 
-void UI_ScoreRun::Configure(Config& c) { numName_ = c.String("Num", ""); }
+void UI_ScoreRun::Configure(Config& c) {
+  named_ = c.Has("Num");
+  if (!named_) return;
+  NumPart.Rename(c.String("Num", ""));
+  NumPart.Require();
+}
 
 void UI_ScoreRun::Resolve() {
   if (Num) return;
-  if (!numName_.empty()) {
-    Num = UI_Part::Find(this, numName_);
+  if (named_) {
+    Num = NumPart;
   } else if (widget->text) {
     Num = widget;
   } else {
@@ -21,7 +26,8 @@ void UI_ScoreRun::Resolve() {
         Num = c.get();
         break;
       }
-    if (!Num) Num = UI_Part::Find(this, "Num");
+    if (!Num) Num = NumPart;
+    if (!Num && GetScene()) GetScene()->Error(ClassName() + " on '" + widget->name + "': missing part 'Num'");
   }
 }
 

@@ -14,6 +14,8 @@ class UI_ScoreRun : public Behaviour {
   // The same, with "%" after every number.
   void NumberToPercent(float ShowTime, int ToValue);
 
+  // The label that counts: the part the setting "Num" names, else this
+  // widget's own text, else its first child with text, else its part "Num".
   Widget* Num = nullptr;
   static constexpr float Interval = 0.03f;
 
@@ -21,5 +23,6 @@ class UI_ScoreRun : public Behaviour {
   void Resolve();
   void StartCount(float ShowTime, int ToValue, bool percent);
   Seq Count(int FromValue, int ToValue, float ShowTime, bool percent);
-  std::string numName_;
+  OptionalRef<> NumPart{this, Child("Num")};
+  bool named_ = false;  // the setting names the label
 };

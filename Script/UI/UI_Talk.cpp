@@ -10,7 +10,6 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_MainCatTalk.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_Talk)
 

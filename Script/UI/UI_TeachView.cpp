@@ -6,7 +6,6 @@
 #include "Engine/Res/Resources.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_TeachView)
 
@@ -16,31 +15,12 @@ UI_TeachView::UI_TeachView() {
   Bind("PlaySlow", &UI_TeachView::PlaySlow);
 }
 
-void UI_TeachView::Resolve() {
-  if (TeachView) return;
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  TeachView = UI_Part::Find(this, "TeachView");
-  EngText = UI_Part::Find(this, "EngText");
-  ULanText = UI_Part::Find(this, "ULanText");
-  WordImage = UI_Part::Find(this, "WordImage");
-  ImagePos = UI_Part::Find(this, "ImagePos");
-  Cat = UI_Part::Find(this, "Cat");
-  CatHand = UI_Part::Find(this, "CatHand");
-  WordNum = UI_Part::Find(this, "WordNum");
-  PicWord = UI_Part::Find(this, "PicWord");
-}
-
-void UI_TeachView::Awake() { Resolve(); }
-
 void UI_TeachView::PlaySE(const std::string& name) {
   if (!SE_AudioPlayer) return;
   if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
 }
 
 void UI_TeachView::ShowTeachView() {
-  Resolve();
   if (!TeachView || !ImagePos || !EngText || !ULanText || !Cat) return;
   GameData::QuestionData.TeachLoad(GameData::CurStage);
   ImagePos->localPosition = ImagePosHide;
@@ -49,7 +29,7 @@ void UI_TeachView::ShowTeachView() {
   if (PicWord) PicWord->SetActive(false);
   TeachView->SetActive(true);
   Cat->SetPosition({437, -509, 0});
-  if (Widget* hat = UI_Part::FindOptional(widget, "CatHat")) GameData::SetCatDeco({hat});
+  if (CatHat) GameData::SetCatDeco({CatHat});
   StopSequence("StartTeach");
   StartSequence("StartTeach", StartTeach());
 }
@@ -114,7 +94,6 @@ void UI_TeachView::ShowPicture(const std::string& word) {
 }
 
 void UI_TeachView::PlaySlow() {
-  Resolve();
   if (!TeachView || !TeachView->ActiveSelf() || !Voice_AudioPlayer || !EngText) return;
   const std::string word = EngText->Text();
   if (word.empty()) return;
@@ -127,7 +106,6 @@ void UI_TeachView::PlaySlow() {
 }
 
 void UI_TeachView::Replay() {
-  Resolve();
   if (!TeachView) return;
   StopSequence("StartTeach");
   Tween::RotateTo(CatHand, HandUp, 0.2f);
@@ -139,7 +117,6 @@ void UI_TeachView::Replay() {
 }
 
 void UI_TeachView::CloseTeachView() {
-  Resolve();
   if (!TeachView) return;
   StopSequence("StartTeach");
   if (BG_AudioPlayer && BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.8f);

@@ -10,7 +10,6 @@ class UI_TeachView : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_TeachView();
-  void Awake() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ShowTeachView();
@@ -26,21 +25,21 @@ class UI_TeachView : public Behaviour {
   Vec3 HandUp{0, 0, -10};
   Vec3 HandDown{0, 0, 10};
 
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* Voice_AudioPlayer = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
-  Widget* TeachView = nullptr;
-  Widget* EngText = nullptr;
-  Widget* ULanText = nullptr;
-  Widget* WordImage = nullptr;
-  Widget* ImagePos = nullptr;
-  Widget* Cat = nullptr;
-  Widget* CatHand = nullptr;
-  Widget* WordNum = nullptr;
-  Widget* PicWord = nullptr;
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
+  Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
+  Ref<> TeachView{this, Child("TeachView")};
+  Ref<> EngText{this, Child("EngText")};
+  Ref<> ULanText{this, Child("ULanText")};
+  Ref<> WordImage{this, Child("WordImage")};
+  Ref<> ImagePos{this, Child("ImagePos")};
+  Ref<> Cat{this, Child("Cat")};
+  Ref<> CatHand{this, Child("CatHand")};
+  Ref<> WordNum{this, Child("WordNum")};
+  Ref<> PicWord{this, Child("PicWord")};
+  OptionalRef<> CatHat{this, Child("CatHat")};
 
  private:
-  void Resolve();
   void PlaySE(const std::string& name);
   void ShowPicture(const std::string& word);
   Seq StartTeach();

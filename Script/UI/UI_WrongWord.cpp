@@ -1,7 +1,6 @@
 #include "Script/UI/UI_WrongWord.h"
 
 #include "Engine/Core/Log.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_WrongWord)
 
