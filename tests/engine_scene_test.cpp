@@ -66,6 +66,21 @@ class Declarer : public Behaviour {
 };
 REGISTER_BEHAVIOUR(Declarer)
 
+// A panel's declared parts: below its own widget by part name, optional
+// ones, names listed one by one, and a behaviour on a part.
+class PanelDeclarer : public Behaviour {
+ public:
+  BEHAVIOUR_CLASS;
+  Ref<> Box{this, Child("Box")};
+  OptionalRef<> Extra{this, Child("Extra")};
+  Ref<> Lid{this, Child("Lid")};
+  Refs<2> Sides{this, {"Left", "Right"}};
+  Ref<Recorder> Knob{this, Child("Knob")};
+  bool foundAtAwake = false;
+  void Awake() override { foundAtAwake = Box && Sides[0]; }
+};
+REGISTER_BEHAVIOUR(PanelDeclarer)
+
 std::unique_ptr<Scene> Load(const std::string& json) { return SceneLoader::FromJson("Test", json); }
 
 void Step(Scene& s) {
@@ -119,6 +134,41 @@ TEST(SceneFile, DeclaredWidgetsAreFoundBeforeAwakeAndEachMissingOneIsAnError) {
   EXPECT_FALSE(d->AllFound());
   ASSERT_EQ(s->errors.size(), 1u);
   EXPECT_NE(s->errors[0].find("Declarer: missing widget 'Slot2'"), std::string::npos) << s->errors[0];
+}
+
+TEST(SceneFile, DeclaredPartsAreFoundBelowTheirPanelEvenWhileItIsHidden) {
+  // Two panels share the part names; each finds its own. The second is
+  // hidden: a screen may call on it before it wakes, so its parts are there
+  // from the start. It lacks its lid and its knob has no Recorder.
+  auto s = Load(R"({"widgets":[
+    {"name":"Left"},{"name":"Right"},
+    {"name":"A","behaviours":[{"type":"PanelDeclarer"}],"children":[
+      {"name":"A.Frame","children":[{"name":"A.Box"},{"name":"A.Lid"}]},
+      {"name":"A.Knob","behaviours":[{"type":"Recorder"}]}]},
+    {"name":"B","active":false,"behaviours":[{"type":"PanelDeclarer"}],"children":[
+      {"name":"Box"},{"name":"B.Extra"},{"name":"B.Knob"}]}]})");
+  ASSERT_TRUE(s->errors.empty()) << s->errors[0];
+  s->AwakeAll();
+  auto* a = s->Find("A")->Get<PanelDeclarer>();
+  auto* b = s->Find("B")->Get<PanelDeclarer>();
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a->foundAtAwake);
+  EXPECT_EQ(a->Box.get(), s->Find("A.Box"));
+  EXPECT_EQ(a->Extra.get(), nullptr);
+  EXPECT_EQ(a->Knob.get(), s->Find("A.Knob")->Get<Recorder>());
+  EXPECT_EQ(a->Sides[1], s->Find("Right"));
+  EXPECT_TRUE(a->AllFound());  // a missing optional part is no fault
+  EXPECT_FALSE(b->awoken);
+  EXPECT_EQ(b->Box.get(), s->Find("Box"));
+  EXPECT_EQ(b->Extra.get(), s->Find("B.Extra"));
+  EXPECT_FALSE(b->AllFound());
+  std::vector<std::string> want = {"PanelDeclarer on 'B': missing part 'Lid'",
+                                   "PanelDeclarer on 'B': missing part 'Knob (behaviour)'"};
+  ASSERT_EQ(s->errors.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NE(s->errors[i].find("Scene Test: "), std::string::npos) << s->errors[i];
+    EXPECT_NE(s->errors[i].find(want[i]), std::string::npos) << s->errors[i];
+  }
 }
 
 TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {
