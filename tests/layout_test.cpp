@@ -55,6 +55,22 @@ void Quiz(Harness& h, const char* scene, int mode) {
   UntilQuestion(h);
 }
 
+// A round of the given words, the first one asked first.
+void QuizOf(Harness& h, int mode, std::vector<std::pair<std::string, std::string>> words) {
+  GameData::CurStage = 26;
+  GameData::GameMode = mode;
+  GameData::IfLoadStageData = true;
+  auto& q = GameData::QuestionData;
+  q.EnglishList.clear();
+  q.UserLanList.clear();
+  for (int i = 0; i < 10; ++i) {
+    q.EnglishList.push_back(words[i % words.size()].first);
+    q.UserLanList.push_back(words[i % words.size()].second);
+  }
+  ASSERT_TRUE(h.Start("Scene_GameMode2"));
+  UntilQuestion(h);
+}
+
 void Map(Harness& h) {
   Prefs::SetInt("LastStage", 3);
   Prefs::SetInt("M1Star1", 3);
@@ -137,6 +153,11 @@ const std::vector<State>& States() {
       {"pause", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); Go(h, {"tap PauseBtn", "wait 0.5"}); }},
       {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
       {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
+      // the longest word of the lists, in two rows of letters
+      {"spelling long word", [](Harness& h) { QuizOf(h, 2, {{"police officer", "警察"}}); }},
+      {"missing letters long word", [](Harness& h) { QuizOf(h, 22, {{"police officer", "警察"}}); }},
+      {"spelling ten letters", [](Harness& h) { QuizOf(h, 2, {{"watermelon", "西瓜"}}); }},
+      {"spelling hyphen", [](Harness& h) { QuizOf(h, 2, {{"yo-yo", "溜溜球"}}); }},
       {"listening", [](Harness& h) { Quiz(h, "Scene_GameMode3", 4); }},
       {"result", Result},
   };
