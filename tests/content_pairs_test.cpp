@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,8 @@ class WordNet {
   std::vector<std::string> Lemmas(char pos, const std::string& word) const {
     std::string w = word;
     std::replace(w.begin(), w.end(), ' ', '_');
+    // WordNet's index is in lower case ("tv", "t-shirt").
+    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::vector<std::string> candidates = {w};
     if (auto e = exceptions_.find({pos, w}); e != exceptions_.end()) candidates.push_back(e->second);
     if (pos == 'n') {
