@@ -365,6 +365,7 @@ TEST_F(SdlMedia, RetiredWordsKeepTheirPicturesAndVoicesForOldNotebooks) {
   int count = 0;
   while (std::getline(in, w)) {
     if (w.empty() || w[0] == '#') continue;
+    w = w.substr(0, w.find('\t'));  // the word, before its part of speech
     ++count;
     EXPECT_FALSE(listed.count(w)) << w << " is a stage word again: take it out of retired.tsv";
     ExpectPicture(w);
