@@ -247,13 +247,14 @@ TEST_F(VocabularyTest, ReplayKeepsRetiredWordsApartFromTheirLookAlikes) {
       std::set<int> stages;
       for (const auto& w : q.OtherAnswerList) {
         EXPECT_LT(line(w), 10) << w;
-        if (retired) EXPECT_GE(line(w), 5) << w << " stands beside bird or plant";
+        if (retired) {
+          EXPECT_GE(line(w), 5) << w << " stands beside bird or plant";
+        }
         stages.insert(std::stoi(w.substr(1, w.find('_') - 1)));
       }
-      if (retired)
-        EXPECT_GT(stages.size(), 3u);  // the places left were filled from other stages
-      else
-        EXPECT_EQ(stages.size(), 3u);  // a table that does not name the questions changes nothing
+      // The places left are filled from other stages; a table that does not
+      // name the questions changes nothing.
+      EXPECT_EQ(stages.size() > 3, retired) << stages.size();
     }
   }
 }

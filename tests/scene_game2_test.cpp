@@ -345,7 +345,9 @@ TEST_F(Game2, NormalBlanksAndDecoysFollowTheLength) {
       letters.erase(at, 1);
     }
     EXPECT_EQ(letters.size(), static_cast<size_t>(c.decoys));
-    if (c.decoys == 2) EXPECT_NE(letters[0], letters[1]);
+    if (c.decoys == 2) {
+      EXPECT_NE(letters[0], letters[1]);
+    }
     // Decoys beside capitals are capitals, so the case gives nothing away.
     for (char d : letters) EXPECT_EQ(std::isupper(static_cast<unsigned char>(d)) != 0, c.word == "TV") << d;
     for (int i = 0; i < 4; ++i) {
@@ -441,8 +443,9 @@ TEST_F(Game2, ALongWordFitsTheRowAndTakesTwoRowsOfLetters) {
   // No two buttons of a row overlap.
   for (int i = 0; i < 13; ++i)
     for (int j = i + 1; j < 13; ++j)
-      if (Button(i)->localPosition.y == Button(j)->localPosition.y)
+      if (Button(i)->localPosition.y == Button(j)->localPosition.y) {
         EXPECT_GE(std::abs(Button(i)->localPosition.x - Button(j)->localPosition.x), 92.0f) << i << " " << j;
+      }
 }
 
 TEST_F(Game2, TimeoutIsWrongAndSpellsTheWholeWord) {

@@ -78,23 +78,23 @@ class Main_Game2 : public QuizRound {
   Seq AnswerResultShow();
 
   // Scene widgets and settings
-  Widget* Q_Area = nullptr;
-  Widget* Q_Pic = nullptr;
-  Widget* QuestionUserLan = nullptr;
-  std::array<Widget*, kSlots> ReplyBGs{};
-  std::array<Widget*, kSlots> ReplyTexts{};
-  Widget* ReplyBG = nullptr;
-  Widget* CurWordArrow = nullptr;
-  std::array<Widget*, kButtons> AnswerBtns{};
-  std::array<Widget*, kButtons> AnswerText{};
-  Widget* BackBtnPos = nullptr;
+  Ref<> Q_Area{this, "Q_Area"};
+  Ref<> Q_Pic{this, "Q_Pic"};
+  Ref<> QuestionUserLan{this, "QuestionUserLan"};
+  Refs<kSlots> ReplyBGs{this, "ReplyBGs"};
+  Refs<kSlots> ReplyTexts{this, "ReplyTexts"};
+  Ref<> ReplyBG{this, "ReplyBG"};
+  Ref<> CurWordArrow{this, "CurWordArrow"};
+  Refs<kButtons> AnswerBtns{this, "AnswerBtns"};
+  Refs<kButtons> AnswerText{this, "AnswerText"};
+  Ref<> BackBtnPos{this, "BackBtnPos"};
   // Slot faces: [0] a slot to type into, [1] a letter given away (Normal).
   std::vector<std::shared_ptr<Sprite>> SlotSprite;
   // Letter button faces: [0] ready, [1] its letter used.
   std::vector<std::shared_ptr<Sprite>> LetterSprite;
-  Widget* SoundBtn = nullptr;
-  Widget* AnswerArea = nullptr;
-  Widget* QuesArea = nullptr;
+  Ref<> SoundBtn{this, "SoundBtn"};
+  Ref<> AnswerArea{this, "AnswerArea"};
+  Ref<> QuesArea{this, "QuesArea"};
   // Normal: the slot after the last blank; the word is given from there on.
   int GivenFrom = 0;
 };
