@@ -122,7 +122,7 @@ void Main_Game1::SetQuestion() {
 
 // ---- Per frame ------------------------------------------------------------
 
-void Main_Game1::KeyboardPlay() { UI_Keyboard::QuizKeys({AnswerBtn.begin(), AnswerBtn.end()}, SoundBtn, PauseBtn); }
+void Main_Game1::KeyboardPlay() { UI_Keyboard::QuizKeys(AnswerBtn.Vector(), SoundBtn, PauseBtn); }
 
 void Main_Game1::TimeUp() { AnswerCheck(-1); }  // a timeout is a wrong answer
 

@@ -167,7 +167,7 @@ void Main_Game3::SetIdle(bool on) {
 
 // ---- Per frame ------------------------------------------------------------
 
-void Main_Game3::KeyboardPlay() { UI_Keyboard::QuizKeys({AnswerBtn.begin(), AnswerBtn.end()}, Btn_Voice, PauseBtn); }
+void Main_Game3::KeyboardPlay() { UI_Keyboard::QuizKeys(AnswerBtn.Vector(), Btn_Voice, PauseBtn); }
 
 void Main_Game3::TimeUp() { AnswerCheck(-1); }  // a timeout is a wrong answer
 

@@ -634,7 +634,7 @@ Seq Main_Menu::CatJumpSeq() {
 
 void Main_Menu::SetCatDeco() {
   CurDecoNum = GameData::CurrentCatDeco();
-  GameData::SetCatDeco(std::vector<Widget*>(CatDeco.begin(), CatDeco.end()), CurDecoNum);
+  GameData::SetCatDeco(CatDeco.Vector(), CurDecoNum);
 }
 
 // ---- Bar, panels, sound, language -------------------------------------------
