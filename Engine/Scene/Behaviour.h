@@ -224,9 +224,11 @@ class Refs {
  public:
   Refs(Behaviour* owner, const RefName& prefix, size_t first = 0, Need need = Need::Required) {
     std::array<RefName, N> names = Numbered(prefix, first, std::make_index_sequence<N>());
-    Bind(owner, std::move(names), need);
+    DeclareAll(owner, std::move(names), need);
   }
-  Refs(Behaviour* owner, std::array<RefName, N> names, Need need = Need::Required) { Bind(owner, std::move(names), need); }
+  Refs(Behaviour* owner, std::array<RefName, N> names, Need need = Need::Required) {
+    DeclareAll(owner, std::move(names), need);
+  }
   Refs(const Refs&) = delete;
   Refs& operator=(const Refs&) = delete;
   T* operator[](size_t i) const { return items_[i]; }
@@ -245,7 +247,7 @@ class Refs {
     };
     return {at(I)...};
   }
-  void Bind(Behaviour* owner, std::array<RefName, N> names, Need need) {
+  void DeclareAll(Behaviour* owner, std::array<RefName, N> names, Need need) {
     owner->Declare([this, owner, names = std::move(names), need] {
       bool all = true;
       for (size_t i = 0; i < N; ++i) {
