@@ -71,11 +71,11 @@ REGISTER_BEHAVIOUR(Declarer)
 class PanelDeclarer : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
-  Ref<> Box{this, Child("Box")};
-  OptionalRef<> Extra{this, Child("Extra")};
-  Ref<> Lid{this, Child("Lid")};
+  Ref<> Box{this, PanelPart("Box")};
+  OptionalRef<> Extra{this, PanelPart("Extra")};
+  Ref<> Lid{this, PanelPart("Lid")};
   Refs<2> Sides{this, {"Left", "Right"}};
-  Ref<Recorder> Knob{this, Child("Knob")};
+  Ref<Recorder> Knob{this, PanelPart("Knob")};
   bool foundAtAwake = false;
   void Awake() override { foundAtAwake = Box && Sides[0]; }
 };

@@ -120,7 +120,7 @@ Widget* FindBelow(const Widget* root, const std::string& part) {
 Widget* Behaviour::FindPart(const std::string& part) const { return widget ? FindBelow(widget, part) : nullptr; }
 
 Widget* Behaviour::LookupWidget(const RefName& n, Need need) {
-  Widget* w = n.child ? FindPart(n.name) : FindOptional(n.name);
+  Widget* w = n.panelPart ? FindPart(n.name) : FindOptional(n.name);
   if (!w && need == Need::Required) ReportMissing(n, "");
   return w;
 }
@@ -142,9 +142,9 @@ void Behaviour::ResolveDeclared() {
 }
 
 void Behaviour::ReportMissing(const RefName& n, const std::string& what) {
-  std::string msg = n.child ? ClassName() + " on '" + (widget ? widget->name : std::string("?")) + "': missing part '" +
-                                  n.name + what + "'"
-                            : ClassName() + ": missing widget '" + n.name + what + "'";
+  std::string msg = n.panelPart ? ClassName() + " on '" + (widget ? widget->name : std::string("?")) +
+                                      "': missing part '" + n.name + what + "'"
+                                : ClassName() + ": missing widget '" + n.name + what + "'";
   if (Scene* s = GetScene())
     s->Error(msg);
   else

@@ -22,7 +22,7 @@ class Scene;
 class Sprite;
 
 // The name a declared reference is bound to: a widget's unique name in the
-// scene, or with Child("Box") a part below the behaviour's own widget. A
+// scene, or with PanelPart("Box") a part below the behaviour's own widget. A
 // reusable panel's parts are named "<Panel>.<Part>" in its prefab
 // ("YesNo.Box") so that several panels can share one scene; a child
 // reference matches the plain part name or any name ending in ".Box".
@@ -30,11 +30,11 @@ struct RefName {
   RefName(const char* n) : name(n) {}
   RefName(std::string n) : name(std::move(n)) {}
   std::string name;
-  bool child = false;
+  bool panelPart = false;
 };
-inline RefName Child(std::string part) {
+inline RefName PanelPart(std::string part) {
   RefName n(std::move(part));
-  n.child = true;
+  n.panelPart = true;
   return n;
 }
 
@@ -178,7 +178,7 @@ class Behaviour {
 // scene and found before Awake: `Ref<> Title{this, "Title"};`; with a type,
 // the behaviour of that type on the widget (`Ref<UI_Money> MoneyUI{...}`) or
 // its audio player (`Ref<AudioPlayer> SE_AudioPlayer{...}`); a panel's own
-// parts with Child (`Ref<> Box{this, Child("Box")}`). It reads as the
+// parts with PanelPart (`Ref<> Box{this, PanelPart("Box")}`). It reads as the
 // pointer it holds.
 template <typename T = Widget>
 class Ref {

@@ -22,7 +22,7 @@ class ADS_TestOverlay : public Behaviour {
   void SkipAdvert();
   void TapAdvert();
 
-  Ref<> Countdown{this, Child("Countdown")};
+  Ref<> Countdown{this, PanelPart("Countdown")};
 
  private:
   void Finish(Advertisements::ShowCompletionState state);

@@ -12,8 +12,8 @@ class UI_ADSASK : public Behaviour {
   void ShowMessage();
   void CloseMessage();
 
-  Ref<> MessageView{this, Child("MessageView")};
-  Ref<> Box{this, Child("Box")};
+  Ref<> MessageView{this, PanelPart("MessageView")};
+  Ref<> Box{this, PanelPart("Box")};
 
  private:
   void TapYes();

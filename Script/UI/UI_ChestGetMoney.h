@@ -15,14 +15,14 @@ class UI_ChestGetMoney : public Behaviour {
   void OpenChest(int MoneyNum);
   void CloseMessage();
 
-  Ref<> MessageView{this, Child("MessageView")};
-  Ref<> Box{this, Child("Box")};
-  Ref<> MessageText{this, Child("MessageText")};
-  Ref<> ChestBtn{this, Child("ChestBtn")};
-  Ref<> ChestOpen{this, Child("ChestOpen")};
-  Ref<> shine{this, Child("shine")};
-  Ref<> MoneyMessage{this, Child("MoneyMessage")};
-  Ref<> MoneyGet{this, Child("MoneyGet")};
+  Ref<> MessageView{this, PanelPart("MessageView")};
+  Ref<> Box{this, PanelPart("Box")};
+  Ref<> MessageText{this, PanelPart("MessageText")};
+  Ref<> ChestBtn{this, PanelPart("ChestBtn")};
+  Ref<> ChestOpen{this, PanelPart("ChestOpen")};
+  Ref<> shine{this, PanelPart("shine")};
+  Ref<> MoneyMessage{this, PanelPart("MoneyMessage")};
+  Ref<> MoneyGet{this, PanelPart("MoneyGet")};
 
  private:
   void TapChest();

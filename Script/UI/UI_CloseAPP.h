@@ -11,5 +11,5 @@ class UI_CloseAPP : public Behaviour {
   void CloseView();
   void CloseExitApp();
 
-  Ref<> ThisView{this, Child("ThisView")};
+  Ref<> ThisView{this, PanelPart("ThisView")};
 };

@@ -52,27 +52,27 @@ class UI_GameSetting : public Behaviour {
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   std::vector<std::shared_ptr<Sprite>> SetttingIcons;
   std::vector<std::shared_ptr<Sprite>> LanImage;
-  Ref<> ImageSetMU{this, Child("ImageSetMU")};
-  Ref<> ImageSetSE{this, Child("ImageSetSE")};
-  Ref<> ImageCurLan{this, Child("ImageCurLan")};
-  Ref<> LanView{this, Child("LanView")};
-  Ref<> CurLanON{this, Child("CurLanON")};
-  OptionalRef<> LabelON{this, Child("LabelON")};  // the full panel's tabs
-  OptionalRef<> LabelItems1{this, Child("LabelItems1")};
-  OptionalRef<> LabelItems2{this, Child("LabelItems2")};
-  OptionalRef<> LabelItems3{this, Child("LabelItems3")};
-  Refs<3> SettingTitle{this, Child("SettingTitle"), 1, Need::Optional};
-  Refs<3> SettingContent{this, Child("SettingContent"), 1, Need::Optional};
+  Ref<> ImageSetMU{this, PanelPart("ImageSetMU")};
+  Ref<> ImageSetSE{this, PanelPart("ImageSetSE")};
+  Ref<> ImageCurLan{this, PanelPart("ImageCurLan")};
+  Ref<> LanView{this, PanelPart("LanView")};
+  Ref<> CurLanON{this, PanelPart("CurLanON")};
+  OptionalRef<> LabelON{this, PanelPart("LabelON")};  // the full panel's tabs
+  OptionalRef<> LabelItems1{this, PanelPart("LabelItems1")};
+  OptionalRef<> LabelItems2{this, PanelPart("LabelItems2")};
+  OptionalRef<> LabelItems3{this, PanelPart("LabelItems3")};
+  Refs<3> SettingTitle{this, PanelPart("SettingTitle"), 1, Need::Optional};
+  Refs<3> SettingContent{this, PanelPart("SettingContent"), 1, Need::Optional};
   // The link tab's controls and the notes that stand in for them when no
   // address is set.
-  OptionalRef<> LinkSticker{this, Child("LinkSticker")};
-  OptionalRef<> LinkComic{this, Child("LinkComic")};
-  OptionalRef<> LinkSupport{this, Child("LinkSupport")};
-  OptionalRef<> NoLinks2{this, Child("NoLinks2")};
-  OptionalRef<> Download{this, Child("Download")};
-  OptionalRef<> NoLinks3{this, Child("NoLinks3")};
-  Ref<> WordPackName{this, Child("WordPackName")};
-  Ref<UI_Message> Message{this, Child("Message")};
+  OptionalRef<> LinkSticker{this, PanelPart("LinkSticker")};
+  OptionalRef<> LinkComic{this, PanelPart("LinkComic")};
+  OptionalRef<> LinkSupport{this, PanelPart("LinkSupport")};
+  OptionalRef<> NoLinks2{this, PanelPart("NoLinks2")};
+  OptionalRef<> Download{this, PanelPart("Download")};
+  OptionalRef<> NoLinks3{this, PanelPart("NoLinks3")};
+  Ref<> WordPackName{this, PanelPart("WordPackName")};
+  Ref<UI_Message> Message{this, PanelPart("Message")};
 
  protected:
   // The reduced panel has no tabs and no links.

@@ -17,16 +17,16 @@ class UI_Message : public Behaviour {
   void CloseMessage();
   void DescribeState(nlohmann::json& j) const override;
 
-  Ref<> MessageView{this, Child("MessageView")};
-  Ref<> Box{this, Child("Box")};
-  Ref<> MessageBox{this, Child("MessageBox")};
-  Ref<> NormalMessageText{this, Child("NormalMessageText")};
-  Ref<> BuyItemBox{this, Child("BuyItemBox")};
-  Ref<> BuyText{this, Child("BuyText")};
-  Ref<> MessagePrice{this, Child("MessagePrice")};
-  Ref<> Black{this, Child("Black")};
-  OptionalRef<> OK{this, Child("OK")};  // Enter presses OK, or Yes to a purchase
-  OptionalRef<> Yes{this, Child("Yes")};
+  Ref<> MessageView{this, PanelPart("MessageView")};
+  Ref<> Box{this, PanelPart("Box")};
+  Ref<> MessageBox{this, PanelPart("MessageBox")};
+  Ref<> NormalMessageText{this, PanelPart("NormalMessageText")};
+  Ref<> BuyItemBox{this, PanelPart("BuyItemBox")};
+  Ref<> BuyText{this, PanelPart("BuyText")};
+  Ref<> MessagePrice{this, PanelPart("MessagePrice")};
+  Ref<> Black{this, PanelPart("Black")};
+  OptionalRef<> OK{this, PanelPart("OK")};  // Enter presses OK, or Yes to a purchase
+  OptionalRef<> Yes{this, PanelPart("Yes")};
   static constexpr float AutoCloseDelay = 1.0f;
 
  private:

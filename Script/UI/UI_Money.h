@@ -22,7 +22,7 @@ class UI_Money : public Behaviour {
   // Balance to 0, saved and shown at once.
   void ClearMoney();
 
-  Ref<> MoneyText{this, Child("MoneyText")};
+  Ref<> MoneyText{this, PanelPart("MoneyText")};
   static constexpr float ShowTime = 0.8f;
   static constexpr float Interval = 0.05f;
 

@@ -1,5 +1,5 @@
 // How a reusable panel hands its answers to whoever opened it. (The panel
-// declares its own parts as Child references: `Ref<> Box{this, Child("Box")}`.)
+// declares its own parts as PanelPart references: `Ref<> Box{this, PanelPart("Box")}`.)
 #pragma once
 #include <string>
 

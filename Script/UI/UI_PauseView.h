@@ -13,8 +13,8 @@ class UI_PauseView : public Behaviour {
 
   void TapExit();
 
-  Ref<> Black2{this, Child("Black2")};
-  OptionalRef<> Resume{this, Child("Resume")};  // Enter or Escape presses it
+  Ref<> Black2{this, PanelPart("Black2")};
+  OptionalRef<> Resume{this, PanelPart("Resume")};  // Enter or Escape presses it
 
  private:
   Seq ExitSeq();

@@ -28,10 +28,10 @@ class UI_ProfileChooser : public Behaviour {
   static void DressAvatar(Widget* hat, int hatNum);
 
   std::function<void(int id)> OnChosen;
-  Ref<> ChooserView{this, Child("ChooserView")};
-  Refs<kCards> Cards{this, Child("Card")};
-  Refs<kCards> CardHats{this, Child("CardHat")};
-  Refs<kCards> CardNames{this, Child("CardName")};
+  Ref<> ChooserView{this, PanelPart("ChooserView")};
+  Refs<kCards> Cards{this, PanelPart("Card")};
+  Refs<kCards> CardHats{this, PanelPart("CardHat")};
+  Refs<kCards> CardNames{this, PanelPart("CardName")};
 
  private:
   std::vector<int> ids_;

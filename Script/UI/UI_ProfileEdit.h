@@ -35,15 +35,15 @@ class UI_ProfileEdit : public Behaviour {
   void AskRemove();
   void RemoveYes();  // the yes of either question
 
-  Ref<> EditView{this, Child("EditView")};
-  Ref<> SlotText{this, Child("SlotText")};
-  Ref<> NameText{this, Child("NameText")};
-  Ref<> Hat{this, Child("AvatarHat")};
-  Ref<> SaveText{this, Child("SaveText")};
-  Ref<> Remove{this, Child("Remove")};
-  Ref<UI_YesNoView> Ask{this, Child("Ask")};
+  Ref<> EditView{this, PanelPart("EditView")};
+  Ref<> SlotText{this, PanelPart("SlotText")};
+  Ref<> NameText{this, PanelPart("NameText")};
+  Ref<> Hat{this, PanelPart("AvatarHat")};
+  Ref<> SaveText{this, PanelPart("SaveText")};
+  Ref<> Remove{this, PanelPart("Remove")};
+  Ref<UI_YesNoView> Ask{this, PanelPart("Ask")};
   OptionalRef<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
-  OptionalRef<> Save{this, Child("Save")};  // Enter saves
+  OptionalRef<> Save{this, PanelPart("Save")};  // Enter saves
 
  private:
   void PlaySE(const std::string& name);

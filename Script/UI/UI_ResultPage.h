@@ -84,7 +84,7 @@ class UI_ResultPage : public Behaviour {
   Ref<> FailedWord{this, "FailedWord"};
   Refs<5> ResultCats{this, "ResultCats"};
   // The page's hats are its own: the quiz screen's poses have CatDeco1.. too.
-  Refs<5> CatDeco{this, Child("CatDeco"), 1};
+  Refs<5> CatDeco{this, PanelPart("CatDeco"), 1};
   Ref<> GameCamera{this, "GameCamera"};
   Ref<> coin{this, "coin"};
   Ref<UI_Money> MyMoney{this, "MyMoney"};

@@ -23,6 +23,6 @@ class UI_ScoreRun : public Behaviour {
   void Resolve();
   void StartCount(float ShowTime, int ToValue, bool percent);
   Seq Count(int FromValue, int ToValue, float ShowTime, bool percent);
-  OptionalRef<> NumPart{this, Child("Num")};
+  OptionalRef<> NumPart{this, PanelPart("Num")};
   bool named_ = false;  // the setting names the label
 };

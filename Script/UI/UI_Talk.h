@@ -21,9 +21,9 @@ class UI_Talk : public Behaviour {
   // Puts line n of the talk table into the bubble and sizes the bubble to it.
   void ShowLine(int n);
 
-  Ref<> TalkObj{this, Child("TalkObj")};
-  Ref<> TalkBuble{this, Child("TalkBuble")};
-  Ref<> TalkText{this, Child("TalkText")};
+  Ref<> TalkObj{this, PanelPart("TalkObj")};
+  Ref<> TalkBuble{this, PanelPart("TalkBuble")};
+  Ref<> TalkText{this, PanelPart("TalkText")};
   std::shared_ptr<AudioClip> SE_meowTalk;
   Ref<AudioPlayer> Player_SE{this, "SE_AudioPlayer"};  // the setting "Player_SE" may name another
 

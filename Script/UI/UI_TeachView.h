@@ -28,16 +28,16 @@ class UI_TeachView : public Behaviour {
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
   Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
-  Ref<> TeachView{this, Child("TeachView")};
-  Ref<> EngText{this, Child("EngText")};
-  Ref<> ULanText{this, Child("ULanText")};
-  Ref<> WordImage{this, Child("WordImage")};
-  Ref<> ImagePos{this, Child("ImagePos")};
-  Ref<> Cat{this, Child("Cat")};
-  Ref<> CatHand{this, Child("CatHand")};
-  Ref<> WordNum{this, Child("WordNum")};
-  Ref<> PicWord{this, Child("PicWord")};
-  OptionalRef<> CatHat{this, Child("CatHat")};
+  Ref<> TeachView{this, PanelPart("TeachView")};
+  Ref<> EngText{this, PanelPart("EngText")};
+  Ref<> ULanText{this, PanelPart("ULanText")};
+  Ref<> WordImage{this, PanelPart("WordImage")};
+  Ref<> ImagePos{this, PanelPart("ImagePos")};
+  Ref<> Cat{this, PanelPart("Cat")};
+  Ref<> CatHand{this, PanelPart("CatHand")};
+  Ref<> WordNum{this, PanelPart("WordNum")};
+  Ref<> PicWord{this, PanelPart("PicWord")};
+  OptionalRef<> CatHat{this, PanelPart("CatHat")};
 
  private:
   void PlaySE(const std::string& name);

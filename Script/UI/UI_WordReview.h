@@ -6,7 +6,7 @@
 class UI_WordReview : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
-  Ref<> OorX{this, Child("OorX")};
-  Ref<> Eng{this, Child("Eng")};
-  Ref<> UserLan{this, Child("UserLan")};
+  Ref<> OorX{this, PanelPart("OorX")};
+  Ref<> Eng{this, PanelPart("Eng")};
+  Ref<> UserLan{this, PanelPart("UserLan")};
 };

@@ -10,9 +10,9 @@ class UI_WrongWord : public Behaviour {
   // The screen plays the voice; a row only notes which word it is.
   void PlayVoice();
 
-  Ref<> WordPic{this, Child("WordPic")};
-  Ref<> EngText{this, Child("EngText")};
-  Ref<> UserLanText{this, Child("UserLanText")};
-  Ref<> WrongNum{this, Child("WrongNum")};
-  Ref<> PicWord{this, Child("PicWord")};  // the word in large type where it has no picture
+  Ref<> WordPic{this, PanelPart("WordPic")};
+  Ref<> EngText{this, PanelPart("EngText")};
+  Ref<> UserLanText{this, PanelPart("UserLanText")};
+  Ref<> WrongNum{this, PanelPart("WrongNum")};
+  Ref<> PicWord{this, PanelPart("PicWord")};  // the word in large type where it has no picture
 };

@@ -18,12 +18,12 @@ class UI_YesNoView : public Behaviour {
   void ShowMessageNOMoney(const std::string& Message);
   void CloseMessage();
 
-  Ref<> MessageView{this, Child("MessageView")};
-  Ref<> Box{this, Child("Box")};
-  Ref<> MessageText{this, Child("MessageText")};
-  Ref<> Money{this, Child("Money")};
-  OptionalRef<> MoneyAmount{this, Child("MoneyAmount")};
-  OptionalRef<> Yes{this, Child("Yes")};  // Enter presses it
+  Ref<> MessageView{this, PanelPart("MessageView")};
+  Ref<> Box{this, PanelPart("Box")};
+  Ref<> MessageText{this, PanelPart("MessageText")};
+  Ref<> Money{this, PanelPart("Money")};
+  OptionalRef<> MoneyAmount{this, PanelPart("MoneyAmount")};
+  OptionalRef<> Yes{this, PanelPart("Yes")};  // Enter presses it
 
  private:
   void Show(const std::string& Message, bool withMoney);
