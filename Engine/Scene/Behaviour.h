@@ -24,7 +24,7 @@ class Sprite;
 // The name a declared reference is bound to: a widget's unique name in the
 // scene, or with PanelPart("Box") a part below the behaviour's own widget. A
 // reusable panel's parts are named "<Panel>.<Part>" in its prefab
-// ("YesNo.Box") so that several panels can share one scene; a child
+// ("YesNo.Box") so that several panels can share one scene; a part
 // reference matches the plain part name or any name ending in ".Box".
 struct RefName {
   RefName(const char* n) : name(n) {}
