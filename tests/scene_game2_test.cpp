@@ -419,6 +419,23 @@ TEST_F(Game2, HardAsksTheLettersAndGivesSpacesAndHyphens) {
   }
 }
 
+// On a keyboard a capital is typed as its small letter (or with shift).
+TEST_F(Game2, TypingASmallLetterPressesItsCapital) {
+  HandOver(2, {"TV"});
+  Start();
+  UntilQuestion();
+  h->Cmd("key t");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key -");  // nothing to type there
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key V");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "TV");
+  EXPECT_GT(game->AnsResult, 0);
+}
+
 // A word longer than ten keeps the row as wide as ten slots, with smaller
 // slots, and its letters in two rows of buttons.
 TEST_F(Game2, ALongWordFitsTheRowAndTakesTwoRowsOfLetters) {
