@@ -376,8 +376,7 @@ TEST_F(Game2, HardAsksTheLettersAndGivesSpacesAndHyphens) {
     float time;
   };
   for (const Case& c : {Case{"yo-yo", "ooyy", {}, {2}, 13}, Case{"TV", "TV", {}, {}, 11},
-                        Case{"T-shirt", "Thirst", {}, {1}, 15},
-                        Case{"police officer", "policeofficer", {6}, {}, 22}}) {
+                        Case{"T-shirt", "Thirst", {}, {1}, 15}, Case{"police officer", "policeofficer", {6}, {}, 22}}) {
     SCOPED_TRACE(c.word);
     Fresh();
     HandOver(2, {c.word});
@@ -511,8 +510,8 @@ TEST_F(Game2, ASpelledWordSaysItsLettersButNotItsHyphen) {
   EXPECT_EQ(game->AnsResult, -1);
   h->Wait(0.9 + 7 * 0.5);
   auto sounds = h->Sounds();
-  for (const char* letter : {"Sound/Alphabet/t", "Sound/Alphabet/s", "Sound/Alphabet/h", "Sound/Alphabet/i",
-                             "Sound/Alphabet/r"})
+  for (const char* letter :
+       {"Sound/Alphabet/t", "Sound/Alphabet/s", "Sound/Alphabet/h", "Sound/Alphabet/i", "Sound/Alphabet/r"})
     EXPECT_EQ(CountOf(sounds, letter), std::string(letter).back() == 't' ? 2 : 1) << letter;
   for (const auto& s : sounds) EXPECT_EQ(s.find("Sound/Alphabet/-"), std::string::npos) << s;
   for (int i = 0; i < 7; ++i) EXPECT_EQ(SlotText(i), std::string(1, std::string("T-shirt")[i])) << i;
