@@ -89,6 +89,12 @@ class Behaviour {
     return t;
   }
   Scene* GetScene() const;
+  // A setting keyed by screen class, for the class this scene was fitted to.
+  template <typename T>
+  const T& ForScreen(const ByClass<T>& setting) const {
+    return setting.For(ScreenClassName());
+  }
+  const std::string& ScreenClassName() const;
 
   // Declared references (Ref, Refs below) are found before Awake; false
   // when any of them was missing (each one is a scene error).

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -18,6 +17,7 @@ class Main_CatRoom : public Screen {
   static constexpr int kHats = 33;
 
   Main_CatRoom();
+  void Configure(Config& c) override;
   void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
@@ -59,8 +59,8 @@ class Main_CatRoom : public Screen {
   Widget* CatAreaPos = nullptr;
 
  private:
-  ScreenLayout layout_;
-  void ScreenFit();
+  ByClass<float> BackFromLeft;  // per screen class; 0 leaves the button where the layout puts it
+  void KeepBackButtonInItsCorner();
   void ShopInit();
   void ShowCatDeco();
   void SetDecoName();

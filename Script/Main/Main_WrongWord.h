@@ -5,7 +5,6 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -19,7 +18,6 @@ class Main_WrongWord : public Screen {
   Main_WrongWord();
   void Awake() override;
   void Start() override;
-  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -61,12 +59,10 @@ class Main_WrongWord : public Screen {
   AudioPlayer* Voice_AudioPlayer = nullptr;
 
  private:
-  ScreenLayout layout_;
   void TapRow(int row);
   void TapRowSlow(int row);
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);
   void PlayWordVoice(const std::string& w, bool slow);
-  void ScreenFit();
   void LoadWord();
   Seq InScene();
   Seq ShowWord(std::string w, bool slow, bool shown);
