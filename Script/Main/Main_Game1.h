@@ -28,6 +28,7 @@ class Main_Game1 : public QuizRound {
   Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 0, 0};
+  ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
 
  private:
   // The round's own part
@@ -36,8 +37,7 @@ class Main_Game1 : public QuizRound {
   void SetQuestion() override;
   Seq QuestionIN() override;
   void QuestionOUT() override;
-  void FitLayout();
-  void FitScreen() override { FitLayout(); }
+  void FitScreen() override;
   Seq AnswerResultShow(int InputID);
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);

@@ -28,6 +28,7 @@ class Main_Game2 : public QuizRound {
   Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
+  ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
   Vec3 AnsPos0{0, -244, 0};
   std::shared_ptr<AudioClip> SE_Alphabet;
 
@@ -55,8 +56,7 @@ class Main_Game2 : public QuizRound {
   void QuestionOUT() override;
   void FirstQuestionIn() override;
   Seq QuestionResetShow() override;
-  void ScreenFit();
-  void FitScreen() override { ScreenFit(); }
+  void FitScreen() override;
   void SetToEasy();
   void arrangeReplyBG();
   void MoveCurArrow();

@@ -10,7 +10,6 @@
 
 #include "Script/Data/GameData.h"
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class Sprite;
@@ -171,8 +170,8 @@ class Main_Menu : public Screen {
   Seq OpenStageAni();
   Seq OutScene();
   bool ready_ = false;
-  ScreenLayout layout_;
-  bool fixedRow_ = false;  // narrow screens keep the points in a straight row
+  ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
+  bool fixedRow_ = false;      // the screen class's PointsInARow
   Vec3 bgScale_{1, 1, 1};
   float catY_ = 0;                   // the cat's height for the screen class
   std::array<float, 8> catGround_{};  // and how much lower it stands on each page

@@ -2,7 +2,6 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -13,6 +12,7 @@ class Main_Title : public Screen {
  public:
   BEHAVIOUR_CLASS;
   Main_Title();
+  void Configure(Config& c) override;
   void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
@@ -37,6 +37,8 @@ class Main_Title : public Screen {
   void TestResetYes();
   void TestResetNo();
 
+  // The places the intro brings the cat and the background to, for the
+  // screen class (the scene lays out everything else).
   void ScreenFit();
   void GetOldVersionLastStage();
 
@@ -62,10 +64,10 @@ class Main_Title : public Screen {
   UI_ProfileEdit* ProfileEdit = nullptr;
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};
+  ByClass<Vec3> CatPosFixOfClass, BGPosFixOfClass;  // the scene's, per screen class
   bool Test = false;
 
  private:
-  ScreenLayout layout_;
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();
