@@ -166,25 +166,13 @@ ByClass<Vec3> Config::VectorByClass(const std::string& key, Vec3 def) {
 }
 
 ByClass<float> Config::FloatByClass(const std::string& key, float def) {
-  return PerClass(
-      key, def,
-      [](const nlohmann::json& v, float& out) {
-        if (!v.is_number()) return false;
-        out = v.get<float>();
-        return true;
-      },
-      "a number, or one per screen class");
+  auto read = [](const nlohmann::json& v, float& out) { return v.is_number() && (out = v.get<float>(), true); };
+  return PerClass(key, def, read, "a number, or one per screen class");
 }
 
 ByClass<bool> Config::BoolByClass(const std::string& key, bool def) {
-  return PerClass(
-      key, def,
-      [](const nlohmann::json& v, bool& out) {
-        if (!v.is_boolean()) return false;
-        out = v.get<bool>();
-        return true;
-      },
-      "true or false, or one per screen class");
+  auto read = [](const nlohmann::json& v, bool& out) { return v.is_boolean() && (out = v.get<bool>(), true); };
+  return PerClass(key, def, read, "true or false, or one per screen class");
 }
 
 Ease Config::Curve(const std::string& key, Ease def) {
