@@ -270,12 +270,14 @@ bool Application::BeginWindowLoop() {
   }
   StartTrace("scene loaded");
   DrawFirstFrame();
+#ifndef __EMSCRIPTEN__  // a page's icons are its manifest's
   // The icon after the first frame: decoding it is not worth a later window.
   if (auto icon = Resources::Find("UI/Icon"); !icon.empty())
     if (SDL_Surface* s = ImageCodec::DecodeFile(icon)) {
       SDL_SetWindowIcon(window_.window, s);
       SDL_FreeSurface(s);
     }
+#endif
   SDL_StartTextInput();
   running_ = !opts_.framesGiven || opts_.frames > 0;
   framesLeft_ = opts_.framesGiven ? opts_.frames : -1;

@@ -15,6 +15,7 @@
 #include "App/Application.h"
 #include "App/ScriptDriver.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Widget.h"
@@ -81,6 +82,17 @@ EMSCRIPTEN_KEEPALIVE int pimo_touch_hits(const char* name, double x, double y) {
 // Where the progress files of the chosen profile live.
 EMSCRIPTEN_KEEPALIVE const char* pimo_data_home() { return DataFolder::Home().c_str(); }
 
+// Every resource the game has asked for, as [[PATH, FILE or ""], ...]: what
+// the title asks for before the streamed content is in must all be in the
+// first package (the web tests check it).
+EMSCRIPTEN_KEEPALIVE const char* pimo_resource_requests() {
+  static std::string answer;
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& r : Resources::Requests()) list.push_back({r.path, r.file});
+  answer = list.dump();
+  return answer.c_str();
+}
+
 // The browser's back gesture or button: the game's back key.
 EMSCRIPTEN_KEEPALIVE void pimo_back() {
   if (g_app) Input::PressBack();
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
   o.stepped = stepped;
   pimo_web_keep();
   g_app = new Application(o);  // lives as long as the page
+  Resources::RecordRequests(true);
   if (!g_app->Init()) return 1;
   g_driver = new ScriptDriver(*g_app);
   if (!g_app->BeginWindowLoop()) return 1;

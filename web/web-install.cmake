@@ -12,7 +12,7 @@ target_link_options(pimo PRIVATE
   -lidbfs.js
   # JavaScript that SDL's audio and timers call but do not ask for.
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-  "-sEXPORTED_FUNCTIONS=[_main,_pimo_command,_pimo_page_hidden,_pimo_page_shown,_pimo_back,_pimo_touch_hits,_pimo_data_home]"
+  "-sEXPORTED_FUNCTIONS=[_main,_pimo_command,_pimo_page_hidden,_pimo_page_shown,_pimo_back,_pimo_touch_hits,_pimo_data_home,_pimo_resource_requests]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString,callMain]")
 
 # Content packages: what the loading screen and the title need first, the
@@ -23,7 +23,8 @@ set(PIMO_WEB_PACKAGES ${CMAKE_BINARY_DIR}/packages)
 add_custom_command(
   OUTPUT ${PIMO_WEB_PACKAGES}/packages.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/Resources ${PIMO_WEB_PACKAGES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/pack.py ${PIMO_WEB_CONTENT}
+          ${CMAKE_SOURCE_DIR}/web/title-files.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/web/title-files.txt ${PIMO_WEB_CONTENT}
   COMMENT "Packing the content for the web")
 set_property(TARGET pimo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js)
 add_custom_target(pimo_web_packages ALL DEPENDS ${PIMO_WEB_PACKAGES}/packages.json)

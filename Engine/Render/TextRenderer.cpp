@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/LineBreak.h"
@@ -111,7 +112,8 @@ namespace {
 TextState& S() { return *Services::Current().text; }
 size_t BytesOf(const TextImage& img) { return static_cast<size_t>(img.w) * img.h * 4 + static_cast<size_t>(img.ow) * img.oh * 4; }
 
-std::string FindRoleFile(const std::string& role) {
+std::string FindRoleFile(const std::string& role, bool& final) {
+  final = true;
   std::string name;
   if (role == "word") name = "Fonts/word";
   else if (role == "title") name = "Fonts/title";
@@ -120,6 +122,14 @@ std::string FindRoleFile(const std::string& role) {
   else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   std::string f = Resources::Find(name);
   if (!f.empty()) return f;
+  if (!ContentStream::Complete()) {
+    // The face is still on its way (the web page streams it): the few
+    // glyphs the first screen shows come early under NAME_first; a label
+    // they do not cover waits. Looked up again until the face is here, so a
+    // stand-in never stays.
+    final = false;
+    return Resources::Find(name + "_first");
+  }
   // Fall back to whatever bundled face exists.
   for (const char* alt : {"Fonts/ui_tc", "Fonts/ui_sc", "Fonts/word", "Fonts/title"}) {
     f = Resources::Find(alt);
@@ -128,13 +138,18 @@ std::string FindRoleFile(const std::string& role) {
   return "";
 }
 
-// Font files by role and glyph form, looked up on disk once.
+// Font files by role and glyph form, looked up on disk once (once they are all there).
 const std::string& RoleFile(const std::string& role) {
   auto& known = S().roleFiles;
   std::string key = Resources::Root() + '\x1f' + (S().simplified ? "sc" : "tc") + '\x1f' + role;
   auto it = known.find(key);
-  if (it == known.end()) it = known.emplace(key, FindRoleFile(role)).first;
-  return it->second;
+  if (it != known.end()) return it->second;
+  bool final = true;
+  std::string file = FindRoleFile(role, final);
+  if (final) return known.emplace(key, std::move(file)).first->second;
+  static std::string passing;
+  passing = std::move(file);
+  return passing;
 }
 
 TTF_Font* OpenFont(const std::string& file, int px, int outline) {

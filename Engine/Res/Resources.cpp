@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -42,6 +44,10 @@ struct ResourcesState {
   // Paths already logged, so that each is logged once.
   std::set<std::string> refused, unreadable, undecodable;
   bool halfSize = false;
+  // Requests seen, when recording (see Resources::RecordRequests).
+  bool recording = std::getenv("PIMO_TRACE_RESOURCES") != nullptr;
+  std::set<std::string> asked;
+  std::vector<Resources::Request> requests;
 };
 ResourcesState* NewPart(ResourcesState*) { return new ResourcesState; }
 void FreePart(ResourcesState* p) { delete p; }
@@ -83,6 +89,18 @@ bool IsFile(const std::string& full) {
   return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+void Remember(const std::string& path, const std::string& full) {
+  ResourcesState& s = S();
+  if (!s.recording || !s.asked.insert(path).second) return;
+  std::string file = full.empty() ? "" : full.substr(s.root.size() + 1);
+  if (const char* trace = std::getenv("PIMO_TRACE_RESOURCES"); trace && *trace)
+    if (FILE* f = std::fopen(trace, "a")) {
+      std::fprintf(f, "%s\t%s\n", Printable(path).c_str(), file.c_str());
+      std::fclose(f);
+    }
+  s.requests.push_back({path, std::move(file)});
+}
+
 template <size_t N>
 std::string FindWith(const std::string& path, const char* const (&exts)[N]) {
   if (!Resources::IsSafePath(path)) {
@@ -92,8 +110,12 @@ std::string FindWith(const std::string& path, const char* const (&exts)[N]) {
   std::string base = RootDir() + "/" + path;
   for (const char* ext : exts) {
     std::string full = base + ext;
-    if (IsFile(full)) return full;
+    if (IsFile(full)) {
+      Remember(path, full);
+      return full;
+    }
   }
+  Remember(path, "");
   return "";
 }
 
@@ -224,6 +246,9 @@ void Resources::ClearCache() {
   Sprites().clear();
   Clips().clear();
 }
+
+void Resources::RecordRequests(bool on) { S().recording = on; }
+const std::vector<Resources::Request>& Resources::Requests() { return S().requests; }
 
 namespace {
 // Every sprite alive, so that a renderer going away can take its textures

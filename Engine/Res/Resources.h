@@ -46,6 +46,18 @@ class Resources {
   // Drops cached entries nobody holds any more (called at scene changes).
   static void ReleaseUnused();
   static void ClearCache();
+
+  // Every resource path asked for (by any loader), once each, in order, with
+  // the file it found relative to the root ("" when none): the web page's
+  // first content package is made from what the title asks for. Off unless
+  // turned on here or by PIMO_TRACE_RESOURCES=FILE, which also appends each
+  // new request to FILE as "PATH<TAB>FILE".
+  struct Request {
+    std::string path;
+    std::string file;
+  };
+  static void RecordRequests(bool on);
+  static const std::vector<Request>& Requests();
 };
 
 // A decoded picture. Pixels stay on the CPU side; the renderer makes

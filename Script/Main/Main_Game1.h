@@ -54,8 +54,5 @@ class Main_Game1 : public QuizRound {
   Refs<4> AnswerBtn{this, "AnswerBtn"};
   Refs<4> AnswerText{this, "AnswerText"};
   std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  Refs<4> Answer{this, "Answer", 1};  // Answer1..Answer4
   Ref<> SoundBtn{this, "SoundBtn"};
-  Ref<> AnswerArea{this, "AnswerArea"};
-  Ref<> QuesArea{this, "QuesArea"};
 };

@@ -1,0 +1,89 @@
+// What the title opens, recorded from the desktop game: the web page's first
+// package holds exactly these files (web/title-files.txt), and the rest
+// streams in behind the title. Every language and every hat the cat may wear
+// there, the title's intro played and drawn.
+//
+//   node tests-web/title-files.mjs          writes web/title-files.txt
+//   (PIMO_DESKTOP: the desktop game, default build/default/pimo)
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const DESKTOP = resolve(process.env.PIMO_DESKTOP || join(here, "..", "build", "default", "pimo"));
+export const LIST = join(here, "..", "web", "title-files.txt");
+const LANGS = ["tw", "cn", "jp"];
+const HATS = 33; // every value the cat's hat takes, 0 being none
+
+// Every resource the title asks for, as {path, file} ("" when not found).
+export function recordTitle(desktop = DESKTOP) {
+  const dir = mkdtempSync(join(tmpdir(), "pimo-title-files-"));
+  const asked = new Map();
+  try {
+    for (const lang of LANGS) {
+      const trace = join(dir, `${lang}.tsv`);
+      const lines = [];
+      for (let hat = 0; hat < HATS; hat++) lines.push(`setpref CatDeco ${hat}`, "start", "frames 2");
+      // Its loading bar, then the whole intro to the button, drawn (labels
+      // open their fonts when drawn).
+      lines.push("wait 0.5", `shot ${join(dir, lang + "-bar.png")}`, "wait 6", `shot ${join(dir, lang + ".png")}`, "quit");
+      const run = spawnSync(desktop, ["--headless", "--data-dir", join(dir, `data-${lang}`), "--lang", lang, "--script", "-"], {
+        input: lines.join("\n") + "\n",
+        env: { ...process.env, PIMO_TRACE_RESOURCES: trace },
+        encoding: "utf8",
+        timeout: 120000,
+      });
+      if (run.status !== 0) throw new Error(`${desktop} --lang ${lang}: exit ${run.status} ${run.error ?? ""}\n${run.stderr}`);
+      const errors = run.stdout.split("\n").filter((l) => l.includes('"error"'));
+      if (errors.length) throw new Error(`${desktop} --lang ${lang}: ${errors.join("\n")}`);
+      for (const line of readFileSync(trace, "utf8").split("\n")) {
+        if (!line) continue;
+        const [path, file = ""] = line.split("\t");
+        if (!asked.has(path)) asked.set(path, { path, file });
+      }
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return [...asked.values()];
+}
+
+// The lines of web/title-files.txt (comments and blank lines left out):
+// FILE, or for a face too big to come first, "FILE | GLYPHS", the glyphs the
+// title shows with it before the whole face is in.
+export function readLines(file = LIST) {
+  return readFileSync(file, "utf8")
+    .split("\n")
+    .filter((l) => l.trim() && !l.startsWith("#"));
+}
+export const readList = (file = LIST) => readLines(file).map((l) => l.split(" | ")[0].trim());
+// What the first package holds for those lines: a face cut down goes as FILE_first.
+export const firstPackage = (file = LIST) =>
+  readLines(file).map((l) => {
+    const [name, glyphs] = l.split(" | ");
+    return glyphs ? name.trim().replace(/(\.[a-z]+)$/, "_first$1") : name.trim();
+  });
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  if (!existsSync(DESKTOP)) {
+    console.error(`no desktop game at ${DESKTOP} (cmake --build --preset default)`);
+    process.exit(1);
+  }
+  const asked = recordTitle();
+  const missing = asked.filter((r) => !r.file);
+  if (missing.length) console.error(`asked for but not in Resources/: ${missing.map((r) => r.path).join(", ")}`);
+  const files = [...new Set(asked.filter((r) => r.file).map((r) => r.file))].sort();
+  // A face's glyphs, written by hand, stay with it.
+  const kept = new Map(existsSync(LIST) ? readLines().map((l) => [l.split(" | ")[0].trim(), l]) : []);
+  writeFileSync(
+    LIST,
+    "# What the title opens, in every language and with every hat: the web page's\n" +
+      "# first content package. Made by `node tests-web/title-files.mjs`; the web\n" +
+      "# tests fail when the title opens anything else. `FILE | GLYPHS`: only those\n" +
+      "# glyphs of the face come first (as FILE_first), the whole face streams.\n" +
+      files.map((f) => kept.get(f) ?? f).join("\n") + "\n",
+  );
+  console.log(`${files.length} files in ${LIST}`);
+}
