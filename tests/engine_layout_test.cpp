@@ -217,6 +217,7 @@ TEST_F(PrefabFixture, BadOverridesAndAPrefabInsideItselfAreErrors) {
       {R"({"widgets":[{"name":"P","prefab":"Panel","override":{"PanelTitle":3}}]})", "field 'override.PanelTitle' must be an object"},
       {R"({"widgets":[{"name":"P","override":{"PanelTitle":{}}}]})", "widget 'P': unknown field 'override'"},
       {R"({"widgets":[{"name":"L","prefab":"Loop"}]})", "nested too deep"},
+      {R"({"widgets":[{"name":5,"prefab":"Nowhere"}]})", "widget '?': field 'prefab': no prefab 'Nowhere'"},  // not a throw
   };
   for (const Case& c : cases) {
     auto s = Load(c.json);

@@ -285,6 +285,11 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
   w.audio = std::move(p);
 }
 
+// A widget's name for an error line, whatever the file holds there.
+std::string NameFor(const json& w) {
+  return w.is_object() && w.contains("name") && w["name"].is_string() ? w["name"].get<std::string>() : "?";
+}
+
 json* FindNamed(json& w, const std::string& name) {
   if (!w.is_object()) return nullptr;
   if (w.contains("name") && w["name"] == name) return &w;
@@ -307,7 +312,7 @@ void ExpandPrefab(Ctx& ctx, json& desc, int depth) {
   auto text = pname.empty() ? std::nullopt : Resources::Text("Prefabs/" + pname);
   json base = text ? json::parse(*text, nullptr, false, true) : json();
   if (!base.is_object() || depth > 8) {  // a prefab inside itself ends here
-    ctx.Err(desc.value("name", "?"), "field 'prefab': no prefab '" + pname + "'" + (depth > 8 ? " (nested too deep)" : ""));
+    ctx.Err(NameFor(desc), "field 'prefab': no prefab '" + pname + "'" + (depth > 8 ? " (nested too deep)" : ""));
     desc.erase("prefab");
     desc.erase("override");
     return;
@@ -322,7 +327,7 @@ void ExpandPrefab(Ctx& ctx, json& desc, int depth) {
   json overrides = own.contains("override") ? own["override"] : json::object();
   own.erase("override");
   base.merge_patch(own);
-  const std::string label = base.value("name", "?");
+  const std::string label = NameFor(base);
   if (!overrides.is_object()) {
     ctx.Err(label, "field 'override' must be an object of widget names");
   } else {
@@ -347,7 +352,7 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   // Templates: "use": NAME merges the template under the widget's own fields.
   if (desc.contains("use")) {
     if (!desc["use"].is_string() || !ctx.templates || !ctx.templates->contains(desc["use"].get<std::string>())) {
-      ctx.Err(desc.value("name", "?"), "field 'use' names no template");
+      ctx.Err(NameFor(desc), "field 'use' names no template");
     } else {
       json base = (*ctx.templates)[desc["use"].get<std::string>()];
       json own = desc;
