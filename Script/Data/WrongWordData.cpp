@@ -32,6 +32,10 @@ void TrimToShortest(_WrongWordData& d) {
 constexpr std::pair<const char*, const char*> kRenamedWords[] = {
     {"wood", "log"},
     {"ufo", "spaceship"},
+    {"police", "police officer"},
+    {"tv", "TV"},
+    {"yoyo", "yo-yo"},
+    {"red packet", "red envelope"},
 };
 
 void MapRenamedWords(_WrongWordData& d) {

@@ -12,7 +12,6 @@ class Main_UserData : public Screen {
   BEHAVIOUR_CLASS;
 
   Main_UserData();
-  void Awake() override;
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
@@ -45,5 +44,4 @@ class Main_UserData : public Screen {
   void SetScore();
   Seq InScene();
   Seq OutScene();
-  bool ready_ = false;
 };
