@@ -193,8 +193,8 @@ TEST(WordLintSelfCheck, LineFormatRules) {
 TEST(WordLintSelfCheck, EnglishRules) {
   for (const char* good : {"ox", "ice cream", "strawberry", "teddy bear", "TV", "yo-yo", "police officer"})
     EXPECT_TRUE(IsValidEnglish(good)) << good;
-  for (const char* bad : {"a", "ice  cream", "yo--yo", "yo- yo", "-cat", "cat-", "police officers", " cat",
-                          "cat ", "T_shirt", "caf\xc3\xa9"})
+  for (const char* bad : {"a", "ice  cream", "yo--yo", "yo- yo", "-cat", "cat-", "police officers", " cat", "cat ",
+                          "T_shirt", "caf\xc3\xa9"})
     EXPECT_FALSE(IsValidEnglish(bad)) << bad;
 }
 

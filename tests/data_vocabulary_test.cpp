@@ -218,7 +218,8 @@ TEST_F(VocabularyTest, ReplayAsksTheNotebookWithAPoolFromThreeStages) {
 // A notebook may hold words that left the lists; the replay keeps the words
 // they could be taken for out of its pool and fills it from other stages.
 TEST_F(VocabularyTest, ReplayKeepsRetiredWordsApartFromTheirLookAlikes) {
-  for (int s = 1; s <= 29; ++s) WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 12));
+  for (int s = 1; s <= 29; ++s)
+    WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 12));
   // "bird" looks like line 0 of every stage, "plant" like lines 1 to 4.
   std::string bird = "bird", plant = "plant";
   for (int s = 1; s <= 29; ++s) {
@@ -264,7 +265,8 @@ TEST_F(VocabularyTest, ShippedReplayKeepsPlantAwayFromTrees) {
   Resources::SetRoot(std::string(PIMO_SOURCE_DIR) + "/Resources");
   if (!Resources::Text("VocabularyData/apart")) GTEST_SKIP() << "no word files in this checkout";
   WrongWordData::AddWrongWord("plant", "植物");
-  for (const char* w : {"cat", "dog", "one", "two", "red", "blue", "eye", "ear", "mom"}) WrongWordData::AddWrongWord(w, "義");
+  for (const char* w : {"cat", "dog", "one", "two", "red", "blue", "eye", "ear", "mom"})
+    WrongWordData::AddWrongWord(w, "義");
   for (int seed = 0; seed < 20; ++seed) {
     Random::Seed(seed);
     q.LoadData_WrongWord();

@@ -376,8 +376,7 @@ TEST_F(Game2, HardAsksTheLettersAndGivesSpacesAndHyphens) {
     float time;
   };
   for (const Case& c : {Case{"yo-yo", "ooyy", {}, {2}, 13}, Case{"TV", "TV", {}, {}, 11},
-                        Case{"T-shirt", "Thirst", {}, {1}, 15},
-                        Case{"police officer", "policeofficer", {6}, {}, 22}}) {
+                        Case{"T-shirt", "Thirst", {}, {1}, 15}, Case{"police officer", "policeofficer", {6}, {}, 22}}) {
     SCOPED_TRACE(c.word);
     Fresh();
     HandOver(2, {c.word});
@@ -417,6 +416,23 @@ TEST_F(Game2, HardAsksTheLettersAndGivesSpacesAndHyphens) {
     EXPECT_EQ(game->userEnterResult, c.word);
     EXPECT_GT(game->AnsResult, 0);
   }
+}
+
+// On a keyboard a capital is typed as its small letter (or with shift).
+TEST_F(Game2, TypingASmallLetterPressesItsCapital) {
+  HandOver(2, {"TV"});
+  Start();
+  UntilQuestion();
+  h->Cmd("key t");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key -");  // nothing to type there
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key V");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "TV");
+  EXPECT_GT(game->AnsResult, 0);
 }
 
 // A word longer than ten keeps the row as wide as ten slots, with smaller
@@ -494,8 +510,8 @@ TEST_F(Game2, ASpelledWordSaysItsLettersButNotItsHyphen) {
   EXPECT_EQ(game->AnsResult, -1);
   h->Wait(0.9 + 7 * 0.5);
   auto sounds = h->Sounds();
-  for (const char* letter : {"Sound/Alphabet/t", "Sound/Alphabet/s", "Sound/Alphabet/h", "Sound/Alphabet/i",
-                             "Sound/Alphabet/r"})
+  for (const char* letter :
+       {"Sound/Alphabet/t", "Sound/Alphabet/s", "Sound/Alphabet/h", "Sound/Alphabet/i", "Sound/Alphabet/r"})
     EXPECT_EQ(CountOf(sounds, letter), std::string(letter).back() == 't' ? 2 : 1) << letter;
   for (const auto& s : sounds) EXPECT_EQ(s.find("Sound/Alphabet/-"), std::string::npos) << s;
   for (int i = 0; i < 7; ++i) EXPECT_EQ(SlotText(i), std::string(1, std::string("T-shirt")[i])) << i;

@@ -105,7 +105,8 @@ TEST_F(Fallback, OnlyPlainWordsReachTheSynthesiser) {
                           "averyveryverylongwordindeed"})
     EXPECT_EQ(Tool_Voice::Load(bad), nullptr) << bad;
   EXPECT_EQ(Calls(), 0);
-  for (const char* good : {"ice cream", "TV", "yo-yo", "police officer"}) EXPECT_TRUE(Tool_Voice::Speakable(good)) << good;
+  for (const char* good : {"ice cream", "TV", "yo-yo", "police officer"})
+    EXPECT_TRUE(Tool_Voice::Speakable(good)) << good;
 }
 
 TEST_F(Fallback, NoSynthesiserMeansSilence) {

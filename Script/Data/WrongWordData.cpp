@@ -36,6 +36,8 @@ constexpr std::pair<const char*, const char*> kRenamedWords[] = {
     {"tv", "TV"},
     {"yoyo", "yo-yo"},
     {"red packet", "red envelope"},
+    {"santa", "Santa"},
+    {"christmas", "Christmas"},
 };
 
 void MapRenamedWords(_WrongWordData& d) {

@@ -288,8 +288,8 @@ void Main_Game2::PlayLetter(char c) {
 
 void Main_Game2::TimeUp() { AnswerCheck(); }  // whatever has been typed is judged
 
-// Typed letters press the first free button of that letter (a space is a key
-// of its own where it is one of the blanks); Backspace is the backspace
+// Typed letters press the first free button of that letter, a small letter
+// its capital too (t presses the T of "TV"); Backspace is the backspace
 // button, Escape pauses. P is a letter here, not the pause key.
 void Main_Game2::KeyboardPlay() {
   for (const std::string& k : UI_Keyboard::Keys()) {
@@ -300,9 +300,7 @@ void Main_Game2::KeyboardPlay() {
     const std::string key = UI_Keyboard::Lower(k);
     if (key.size() != 1) continue;
     for (size_t i = 0; i < AnsListCopy.size() && i < AnswerBtns.size(); ++i) {
-      const char c = AnsListCopy[i];
-      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      if (lower == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
+      if (Lower(AnsListCopy[i]) == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
     }
   }
   UI_Keyboard::PressOnKey("back", PauseBtn);
