@@ -310,7 +310,8 @@ bool Application::WindowFrame(double& rest) {
   last_ = now;
   // Under the script driver's stepped time (the web page's driver mode) only
   // the driver moves the game on; the loop just shows it.
-  if (!opts_.stepped) Step(dt);
+  // A new screen's time starts once what it shows is ready (see Renderer::Preparing).
+  if (!opts_.stepped && !renderer_.Preparing(SceneManager::Get().Current())) Step(dt);
   renderer_.BuildDrawList(SceneManager::Get().Current());
   bool big = false;
   if (renderer_.FrameChanged()) {
