@@ -97,29 +97,54 @@ Widget* Behaviour::FindOptional(const std::string& name) {
   return s ? s->Find(name) : nullptr;
 }
 
-Widget* Behaviour::Find(const std::string& name) {
-  Widget* w = FindOptional(name);
-  if (!w) ReportMissing(name);
+Widget* Behaviour::Find(const std::string& name) { return LookupWidget(RefName(name), Need::Required); }
+
+AudioPlayer* Behaviour::FindPlayer(const std::string& name) { return LookupPlayer(RefName(name), Need::Required); }
+
+namespace {
+bool IsPart(const std::string& name, const std::string& part) {
+  if (name == part) return true;
+  return name.size() > part.size() + 1 && name.compare(name.size() - part.size(), part.size(), part) == 0 &&
+         name[name.size() - part.size() - 1] == '.';
+}
+
+Widget* FindBelow(const Widget* root, const std::string& part) {
+  for (auto& c : root->Children())
+    if (IsPart(c->name, part)) return c.get();
+  for (auto& c : root->Children())
+    if (Widget* w = FindBelow(c.get(), part)) return w;
+  return nullptr;
+}
+}  // namespace
+
+Widget* Behaviour::FindChild(const std::string& part) const { return widget ? FindBelow(widget, part) : nullptr; }
+
+Widget* Behaviour::LookupWidget(const RefName& n, Need need) {
+  Widget* w = n.child ? FindChild(n.name) : FindOptional(n.name);
+  if (!w && need == Need::Required) ReportMissing(n, "");
   return w;
 }
 
-void Behaviour::ResolveDeclared() {
-  allFound_ = true;
-  for (auto& find : declared_) allFound_ = find() && allFound_;  // every one, so each missing one is reported
-}
-
-AudioPlayer* Behaviour::FindPlayer(const std::string& name) {
-  Widget* w = Find(name);
+AudioPlayer* Behaviour::LookupPlayer(const RefName& n, Need need) {
+  Widget* w = LookupWidget(n, need);
   if (w && !w->audio) {
-    std::string msg = ClassName() + ": widget '" + name + "' has no audio player";
+    std::string msg = ClassName() + ": widget '" + w->name + "' has no audio player";
     if (Scene* s = GetScene()) s->Error(msg);
     else Log::Write(msg);
   }
   return w ? w->audio.get() : nullptr;
 }
 
-void Behaviour::ReportMissing(const std::string& what) {
-  std::string msg = ClassName() + ": missing widget '" + what + "'";
+void Behaviour::ResolveDeclared() {
+  resolved = true;
+  allFound_ = true;
+  for (auto& find : declared_) allFound_ = find() && allFound_;  // every one, so each missing one is reported
+}
+
+void Behaviour::ReportMissing(const RefName& n, const std::string& what) {
+  std::string msg = n.child ? ClassName() + " on '" + (widget ? widget->name : std::string("?")) + "': missing part '" +
+                                  n.name + what + "'"
+                            : ClassName() + ": missing widget '" + n.name + what + "'";
   if (Scene* s = GetScene())
     s->Error(msg);
   else

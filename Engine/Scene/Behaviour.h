@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,28 @@
 class AudioPlayer;
 class Scene;
 class Sprite;
+
+// The name a declared reference is bound to: a widget's unique name in the
+// scene, or with Child("Box") a part below the behaviour's own widget. A
+// reusable panel's parts are named "<Panel>.<Part>" in its prefab
+// ("YesNo.Box") so that several panels can share one scene; a child
+// reference matches the plain part name or any name ending in ".Box".
+struct RefName {
+  RefName(const char* n) : name(n) {}
+  RefName(std::string n) : name(std::move(n)) {}
+  std::string name;
+  bool child = false;
+};
+inline RefName Child(std::string part) {
+  RefName n(std::move(part));
+  n.child = true;
+  return n;
+}
+
+// Whether a missing reference is an error. Optional is for a widget one
+// scene has and another has not; a widget that is there without the player
+// or behaviour asked for is an error either way.
+enum class Need { Required, Optional };
 
 class Behaviour {
  public:
@@ -83,26 +106,48 @@ class Behaviour {
   AudioPlayer* FindPlayer(const std::string& name);
   template <typename T>
   T* FindBehaviour(const std::string& name) {
-    Widget* w = Find(name);
-    T* t = w ? w->Get<T>() : nullptr;
-    if (w && !t) ReportMissing(name + " (behaviour)");
-    return t;
+    return Lookup<T>(RefName(name), Need::Required);
   }
+  // The first descendant of this behaviour's widget (breadth first) named
+  // `part` or ending in "." + part; nullptr when there is none.
+  Widget* FindChild(const std::string& part) const;
   Scene* GetScene() const;
 
-  // Declared references (Ref, Refs below) are found before Awake; false
-  // when any of them was missing (each one is a scene error).
+  // What Ref and Refs below do: the widget `n` names, its audio player, or
+  // its behaviour of type T. A required one that is missing is a scene error
+  // naming the behaviour and the widget.
+  template <typename T>
+  T* Lookup(const RefName& n, Need need) {
+    if constexpr (std::is_same_v<T, Widget>) {
+      return LookupWidget(n, need);
+    } else if constexpr (std::is_same_v<T, AudioPlayer>) {
+      return LookupPlayer(n, need);
+    } else {
+      Widget* w = LookupWidget(n, need);
+      T* t = w ? w->Get<T>() : nullptr;
+      if (w && !t) ReportMissing(n, " (behaviour)");  // there but not what it should be: an error even when optional
+      return t;
+    }
+  }
+
+  // Declared references (Ref, Refs below) are found when the scene starts,
+  // for every behaviour whether its widget is shown or not, and for one
+  // added later before its Awake; false when a required one was missing
+  // (each one is a scene error).
   bool AllFound() const { return allFound_; }
   void Declare(std::function<bool()> find) { declared_.push_back(std::move(find)); }
 
   // Engine internals
   void ResolveDeclared();
+  bool resolved = false;
   void RunSchedule(bool endOfFrame);
   bool started = false;
   bool awoken = false;
 
  private:
-  void ReportMissing(const std::string& what);
+  Widget* LookupWidget(const RefName& n, Need need);
+  AudioPlayer* LookupPlayer(const RefName& n, Need need);
+  void ReportMissing(const RefName& n, const std::string& what);
   struct Running {
     std::string name;
     Seq seq;
@@ -132,59 +177,81 @@ class Behaviour {
 // A widget a behaviour uses, declared as a member bound to its name in the
 // scene and found before Awake: `Ref<> Title{this, "Title"};`; with a type,
 // the behaviour of that type on the widget (`Ref<UI_Money> MoneyUI{...}`) or
-// its audio player (`Ref<AudioPlayer> SE_AudioPlayer{...}`). It reads as the
+// its audio player (`Ref<AudioPlayer> SE_AudioPlayer{...}`); a panel's own
+// parts with Child (`Ref<> Box{this, Child("Box")}`). It reads as the
 // pointer it holds.
 template <typename T = Widget>
 class Ref {
  public:
-  Ref(Behaviour* owner, std::string name) : name_(std::move(name)) {
-    owner->Declare([this, owner] {
-      if constexpr (std::is_same_v<T, Widget>) p_ = owner->Find(name_);
-      else if constexpr (std::is_same_v<T, AudioPlayer>) p_ = owner->FindPlayer(name_);
-      else p_ = owner->template FindBehaviour<T>(name_);
-      return p_ != nullptr;
+  Ref(Behaviour* owner, RefName name, Need need = Need::Required) : name_(std::move(name)) {
+    owner->Declare([this, owner, need] {
+      p_ = owner->template Lookup<T>(name_, need);
+      return p_ != nullptr || need == Need::Optional;
     });
   }
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
-  // A scene setting may name another widget (before Awake).
-  void Rename(std::string name) { name_ = std::move(name); }
-  const std::string& Name() const { return name_; }
+  // A scene setting may name another widget (before the scene starts).
+  void Rename(std::string name) { name_.name = std::move(name); }
+  const std::string& Name() const { return name_.name; }
   T* get() const { return p_; }
   operator T*() const { return p_; }
   T* operator->() const { return p_; }
 
  private:
-  std::string name_;
+  RefName name_;
   T* p_ = nullptr;
+};
+
+// A reference to a widget that some scenes have and others not: nullptr
+// there, and no error.
+template <typename T = Widget>
+class OptionalRef : public Ref<T> {
+ public:
+  OptionalRef(Behaviour* owner, RefName name) : Ref<T>(owner, std::move(name), Need::Optional) {}
 };
 
 // An array of widgets named with the field name and their index from 0:
 // `Refs<4> AnswerBtn{this, "AnswerBtn"}` finds AnswerBtn0..AnswerBtn3 (names
-// the game numbers from 1 say so: `Refs<4> Answer{this, "Answer", 1}`).
+// the game numbers from 1 say so: `Refs<4> Answer{this, "Answer", 1}`), or
+// named one by one where the names follow no count:
+// `Refs<3> Q_Areas{this, {"Q_Area", "Q_Area2", "Q_Area3"}}`.
 template <size_t N, typename T = Widget>
 class Refs {
  public:
-  Refs(Behaviour* owner, const std::string& prefix, size_t first = 0) {
-    owner->Declare([this, owner, prefix, first] {
-      bool all = true;
-      for (size_t i = 0; i < N; ++i) {
-        const std::string name = prefix + std::to_string(first + i);
-        if constexpr (std::is_same_v<T, Widget>) items_[i] = owner->Find(name);
-        else items_[i] = owner->template FindBehaviour<T>(name);
-        all = all && items_[i];
-      }
-      return all;
-    });
+  Refs(Behaviour* owner, const RefName& prefix, size_t first = 0, Need need = Need::Required) {
+    std::array<RefName, N> names = Numbered(prefix, first, std::make_index_sequence<N>());
+    Bind(owner, std::move(names), need);
   }
+  Refs(Behaviour* owner, std::array<RefName, N> names, Need need = Need::Required) { Bind(owner, std::move(names), need); }
   Refs(const Refs&) = delete;
   Refs& operator=(const Refs&) = delete;
   T* operator[](size_t i) const { return items_[i]; }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   static constexpr size_t size() { return N; }
+  std::vector<T*> Vector() const { return {items_.begin(), items_.end()}; }
 
  private:
+  template <size_t... I>
+  static std::array<RefName, N> Numbered(const RefName& prefix, size_t first, std::index_sequence<I...>) {
+    auto at = [&](size_t i) {
+      RefName n = prefix;
+      n.name += std::to_string(first + i);
+      return n;
+    };
+    return {at(I)...};
+  }
+  void Bind(Behaviour* owner, std::array<RefName, N> names, Need need) {
+    owner->Declare([this, owner, names = std::move(names), need] {
+      bool all = true;
+      for (size_t i = 0; i < N; ++i) {
+        items_[i] = owner->template Lookup<T>(names[i], need);
+        all = all && (items_[i] || need == Need::Optional);
+      }
+      return all;
+    });
+  }
   std::array<T*, N> items_{};
 };
 

@@ -74,7 +74,13 @@ Behaviour* Scene::Controller() const {
   return nullptr;
 }
 
-void Scene::AwakeAll() { StartPending(); }
+void Scene::AwakeAll() {
+  // Every behaviour's declared widgets first, shown or hidden: a screen may
+  // call on a hidden panel before that panel wakes.
+  for (Behaviour* b : AllBehaviours())
+    if (!b->resolved) b->ResolveDeclared();
+  StartPending();
+}
 
 void Scene::StartPending() {
   // Awake and OnEnable for every behaviour that is active and not yet awake,
@@ -84,7 +90,7 @@ void Scene::StartPending() {
   for (Behaviour* b : list) {
     if (b->awoken || !b->widget->ActiveInHierarchy()) continue;
     b->awoken = true;
-    b->ResolveDeclared();
+    if (!b->resolved) b->ResolveDeclared();  // one added after the scene started
     b->Awake();
     if (b->enabled && b->widget->ActiveInHierarchy()) b->OnEnable();
   }

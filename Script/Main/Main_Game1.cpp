@@ -17,7 +17,7 @@ void Main_Game1::Configure(Config& c) {
 
 void Main_Game1::Awake() {
   QuizRound::Awake();
-  ready_ = ready_ && AllFound() && AnswerImage.size() == 2;
+  ready_ = ready_ && AnswerImage.size() == 2;
 }
 
 void Main_Game1::Start() {

@@ -58,24 +58,7 @@ void Main_Game2::Configure(Config& c) {
 
 void Main_Game2::Awake() {
   QuizRound::Awake();
-  Q_Area = Find("Q_Area");
-  Q_Pic = Find("Q_Pic");
-  QuestionUserLan = Find("QuestionUserLan");
-  for (int i = 0; i < 10; ++i) {
-    ReplyBGs[i] = Find("ReplyBGs" + std::to_string(i));
-    ReplyTexts[i] = Find("ReplyTexts" + std::to_string(i));
-    AnswerBtns[i] = Find("AnswerBtns" + std::to_string(i));
-    AnswerText[i] = Find("AnswerText" + std::to_string(i));
-  }
-  ReplyBG = Find("ReplyBG");
-  CurWordArrow = Find("CurWordArrow");
-  BackBtnPos = Find("BackBtnPos");
-  SoundBtn = Find("SoundBtn");
-  AnswerArea = Find("AnswerArea");
-  QuesArea = Find("QuesArea");
-  ready_ = ready_ && Q_Area && Q_Pic && QuestionUserLan && ReplyBG && CurWordArrow && BackBtnPos && SoundBtn &&
-           AnswerArea && QuesArea && SlotSprite.size() == 2 && LetterSprite.size() == 2;
-  for (int i = 0; i < 10; ++i) ready_ = ready_ && ReplyBGs[i] && ReplyTexts[i] && AnswerBtns[i] && AnswerText[i];
+  ready_ = ready_ && SlotSprite.size() == 2 && LetterSprite.size() == 2;
 }
 
 void Main_Game2::Start() {

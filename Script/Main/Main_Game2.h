@@ -69,21 +69,21 @@ class Main_Game2 : public QuizRound {
   Seq AnswerResultShow();
 
   // Scene widgets and settings
-  Widget* Q_Area = nullptr;
-  Widget* Q_Pic = nullptr;
-  Widget* QuestionUserLan = nullptr;
-  std::array<Widget*, 10> ReplyBGs{};
-  std::array<Widget*, 10> ReplyTexts{};
-  Widget* ReplyBG = nullptr;
-  Widget* CurWordArrow = nullptr;
-  std::array<Widget*, 10> AnswerBtns{};
-  std::array<Widget*, 10> AnswerText{};
-  Widget* BackBtnPos = nullptr;
+  Ref<> Q_Area{this, "Q_Area"};
+  Ref<> Q_Pic{this, "Q_Pic"};
+  Ref<> QuestionUserLan{this, "QuestionUserLan"};
+  Refs<10> ReplyBGs{this, "ReplyBGs"};
+  Refs<10> ReplyTexts{this, "ReplyTexts"};
+  Ref<> ReplyBG{this, "ReplyBG"};
+  Ref<> CurWordArrow{this, "CurWordArrow"};
+  Refs<10> AnswerBtns{this, "AnswerBtns"};
+  Refs<10> AnswerText{this, "AnswerText"};
+  Ref<> BackBtnPos{this, "BackBtnPos"};
   // Slot faces: [0] a slot to type into, [1] a letter given away (Normal).
   std::vector<std::shared_ptr<Sprite>> SlotSprite;
   // Letter button faces: [0] ready, [1] its letter used.
   std::vector<std::shared_ptr<Sprite>> LetterSprite;
-  Widget* SoundBtn = nullptr;
-  Widget* AnswerArea = nullptr;
-  Widget* QuesArea = nullptr;
+  Ref<> SoundBtn{this, "SoundBtn"};
+  Ref<> AnswerArea{this, "AnswerArea"};
+  Ref<> QuesArea{this, "QuesArea"};
 };

@@ -27,27 +27,7 @@ void Main_Game3::Configure(Config& c) {
 
 void Main_Game3::Awake() {
   QuizRound::Awake();
-  static const char* kArea[] = {"Q_Area", "Q_Area2", "Q_Area3"};
-  static const char* kPic[] = {"Q_Pic", "Q_Pic2", "Q_Pic3"};
-  static const char* kPicWord[] = {"Q_PicWord", "Q_PicWord2", "Q_PicWord3"};
-  for (int i = 0; i < 3; ++i) {
-    Q_Areas[i] = Find(kArea[i]);
-    Q_Pics[i] = Find(kPic[i]);
-    Q_PicWords[i] = Find(kPicWord[i]);
-    Pics[i] = Find("Pic" + std::to_string(i + 1));
-    AnswerBtn[i] = Find("AnswerBtn" + std::to_string(i));
-    AnswerText[i] = Find("AnswerText" + std::to_string(i));
-  }
-  QAreaAll = Find("QAreaAll");
-  Question = Find("Question");
-  CorrectAnswerText = Find("CorrectAnswerText");
-  FinalAnswer = Find("FinalAnswer");
-  FinalAnswerEngText = Find("FinalAnswerEngText");
-  Btn_Voice = Find("Btn_Voice");
-  ready_ = ready_ && QAreaAll && Question && CorrectAnswerText && FinalAnswer && FinalAnswerEngText && Btn_Voice &&
-           AnswerImage.size() == 2;
-  for (int i = 0; i < 3; ++i)
-    ready_ = ready_ && Q_Areas[i] && Q_Pics[i] && Q_PicWords[i] && Pics[i] && AnswerBtn[i] && AnswerText[i];
+  ready_ = ready_ && AnswerImage.size() == 2;
 }
 
 void Main_Game3::Start() {

@@ -54,17 +54,17 @@ class Main_Game3 : public QuizRound {
   Seq LastFlipToBack(int id);
 
   // Scene widgets and settings
-  std::array<Widget*, 3> Q_Areas{};     // Q_Area, Q_Area2, Q_Area3
-  std::array<Widget*, 3> Q_Pics{};      // Q_Pic, Q_Pic2, Q_Pic3
-  std::array<Widget*, 3> Q_PicWords{};  // Q_PicWord..3: the word where it has no picture
-  std::array<Widget*, 3> Pics{};        // Pic1..Pic3
-  std::array<Widget*, 3> AnswerBtn{};
-  std::array<Widget*, 3> AnswerText{};
+  Refs<3> Q_Areas{this, {"Q_Area", "Q_Area2", "Q_Area3"}};
+  Refs<3> Q_Pics{this, {"Q_Pic", "Q_Pic2", "Q_Pic3"}};
+  Refs<3> Q_PicWords{this, {"Q_PicWord", "Q_PicWord2", "Q_PicWord3"}};  // the word where it has no picture
+  Refs<3> Pics{this, "Pic", 1};                                         // Pic1..Pic3
+  Refs<3> AnswerBtn{this, "AnswerBtn"};
+  Refs<3> AnswerText{this, "AnswerText"};
   std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  Widget* QAreaAll = nullptr;
-  Widget* Question = nullptr;
-  Widget* CorrectAnswerText = nullptr;
-  Widget* FinalAnswer = nullptr;
-  Widget* FinalAnswerEngText = nullptr;
-  Widget* Btn_Voice = nullptr;
+  Ref<> QAreaAll{this, "QAreaAll"};
+  Ref<> Question{this, "Question"};
+  Ref<> CorrectAnswerText{this, "CorrectAnswerText"};
+  Ref<> FinalAnswer{this, "FinalAnswer"};
+  Ref<> FinalAnswerEngText{this, "FinalAnswerEngText"};
+  Ref<> Btn_Voice{this, "Btn_Voice"};
 };

@@ -47,45 +47,7 @@ void QuizRound::Configure(Config& c) {
   if (!SE_NoTime) c.errors.push_back(c.Where() + ": missing clip '" + noTime + "'");
 }
 
-void QuizRound::Awake() {
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
-  Black = FindBehaviour<UI_BlackFadeInOut>("Black");
-  StartShow = Find("StartShow");
-  StartSatgeNum = Find("StartSatgeNum");
-  Count321 = Find("Count321");
-  CountText = Find("CountText");
-  ProgressNum = Find("ProgressNum");
-  TimeBar = Find("TimeBar");
-  TimeText = Find("TimeText");
-  GameScore = FindBehaviour<UI_ScoreRun>("GameScore");
-  CorrectImage = Find("CorrectImage");
-  WrongImage = Find("WrongImage");
-  AddScore = Find("AddScore");
-  ScoreAddNum = Find("ScoreAddNum");
-  for (int i = 0; i < 10; ++i) Cats[i] = Find("Cats" + std::to_string(i));
-  CatRun = Find("CatRun");
-  for (int i = 1; i <= 11; ++i) CatDeco.push_back(Find("CatDeco" + std::to_string(i)));
-  Finish = Find("Finish");
-  FinishBlack = Find("FinishBlack");
-  for (int i = 0; i < 10; ++i) MyWord[i] = FindBehaviour<UI_WordReview>("MyWord" + std::to_string(i));
-  ResultPageObj = FindBehaviour<UI_ResultPage>("ResultPageObj");
-  PauseView = Find("PauseView");
-  PauseBtn = Find("PauseBtn");
-  BG = Find("BG");
-  DownBG = Find("DownBG");
-  TimeArea = Find("TimeArea");
-  ScoreArea = Find("ScoreArea");
-  Money = Find("Money");
-  AllCats = Find("AllCats");
-  ready_ = SE_AudioPlayer && BG_AudioPlayer && Voice_AudioPlayer && Black && StartShow && StartSatgeNum && Count321 &&
-           CountText && ProgressNum && TimeBar && TimeText && GameScore && CorrectImage && WrongImage && AddScore &&
-           ScoreAddNum && CatRun && Finish && FinishBlack && ResultPageObj && PauseView && PauseBtn && BG && DownBG &&
-           TimeArea && ScoreArea && Money && AllCats && TimeBarSprite.size() == 3 && OorX.size() == 2;
-  for (int i = 0; i < 10; ++i) ready_ = ready_ && Cats[i] && MyWord[i];
-  for (Widget* w : CatDeco) ready_ = ready_ && w;
-}
+void QuizRound::Awake() { ready_ = AllFound() && TimeBarSprite.size() == 3 && OorX.size() == 2; }
 
 // ---- Start-up -------------------------------------------------------------
 
@@ -124,7 +86,7 @@ void QuizRound::FitWideBackground(ScreenClass screen) {
 void QuizRound::BeginRound() {
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
-  CurDecoNum = GameData::SetCatDeco(CatDeco);
+  CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   AnsResultData::ResetData();
   Tool_Voice::Prepare(GameData::QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
   StartSequence("InScene", InScene());
@@ -267,7 +229,6 @@ Seq QuizRound::NextOrFinish() {
 
 void QuizRound::LoadReviewWordData() {
   for (int i = 0; i < 10; ++i) {
-    MyWord[i]->Resolve();  // the rows may still be asleep on the hidden result page
     if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
     const VocabularyData& data = GameData::QuestionData;
     if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);

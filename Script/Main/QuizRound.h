@@ -12,14 +12,14 @@
 
 #include "Engine/Scene/Behaviour.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_ScoreRun.h"
+#include "Script/UI/UI_WordReview.h"
 
 class AudioClip;
 class AudioPlayer;
 class Sprite;
-class UI_BlackFadeInOut;
-class UI_ScoreRun;
-class UI_ResultPage;
-class UI_WordReview;
 enum class ScreenClass;
 
 class QuizRound : public Behaviour {
@@ -99,42 +99,42 @@ class QuizRound : public Behaviour {
   void LoadReviewWordData();
 
 
-  AudioPlayer* SE_AudioPlayer = nullptr;
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* Voice_AudioPlayer = nullptr;
+  Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
   std::shared_ptr<AudioClip> SE_NoTime;
   std::shared_ptr<AudioClip> SE_WordVoiceSlow;
-  UI_BlackFadeInOut* Black = nullptr;
-  Widget* StartShow = nullptr;
-  Widget* StartSatgeNum = nullptr;
-  Widget* Count321 = nullptr;
-  Widget* CountText = nullptr;
-  Widget* ProgressNum = nullptr;
-  Widget* TimeBar = nullptr;
+  Ref<UI_BlackFadeInOut> Black{this, "Black"};
+  Ref<> StartShow{this, "StartShow"};
+  Ref<> StartSatgeNum{this, "StartSatgeNum"};
+  Ref<> Count321{this, "Count321"};
+  Ref<> CountText{this, "CountText"};
+  Ref<> ProgressNum{this, "ProgressNum"};
+  Ref<> TimeBar{this, "TimeBar"};
   std::vector<std::shared_ptr<Sprite>> TimeBarSprite;
-  Widget* TimeText = nullptr;
-  UI_ScoreRun* GameScore = nullptr;
-  Widget* CorrectImage = nullptr;
-  Widget* WrongImage = nullptr;
-  Widget* AddScore = nullptr;
-  Widget* ScoreAddNum = nullptr;
-  std::array<Widget*, 10> Cats{};
-  Widget* CatRun = nullptr;
-  std::vector<Widget*> CatDeco;  // CatDeco1..CatDeco11
-  Widget* Finish = nullptr;
-  Widget* FinishBlack = nullptr;
-  std::array<UI_WordReview*, 10> MyWord{};
+  Ref<> TimeText{this, "TimeText"};
+  Ref<UI_ScoreRun> GameScore{this, "GameScore"};
+  Ref<> CorrectImage{this, "CorrectImage"};
+  Ref<> WrongImage{this, "WrongImage"};
+  Ref<> AddScore{this, "AddScore"};
+  Ref<> ScoreAddNum{this, "ScoreAddNum"};
+  Refs<10> Cats{this, "Cats"};
+  Ref<> CatRun{this, "CatRun"};
+  Refs<11> CatDeco{this, "CatDeco", 1};  // CatDeco1..CatDeco11
+  Ref<> Finish{this, "Finish"};
+  Ref<> FinishBlack{this, "FinishBlack"};
+  Refs<10, UI_WordReview> MyWord{this, "MyWord"};
   std::vector<std::shared_ptr<Sprite>> OorX;
-  UI_ResultPage* ResultPageObj = nullptr;
-  Widget* PauseView = nullptr;
-  Widget* PauseBtn = nullptr;
-  Widget* BG = nullptr;
-  Widget* DownBG = nullptr;
-  Widget* TimeArea = nullptr;
-  Widget* ScoreArea = nullptr;
-  Widget* Money = nullptr;
-  Widget* AllCats = nullptr;
-  // Every widget and setting found; a screen's Awake adds its own to it.
+  Ref<UI_ResultPage> ResultPageObj{this, "ResultPageObj"};
+  Ref<> PauseView{this, "PauseView"};
+  Ref<> PauseBtn{this, "PauseBtn"};
+  Ref<> BG{this, "BG"};
+  Ref<> DownBG{this, "DownBG"};
+  Ref<> TimeArea{this, "TimeArea"};
+  Ref<> ScoreArea{this, "ScoreArea"};
+  Ref<> Money{this, "Money"};
+  Ref<> AllCats{this, "AllCats"};
+  // Every widget and setting found; a screen's Awake adds its own settings.
   bool ready_ = false;
 
  private:

@@ -6,11 +6,7 @@
 class UI_WordReview : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
-  void Awake() override { Resolve(); }
-  // The row may still be hidden (asleep) when the quiz fills it.
-  void Resolve();
-
-  Widget* OorX = nullptr;
-  Widget* Eng = nullptr;
-  Widget* UserLan = nullptr;
+  Ref<> OorX{this, Child("OorX")};
+  Ref<> Eng{this, Child("Eng")};
+  Ref<> UserLan{this, Child("UserLan")};
 };
