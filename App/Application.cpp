@@ -310,11 +310,14 @@ bool Application::WindowFrame(double& rest) {
   last_ = now;
   // Under the script driver's stepped time (the web page's driver mode) only
   // the driver moves the game on; the loop just shows it.
-  // A new screen's time starts once what it shows is ready (see Renderer::Preparing).
+  // A new screen's time starts once what it shows is ready, and one that
+  // does not open under a fade is not drawn before: the last frame stays
+  // (see Renderer::Preparing).
   if (!opts_.stepped && !renderer_.Preparing(SceneManager::Get().Current())) Step(dt);
-  renderer_.BuildDrawList(SceneManager::Get().Current());
+  const bool unready = !opts_.stepped && renderer_.Unready(SceneManager::Get().Current());
+  if (!unready) renderer_.BuildDrawList(SceneManager::Get().Current());
   bool big = false;
-  if (renderer_.FrameChanged()) {
+  if (!unready && renderer_.FrameChanged()) {
     renderer_.Submit();
     long area = 0;
     for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;

@@ -1,6 +1,6 @@
-// A new screen under its opening fade: its pictures decode and go to the
-// GPU, and its labels are made, while the fade still hides everything; the
-// frame loop holds the screen's time until then, and never for long.
+// A new screen: its pictures decode and go to the GPU, and its labels are
+// made, before its time starts, under its opening fade or, without one,
+// before it is drawn at all; and never for long.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -52,7 +52,7 @@ struct PrepareFixture : ::testing::Test {
     for (auto& b : busy) b.get();
     busy.clear();
   }
-  // A screen as the loader leaves it: built, its first frame drawn.
+  // A screen as the loader leaves it: built, its first frame drawn if it may be.
   std::unique_ptr<Scene> NewScreen(float fadeAlpha) {
     auto scene = SceneLoader::FromJson("T", R"({"widgets":[
       {"name":"BG","size":[1600,760],"image":"UI/Title/Background"},
@@ -64,44 +64,46 @@ struct PrepareFixture : ::testing::Test {
     scene->SetCanvas(r.Canvas());
     scene->Find("Fade")->color.a = fadeAlpha;
     r.SceneChanged();
-    r.BuildDrawList(scene.get());
+    if (!r.Unready(scene.get())) r.BuildDrawList(scene.get());  // as the frame loop does
     return scene;
   }
   bool HasTexture(Scene& s, const char* name) { return s.Find(name)->image->sprite->texture != nullptr; }
 };
 
-TEST_F(PrepareFixture, UnderTheOpeningFadeTheScreenWaitsForItsPicturesThenGoes) {
-  HoldWorkers();
-  auto scene = NewScreen(1.0f);
-  ASSERT_EQ(r.Cover(), scene->Find("Fade"));
-  EXPECT_TRUE(r.Preparing(scene.get())) << "the pictures are still queued";
-  EXPECT_FALSE(HasTexture(*scene, "BG")) << "nothing decoded in the frame itself";
-  Release();
-  int frames = 1;
-  while (r.Preparing(scene.get()) && frames < 100) {
-    ++frames;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+TEST_F(PrepareFixture, ANewScreenWaitsForItsPicturesThenGoes) {
+  // Under its opening fade the screen is drawn (the fade alone) while it
+  // waits; without one it is not drawn at all, so the last frame stays.
+  for (float fade : {1.0f, 0.5f}) {
+    Resources::ClearCache();
+    HoldWorkers();
+    auto scene = NewScreen(fade);
+    EXPECT_TRUE(r.Preparing(scene.get())) << fade << ": the pictures are still queued";
+    EXPECT_EQ(r.Unready(scene.get()), fade < 1.0f) << fade;
+    EXPECT_FALSE(HasTexture(*scene, "BG")) << fade << ": nothing decoded in the frame itself";
+    Release();
+    int frames = 1;
+    while (r.Preparing(scene.get()) && frames < 100) {
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_LE(frames, 60) << fade;
+    EXPECT_TRUE(HasTexture(*scene, "BG")) << fade;
+    EXPECT_TRUE(HasTexture(*scene, "Logo")) << fade;
+    EXPECT_FALSE(r.Preparing(scene.get())) << fade << ": once ready, the screen runs";
+    EXPECT_FALSE(r.Unready(scene.get())) << fade << ": and is drawn";
+    release = false;
   }
-  EXPECT_LE(frames, 60);
-  EXPECT_TRUE(HasTexture(*scene, "BG"));
-  EXPECT_TRUE(HasTexture(*scene, "Logo"));
-  EXPECT_FALSE(r.Preparing(scene.get())) << "once ready, the screen runs";
 }
 
-TEST_F(PrepareFixture, HoldsNeitherAScreenWithoutAFadeNorForever) {
-  {
-    auto scene = NewScreen(0.5f);  // no cover: nothing is hidden, so nothing waits
-    EXPECT_EQ(r.Cover(), nullptr);
-    EXPECT_FALSE(r.Preparing(scene.get()));
-  }
-  Resources::ClearCache();
+TEST_F(PrepareFixture, NeverHoldsForLong) {
   HoldWorkers();  // decodes that never finish
-  auto scene = NewScreen(1.0f);
+  auto scene = NewScreen(0.5f);
   int held = 0;
   while (r.Preparing(scene.get()) && held < 1000) ++held;
   EXPECT_GT(held, 0);
   EXPECT_LE(held, 60);
   EXPECT_FALSE(r.Preparing(scene.get()));
+  EXPECT_FALSE(r.Unready(scene.get()));
 }
 
 }  // namespace

@@ -434,7 +434,7 @@ bool Renderer::Preparing(Scene* scene) {
   constexpr int kMostHeld = 60;
   constexpr double kBudget = 0.006;  // seconds a frame
   if (!preparing_) return false;
-  if (!scene || !cover_ || !renderer_ || ++prepared_ > kMostHeld) {
+  if (!scene || !renderer_ || ++prepared_ > kMostHeld) {
     preparing_ = false;
     return false;
   }
@@ -443,11 +443,19 @@ bool Renderer::Preparing(Scene* scene) {
   return preparing_;
 }
 
-// True when everything on show under w is ready to draw.
+bool Renderer::Unready(Scene* scene) {
+  if (!preparing_ || !scene) return false;
+  cover_ = veil_ = nullptr;
+  FindCover(scene->Root());
+  return cover_ == nullptr;
+}
+
+// True when everything active under w is ready to draw (what is see-through
+// now is readied too: it is most often about to fade in).
 bool Renderer::Prepare(Widget* w, Uint64 end) {
   if (!w->ActiveSelf()) return true;
   bool ready = true;
-  if (w->color.a > 0.001f && w->image && w->image->sprite) {
+  if (w->image && w->image->sprite) {
     Sprite* sp = w->image->sprite.get();
     if (!(sp->texture && sp->textureOwner == renderer_)) {
       sp->Prefetch();
@@ -455,7 +463,7 @@ bool Renderer::Prepare(Widget* w, Uint64 end) {
       else TextureOf(sp);
     }
   }
-  if (w->color.a > 0.001f && w->text && !w->text->text.empty()) {
+  if (w->text && !w->text->text.empty()) {
     if (SDL_GetPerformanceCounter() >= end) {
       ready = false;
     } else {

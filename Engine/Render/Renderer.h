@@ -57,13 +57,16 @@ class Renderer {
     preparing_ = true;
     prepared_ = 0;
   }
-  // A new screen's first frames: while its opening fade still hides it all
-  // (the last frame had a cover), the pictures it shows are decoded and
+  // A new screen's first frames: the pictures it shows are decoded and
   // handed to the GPU, and its labels made, a few milliseconds a frame.
   // True while that goes on (a second's worth of frames at most): the frame
-  // loop holds the screen's time meanwhile, so its fade opens on a finished
+  // loop holds the screen's time meanwhile, so it opens on a finished
   // picture instead of one long frame that makes it all at once.
   bool Preparing(Scene* scene);
+  // Whether the new screen is still being readied and, with no opaque
+  // fade over it all to show meanwhile, should not be drawn yet: the last
+  // frame stays on screen (the old screen's, faded out as it left).
+  bool Unready(Scene* scene);
   void Draw(Scene* scene) {
     BuildDrawList(scene);
     Submit();
