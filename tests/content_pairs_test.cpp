@@ -4,7 +4,10 @@
 //   - in the picture quiz, every word of its stage's picture pool (otherK),
 //   - in the listening quiz, every word of its stage's listening pool (LotherK),
 //   - in a notebook replay, every word of stages 1..29 (a replay asks notebook
-//     words of any stage beside the words of three of the first 29 stages).
+//     words of any stage beside the words of three of the first 29 stages);
+//     a notebook may also hold a word that has left the lists
+//     (tools/words/retired.tsv), which the replay keeps away from the words
+//     Resources/VocabularyData/apart names for it.
 // No such pair may be two names for one thing or a thing and its kind
 // (WordNet: shared sense, or one sense above the other among broader terms),
 // nor two pictures a child reads as each other (tools/words/confusables.tsv),
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +57,29 @@ std::vector<std::string> FirstColumn(const fs::path& p) {
 
 std::vector<std::string> Stage(int n) { return FirstColumn(kData / ("stage" + std::to_string(n))); }
 std::vector<std::string> Pool(const std::string& name) { return FirstColumn(kData / name); }
+
+// Words that left the lists, with the part of speech they are looked up in.
+std::map<std::string, std::string> Retired() {
+  std::map<std::string, std::string> out;
+  for (const auto& line : Split(ReadFile(kTools / "retired.tsv"), '\n')) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto cols = Split(line, '\t');
+    out[cols[0]] = cols.size() > 1 && !cols[1].empty() ? cols[1] : "n";
+  }
+  return out;
+}
+
+// The replay's table: a retired word -> the words it must never stand beside.
+std::map<std::string, std::set<std::string>> Apart() {
+  std::map<std::string, std::set<std::string>> out;
+  const std::string text = ReadFile(kData / "apart");
+  if (text.empty()) return out;
+  for (const auto& line : Split(text, '\n')) {
+    const auto cols = Split(line, '\t');
+    out[cols[0]].insert(cols.begin() + 1, cols.end());
+  }
+  return out;
+}
 
 using Pair = std::pair<std::string, std::string>;  // ordered: first < second
 Pair Key(const std::string& a, const std::string& b) { return a < b ? Pair{a, b} : Pair{b, a}; }
@@ -165,6 +192,8 @@ class WordNet {
   std::vector<std::string> Lemmas(char pos, const std::string& word) const {
     std::string w = word;
     std::replace(w.begin(), w.end(), ' ', '_');
+    // WordNet's index is in lower case ("tv", "t-shirt").
+    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::vector<std::string> candidates = {w};
     if (auto e = exceptions_.find({pos, w}); e != exceptions_.end()) candidates.push_back(e->second);
     if (pos == 'n') {
@@ -252,6 +281,7 @@ std::map<std::string, std::string> PartsOfSpeech() {
     for (const char* prefix : {"other", "Lother"})
       for (const auto& w : Pool(prefix + std::to_string(k)))
         parts.emplace(w, kVerbPools.count(k) ? "v" : kAdjPools.count(k) ? "a" : "n");
+  for (const auto& [w, p] : Retired()) parts.emplace(w, p);
   return parts;
 }
 
@@ -276,6 +306,8 @@ std::map<Pair, std::string> Meetings() {
       for (const auto& a : Stage(n))
         for (const auto& d : replay)
           add(a, d, "replay of stage" + std::to_string(n) + " beside stage" + std::to_string(r));
+    for (const auto& [a, part] : Retired())
+      for (const auto& d : replay) add(a, d, "replay of the retired " + a + " beside stage" + std::to_string(r));
   }
   return out;
 }
@@ -346,11 +378,42 @@ TEST_F(OneRightAnswer, NoQuestionOffersASecondRightAnswer) {
   std::vector<std::string> errors;
   Judge judge(wn_, ReadPairTable(kTools / "confusables.tsv", &errors), PartsOfSpeech());
   const auto reviewed = ReadPairTable(kTools / "reviewed.tsv", &errors);
+  const auto apart = Apart();
+  auto keptApart = [&](const Pair& p) {
+    for (const auto& [a, b] : {p, Pair{p.second, p.first}})
+      if (auto it = apart.find(a); it != apart.end() && it->second.count(b)) return true;
+    return false;
+  };
   for (const auto& [pair, where] : Meetings()) {
-    if (reviewed.count(pair)) continue;
+    if (reviewed.count(pair) || keptApart(pair)) continue;
     const std::string why = judge.Problem(pair.first, pair.second);
     EXPECT_EQ(why, "") << where << "\n  mend the words or pools (tools/words/pairs.py lists them all),"
-                       << " or accept the pair in tools/words/reviewed.tsv with a reason";
+                       << " or accept the pair in tools/words/reviewed.tsv with a reason"
+                       << " (a retired word: pairs.py --apart)";
+  }
+}
+
+// The replay's table names retired words only, and for each only the words of
+// stages 1..29 it could be taken for: nothing it lists is a pair that may meet.
+TEST_F(OneRightAnswer, TheReplayKeepsRetiredWordsApartOnlyFromTheirLookAlikes) {
+  std::vector<std::string> errors;
+  Judge judge(wn_, ReadPairTable(kTools / "confusables.tsv", &errors), PartsOfSpeech());
+  const auto reviewed = ReadPairTable(kTools / "reviewed.tsv", &errors);
+  const auto retired = Retired();
+  std::set<std::string> listed, replay;
+  for (int n = 1; n <= 40; ++n)
+    for (const auto& w : Stage(n)) {
+      listed.insert(w);
+      if (n <= kLastReplayStage) replay.insert(w);
+    }
+  for (const auto& [w, part] : retired) EXPECT_FALSE(listed.count(w)) << w << " is retired but in a stage";
+  for (const auto& [word, near] : Apart()) {
+    EXPECT_TRUE(retired.count(word)) << word << " is in VocabularyData/apart but not retired";
+    for (const auto& d : near) {
+      EXPECT_TRUE(replay.count(d)) << word << " / " << d << ": not a word of stages 1.." << kLastReplayStage;
+      EXPECT_TRUE(!reviewed.count(Key(word, d)) && judge.Problem(word, d) != "")
+          << word << " / " << d << " may meet: run tools/words/pairs.py --apart";
+    }
   }
 }
 

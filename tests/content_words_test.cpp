@@ -48,10 +48,12 @@ std::string LineFormatError(const std::string& text) {
   return "";
 }
 
-// English word as the quiz screens and the spelling modes take it.
+// English word as the quiz screens and the spelling modes take it: letters
+// as the word is written, words joined by one space or hyphen, at most as
+// long as the spelling quiz's row of slots.
 bool IsValidEnglish(const std::string& w) {
-  static const std::regex re("[a-z]+( [a-z]+)?");
-  return w.size() >= 2 && w.size() <= 10 && std::regex_match(w, re);
+  static const std::regex re("[A-Za-z]+([ -][A-Za-z]+)*");
+  return w.size() >= 2 && w.size() <= 14 && std::regex_match(w, re);
 }
 
 std::vector<char32_t> CodePoints(const std::string& s) {
@@ -189,10 +191,10 @@ TEST(WordLintSelfCheck, LineFormatRules) {
 }
 
 TEST(WordLintSelfCheck, EnglishRules) {
-  for (const char* good : {"ox", "ice cream", "strawberry", "teddy bear"})
+  for (const char* good : {"ox", "ice cream", "strawberry", "teddy bear", "TV", "yo-yo", "police officer"})
     EXPECT_TRUE(IsValidEnglish(good)) << good;
-  for (const char* bad : {"a", "Apple", "t-shirt", "ice  cream", "a b c", "watermelons", " cat",
-                          "cat ", "caf\xc3\xa9"})
+  for (const char* bad : {"a", "ice  cream", "yo--yo", "yo- yo", "-cat", "cat-", "police officers", " cat", "cat ",
+                          "T_shirt", "caf\xc3\xa9"})
     EXPECT_FALSE(IsValidEnglish(bad)) << bad;
 }
 
@@ -363,6 +365,7 @@ TEST_F(SdlMedia, RetiredWordsKeepTheirPicturesAndVoicesForOldNotebooks) {
   int count = 0;
   while (std::getline(in, w)) {
     if (w.empty() || w[0] == '#') continue;
+    w = w.substr(0, w.find('\t'));  // the word, before its part of speech
     ++count;
     EXPECT_FALSE(listed.count(w)) << w << " is a stage word again: take it out of retired.tsv";
     ExpectPicture(w);

@@ -145,9 +145,14 @@ TEST_F(NotebookTest, OldSpellingsOfRenamedWordsAreReadAsTheNewWords) {
        {{"log", "cat"}, {"原木", "貓"}, {7, 1}}},
       {R"({"EnglishList":["wood","log","wood"],"UserLanList":["a","b","c"],"WrongCount":[2147483647,1,1]})",
        {{"log"}, {"a"}, {2147483647}}},
+      // new spellings with capitals, a hyphen, a longer name
+      {R"({"EnglishList":["tv","yoyo","police","red packet","TV","santa"],"UserLanList":["電視","溜溜球","警察","紅包","电视","聖誕老人"],"WrongCount":[1,2,3,4,5,1]})",
+       {{"TV", "yo-yo", "police officer", "red envelope", "Santa"},
+        {"電視", "溜溜球", "警察", "紅包", "聖誕老人"},
+        {6, 2, 3, 4, 1}}},
       // only whole words are renamed
-      {R"({"EnglishList":["woods","Wood"],"UserLanList":["a","b"],"WrongCount":[1,1]})",
-       {{"woods", "Wood"}, {"a", "b"}, {1, 1}}},
+      {R"({"EnglishList":["woods","Wood","police car","Tv"],"UserLanList":["a","b","c","d"],"WrongCount":[1,1,1,1]})",
+       {{"woods", "Wood", "police car", "Tv"}, {"a", "b", "c", "d"}, {1, 1, 1, 1}}},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);

@@ -215,6 +215,67 @@ TEST_F(VocabularyTest, ReplayAsksTheNotebookWithAPoolFromThreeStages) {
   EXPECT_TRUE(GameData::IfLoadStageData);
 }
 
+// A notebook may hold words that left the lists; the replay keeps the words
+// they could be taken for out of its pool and fills it from other stages.
+TEST_F(VocabularyTest, ReplayKeepsRetiredWordsApartFromTheirLookAlikes) {
+  for (int s = 1; s <= 29; ++s)
+    WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 12));
+  // "bird" looks like line 0 of every stage, "plant" like lines 1 to 4.
+  std::string bird = "bird", plant = "plant";
+  for (int s = 1; s <= 29; ++s) {
+    const std::string p = "\ts" + std::to_string(s) + "_";
+    bird += p + "0";
+    for (int i = 1; i <= 4; ++i) plant += p + std::to_string(i);
+  }
+  WriteResource("VocabularyData/apart", bird + "\n" + plant + "\nzebra\ts1_5");
+  auto line = [](const std::string& w) { return std::stoi(w.substr(w.find('_') + 1)); };
+
+  for (bool retired : {true, false}) {
+    SCOPED_TRACE(retired ? "bird and plant asked" : "no retired word asked");
+    WrongWordData::WrongWord = {};
+    if (retired) {
+      WrongWordData::AddWrongWord("bird", "鳥");
+      WrongWordData::AddWrongWord("plant", "植物");
+    }
+    for (int i = static_cast<int>(WrongWordData::WrongWord.EnglishList.size()); i < 10; ++i)
+      WrongWordData::AddWrongWord("word" + std::to_string(i), "義");
+    for (int seed = 0; seed < 10; ++seed) {
+      SCOPED_TRACE(seed);
+      Random::Seed(seed);
+      q.LoadData_WrongWord();
+      ASSERT_EQ(q.OtherAnswerList.size(), 30u);
+      EXPECT_EQ(std::set<std::string>(q.OtherAnswerList.begin(), q.OtherAnswerList.end()).size(), 30u);
+      std::set<int> stages;
+      for (const auto& w : q.OtherAnswerList) {
+        EXPECT_LT(line(w), 10) << w;
+        if (retired) {
+          EXPECT_GE(line(w), 5) << w << " stands beside bird or plant";
+        }
+        stages.insert(std::stoi(w.substr(1, w.find('_') - 1)));
+      }
+      // The places left are filled from other stages; a table that does not
+      // name the questions changes nothing.
+      EXPECT_EQ(stages.size() > 3, retired) << stages.size();
+    }
+  }
+}
+
+// The shipped table keeps a retired "plant" away from the plants of the lists.
+TEST_F(VocabularyTest, ShippedReplayKeepsPlantAwayFromTrees) {
+  Resources::SetRoot(std::string(PIMO_SOURCE_DIR) + "/Resources");
+  if (!Resources::Text("VocabularyData/apart")) GTEST_SKIP() << "no word files in this checkout";
+  WrongWordData::AddWrongWord("plant", "植物");
+  for (const char* w : {"cat", "dog", "one", "two", "red", "blue", "eye", "ear", "mom"})
+    WrongWordData::AddWrongWord(w, "義");
+  for (int seed = 0; seed < 20; ++seed) {
+    Random::Seed(seed);
+    q.LoadData_WrongWord();
+    EXPECT_EQ(q.OtherAnswerList.size(), 30u);
+    for (const char* near : {"tree", "flower", "cactus", "apple", "carrot"})
+      EXPECT_EQ(std::count(q.OtherAnswerList.begin(), q.OtherAnswerList.end(), near), 0) << near << ", seed " << seed;
+  }
+}
+
 TEST_F(VocabularyTest, ReplayWithASmallNotebookOrShortStagesDoesNotOverrun) {
   for (int s = 1; s <= 29; ++s) WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 3));
   WrongWordData::AddWrongWord("cat", "貓");

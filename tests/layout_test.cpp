@@ -4,6 +4,7 @@
 // rectangle, in both scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -55,6 +56,37 @@ void Quiz(Harness& h, const char* scene, int mode) {
   UntilQuestion(h);
 }
 
+// A round of the given words, the first one asked first.
+void QuizOf(Harness& h, int mode, std::vector<std::pair<std::string, std::string>> words) {
+  GameData::CurStage = 26;
+  GameData::GameMode = mode;
+  GameData::IfLoadStageData = true;
+  auto& q = GameData::QuestionData;
+  q.EnglishList.clear();
+  q.UserLanList.clear();
+  for (int i = 0; i < 10; ++i) {
+    q.EnglishList.push_back(words[i % words.size()].first);
+    q.UserLanList.push_back(words[i % words.size()].second);
+  }
+  ASSERT_TRUE(h.Start("Scene_GameMode2"));
+  UntilQuestion(h);
+}
+
+// A stage's round with `word` asked first.
+void QuizFirst(Harness& h, const char* scene, int mode, int stage, const std::string& word) {
+  GameData::CurStage = stage;
+  GameData::GameMode = mode;
+  auto& q = GameData::QuestionData;
+  q.LoadData(stage);
+  auto at = std::find(q.EnglishList.begin(), q.EnglishList.end(), word);
+  ASSERT_NE(at, q.EnglishList.end()) << word;
+  const size_t i = static_cast<size_t>(at - q.EnglishList.begin());
+  std::swap(q.EnglishList[0], q.EnglishList[i]);
+  std::swap(q.UserLanList[0], q.UserLanList[i]);
+  ASSERT_TRUE(h.Start(scene));
+  UntilQuestion(h);
+}
+
 void Map(Harness& h) {
   Prefs::SetInt("LastStage", 3);
   Prefs::SetInt("M1Star1", 3);
@@ -63,13 +95,13 @@ void Map(Harness& h) {
   h.Wait(2.5);
 }
 
-void Notebook(Harness& h, int words) {
+void Notebook(Harness& h, int words, int stage = 1) {
   std::ofstream out(h.DataDir() + "/WrongWords.txt");
   nlohmann::json j = {{"EnglishList", nlohmann::json::array()},
                       {"UserLanList", nlohmann::json::array()},
                       {"WrongCount", nlohmann::json::array()}};
   VocabularyData v;
-  v.LoadData(1);
+  v.TeachLoad(stage);  // in the file's order
   for (int i = 0; i < words && i < static_cast<int>(v.EnglishList.size()); ++i) {
     j["EnglishList"].push_back(v.EnglishList[i]);
     j["UserLanList"].push_back(v.UserLanList[i]);
@@ -78,8 +110,11 @@ void Notebook(Harness& h, int words) {
   out << j.dump();
 }
 
-void Result(Harness& h) {
-  Quiz(h, "Scene_GameMode1", 1);
+void Result(Harness& h, int stage = 3) {
+  if (stage == 3)
+    Quiz(h, "Scene_GameMode1", 1);
+  else
+    QuizFirst(h, "Scene_GameMode1", 1, stage, "police officer");
   auto* q = dynamic_cast<QuizRound*>(h.CurrentScene()->Controller());
   ASSERT_NE(q, nullptr);
   q->StopAllSequences();
@@ -137,8 +172,18 @@ const std::vector<State>& States() {
       {"pause", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); Go(h, {"tap PauseBtn", "wait 0.5"}); }},
       {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
       {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
+      // the longest word of the lists, in two rows of letters
+      {"spelling long word", [](Harness& h) { QuizOf(h, 2, {{"police officer", "警察"}}); }},
+      {"missing letters long word", [](Harness& h) { QuizOf(h, 22, {{"police officer", "警察"}}); }},
+      {"spelling ten letters", [](Harness& h) { QuizOf(h, 2, {{"watermelon", "西瓜"}}); }},
+      {"spelling hyphen", [](Harness& h) { QuizOf(h, 2, {{"yo-yo", "溜溜球"}}); }},
       {"listening", [](Harness& h) { Quiz(h, "Scene_GameMode3", 4); }},
-      {"result", Result},
+      {"result", [](Harness& h) { Result(h); }},
+      // the longest word on the cards, the answer and the review rows
+      {"picture quiz long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode1", 1, 26, "police officer"); }},
+      {"listening long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode3", 4, 26, "police officer"); }},
+      {"result long words", [](Harness& h) { Result(h, 26); }},
+      {"notebook long words", [](Harness& h) { Notebook(h, 10, 26); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
   };
   return states;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -85,16 +86,17 @@ struct Game2 : ::testing::Test {
   void Type(const std::string& letters) {
     for (char c : letters) {
       const int i = ButtonOf(c);
-      if (c == ' ' && i < 0) continue;  // the whole word: a space has no button
+      if ((c == ' ' || c == '-') && i < 0) continue;  // the whole word: a space or hyphen has no button
       ASSERT_GE(i, 0) << "no free button for '" << c << "'";
       EXPECT_EQ(h->Tap("AnswerBtns" + std::to_string(i)), "AnswerBtns" + std::to_string(i));
     }
   }
-  // The cursor arrow stands 53 units above the slot it points at.
+  // The cursor arrow stands 53 units above the slot it points at (less over
+  // the smaller slots of a long word).
   void ExpectArrowOver(int slot) {
     const Vec3 a = h->W("CurWordArrow")->Position(), s = Slot(slot)->Position();
     EXPECT_NEAR(a.x, s.x, 0.01f) << "slot " << slot;
-    EXPECT_NEAR(a.y, s.y + 53, 0.01f) << "slot " << slot;
+    EXPECT_NEAR(a.y, s.y + 53 * Slot(slot)->localScale.y, 0.01f) << "slot " << slot;
   }
 };
 
@@ -315,39 +317,151 @@ TEST_F(Game2, NormalDogFillsTheFirstTwoLetters) {
 TEST_F(Game2, NormalBlanksAndDecoysFollowTheLength) {
   struct Case {
     std::string word;
-    int blanks;
-    bool decoy;  // one button carries a letter that is not missing
+    std::string missing;  // the letters to fill in; a space or hyphen among them stays shown
+    int decoys;           // buttons carrying a letter that is not missing
   };
-  for (const Case& c : {Case{"cheese", 3, true}, Case{"chocolate", 4, false}, Case{"watermelon", 4, false},
-                        Case{"ice cream", 4, false}}) {
+  for (const Case& c : {Case{"cheese", "che", 1}, Case{"chocolate", "choc", 0}, Case{"watermelon", "wate", 0},
+                        Case{"ice cream", "icec", 0}, Case{"yo-yo", "yoy", 1}, Case{"TV", "TV", 2},
+                        Case{"police officer", "poli", 0}}) {
     SCOPED_TRACE(c.word);
     Fresh();
     HandOver(22, {c.word});
     Start();
     UntilQuestion();
-    for (int i = 0; i < static_cast<int>(c.word.size()); ++i)
-      EXPECT_EQ(SlotText(i), i < c.blanks ? "" : std::string(1, c.word[i])) << i;
-    const std::string missing = c.word.substr(0, c.blanks);
+    // The first slots holding the missing letters are blank, everything else shown.
+    size_t asked = 0;
+    for (int i = 0; i < static_cast<int>(c.word.size()); ++i) {
+      const char ch = c.word[i];
+      const bool blank = asked < c.missing.size() && ch != ' ' && ch != '-';
+      if (blank) ++asked;
+      EXPECT_EQ(SlotText(i), blank ? "" : std::string(1, ch)) << i;
+      EXPECT_EQ(Slot(i)->image->sprite->Path(), blank ? "UI/Quiz/LetterSlot" : "UI/Quiz/LetterSlotGiven") << i;
+      EXPECT_TRUE(Slot(i)->ActiveSelf()) << i;
+    }
     std::string letters = Buttons();
-    for (char m : missing) {
+    for (char m : c.missing) {
       auto at = letters.find(m);
       ASSERT_NE(at, std::string::npos) << m;
       letters.erase(at, 1);
     }
-    EXPECT_EQ(letters.size(), c.decoy ? 1u : 0u);
-    // A space to fill in is a key of its own, never a blank button.
+    EXPECT_EQ(letters.size(), static_cast<size_t>(c.decoys));
+    if (c.decoys == 2) {
+      EXPECT_NE(letters[0], letters[1]);
+    }
+    // Decoys beside capitals are capitals, so the case gives nothing away.
+    for (char d : letters) EXPECT_EQ(std::isupper(static_cast<unsigned char>(d)) != 0, c.word == "TV") << d;
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(h->W("AnswerText" + std::to_string(i))->Text(),
-                game->AnsListCopy[i] == ' ' ? "\u2423" : std::string(1, game->AnsListCopy[i]));
+      EXPECT_NE(game->AnsListCopy[i], ' ');
+      EXPECT_NE(game->AnsListCopy[i], '-');
+      EXPECT_EQ(h->W("AnswerText" + std::to_string(i))->Text(), std::string(1, game->AnsListCopy[i]));
     }
     // The question ends when the last blank is filled, not before.
-    Type(missing.substr(0, c.blanks - 1));
+    Type(c.missing.substr(0, c.missing.size() - 1));
     EXPECT_EQ(game->MyProcess, P::Question);
-    Type(missing.substr(c.blanks - 1));
+    Type(c.missing.substr(c.missing.size() - 1));
     EXPECT_EQ(game->MyProcess, P::wait);
     EXPECT_EQ(game->userEnterResult, c.word);
     EXPECT_GT(game->AnsResult, 0);
   }
+}
+
+// Hard asks every letter, capitals as they are written; a space is a gap and
+// a hyphen a slot shown filled, and the cursor jumps both.
+TEST_F(Game2, HardAsksTheLettersAndGivesSpacesAndHyphens) {
+  struct Case {
+    std::string word;
+    std::string buttons;  // sorted
+    std::vector<int> gaps;
+    std::vector<int> hyphens;
+    float time;
+  };
+  for (const Case& c : {Case{"yo-yo", "ooyy", {}, {2}, 13}, Case{"TV", "TV", {}, {}, 11},
+                        Case{"T-shirt", "Thirst", {}, {1}, 15}, Case{"police officer", "policeofficer", {6}, {}, 22}}) {
+    SCOPED_TRACE(c.word);
+    Fresh();
+    HandOver(2, {c.word});
+    Start();
+    UntilQuestion();
+    const int n = static_cast<int>(c.word.size());
+    EXPECT_EQ(game->UpCharNum, n);
+    EXPECT_EQ(Sorted(Buttons()), Sorted(c.buttons));
+    EXPECT_EQ(game->MaxTime, c.time);
+    auto has = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); };
+    for (int i = 0; i < Main_Game2::kSlots; ++i) {
+      EXPECT_EQ(Slot(i)->ActiveSelf(), i < n && !has(c.gaps, i)) << i;
+      if (has(c.hyphens, i)) {
+        EXPECT_EQ(SlotText(i), "-");
+        EXPECT_EQ(Slot(i)->image->sprite->Path(), "UI/Quiz/LetterSlotGiven");
+      }
+    }
+    for (int i = 0; i < Main_Game2::kButtons; ++i)
+      EXPECT_EQ(Button(i)->ActiveSelf(), i < static_cast<int>(c.buttons.size())) << i;
+
+    // Up to the first space or hyphen, then back over it.
+    const size_t sep = c.word.find_first_of(" -");
+    if (sep != std::string::npos) {
+      Type(c.word.substr(0, sep));
+      EXPECT_EQ(game->userEnterResult, c.word.substr(0, sep + 1));
+      ExpectArrowOver(static_cast<int>(sep) + 1);
+      EXPECT_EQ(h->Tap("BackBtnPos"), "BackBtnPos");
+      EXPECT_EQ(game->userEnterResult, c.word.substr(0, sep - 1));
+      EXPECT_EQ(game->InputPos, static_cast<int>(sep) - 1);
+      EXPECT_EQ(SlotText(static_cast<int>(sep) - 1), "");
+      EXPECT_EQ(SlotText(static_cast<int>(sep)), has(c.hyphens, static_cast<int>(sep)) ? "-" : "");
+      ExpectArrowOver(static_cast<int>(sep) - 1);
+      Type(c.word.substr(sep - 1));
+    } else {
+      Type(c.word);
+    }
+    EXPECT_EQ(game->userEnterResult, c.word);
+    EXPECT_GT(game->AnsResult, 0);
+  }
+}
+
+// On a keyboard a capital is typed as its small letter (or with shift).
+TEST_F(Game2, TypingASmallLetterPressesItsCapital) {
+  HandOver(2, {"TV"});
+  Start();
+  UntilQuestion();
+  h->Cmd("key t");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key -");  // nothing to type there
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "T");
+  h->Cmd("key V");
+  h->Frames(1);
+  EXPECT_EQ(game->userEnterResult, "TV");
+  EXPECT_GT(game->AnsResult, 0);
+}
+
+// A word longer than ten keeps the row as wide as ten slots, with smaller
+// slots, and its letters in two rows of buttons.
+TEST_F(Game2, ALongWordFitsTheRowAndTakesTwoRowsOfLetters) {
+  HandOver(2, {"police officer"});
+  Start();
+  UntilQuestion();
+  EXPECT_EQ(game->DownCharNum, 13);
+  const float left = Slot(0)->localPosition.x, right = Slot(13)->localPosition.x;
+  EXPECT_NEAR(left, -right, 0.01f);
+  EXPECT_LT(Slot(0)->localScale.x, 1.0f);
+  // The slots' art, edge to edge, stays within the ten-slot row's plate.
+  const float half = 62 * Slot(0)->localScale.x / 2;
+  EXPECT_LE(right + half - (left - half), h->W("ReplyBG")->size.x - 60);
+  EXPECT_EQ(h->W("ReplyBG")->size.x, 740.0f);
+  std::vector<float> rows;
+  for (int i = 0; i < 13; ++i) {
+    const float y = Button(i)->localPosition.y;
+    if (std::find(rows.begin(), rows.end(), y) == rows.end()) rows.push_back(y);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_GE(std::abs(rows[0] - rows[1]), 92.0f);  // the rows never touch
+  // No two buttons of a row overlap.
+  for (int i = 0; i < 13; ++i)
+    for (int j = i + 1; j < 13; ++j)
+      if (Button(i)->localPosition.y == Button(j)->localPosition.y) {
+        EXPECT_GE(std::abs(Button(i)->localPosition.x - Button(j)->localPosition.x), 92.0f) << i << " " << j;
+      }
 }
 
 TEST_F(Game2, TimeoutIsWrongAndSpellsTheWholeWord) {
@@ -383,6 +497,24 @@ TEST_F(Game2, TimeoutIsWrongAndSpellsTheWholeWord) {
   EXPECT_FALSE(Has(sounds, "Sound/Voice/cat"));
   h->Wait(0.55);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/cat"));
+}
+
+// The right spelling after a miss says every letter, a capital by the name of
+// its letter, and nothing for the hyphen.
+TEST_F(Game2, ASpelledWordSaysItsLettersButNotItsHyphen) {
+  HandOver(2, {"T-shirt"});
+  Start();
+  UntilQuestion();
+  h->Sounds();
+  for (int f = 0; f < 20 * 60 && game->MyProcess == P::Question; ++f) h->Frames(1);
+  EXPECT_EQ(game->AnsResult, -1);
+  h->Wait(0.9 + 7 * 0.5);
+  auto sounds = h->Sounds();
+  for (const char* letter :
+       {"Sound/Alphabet/t", "Sound/Alphabet/s", "Sound/Alphabet/h", "Sound/Alphabet/i", "Sound/Alphabet/r"})
+    EXPECT_EQ(CountOf(sounds, letter), std::string(letter).back() == 't' ? 2 : 1) << letter;
+  for (const auto& s : sounds) EXPECT_EQ(s.find("Sound/Alphabet/-"), std::string::npos) << s;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(SlotText(i), std::string(1, std::string("T-shirt")[i])) << i;
 }
 
 TEST_F(Game2, TenLettersStartWithNineteenSecondsAndHurryOnce) {

@@ -128,23 +128,30 @@ TEST_F(Notebook, ExactlyOnePageHasNoArrows) {
   EXPECT_FALSE(Shown("ButtonR"));
 }
 
-// A notebook saved before "wood" became "log" shows and speaks the word as
-// it is now, with its picture.
+// A notebook saved before a word was renamed ("wood" became "log") shows
+// and speaks the word as it is now, with its picture.
 TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
-  WrongWordData::WrongWord = {{"cat", "wood"}, {"貓", "木頭"}, {1, 2}};
-  WrongWordData::SaveData();
-  WrongWordData::WrongWord = {};
-  Start();
-  EXPECT_EQ(Row(1, "EngText"), "log");
-  EXPECT_EQ(Row(1, "WrongNum"), "2");
-  h->Wait(0.6);
-  h->Sounds();
-  h->Tap("WrongWords1");
-  EXPECT_EQ(h->W("WordBigText")->Text(), "log");
-  EXPECT_EQ(h->W("WordBigPic")->image->SpritePath(), "LoadImage/word/log");
-  EXPECT_NE(h->W("WordBigPic")->image->sprite, nullptr);
-  h->Wait(0.35);
-  EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/log"));
+  const std::pair<const char*, const char*> renamed[] = {
+      {"wood", "log"}, {"tv", "TV"}, {"yoyo", "yo-yo"}, {"police", "police officer"}, {"red packet", "red envelope"}};
+  for (const auto& [old, now] : renamed) {
+    SCOPED_TRACE(old);
+    h.reset();
+    SetUp();
+    WrongWordData::WrongWord = {{"cat", old}, {"貓", "舊"}, {1, 2}};
+    WrongWordData::SaveData();
+    WrongWordData::WrongWord = {};
+    Start();
+    EXPECT_EQ(Row(1, "EngText"), now);
+    EXPECT_EQ(Row(1, "WrongNum"), "2");
+    h->Wait(0.6);
+    h->Sounds();
+    h->Tap("WrongWords1");
+    EXPECT_EQ(h->W("WordBigText")->Text(), now);
+    EXPECT_EQ(h->W("WordBigPic")->image->SpritePath(), std::string("LoadImage/word/") + now);
+    EXPECT_NE(h->W("WordBigPic")->image->sprite, nullptr);
+    h->Wait(0.35);
+    EXPECT_TRUE(Has(h->Sounds(), std::string("Sound/Voice/") + now));
+  }
 }
 
 TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
@@ -179,6 +186,7 @@ TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
 
 TEST_F(Notebook, ReplayNeedsTenWords) {
   for (int n : {9, 10}) {
+    h.reset();
     SetUp();
     Words(n);
     Start();

@@ -172,7 +172,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
 TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {
   std::vector<std::string> bad = kFruit;
-  bad[3] = "Lemon\t檸檬\t柠檬\tレモン";
+  bad[3] = "lem0n\t檸檬\t柠檬\tレモン";
   WritePack("a-bad", "stage1", Join(bad));
   WritePack("b-good", "stage1", Join(kFruit));
   Open();

@@ -101,10 +101,12 @@ TEST_F(Fallback, PreparedWordsAreMadeAheadOnce) {
 }
 
 TEST_F(Fallback, OnlyPlainWordsReachTheSynthesiser) {
-  for (const char* bad : {"--help", "Rm", "a;b", "x/../y", " lead", "two  spaces", "", "averyveryverylongwordindeed"})
+  for (const char* bad : {"--help", "-rm", "a;b", "x/../y", " lead", "two  spaces", "two--dashes", "end-", "",
+                          "averyveryverylongwordindeed"})
     EXPECT_EQ(Tool_Voice::Load(bad), nullptr) << bad;
   EXPECT_EQ(Calls(), 0);
-  EXPECT_TRUE(Tool_Voice::Speakable("ice cream"));
+  for (const char* good : {"ice cream", "TV", "yo-yo", "police officer"})
+    EXPECT_TRUE(Tool_Voice::Speakable(good)) << good;
 }
 
 TEST_F(Fallback, NoSynthesiserMeansSilence) {

@@ -54,9 +54,10 @@ TEST(WordPackCheckRules, EachBadLineIsNamedWithWhatIsWrong) {
     const char* message;  // a part of its English text
   };
   const Case cases[] = {
-      {"upper case", Join(With(kAnimals, 2, "Fish\t魚\t鱼\tさかな")), 3, "lower-case letters"},
-      {"too long", Join(With(kAnimals, 3, "hummingbird\t蜂鳥\t蜂鸟\tハチドリ")), 4, "2 to 10"},
-      {"two spaces", Join(With(kAnimals, 3, "big red dog\t大紅狗\t大红狗\tいぬ")), 4, "at most one space"},
+      {"not a letter", Join(With(kAnimals, 2, "fi_sh\t魚\t鱼\tさかな")), 3, "letters a-z or A-Z"},
+      {"too long", Join(With(kAnimals, 3, "red-headed finch\t紅頭雀\t红头雀\tとり")), 4, "2 to 14"},
+      {"two spaces", Join(With(kAnimals, 3, "big  dog\t大狗\t大狗\tいぬ")), 4, "one space or one hyphen"},
+      {"hyphen at the end", Join(With(kAnimals, 3, "yo-\t溜溜球\t悠悠球\tヨーヨー")), 4, "one space or one hyphen"},
       {"three columns", Join(With(kAnimals, 4, "horse\t馬\t马")), 5, "3 column(s)"},
       {"five columns", Join(With(kAnimals, 4, "horse\t馬\t马\tうま\tx")), 5, "5 column(s)"},
       {"empty column", Join(With(kAnimals, 5, "cow\t\t牛\tうし")), 6, "column 2 (traditional Chinese) is empty"},
@@ -159,7 +160,7 @@ TEST_F(WordPackTest, AGoodPacksStageIsPlayedAndOthersStayBuiltIn) {
 }
 
 TEST_F(WordPackTest, AnInvalidPackFileIsNeverLoaded) {
-  WritePack("mine", "stage1", Join(With(kFruit, 4, "Peach\t桃子\t桃子\tもも")));
+  WritePack("mine", "stage1", Join(With(kFruit, 4, "pea_ch\t桃子\t桃子\tもも")));
   WritePack("mine", "stage2", Join(With(kFruit, 0, "cat\t貓\t猫\tねこ")) + "\n");
   WordPacks::Choose("mine");
   Log::Take();
@@ -185,13 +186,13 @@ TEST_F(WordPackTest, WithoutAChosenPackNothingChanges) {
 // and line, in English and Chinese, and the exit status says valid or not.
 TEST_F(WordPackTest, CheckWordsCommand) {
   WritePack("mine", "stage1", Join(kAnimals));
-  WritePack("mine", "stage2", Join(With(kFruit, 2, "Grape\t葡萄\t葡萄\tぶどう")));
+  WritePack("mine", "stage2", Join(With(kFruit, 2, "grape!\t葡萄\t葡萄\tぶどう")));
   const std::string pack = (DataPath(WordPacks::kFolder) / "mine").string();
   auto run = [&](std::string& out) { return CheckWords(pack, out); };
   std::string out;
   EXPECT_EQ(run(out), 1);
-  EXPECT_NE(out.find("stage2 line 3: the English word \"Grape\""), std::string::npos) << out;
-  EXPECT_NE(out.find("stage2 第 3 行：英文單字「Grape」"), std::string::npos) << out;
+  EXPECT_NE(out.find("stage2 line 3: the English word \"grape!\""), std::string::npos) << out;
+  EXPECT_NE(out.find("stage2 第 3 行：英文單字「grape!」"), std::string::npos) << out;
   EXPECT_EQ(out.find("stage1"), std::string::npos) << out;
   WritePack("mine", "stage2", Join(kFruit));
   EXPECT_EQ(run(out), 0) << out;

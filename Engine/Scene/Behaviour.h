@@ -183,16 +183,18 @@ class Behaviour {
 template <typename T = Widget>
 class Ref {
  public:
-  Ref(Behaviour* owner, RefName name, Need need = Need::Required) : name_(std::move(name)) {
-    owner->Declare([this, owner, need] {
-      p_ = owner->template Lookup<T>(name_, need);
-      return p_ != nullptr || need == Need::Optional;
+  Ref(Behaviour* owner, RefName name, Need need = Need::Required) : name_(std::move(name)), need_(need) {
+    owner->Declare([this, owner] {
+      p_ = owner->template Lookup<T>(name_, need_);
+      return p_ != nullptr || need_ == Need::Optional;
     });
   }
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
-  // A scene setting may name another widget (before the scene starts).
+  // A scene setting may name another widget, or make one required (before
+  // the scene starts).
   void Rename(std::string name) { name_.name = std::move(name); }
+  void Require() { need_ = Need::Required; }
   const std::string& Name() const { return name_.name; }
   T* get() const { return p_; }
   operator T*() const { return p_; }
@@ -200,6 +202,7 @@ class Ref {
 
  private:
   RefName name_;
+  Need need_;
   T* p_ = nullptr;
 };
 

@@ -54,6 +54,20 @@ void DrawRound(std::vector<std::string> words, std::vector<std::string> meanings
 
 std::string StagePath(int stage) { return "VocabularyData/stage" + std::to_string(stage); }
 
+// Words that left the lists may still wait in a notebook, and a replay asks
+// them beside words of the first 29 stages that the content never checks
+// them against. "VocabularyData/apart" names, for each of them, the words of
+// those stages it could be taken for: the word, then the words, tab-separated.
+std::set<std::string> KeptApartFrom(const std::vector<std::string>& asked) {
+  std::set<std::string> out;
+  auto text = Resources::Text("VocabularyData/apart");
+  if (!text) return out;
+  const std::set<std::string> wanted(asked.begin(), asked.end());
+  for (auto& cols : VocabularyData::ParseWordText(*text).lines)
+    if (cols.size() > 1 && wanted.count(cols[0])) out.insert(cols.begin() + 1, cols.end());
+  return out;
+}
+
 // A stage's word file: the chosen word pack's when it has a valid one.
 std::optional<std::string> StageText(int stage) {
   if (auto text = WordPacks::StageText(stage)) return text;
@@ -216,6 +230,28 @@ void VocabularyData::LoadData_WrongWord() {
   for (size_t i = 0; i < static_cast<size_t>(kRoundSize); ++i)
     for (const auto& col : columns)
       if (i < col.size()) work.push_back(col[i]);
+
+  // A word the replay must keep away from a question leaves the pool; words
+  // of the other stages of the first 29 take the places it leaves.
+  const std::set<std::string> apart = KeptApartFrom(EnglishList);
+  const size_t want = work.size();
+  std::erase_if(work, [&](const std::string& w) { return apart.count(w) > 0; });
+  if (work.size() < want) {
+    Log::Write("VocabularyData: the replay pool keeps " + std::to_string(want - work.size()) +
+               " word(s) away from its questions");
+    std::vector<std::string> spare, shuffled;
+    for (int s = 1; s < 30; ++s) {
+      if (s == stages[0] || s == stages[1] || s == stages[2]) continue;
+      if (auto text = StageText(s)) {
+        auto words = ParseOtherText(*text);
+        words.resize(std::min(words.size(), static_cast<size_t>(kRoundSize)));
+        for (auto& w : words)
+          if (!apart.count(w) && std::find(work.begin(), work.end(), w) == work.end()) spare.push_back(std::move(w));
+      }
+    }
+    Draw(spare, shuffled, want - work.size());
+    for (auto& w : shuffled) work.push_back(std::move(w));
+  }
   Draw(work, OtherAnswerList, work.size());
   if (OtherAnswerList.empty()) FallBackPool("the replay's stages");
   GameData::IfLoadStageData = true;

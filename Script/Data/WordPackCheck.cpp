@@ -241,12 +241,18 @@ int WordPackCheck::StageOfFileName(const std::string& name) {
   return n >= 1 && n <= kStages ? n : 0;
 }
 
+// Letters as the word is written (capitals where it has them: TV), words
+// joined by one space or one hyphen (ice cream, yo-yo); as long as the
+// spelling quiz's row of slots.
 bool WordPackCheck::IsValidEnglish(const std::string& w) {
-  if (w.size() < 2 || w.size() > 10) return false;
-  size_t space = w.find(' ');
-  if (space != std::string::npos && (space == 0 || space == w.size() - 1 || w.find(' ', space + 1) != std::string::npos))
-    return false;
-  return std::all_of(w.begin(), w.end(), [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); });
+  if (w.size() < 2 || w.size() > kMaxWordLength) return false;
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (letter(w[i])) continue;
+    if (w[i] != ' ' && w[i] != '-') return false;
+    if (i == 0 || i + 1 == w.size() || !letter(w[i - 1]) || !letter(w[i + 1])) return false;
+  }
+  return true;
 }
 
 std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, const std::string& text,
@@ -319,9 +325,12 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
     }
     const std::string& en = cols[0];
     if (!en.empty() && !IsValidEnglish(en)) {
-      p.Add(line, "the English word \"" + en + "\" must be 2 to 10 lower-case letters a-z, with at most one space",
-            "英文單字「" + en + "」必須是 2 到 10 個小寫字母 a-z，最多一個空格",
-            "英文单词「" + en + "」必须是 2 到 10 个小写字母 a-z，最多一个空格");
+      const std::string most = std::to_string(kMaxWordLength);
+      p.Add(line,
+            "the English word \"" + en + "\" must be 2 to " + most +
+                " characters: letters a-z or A-Z, words joined by one space or one hyphen",
+            "英文單字「" + en + "」必須是 2 到 " + most + " 個字元：字母 a-z 或 A-Z，單字之間只用一個空格或一個連字號",
+            "英文单词「" + en + "」必须是 2 到 " + most + " 个字符：字母 a-z 或 A-Z，单词之间只用一个空格或一个连字符");
     } else if (!en.empty()) {
       if (auto it = here.find(en); it != here.end()) {
         const std::string at = std::to_string(it->second);

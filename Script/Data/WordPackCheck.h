@@ -2,8 +2,9 @@
 // the same rules the shipped stages are held to): exactly 10 lines with line
 // feeds only and none after the last, four non-empty tab-separated columns
 // (English, traditional Chinese, simplified Chinese, Japanese), the English
-// word 2..10 lower-case letters with at most one space and not repeated
-// anywhere in the pack, each Chinese column in its own script.
+// word 2..14 letters as it is written (capitals where it has them), words
+// joined by one space or hyphen, not repeated anywhere in the pack, each
+// Chinese column in its own script.
 #pragma once
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ class WordPackCheck {
   static constexpr int kStages = 40;
   static constexpr int kLines = 10;
   static constexpr size_t kMaxFileBytes = 64u << 10;
+  static constexpr size_t kMaxWordLength = 14;  // the spelling quiz's slots
 
   // The checker opens its script tables once; share it.
   static const WordPackCheck& Shared();

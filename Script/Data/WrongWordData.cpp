@@ -32,6 +32,12 @@ void TrimToShortest(_WrongWordData& d) {
 constexpr std::pair<const char*, const char*> kRenamedWords[] = {
     {"wood", "log"},
     {"ufo", "spaceship"},
+    {"police", "police officer"},
+    {"tv", "TV"},
+    {"yoyo", "yo-yo"},
+    {"red packet", "red envelope"},
+    {"santa", "Santa"},
+    {"christmas", "Christmas"},
 };
 
 void MapRenamedWords(_WrongWordData& d) {

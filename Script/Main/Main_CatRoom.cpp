@@ -32,40 +32,8 @@ Main_CatRoom::Main_CatRoom()
 }
 
 void Main_CatRoom::Awake() {
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
-  ready_ = BG_AudioPlayer && SE_AudioPlayer && blackfade;
-  for (int i = 0; i < kHats; ++i) {
-    LockItems[i] = Find("LockItems" + std::to_string(i));
-    ItemNames[i] = Find("ItemNames" + std::to_string(i));
-    ready_ = ready_ && LockItems[i] && ItemNames[i];
-  }
-  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
-  MessageBox = FindBehaviour<UI_Message>("MessageBox");
-  CurUse = Find("CurUse");
-  CurDecoName = Find("CurDecoName");
-  TileStore = Find("TileStore");
-  ChangeEffect = Find("ChangeEffect");
-  CatDeco1 = Find("CatDeco1");
-  CatDeco2 = Find("CatDeco2");
-  CatDeco3 = Find("CatDeco3");
-  CatDeco4 = Find("CatDeco4");
-  catNormal = Find("catNormal");
-  catChange1 = Find("catChange1");
-  catChange2 = Find("catChange2");
-  catHead1 = Find("catHead1");
-  catHead2 = Find("catHead2");
-  BackMenuBtn = Find("BackMenuBtn");
-  MoneyPos = Find("MoneyPos");
-  CatAreaPos = Find("CatAreaPos");
-  for (Widget* w : {CurUse, CurDecoName, TileStore, ChangeEffect, CatDeco1, CatDeco2, CatDeco3, CatDeco4, catNormal,
-                    catChange1, catChange2, catHead1, catHead2, BackMenuBtn, MoneyPos, CatAreaPos})
-    ready_ = ready_ && w;
-  ready_ = ready_ && MoneyUI && MessageBox;
-  if (!ready_ && GetScene()) GetScene()->Error("Main_CatRoom: the scene lacks parts; the room stays idle");
   // The success message's OK both closes the box and puts the new hat on.
-  if (Widget* ok = FindOptional("Msg.OK"); ok && ok->button) {
+  if (Widget* ok = MessageBox ? MessageBox->OK.get() : nullptr; ok && ok->button) {
     auto close = ok->button->onClick;
     ok->button->onClick = [this, close] {
       if (close) close();
@@ -75,7 +43,7 @@ void Main_CatRoom::Awake() {
 }
 
 void Main_CatRoom::Start() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   ScreenFit();
   ShopInit();
   MoneyUI->SetMoney();
@@ -99,7 +67,7 @@ Seq Main_CatRoom::InScene() {
 // The coin counter (MoneyPos) hangs from the top-right corner in this room,
 // so it needs no per-class move: it stays above the shelf at every width.
 void Main_CatRoom::OnCanvasChanged() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   ScreenLayout::Remeasure();
   layout_.Restore();
   ScreenFit();

@@ -6,6 +6,9 @@
 
 #include "Script/Main/Screen.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Message.h"
+#include "Script/UI/UI_Money.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -35,28 +38,28 @@ class Main_CatRoom : public Screen {
   bool IsBoutght = false;
   std::array<int, kHats> ItemPrice{};
 
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  UI_BlackFadeInOut* blackfade = nullptr;
-  std::array<Widget*, kHats> LockItems{};
-  std::array<Widget*, kHats> ItemNames{};
-  UI_Money* MoneyUI = nullptr;
-  UI_Message* MessageBox = nullptr;
-  Widget* CurUse = nullptr;
-  Widget* CurDecoName = nullptr;
-  Widget* TileStore = nullptr;
-  Widget* ChangeEffect = nullptr;
-  Widget* CatDeco1 = nullptr;
-  Widget* CatDeco2 = nullptr;
-  Widget* CatDeco3 = nullptr;
-  Widget* CatDeco4 = nullptr;
-  Widget* catNormal = nullptr;
-  Widget* catChange1 = nullptr;
-  Widget* catChange2 = nullptr;
-  Widget* catHead1 = nullptr;
-  Widget* catHead2 = nullptr;
-  Widget* BackMenuBtn = nullptr;
-  Widget* MoneyPos = nullptr;
-  Widget* CatAreaPos = nullptr;
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
+  Refs<kHats> LockItems{this, "LockItems"};
+  Refs<kHats> ItemNames{this, "ItemNames"};
+  Ref<UI_Money> MoneyUI{this, "MoneyUI"};
+  Ref<UI_Message> MessageBox{this, "MessageBox"};
+  Ref<> CurUse{this, "CurUse"};
+  Ref<> CurDecoName{this, "CurDecoName"};
+  Ref<> TileStore{this, "TileStore"};
+  Ref<> ChangeEffect{this, "ChangeEffect"};
+  Ref<> CatDeco1{this, "CatDeco1"};
+  Ref<> CatDeco2{this, "CatDeco2"};
+  Ref<> CatDeco3{this, "CatDeco3"};
+  Ref<> CatDeco4{this, "CatDeco4"};
+  Ref<> catNormal{this, "catNormal"};
+  Ref<> catChange1{this, "catChange1"};
+  Ref<> catChange2{this, "catChange2"};
+  Ref<> catHead1{this, "catHead1"};
+  Ref<> catHead2{this, "catHead2"};
+  Ref<> BackMenuBtn{this, "BackMenuBtn"};
+  Ref<> MoneyPos{this, "MoneyPos"};
+  Ref<> CatAreaPos{this, "CatAreaPos"};
 
  private:
   ScreenLayout layout_;
@@ -68,5 +71,4 @@ class Main_CatRoom : public Screen {
   Seq InScene();
   Seq CatReaction();
   Seq OutScene();
-  bool ready_ = false;
 };

@@ -6,5 +6,6 @@
 class Main_Empty : public Screen {
  public:
   BEHAVIOUR_CLASS;
+  Main_Empty() : Screen(Need::Optional) {}
   void Start() override;
 };

@@ -13,9 +13,11 @@
 REGISTER_BEHAVIOUR(Main_Game2)
 
 namespace {
-// What a letter button shows: a space among the blanks gets the open-box
-// sign, so the button is never an empty square.
-std::string LetterLabel(char c) { return c == ' ' ? "\u2423" : std::string(1, c); }
+// A space or a hyphen is part of the word as written but never asked.
+bool IsGiven(char c) { return c == ' ' || c == '-'; }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Where the letter buttons spread to, by how many are in use (index m - 2).
 const std::vector<std::vector<float>> kButtonX = {
@@ -29,18 +31,30 @@ const std::vector<std::vector<float>> kButtonX = {
     {-480, -360, -240, -120, 0, 120, 240, 360, 480},
     {-495, -385, -275, -165, -55, 55, 165, 275, 385, 495},
 };
+// More than ten letters take two rows, the first one the longer, spaced
+// as ten in a row are, so that every button keeps a finger's width to itself
+// on a small screen.
+constexpr float kTwoRowPitch = 110;
+constexpr float kTwoRowY[] = {-204, -310};
 
 struct RowLayout {
   float slotY;
   float bgWidth;
   Vec3 back;
 };
-// The slot row by its number of slots (index n - 2).
+// The slot row by its number of slots (index n - 2). The backspace of the
+// full row stands a little left of the row's end, or on a 4:3 screen its
+// touch area would reach into the sound button's.
 const RowLayout kRows[] = {
     {-113, 230, {160, -110, 0}}, {-113, 295, {190, -110, 0}}, {-113, 360, {223, -110, 0}},
     {-113, 425, {256, -110, 0}}, {-113, 490, {289, -110, 0}}, {-113, 555, {321, -110, 0}},
-    {-113, 620, {307, -67, 0}},  {-113, 685, {335, -61, 0}},  {-114, 740, {358, -62, 0}},
+    {-113, 620, {307, -67, 0}},  {-113, 685, {335, -61, 0}},  {-114, 740, {344, -62, 0}},
 };
+// A longer word keeps the ten-slot row's width with narrower slots, a little
+// higher, above the two rows of letter buttons.
+constexpr float kLongRowWidth = 660;  // from the first slot's left edge to the last one's right
+constexpr float kLongSlotY = -104;
+constexpr float kLongBgHeight = 96;
 }  // namespace
 
 Main_Game2::Main_Game2() : QuizRound(88, {-788, 14, 0}, 2.0f) {
@@ -78,6 +92,13 @@ int Main_Game2::BlankCount() const {
   if (UpCharNum <= 4) return 2;
   if (UpCharNum <= 7) return 3;
   return 4;
+}
+
+// Hard asks every letter; Normal the letters before GivenFrom.
+bool Main_Game2::Finished() const { return InputPos >= GivenFrom; }
+
+void Main_Game2::SkipGiven() {
+  while (InputPos < GivenFrom && IsGiven(Question[InputPos])) userEnterResult += Question[InputPos++];
 }
 
 // ---- Start-up -------------------------------------------------------------
@@ -148,10 +169,8 @@ void Main_Game2::SetQuestion() {
   PlayerTapNumList.clear();
   IfHasSpace = false;
   WordSpacePos = 99;
-  for (int i = 0; i < 10; ++i) {
-    AnswerBtns[i]->SetActive(false);
-    ReplyBGs[i]->SetActive(false);
-  }
+  for (Widget* b : AnswerBtns) b->SetActive(false);
+  for (Widget* r : ReplyBGs) r->SetActive(false);
 
   const int k = QuestionProgress + 1;
   const std::string w = WordOf(k);
@@ -160,13 +179,13 @@ void Main_Game2::SetQuestion() {
   // A word of a teacher's pack may come without a picture. Its written word
   // would give the spelling away, so the frame shows the no-picture drawing.
   if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
-  Question = w;
   QuestionUserLan->SetText(MeaningOf(k));
   LoadVoices(w);
 
-  // The scene has ten slots and ten buttons; a longer word is cut to fit
-  // rather than reaching past them.
-  AnsList.assign(w.begin(), w.begin() + std::min<size_t>(w.size(), 10));
+  // The scene has a slot per character of the longest word; a longer one is
+  // cut to fit rather than reaching past them.
+  Question = w.substr(0, std::min<size_t>(w.size(), kSlots));
+  AnsList.assign(Question.begin(), Question.end());
   DownCharNum = UpCharNum = static_cast<int>(AnsList.size());
 
   if (IsNormal()) {
@@ -176,23 +195,32 @@ void Main_Game2::SetQuestion() {
     return;
   }
 
-  for (size_t i = 0; i < AnsList.size(); ++i) {
-    if (AnsList[i] == ' ') {
-      AnsList.erase(AnsList.begin() + static_cast<long>(i));
+  // Hard: every letter gets a button; a space gets a hidden slot, a hyphen a
+  // slot shown filled, and neither a button.
+  AnsList.clear();
+  for (int i = 0; i < UpCharNum; ++i) {
+    const char c = Question[i];
+    if (!IsGiven(c)) {
+      AnsList.push_back(c);
+      continue;
+    }
+    if (c == ' ') {
       IfHasSpace = true;
-      WordSpacePos = static_cast<int>(i);
+      WordSpacePos = i;
       Log::Write("Find Space ! at" + std::to_string(i));
-      --DownCharNum;
     }
   }
+  DownCharNum = std::min<int>(static_cast<int>(AnsList.size()), kButtons);
+  GivenFrom = UpCharNum;
   for (int i = 0; i < DownCharNum; ++i) SetButtonUsed(i, false);
   for (int i = 0; i < UpCharNum; ++i) {
-    SetSlotText(i, "");
-    ReplyBGs[i]->SetSprite(SlotSprite[0]);
+    const bool given = IsGiven(Question[i]);
+    SetSlotText(i, Question[i] == '-' ? "-" : "");
+    ReplyBGs[i]->SetSprite(SlotSprite[given ? 1 : 0]);
   }
   for (int i = 0; i < DownCharNum; ++i) {
     const int j = Random::Range(0, static_cast<int>(AnsList.size()));
-    AnswerText[i]->SetText(LetterLabel(AnsList[j]));
+    AnswerText[i]->SetText(std::string(1, AnsList[j]));
     AnsListCopy.push_back(AnsList[j]);
     AnsList.erase(AnsList.begin() + j);
   }
@@ -205,6 +233,8 @@ void Main_Game2::SetQuestion() {
   RefreshTimeBar();
 }
 
+// Normal: the first two to four letters are blanks (a space or a hyphen among
+// them is given, as everywhere), the rest of the word is shown.
 void Main_Game2::SetToEasy() {
   const int n = UpCharNum;
   DownCharNum = 4;
@@ -214,30 +244,43 @@ void Main_Game2::SetToEasy() {
   }
   for (int i = 0; i < n; ++i) ReplyBGs[i]->SetActive(true);
   arrangeReplyBG();
-  for (int i = 0; i < n; ++i) SetSlotText(i, std::string(1, Question[i]));
 
   const int b = BlankCount();
-  for (int i = 0; i < n; ++i) {
-    ReplyBGs[i]->SetSprite(SlotSprite[i < b ? 0 : 1]);
-    if (i < b) SetSlotText(i, "");
-  }
   NewAnsList.clear();
-  for (int i = 0; i < b && i < n; ++i) NewAnsList.push_back(Question[i]);
-  if (b == 2) {
-    const char first = Alphabet[Random::Range(0, 26)];
-    char second = Alphabet[Random::Range(0, 26)];
+  GivenFrom = 0;
+  while (GivenFrom < n && static_cast<int>(NewAnsList.size()) < b) {
+    const char c = Question[GivenFrom++];
+    if (!IsGiven(c)) NewAnsList.push_back(c);
+  }
+  for (int i = 0; i < n; ++i) {
+    const bool blank = i < GivenFrom && !IsGiven(Question[i]);
+    ReplyBGs[i]->SetSprite(SlotSprite[blank ? 0 : 1]);
+    SetSlotText(i, blank ? "" : std::string(1, Question[i]));
+  }
+  // Decoys are written like the letters they stand beside: capitals when
+  // every missing letter is one, so a lower-case decoy never gives TV away.
+  const bool capitals = !NewAnsList.empty() && std::all_of(NewAnsList.begin(), NewAnsList.end(), IsCapital);
+  auto decoy = [&] {
+    const char c = Alphabet[Random::Range(0, 26)];
+    return capitals ? Upper(c) : c;
+  };
+  const int decoys = 4 - static_cast<int>(NewAnsList.size());
+  if (decoys >= 2) {
+    const char first = decoy();
+    char second = decoy();
     while (second == first) {
       Log::Write("Same!");
-      second = Alphabet[Random::Range(0, 26)];
+      second = decoy();
     }
     NewAnsList.push_back(first);
     NewAnsList.push_back(second);
-  } else if (b == 3) {
-    NewAnsList.push_back(Alphabet[Random::Range(0, 26)]);
+    for (int i = 2; i < decoys; ++i) NewAnsList.push_back(decoy());
+  } else if (decoys == 1) {
+    NewAnsList.push_back(decoy());
   }
   for (int j = 0; j < 4 && !NewAnsList.empty(); ++j) {
     const int r = Random::Range(0, static_cast<int>(NewAnsList.size()));
-    AnswerText[j]->SetText(LetterLabel(NewAnsList[r]));
+    AnswerText[j]->SetText(std::string(1, NewAnsList[r]));
     AnsListCopy.push_back(NewAnsList[r]);
     NewAnsList.erase(NewAnsList.begin() + r);
   }
@@ -249,22 +292,40 @@ void Main_Game2::arrangeReplyBG() {
   const int n = UpCharNum;
   if (n >= 2 && n <= 10) {
     const RowLayout& row = kRows[n - 2];
-    for (int i = 0; i < n; ++i) ReplyBGs[i]->localPosition = {66.0f * i - 33.0f * (n - 1), row.slotY, 0};
+    for (int i = 0; i < n; ++i) {
+      ReplyBGs[i]->localPosition = {66.0f * i - 33.0f * (n - 1), row.slotY, 0};
+      ReplyBGs[i]->localScale = {1, 1, 1};
+    }
+    ReplyBG->localPosition.y = -113;
     ReplyBG->size = {row.bgWidth, 109};
     BackBtnPos->localPosition = row.back;
+  } else if (n > 10 && n <= kSlots) {
+    // The slots shrink to keep the row as wide as ten of them.
+    const float pitch = kLongRowWidth / n;
+    const float scale = pitch / 66.0f;
+    for (int i = 0; i < n; ++i) {
+      ReplyBGs[i]->localPosition = {pitch * (i - (n - 1) / 2.0f), kLongSlotY, 0};
+      ReplyBGs[i]->localScale = {scale, scale, 1};
+    }
+    ReplyBG->localPosition.y = kLongSlotY;
+    ReplyBG->size = {kRows[8].bgWidth, kLongBgHeight};
+    BackBtnPos->localPosition = kRows[8].back + Vec3{0, kLongSlotY - kRows[8].slotY, 0};
   }
-  if (IfHasSpace && WordSpacePos >= 0 && WordSpacePos < 10) ReplyBGs[WordSpacePos]->SetActive(false);
+  // A space is a gap between the words.
+  for (int i = 0; i < n && i < kSlots; ++i)
+    if (!IsNormal() && Question[i] == ' ') ReplyBGs[i]->SetActive(false);
 }
 
 void Main_Game2::MoveCurArrow() {
-  const int i = std::clamp(InputPos, 0, 9);
+  const int i = std::clamp(InputPos, 0, kSlots - 1);
   CurWordArrow->SetActive(true);
-  CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53, 0});
+  CurWordArrow->SetPosition(ReplyBGs[i]->Position() + Vec3{0, 53 * ReplyBGs[i]->localScale.y, 0});
 }
 
+// A capital says the same letter name as its small letter.
 void Main_Game2::PlayLetter(char c) {
-  if (c == ' ') return;  // a space has no sound
-  SE_Alphabet = Resources::LoadClip("Sound/Alphabet/" + std::string(1, c));
+  if (IsGiven(c)) return;  // a space or a hyphen has no sound
+  SE_Alphabet = Resources::LoadClip("Sound/Alphabet/" + std::string(1, Lower(c)));
   if (SE_Alphabet) Voice_AudioPlayer->PlayOneShot(SE_Alphabet);
 }
 
@@ -272,8 +333,8 @@ void Main_Game2::PlayLetter(char c) {
 
 void Main_Game2::TimeUp() { AnswerCheck(); }  // whatever has been typed is judged
 
-// Typed letters press the first free button of that letter (a space is a key
-// of its own where it is one of the blanks); Backspace is the backspace
+// Typed letters press the first free button of that letter, a small letter
+// its capital too (t presses the T of "TV"); Backspace is the backspace
 // button, Escape pauses. P is a letter here, not the pause key.
 void Main_Game2::KeyboardPlay() {
   for (const std::string& k : UI_Keyboard::Keys()) {
@@ -284,9 +345,7 @@ void Main_Game2::KeyboardPlay() {
     const std::string key = UI_Keyboard::Lower(k);
     if (key.size() != 1) continue;
     for (size_t i = 0; i < AnsListCopy.size() && i < AnswerBtns.size(); ++i) {
-      const char c = AnsListCopy[i];
-      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      if (lower == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
+      if (Lower(AnsListCopy[i]) == key[0] && AnswerBtns[i]->Interactable() && UI_Keyboard::Press(AnswerBtns[i])) break;
     }
   }
   UI_Keyboard::PressOnKey("back", PauseBtn);
@@ -320,12 +379,21 @@ Seq Main_Game2::OpenAnserAni() {
   if (m >= 2 && m <= 10) {
     const std::vector<float>& xs = kButtonX[m - 2];
     for (int i = 0; i < m; ++i) Tween::MoveTo(AnswerBtns[i], {xs[i], -244, 0}, 0.3f).Local();
+  } else if (m > 10 && m <= kButtons) {
+    const int top = (m + 1) / 2;
+    for (int i = 0; i < m; ++i) {
+      const int row = i < top ? 0 : 1;
+      const int inRow = row == 0 ? top : m - top;
+      const int at = row == 0 ? i : i - top;
+      const float x = kTwoRowPitch * (at - (inRow - 1) / 2.0f);
+      Tween::MoveTo(AnswerBtns[i], {x, kTwoRowY[row], 0}, 0.3f).Local();
+    }
   }
   co_await Wait(0.3);
 }
 
 Seq Main_Game2::CloseAnserAni() {
-  for (int i = 0; i < DownCharNum && i < 10; ++i) {
+  for (int i = 0; i < DownCharNum && i < kButtons; ++i) {
     Tween::MoveTo(AnswerBtns[i], AnsPos0, 0.2f);
     Tween::ScaleTo(AnswerBtns[i], sizeM, 0.2f);
   }
@@ -349,7 +417,7 @@ Seq Main_Game2::QuestionResetShow() {
 void Main_Game2::InputAnswer(int Input) {
   if (!ready_ || MyProcess != Process::Question) return;
   if (Input < 0 || Input >= static_cast<int>(AnsListCopy.size()) || !AnswerBtns[Input]->Interactable()) return;
-  if (InputPos >= UpCharNum) return;
+  if (Finished()) return;
   MyProcess = Process::wait;
   PlayerTapNumList.push_back(Input);
   const char c = AnsListCopy[Input];
@@ -359,16 +427,8 @@ void Main_Game2::InputAnswer(int Input) {
   Tween::ScaleTo(AnswerBtns[Input], sizeL, 0.2f);
   SetButtonUsed(Input, true);
   ++InputPos;
-  if (IfHasSpace && InputPos == WordSpacePos) {
-    userEnterResult += ' ';
-    ++InputPos;  // the cursor jumps over the hidden space slot
-  }
-  bool done;
-  if (IsNormal())
-    done = (InputPos == 2 && UpCharNum <= 4) || (InputPos == 3 && UpCharNum <= 7) || (InputPos == 4 && UpCharNum <= 10);
-  else
-    done = InputPos == UpCharNum;
-  if (done) {
+  SkipGiven();  // the cursor jumps over a space or a hyphen
+  if (Finished()) {
     CurWordArrow->SetActive(false);  // a finished word has nowhere left to type
     AnswerCheck();
   } else {
@@ -377,25 +437,24 @@ void Main_Game2::InputAnswer(int Input) {
   }
 }
 
+// Takes back the last letter typed, and the space or hyphen the cursor
+// jumped after it: the cursor lands on that letter's slot.
 void Main_Game2::TapWordBack() {
-  if (!ready_ || InputPos <= 0 || MyProcess != Process::Question) return;
+  if (!ready_ || InputPos <= 0 || PlayerTapNumList.empty() || MyProcess != Process::Question) return;
   PlaySE("SE_turn");
-  SetSlotText(InputPos - 1, "");
-  if (!userEnterResult.empty()) userEnterResult.pop_back();
-  if (!PlayerTapNumList.empty()) {
-    const int last = PlayerTapNumList.back();
-    SetButtonUsed(last, false);
-    Tween::ScaleTo(AnswerBtns[last], sizeM, 0.1f);
-    PlayerTapNumList.pop_back();
-  }
-  --InputPos;
-  MoveCurArrow();
-  if (IfHasSpace && InputPos == WordSpacePos && InputPos > 0) {
-    SetSlotText(InputPos - 1, "");
+  while (InputPos > 0 && IsGiven(Question[InputPos - 1])) {
     if (!userEnterResult.empty()) userEnterResult.pop_back();
     --InputPos;
-    MoveCurArrow();
   }
+  if (InputPos <= 0) return;
+  SetSlotText(InputPos - 1, "");
+  if (!userEnterResult.empty()) userEnterResult.pop_back();
+  const int last = PlayerTapNumList.back();
+  SetButtonUsed(last, false);
+  Tween::ScaleTo(AnswerBtns[last], sizeM, 0.1f);
+  PlayerTapNumList.pop_back();
+  --InputPos;
+  MoveCurArrow();
 }
 
 // ---- Answers --------------------------------------------------------------
@@ -403,10 +462,9 @@ void Main_Game2::TapWordBack() {
 void Main_Game2::AnswerCheck() {
   CurWordArrow->SetActive(false);
   CloseQuestion();
-  if (IsNormal()) {
-    const int b = BlankCount();
-    for (int i = b; i < UpCharNum; ++i) userEnterResult += Question[i];
-  }
+  // Normal: the shown part completes the word (after a timeout too, so a
+  // blank left empty makes it wrong).
+  if (IsNormal()) userEnterResult += Question.substr(std::min<size_t>(GivenFrom, Question.size()));
   Grade(userEnterResult == Question);
   StartSequence("AnswerResultShow", AnswerResultShow());
 }

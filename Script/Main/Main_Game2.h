@@ -1,6 +1,9 @@
-// The spelling quiz: Hard spells the whole word letter by letter (a space
-// gets a hidden slot and no button), Normal fills in the first two to four
-// missing letters from four buttons. Ten timed questions, then the result page.
+// The spelling quiz: Hard spells the whole word letter by letter, Normal fills
+// in its first two to four letters from four buttons. A space or a hyphen in a
+// word is given, never asked: a space is a gap in the slot row, a hyphen a
+// slot shown filled. Capitals are asked as they are written (the T of "TV"
+// is a T button; typing t presses it). Ten timed questions, then the result
+// page.
 #pragma once
 #include <array>
 #include <memory>
@@ -22,6 +25,10 @@ class Main_Game2 : public QuizRound {
   void InputAnswer(int Input);
   void TapWordBack();
 
+  // The longest word the slot row takes, and the most letters it asks.
+  static constexpr int kSlots = 14;
+  static constexpr int kButtons = 14;
+
   std::string Question;
   Vec3 sizeL{0.88f, 0.88f, 1};
   Vec3 sizeM{1, 1, 1};
@@ -42,11 +49,13 @@ class Main_Game2 : public QuizRound {
   std::string userEnterResult;
   int InputPos = 0;
   bool IfHasSpace = false;
-  int WordSpacePos = 99;
+  int WordSpacePos = 99;  // the last space of the word; 99 when there is none
 
  private:
   bool IsNormal() const;
   int BlankCount() const;  // Normal: letters the player fills in
+  bool Finished() const;   // every letter asked is typed
+  void SkipGiven();        // the cursor steps over a given space or hyphen
   // The round's own part
   void KeyboardPlay() override;
   void TimeUp() override;
@@ -72,12 +81,12 @@ class Main_Game2 : public QuizRound {
   Ref<> Q_Area{this, "Q_Area"};
   Ref<> Q_Pic{this, "Q_Pic"};
   Ref<> QuestionUserLan{this, "QuestionUserLan"};
-  Refs<10> ReplyBGs{this, "ReplyBGs"};
-  Refs<10> ReplyTexts{this, "ReplyTexts"};
+  Refs<kSlots> ReplyBGs{this, "ReplyBGs"};
+  Refs<kSlots> ReplyTexts{this, "ReplyTexts"};
   Ref<> ReplyBG{this, "ReplyBG"};
   Ref<> CurWordArrow{this, "CurWordArrow"};
-  Refs<10> AnswerBtns{this, "AnswerBtns"};
-  Refs<10> AnswerText{this, "AnswerText"};
+  Refs<kButtons> AnswerBtns{this, "AnswerBtns"};
+  Refs<kButtons> AnswerText{this, "AnswerText"};
   Ref<> BackBtnPos{this, "BackBtnPos"};
   // Slot faces: [0] a slot to type into, [1] a letter given away (Normal).
   std::vector<std::shared_ptr<Sprite>> SlotSprite;
@@ -86,4 +95,6 @@ class Main_Game2 : public QuizRound {
   Ref<> SoundBtn{this, "SoundBtn"};
   Ref<> AnswerArea{this, "AnswerArea"};
   Ref<> QuesArea{this, "QuesArea"};
+  // Normal: the slot after the last blank; the word is given from there on.
+  int GivenFrom = 0;
 };

@@ -7,7 +7,7 @@ REGISTER_BEHAVIOUR(Main_Loading)
 
 void Main_Loading::Start() {
   if (!LoadingText) return;
-  if (Widget* hat = FindOptional("LoadingHat")) GameData::SetCatDeco({hat});
+  if (LoadingHat) GameData::SetCatDeco({LoadingHat});
   StartSequence("textAnimation", textAnimation());
   if (GameData::isChangeLan) {
     StartSequence("ChangeLan", ChangeLan());

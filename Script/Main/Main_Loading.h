@@ -7,10 +7,12 @@
 class Main_Loading : public Screen {
  public:
   BEHAVIOUR_CLASS;
+  Main_Loading() : Screen(Need::Optional) {}
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
   Ref<> LoadingText{this, "LoadingText"};
+  OptionalRef<> LoadingHat{this, "LoadingHat"};  // Pimo in its hat, where the scene shows it
 
  private:
   Seq textAnimation();

@@ -108,76 +108,7 @@ void Main_Menu::Configure(Config& c) {
 }
 
 void Main_Menu::Awake() {
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
-  TeachView = FindBehaviour<UI_TeachView>("TeachPanel");
-  CatTalk = FindBehaviour<UI_Talk>("TalkBub");
-  MoneyUI = FindBehaviour<UI_Money>("MoneyUI");
-  MyMessage = FindBehaviour<UI_YesNoView>("MyMessage");
-  BG1 = Find("BG1");
-  BG2 = Find("BG2");
-  for (int i = 0; i < 5; ++i) {
-    const std::string n = std::to_string(i);
-    StageNum[i] = Find("StageNum" + std::to_string(i + 1));
-    PointImage[i] = Find("PointImage" + n);
-    StageBtns[i] = Find("StageBtns" + n);
-    PointStarImage[i] = Find("PointStarImage" + n);
-    StagePoint[i] = Find("StagePoint" + std::to_string(i + 1));
-  }
-  ArrowR = Find("ArrowR");
-  ArrowL = Find("ArrowL");
-  ShineObj = Find("ShineObj");
-  BoomEffect = Find("BoomEffect");
-  StartMenu = Find("StartMenu");
-  StartObj = Find("StartObj");
-  StageNumText = Find("StageNum");
-  StageScore_Easy = Find("StageScore_Easy");
-  StageScore_Normal = Find("StageScore_Normal");
-  StageScore_Hard = Find("StageScore_Hard");
-  StageScore_Mode4 = Find("StageScore_Mode4");
-  Star_Easy = Find("Star_Easy");
-  Star_Normal = Find("Star_Normal");
-  Star_Hard = Find("Star_Hard");
-  Star_Mode4 = Find("Star_Mode4");
-  for (int i = 0; i < 4; ++i) BtnMode[i] = Find("BtnMode" + std::to_string(i + 1));
-  DifcultSaying = Find("DifcultSaying");
-  for (int i = 0; i < 3; ++i) Stars[i] = Find("Star" + std::to_string(i + 1));
-  CatNormal = Find("CatNormal");
-  CatSleep = Find("CatSleep");
-  CatJump = Find("CatJump");
-  CatWait = Find("CatWait");
-  CatShock = Find("CatShock");
-  for (int i = 0; i < 4; ++i) CatDeco[i] = Find("CatDeco" + std::to_string(i + 1));
-  UpButtons = Find("UpButtons");
-  GameOption = Find("GameOption");
-  for (int i = 0; i < 5; ++i) BtnName[i] = Find("BtnName" + std::to_string(i + 1));
-  GameSupportText = Find("GameSupportText");
-  FBRewardBtn = Find("FBRewardBtn");
-  FBRedHint = Find("FBRedHint");
-  RewardView = Find("RewardView");
-  MoneyText = Find("MoneyText");
-  IfExitView = Find("IfExitView");
-  MenuCat = Find("MenuCat");
-  TalkBub = Find("TalkBub");
-  FBGiftPos = Find("FBGiftPos");
-  MoneyPos = Find("MoneyPos");
-  NewDownBtnAll = Find("NewDownBtnAll");
-  TeachViewPanel = Find("TeachView");
-  Ruru = FindOptional("Ruru");
-  RuruOffer = FindOptional("RuruOffer");
-
-  ready_ = SE_AudioPlayer && BG_AudioPlayer && blackfade && TeachView && TeachViewPanel && CatTalk && MoneyUI &&
-           MyMessage && BG1 && BG2 && ArrowR && ArrowL && ShineObj && BoomEffect && StartMenu && StartObj &&
-           StageNumText && StageScore_Easy && StageScore_Normal && StageScore_Hard && StageScore_Mode4 && Star_Easy &&
-           Star_Normal && Star_Hard && Star_Mode4 && DifcultSaying && CatNormal && CatSleep && CatJump && CatWait &&
-           CatShock && UpButtons && GameOption && GameSupportText && FBRewardBtn && FBRedHint && RewardView &&
-           MoneyText && IfExitView && MenuCat && TalkBub && FBGiftPos && MoneyPos && NewDownBtnAll &&
-           LittleStars.size() == 13 && Star0to3.size() == 4 && BtnNameCN.size() == 5;
-  for (int i = 0; i < 5; ++i)
-    ready_ = ready_ && StageNum[i] && PointImage[i] && StageBtns[i] && PointStarImage[i] && StagePoint[i] && BtnName[i];
-  for (int i = 0; i < 4; ++i) ready_ = ready_ && BtnMode[i] && CatDeco[i];
-  for (int i = 0; i < 3; ++i) ready_ = ready_ && Stars[i];
+  ready_ = AllFound() && LittleStars.size() == 13 && Star0to3.size() == 4 && BtnNameCN.size() == 5;
 }
 
 // ---- Entering the map -------------------------------------------------------
@@ -224,9 +155,9 @@ void Main_Menu::Start() {
   if (!GameData::IfLoadWrongBook) WrongWordData::LoadData();
   LanguageSet();
   // Small life on the map: the marker bobs over its point, the Zz drifts.
-  if (Widget* bob = FindOptional("ShineBob"))
+  if (Widget* bob = ShineBob)
     Tween::MoveTo(bob, {0, 12, 0}, 0.6f).Local().SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);
-  if (Widget* z = FindOptional("CatZ"))
+  if (Widget* z = CatZ)
     Tween::MoveTo(z, z->localPosition + Vec3{6, 14, 0}, 1.18f)
         .Local()
         .SetEase(Ease::easeInOutSine)

@@ -11,14 +11,14 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Screen.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_Talk.h"
+#include "Script/UI/UI_TeachView.h"
+#include "Script/UI/UI_YesNoView.h"
 
 class AudioPlayer;
 class Sprite;
-class UI_BlackFadeInOut;
-class UI_Money;
-class UI_Talk;
-class UI_TeachView;
-class UI_YesNoView;
 
 class Main_Menu : public Screen {
  public:
@@ -83,66 +83,68 @@ class Main_Menu : public Screen {
   Vec3 JumpFrom{0, 0, 0};
   Vec3 JumpTo{0, 188, 0};
 
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  UI_BlackFadeInOut* blackfade = nullptr;
-  UI_TeachView* TeachView = nullptr;
-  UI_Talk* CatTalk = nullptr;
-  UI_Money* MoneyUI = nullptr;
-  UI_YesNoView* MyMessage = nullptr;
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
+  Ref<UI_TeachView> TeachView{this, "TeachPanel"};
+  Ref<UI_Talk> CatTalk{this, "TalkBub"};
+  Ref<UI_Money> MoneyUI{this, "MoneyUI"};
+  Ref<UI_YesNoView> MyMessage{this, "MyMessage"};
 
-  Widget* BG1 = nullptr;
-  Widget* BG2 = nullptr;
-  std::array<Widget*, 5> StageNum{};  // StageNum1..StageNum5
-  std::array<Widget*, 5> PointImage{};
-  std::array<Widget*, 5> StageBtns{};
-  std::array<Widget*, 5> PointStarImage{};
-  std::array<Widget*, 5> StagePoint{};  // StagePoint1..StagePoint5
+  Ref<> BG1{this, "BG1"};
+  Ref<> BG2{this, "BG2"};
+  Refs<5> StageNum{this, "StageNum", 1};  // StageNum1..StageNum5
+  Refs<5> PointImage{this, "PointImage"};
+  Refs<5> StageBtns{this, "StageBtns"};
+  Refs<5> PointStarImage{this, "PointStarImage"};
+  Refs<5> StagePoint{this, "StagePoint", 1};  // StagePoint1..StagePoint5
   std::vector<std::shared_ptr<Sprite>> LittleStars;
-  Widget* ArrowR = nullptr;
-  Widget* ArrowL = nullptr;
-  Widget* ShineObj = nullptr;
-  Widget* BoomEffect = nullptr;
+  Ref<> ArrowR{this, "ArrowR"};
+  Ref<> ArrowL{this, "ArrowL"};
+  Ref<> ShineObj{this, "ShineObj"};
+  Ref<> BoomEffect{this, "BoomEffect"};
 
-  Widget* StartMenu = nullptr;
-  Widget* StartObj = nullptr;
-  Widget* StageNumText = nullptr;  // the start menu's "Stage n"
-  Widget* StageScore_Easy = nullptr;
-  Widget* StageScore_Normal = nullptr;
-  Widget* StageScore_Hard = nullptr;
-  Widget* StageScore_Mode4 = nullptr;
-  Widget* Star_Easy = nullptr;
-  Widget* Star_Normal = nullptr;
-  Widget* Star_Hard = nullptr;
-  Widget* Star_Mode4 = nullptr;
+  Ref<> StartMenu{this, "StartMenu"};
+  Ref<> StartObj{this, "StartObj"};
+  Ref<> StageNumText{this, "StageNum"};  // the start menu's "Stage n"
+  Ref<> StageScore_Easy{this, "StageScore_Easy"};
+  Ref<> StageScore_Normal{this, "StageScore_Normal"};
+  Ref<> StageScore_Hard{this, "StageScore_Hard"};
+  Ref<> StageScore_Mode4{this, "StageScore_Mode4"};
+  Ref<> Star_Easy{this, "Star_Easy"};
+  Ref<> Star_Normal{this, "Star_Normal"};
+  Ref<> Star_Hard{this, "Star_Hard"};
+  Ref<> Star_Mode4{this, "Star_Mode4"};
   std::vector<std::shared_ptr<Sprite>> Star0to3;
-  std::array<Widget*, 4> BtnMode{};  // BtnMode1..BtnMode4
-  Widget* DifcultSaying = nullptr;
-  std::array<Widget*, 3> Stars{};  // Star1..Star3
+  Refs<4> BtnMode{this, "BtnMode", 1};  // BtnMode1..BtnMode4
+  Ref<> DifcultSaying{this, "DifcultSaying"};
+  Refs<3> Stars{this, "Star", 1};  // Star1..Star3
 
-  Widget* CatNormal = nullptr;
-  Widget* CatSleep = nullptr;
-  Widget* CatJump = nullptr;
-  Widget* CatWait = nullptr;
-  Widget* CatShock = nullptr;
-  std::array<Widget*, 4> CatDeco{};  // CatDeco1..CatDeco4
-  Widget* UpButtons = nullptr;
-  Widget* GameOption = nullptr;
-  std::array<Widget*, 5> BtnName{};  // BtnName1..BtnName5
+  Ref<> CatNormal{this, "CatNormal"};
+  Ref<> CatSleep{this, "CatSleep"};
+  Ref<> CatJump{this, "CatJump"};
+  Ref<> CatWait{this, "CatWait"};
+  Ref<> CatShock{this, "CatShock"};
+  Refs<4> CatDeco{this, "CatDeco", 1};  // CatDeco1..CatDeco4
+  Ref<> UpButtons{this, "UpButtons"};
+  Ref<> GameOption{this, "GameOption"};
+  Refs<5> BtnName{this, "BtnName", 1};  // BtnName1..BtnName5
   std::vector<std::shared_ptr<Sprite>> BtnNameCN;
-  Widget* GameSupportText = nullptr;
-  Widget* FBRewardBtn = nullptr;
-  Widget* FBRedHint = nullptr;
-  Widget* RewardView = nullptr;
-  Widget* MoneyText = nullptr;
-  Widget* IfExitView = nullptr;
-  Widget* TeachViewPanel = nullptr;
-  Widget* MenuCat = nullptr;
-  Widget* TalkBub = nullptr;
-  Widget* FBGiftPos = nullptr;
-  Widget* MoneyPos = nullptr;
-  Widget* NewDownBtnAll = nullptr;
-  Widget* RuruOffer = nullptr;  // its frame, placed by ScreenFit
-  Widget* Ruru = nullptr;  // the chick's coin offer (optional: not every build shows advertisements)
+  Ref<> GameSupportText{this, "GameSupportText"};
+  Ref<> FBRewardBtn{this, "FBRewardBtn"};
+  Ref<> FBRedHint{this, "FBRedHint"};
+  Ref<> RewardView{this, "RewardView"};
+  Ref<> MoneyText{this, "MoneyText"};
+  Ref<> IfExitView{this, "IfExitView"};
+  Ref<> TeachViewPanel{this, "TeachView"};
+  Ref<> MenuCat{this, "MenuCat"};
+  Ref<> TalkBub{this, "TalkBub"};
+  Ref<> FBGiftPos{this, "FBGiftPos"};
+  Ref<> MoneyPos{this, "MoneyPos"};
+  Ref<> NewDownBtnAll{this, "NewDownBtnAll"};
+  OptionalRef<> RuruOffer{this, "RuruOffer"};  // its frame, placed by ScreenFit
+  OptionalRef<> Ruru{this, "Ruru"};          // the chick's coin offer (optional: not every build shows advertisements)
+  OptionalRef<> ShineBob{this, "ShineBob"};  // small life on the map, where the scene has it
+  OptionalRef<> CatZ{this, "CatZ"};
 
   // True while any of the map's panels is open (start menu, settings, teaching, a question, a reward, the exit box).
   bool AnyPanelOpen() const;

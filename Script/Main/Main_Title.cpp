@@ -33,35 +33,8 @@ Main_Title::Main_Title() {
   Bind("OpenProfileEdit", &Main_Title::OpenProfileEdit);
 }
 
-void Main_Title::Awake() {
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  BlackFade = FindBehaviour<UI_BlackFadeInOut>("BlackFade");
-  BG = Find("BG");
-  Logo = Find("Logo");
-  Cat = Find("Cat");
-  StartButton = Find("StartButton");
-  PressStart = Find("PressStart");
-  LoadingObj = Find("LoadingObj");
-  LoadText = Find("LoadText");
-  LoadBar = Find("LoadBar");
-  VerNum = Find("VerNum");
-  Sview = Find("Sview");
-  SviewInfo = Find("SviewInfo");
-  SviewAsk = Find("SviewAsk");
-  SviewButtons = Find("SviewButtons");
-  TestCorner = Find("TestCorner");
-  SviewCorner = Find("SviewCorner");
-  ProfileBtn = Find("ProfileBtn");
-  ProfileChooser = FindBehaviour<UI_ProfileChooser>("ProfileChooser");
-  ProfileEdit = FindBehaviour<UI_ProfileEdit>("ProfileEdit");
-  ready_ = ProfileBtn && ProfileChooser && ProfileEdit && SE_AudioPlayer && BG_AudioPlayer && BlackFade && BG && Logo &&
-           Cat && StartButton && PressStart && LoadingObj && LoadText && LoadBar && VerNum && Sview && SviewInfo &&
-           SviewAsk && SviewButtons && TestCorner && SviewCorner;
-}
-
 void Main_Title::Start() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   Device::SetTargetFrameRate(60);
   // A child finds two corners soon enough: the test panel exists only when the game was started for testing.
   TestCorner->SetActive(TestToolsAllowed);
@@ -70,7 +43,7 @@ void Main_Title::Start() {
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
   VerNum->SetText("V " + Device::Version());
-  if (Widget* hat = FindOptional("CatHat")) GameData::SetCatDeco({hat});
+  if (CatHat) GameData::SetCatDeco({CatHat});
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   if (BG_AudioPlayer->clip) {
@@ -114,13 +87,13 @@ void Main_Title::ScreenFit() {
 }
 
 void Main_Title::OnCanvasChanged() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   ScreenLayout::Remeasure();
   layout_.Restore();
   ScreenFit();
   // Pieces the intro has already brought in go straight to their places for the new size.
   if (Standby() || IsRunning("ToMenu")) {
-    for (Widget* w : {BG, Logo, Cat, StartButton}) Tween::Stop(w);
+    for (Widget* w : {BG.get(), Logo.get(), Cat.get(), StartButton.get()}) Tween::Stop(w);
     BG->SetPosition(BGPosFix + Vec3{0, 246, 0});
     Logo->SetPosition({0, 150, 0});
     Cat->SetPosition(CatPosFix + Vec3{-420, -200, 0});
@@ -201,7 +174,7 @@ Seq Main_Title::ToMenu() {
 }
 
 void Main_Title::Update() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   if (!Input::BackPressed()) return;
   if (ProfileEdit->Shown()) {
     ProfileEdit->Back();

@@ -3,17 +3,16 @@
 #pragma once
 #include "Script/Main/Screen.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_ProfileChooser.h"
+#include "Script/UI/UI_ProfileEdit.h"
 
 class AudioPlayer;
-class UI_BlackFadeInOut;
-class UI_ProfileChooser;
-class UI_ProfileEdit;
 
 class Main_Title : public Screen {
  public:
   BEHAVIOUR_CLASS;
   Main_Title();
-  void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
   void Update() override;
@@ -40,26 +39,27 @@ class Main_Title : public Screen {
   void ScreenFit();
   void GetOldVersionLastStage();
 
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  UI_BlackFadeInOut* BlackFade = nullptr;
-  Widget* BG = nullptr;
-  Widget* Logo = nullptr;
-  Widget* Cat = nullptr;
-  Widget* StartButton = nullptr;
-  Widget* PressStart = nullptr;
-  Widget* LoadingObj = nullptr;
-  Widget* LoadText = nullptr;
-  Widget* LoadBar = nullptr;
-  Widget* VerNum = nullptr;
-  Widget* Sview = nullptr;
-  Widget* SviewInfo = nullptr;
-  Widget* SviewButtons = nullptr;  // the three test buttons
-  Widget* SviewAsk = nullptr;      // "clear everything?" with yes and no
-  Widget* TestCorner = nullptr;
-  Widget* SviewCorner = nullptr;
-  Widget* ProfileBtn = nullptr;
-  UI_ProfileChooser* ProfileChooser = nullptr;
-  UI_ProfileEdit* ProfileEdit = nullptr;
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<UI_BlackFadeInOut> BlackFade{this, "BlackFade"};
+  Ref<> BG{this, "BG"};
+  Ref<> Logo{this, "Logo"};
+  Ref<> Cat{this, "Cat"};
+  Ref<> StartButton{this, "StartButton"};
+  Ref<> PressStart{this, "PressStart"};
+  Ref<> LoadingObj{this, "LoadingObj"};
+  Ref<> LoadText{this, "LoadText"};
+  Ref<> LoadBar{this, "LoadBar"};
+  Ref<> VerNum{this, "VerNum"};
+  Ref<> Sview{this, "Sview"};
+  Ref<> SviewInfo{this, "SviewInfo"};
+  Ref<> SviewButtons{this, "SviewButtons"};  // the three test buttons
+  Ref<> SviewAsk{this, "SviewAsk"};          // "clear everything?" with yes and no
+  Ref<> TestCorner{this, "TestCorner"};
+  Ref<> SviewCorner{this, "SviewCorner"};
+  Ref<> ProfileBtn{this, "ProfileBtn"};
+  Ref<UI_ProfileChooser> ProfileChooser{this, "ProfileChooser"};
+  Ref<UI_ProfileEdit> ProfileEdit{this, "ProfileEdit"};
+  OptionalRef<> CatHat{this, "CatHat"};  // Pimo's hat, where the scene dresses it
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};
   bool Test = false;
@@ -69,5 +69,4 @@ class Main_Title : public Screen {
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();
-  bool ready_ = false;
 };

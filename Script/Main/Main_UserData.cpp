@@ -16,14 +16,8 @@ REGISTER_BEHAVIOUR(Main_UserData)
 
 Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
 
-void Main_UserData::Awake() {
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  ready_ = AllFound() && SE_AudioPlayer;
-  if (!ready_ && GetScene()) GetScene()->Error("Main_UserData: the scene lacks parts; the screen stays idle");
-}
-
 void Main_UserData::Start() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   if (!GameData::IfCountScore) {
     CountScore::CountAllStar_M1();
     CountScore::CountAllStar_M2();
@@ -75,7 +69,7 @@ void Main_UserData::SetScore() {
 }
 
 void Main_UserData::OnCanvasChanged() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   ScreenLayout::Remeasure();
   layout_.Restore();
   ScreenFit();

@@ -13,7 +13,6 @@ class Main_UserData : public Screen {
   BEHAVIOUR_CLASS;
 
   Main_UserData();
-  void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
@@ -50,5 +49,4 @@ class Main_UserData : public Screen {
   void SetScore();
   Seq InScene();
   Seq OutScene();
-  bool ready_ = false;
 };

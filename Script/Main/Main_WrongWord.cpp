@@ -28,41 +28,8 @@ Main_WrongWord::Main_WrongWord() {
   Bind("ExitToMenu", &Main_WrongWord::ExitToMenu);
 }
 
-void Main_WrongWord::Awake() {
-  for (int i = 0; i < kRows; ++i) WrongWords[i] = FindBehaviour<UI_WrongWord>("WrongWords" + std::to_string(i));
-  PageNumText = Find("PageNumText");
-  ButtonR = Find("ButtonR");
-  ButtonL = Find("ButtonL");
-  TitleText = Find("TitleText");
-  NoWordText = Find("NoWordText");
-  WordBig = Find("WordBig");
-  WordBigContent = Find("WordBigContent");
-  WordBigText = Find("WordBigText");
-  WordBigPic = Find("WordBigPic");
-  WordBigPicWord = Find("WordBigPicWord");
-  WordBigSlow = Find("WordBigSlow");
-  for (int i = 0; i < kRows; ++i) RowPicWords[i] = Find("WrongWords" + std::to_string(i) + ".PicWord");
-  ModeView = Find("ModeView");
-  ModeItem = Find("ModeItem");
-  MyMessage = FindBehaviour<UI_Message>("MyMessage");
-  blackfade = FindBehaviour<UI_BlackFadeInOut>("blackfade");
-  WordAllUI = Find("WordAllUI");
-  BG_AudioPlayer = FindPlayer("BG_AudioPlayer");
-  SE_AudioPlayer = FindPlayer("SE_AudioPlayer");
-  Voice_AudioPlayer = FindPlayer("Voice_AudioPlayer");
-  ready_ = PageNumText && ButtonR && ButtonL && TitleText && NoWordText && WordBig && WordBigContent && WordBigText &&
-           WordBigPic && ModeView && ModeItem && MyMessage && blackfade && WordAllUI && BG_AudioPlayer && SE_AudioPlayer &&
-           Voice_AudioPlayer;
-  for (auto* r : WrongWords) ready_ = ready_ && r;
-  for (auto* p : RowPicWords) ready_ = ready_ && p;
-  ready_ = ready_ && WordBigPicWord && WordBigSlow;
-  if (!ready_ && GetScene()) GetScene()->Error("Main_WrongWord: the scene lacks parts; the screen stays idle");
-  for (auto* r : WrongWords)
-    if (r) r->Resolve();
-}
-
 void Main_WrongWord::Start() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   WrongWordData::LoadData();
   ScreenFit();
   CurPage = 1;
@@ -87,7 +54,7 @@ Seq Main_WrongWord::InScene() {
 }
 
 void Main_WrongWord::OnCanvasChanged() {
-  if (!ready_) return;
+  if (!AllFound()) return;
   ScreenLayout::Remeasure();
   layout_.Restore();
   ScreenFit();
@@ -106,7 +73,7 @@ void Main_WrongWord::LoadWord() {
   for (int j = (CurPage - 1) * kRows; j < n && j < CurPage * kRows; ++j) {
     UI_WrongWord* r = WrongWords[j % kRows];
     const std::string& w = book.EnglishList[j];
-    ShowPicture(r->WordPic, RowPicWords[j % kRows], w);
+    ShowPicture(r->WordPic, r->PicWord, w);
     r->EngText->SetText(w);
     r->UserLanText->SetText(j < int(book.UserLanList.size()) ? book.UserLanList[j] : "");
     r->WrongNum->SetText(std::to_string(j < int(book.WrongCount.size()) ? book.WrongCount[j] : 0));

@@ -6,6 +6,9 @@
 
 #include "Script/Main/Screen.h"
 #include "Script/Main/ScreenLayout.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Message.h"
+#include "Script/UI/UI_WrongWord.h"
 
 class AudioPlayer;
 class UI_BlackFadeInOut;
@@ -17,7 +20,6 @@ class Main_WrongWord : public Screen {
   BEHAVIOUR_CLASS;
 
   Main_WrongWord();
-  void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
@@ -39,26 +41,25 @@ class Main_WrongWord : public Screen {
   bool IfGoGame = false;
   static constexpr int kRows = 6;
 
-  std::array<UI_WrongWord*, kRows> WrongWords{};
-  Widget* PageNumText = nullptr;
-  Widget* ButtonR = nullptr;
-  Widget* ButtonL = nullptr;
-  Widget* TitleText = nullptr;
-  Widget* NoWordText = nullptr;
-  Widget* WordBig = nullptr;
-  Widget* WordBigContent = nullptr;
-  Widget* WordBigText = nullptr;
-  Widget* WordBigPic = nullptr;
-  Widget* WordBigPicWord = nullptr;  // the word in large type where it has no picture
-  Widget* WordBigSlow = nullptr;
-  std::array<Widget*, kRows> RowPicWords{};  // WrongWords0.PicWord ..
-  Widget* ModeView = nullptr;
-  Widget* ModeItem = nullptr;
-  UI_Message* MyMessage = nullptr;
-  UI_BlackFadeInOut* blackfade = nullptr;
-  Widget* WordAllUI = nullptr;
-  AudioPlayer* BG_AudioPlayer = nullptr;
-  AudioPlayer* Voice_AudioPlayer = nullptr;
+  Refs<kRows, UI_WrongWord> WrongWords{this, "WrongWords"};
+  Ref<> PageNumText{this, "PageNumText"};
+  Ref<> ButtonR{this, "ButtonR"};
+  Ref<> ButtonL{this, "ButtonL"};
+  Ref<> TitleText{this, "TitleText"};
+  Ref<> NoWordText{this, "NoWordText"};
+  Ref<> WordBig{this, "WordBig"};
+  Ref<> WordBigContent{this, "WordBigContent"};
+  Ref<> WordBigText{this, "WordBigText"};
+  Ref<> WordBigPic{this, "WordBigPic"};
+  Ref<> WordBigPicWord{this, "WordBigPicWord"};  // the word in large type where it has no picture
+  Ref<> WordBigSlow{this, "WordBigSlow"};
+  Ref<> ModeView{this, "ModeView"};
+  Ref<> ModeItem{this, "ModeItem"};
+  Ref<UI_Message> MyMessage{this, "MyMessage"};
+  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
+  Ref<> WordAllUI{this, "WordAllUI"};
+  Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
+  Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
 
  private:
   ScreenLayout layout_;
@@ -72,5 +73,4 @@ class Main_WrongWord : public Screen {
   Seq ShowWord(std::string w, bool slow, bool shown);
   std::string bigWord_;  // the word shown large
   Seq OutScene();
-  bool ready_ = false;
 };

@@ -18,9 +18,12 @@ class Screen : public Behaviour {
   enum class Process { wait = 0, Standby = 1 };
   static const char* ProcessName(Process p) { return p == Process::Standby ? "Standby" : "wait"; }
   Process MyProcess = Process::wait;
-  AudioPlayer* SE_AudioPlayer = nullptr;
+  Ref<AudioPlayer> SE_AudioPlayer;
 
  protected:
+  // A screen that plays no effects says so: its scene needs no effects player.
+  explicit Screen(Need effects = Need::Required) : SE_AudioPlayer(this, "SE_AudioPlayer", effects) {}
+
   // The input gate: a handler does nothing unless the screen stands by.
   bool Standby() const { return MyProcess == Process::Standby; }
   // An effect from Sound/SE on the screen's effects player.

@@ -139,11 +139,12 @@ void Tool_Voice::Prepare(const std::vector<std::string>& words) {
 }
 
 bool Tool_Voice::Speakable(const std::string& word) {
-  if (word.empty() || word.size() > 24 || word.front() == ' ' || word.back() == ' ') return false;
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (word.empty() || word.size() > 24 || !letter(word.front()) || !letter(word.back())) return false;
   for (size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c == ' ' && word[i - 1] != ' ') continue;
-    if (c < 'a' || c > 'z') return false;
+    const char c = word[i];
+    if ((c == ' ' || c == '-') && letter(word[i - 1])) continue;
+    if (!letter(c)) return false;
   }
   return true;
 }

@@ -17,8 +17,8 @@ class Tool_Voice {
   static void Prepare(const std::vector<std::string>& words);
   // The slowed recording, else the normal voice (recorded or synthesised).
   static std::shared_ptr<AudioClip> LoadSlow(const std::string& word);
-  // Only plain words reach the synthesiser: lower-case letters and single
-  // spaces, at most 24 characters.
+  // Only plain words reach the synthesiser: letters, words joined by single
+  // spaces or hyphens (never one at either end), at most 24 characters.
   static bool Speakable(const std::string& word);
   // The synthesiser programs looked for on PATH, in order (tests replace them).
   static inline std::string Engines[2] = {"espeak-ng", "text2wave"};

@@ -4,9 +4,8 @@
 
 REGISTER_BEHAVIOUR(RuruShow)
 
-void RuruShow::Configure(Config& c) { ruru_ = c.String("Ruru", ruru_); }
+void RuruShow::Configure(Config& c) { Ruru.Rename(c.String("Ruru", Ruru.Name())); }
 
 void RuruShow::Start() {
-  Ruru = Find(ruru_);
   if (Ruru) Tween::MoveTo(Ruru, {460, 150, 0}, 1.5f).SetEase(Ease::easeInOutSine).Local();
 }

@@ -7,8 +7,5 @@ class RuruShow : public Behaviour {
   BEHAVIOUR_CLASS;
   void Configure(Config& c) override;
   void Start() override;
-  Widget* Ruru = nullptr;
-
- private:
-  std::string ruru_ = "Ruru";
+  Ref<> Ruru{this, "Ruru"};  // the setting "Ruru" may name another
 };

@@ -14,17 +14,8 @@ UI_ADSASK::UI_ADSASK() {
 
 void UI_ADSASK::Configure(Config& c) { onYes_ = c.String("OnYes", ""); }
 
-void UI_ADSASK::Resolve() {
-  if (MessageView) return;
-  MessageView = UI_Part::Find(this, "MessageView");
-  Box = UI_Part::Find(this, "Box");
-}
-
-void UI_ADSASK::Awake() { Resolve(); }
-
 void UI_ADSASK::ShowMessage() {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopAllSequences();
   Box->localScale = GameData::Size0;
   MessageView->SetActive(true);
@@ -37,8 +28,7 @@ Seq UI_ADSASK::OpenSeq() {
 }
 
 void UI_ADSASK::CloseMessage() {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("Close");
   StartSequence("Close", CloseSeq());
 }

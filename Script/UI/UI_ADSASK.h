@@ -8,16 +8,14 @@ class UI_ADSASK : public Behaviour {
   BEHAVIOUR_CLASS;
   UI_ADSASK();
   void Configure(Config& c) override;
-  void Awake() override;
 
   void ShowMessage();
   void CloseMessage();
 
-  Widget* MessageView = nullptr;
-  Widget* Box = nullptr;
+  Ref<> MessageView{this, Child("MessageView")};
+  Ref<> Box{this, Child("Box")};
 
  private:
-  void Resolve();
   void TapYes();
   Seq OpenSeq();
   Seq CloseSeq();

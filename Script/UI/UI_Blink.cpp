@@ -5,16 +5,11 @@
 REGISTER_BEHAVIOUR(UI_Blink)
 
 void UI_Blink::Configure(Config& c) {
-  itemName_ = c.String("Item", "");
-  if (itemName_.empty()) c.errors.push_back(c.Where() + ": 'Item' names the closed-eyes picture");
-}
-
-void UI_Blink::Awake() {
-  if (!Item && !itemName_.empty()) Item = Find(itemName_);
+  Item.Rename(c.String("Item", ""));
+  if (Item.Name().empty()) c.errors.push_back(c.Where() + ": 'Item' names the closed-eyes picture");
 }
 
 void UI_Blink::OnEnable() {
-  if (!Item) Awake();
   if (!Item) return;
   StopSequence("Blink");
   StartSequence("Blink", Blink());

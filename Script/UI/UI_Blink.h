@@ -7,14 +7,12 @@ class UI_Blink : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   void Configure(Config& c) override;
-  void Awake() override;
   void OnEnable() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  Widget* Item = nullptr;
+  Ref<> Item{this, ""};  // named by the setting "Item"
   int actNum = 0;
 
  private:
   Seq Blink();
-  std::string itemName_;
 };

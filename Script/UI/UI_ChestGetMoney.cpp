@@ -13,23 +13,8 @@ UI_ChestGetMoney::UI_ChestGetMoney() {
 
 void UI_ChestGetMoney::Configure(Config& c) { onChest_ = c.String("OnChest", ""); }
 
-void UI_ChestGetMoney::Resolve() {
-  if (MessageView) return;
-  MessageView = UI_Part::Find(this, "MessageView");
-  Box = UI_Part::Find(this, "Box");
-  MessageText = UI_Part::Find(this, "MessageText");
-  ChestBtn = UI_Part::Find(this, "ChestBtn");
-  ChestOpen = UI_Part::Find(this, "ChestOpen");
-  shine = UI_Part::Find(this, "shine");
-  MoneyMessage = UI_Part::Find(this, "MoneyMessage");
-  MoneyGet = UI_Part::Find(this, "MoneyGet");
-}
-
-void UI_ChestGetMoney::Awake() { Resolve(); }
-
 void UI_ChestGetMoney::ShowBox(const std::string& Message) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopAllSequences();
   Box->localScale = GameData::Size0;
   MessageText->SetText(Message);
@@ -43,8 +28,7 @@ Seq UI_ChestGetMoney::ShowSeq() {
 }
 
 void UI_ChestGetMoney::OpenChest(int MoneyNum) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   ChestBtn->SetActive(false);
   MoneyGet->SetText(std::to_string(MoneyNum));
   ChestOpen->SetActive(true);
@@ -64,8 +48,7 @@ Seq UI_ChestGetMoney::CloseView() {
 }
 
 void UI_ChestGetMoney::CloseMessage() {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("Close");
   StartSequence("Close", CloseView());
 }

@@ -10,23 +10,21 @@ class UI_ChestGetMoney : public Behaviour {
   BEHAVIOUR_CLASS;
   UI_ChestGetMoney();
   void Configure(Config& c) override;
-  void Awake() override;
 
   void ShowBox(const std::string& Message);
   void OpenChest(int MoneyNum);
   void CloseMessage();
 
-  Widget* MessageView = nullptr;
-  Widget* Box = nullptr;
-  Widget* MessageText = nullptr;
-  Widget* ChestBtn = nullptr;
-  Widget* ChestOpen = nullptr;
-  Widget* shine = nullptr;
-  Widget* MoneyMessage = nullptr;
-  Widget* MoneyGet = nullptr;
+  Ref<> MessageView{this, Child("MessageView")};
+  Ref<> Box{this, Child("Box")};
+  Ref<> MessageText{this, Child("MessageText")};
+  Ref<> ChestBtn{this, Child("ChestBtn")};
+  Ref<> ChestOpen{this, Child("ChestOpen")};
+  Ref<> shine{this, Child("shine")};
+  Ref<> MoneyMessage{this, Child("MoneyMessage")};
+  Ref<> MoneyGet{this, Child("MoneyGet")};
 
  private:
-  void Resolve();
   void TapChest();
   Seq ShowSeq();
   Seq CloseView();

@@ -2,7 +2,6 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
-#include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_CloseAPP)
 
@@ -12,19 +11,11 @@ UI_CloseAPP::UI_CloseAPP() {
   Bind("CloseExitApp", &UI_CloseAPP::CloseExitApp);
 }
 
-void UI_CloseAPP::Resolve() {
-  if (!ThisView) ThisView = UI_Part::Find(this, "ThisView");
-}
-
-void UI_CloseAPP::Awake() { Resolve(); }
-
 void UI_CloseAPP::ShowView() {
-  Resolve();
   if (ThisView) ThisView->SetActive(true);
 }
 
 void UI_CloseAPP::CloseView() {
-  Resolve();
   if (ThisView) ThisView->SetActive(false);
 }
 

@@ -6,14 +6,10 @@ class UI_CloseAPP : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_CloseAPP();
-  void Awake() override;
 
   void ShowView();
   void CloseView();
   void CloseExitApp();
 
-  Widget* ThisView = nullptr;
-
- private:
-  void Resolve();
+  Ref<> ThisView{this, Child("ThisView")};
 };

@@ -18,29 +18,13 @@ void UI_Message::Configure(Config& c) {
   onNo_ = c.String("OnNo", "");
 }
 
-void UI_Message::Resolve() {
-  if (MessageView) return;
-  MessageView = UI_Part::Find(this, "MessageView");
-  Box = UI_Part::Find(this, "Box");
-  MessageBox = UI_Part::Find(this, "MessageBox");
-  NormalMessageText = UI_Part::Find(this, "NormalMessageText");
-  BuyItemBox = UI_Part::Find(this, "BuyItemBox");
-  BuyText = UI_Part::Find(this, "BuyText");
-  MessagePrice = UI_Part::Find(this, "MessagePrice");
-  Black = UI_Part::Find(this, "Black");
-}
-
-void UI_Message::Awake() { Resolve(); }
-
 void UI_Message::Update() {
   if (!MessageView || !MessageView->ActiveInHierarchy()) return;
-  if (!UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "OK")))
-    UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Yes"));
+  if (!UI_Keyboard::PressOnEnter(OK)) UI_Keyboard::PressOnEnter(Yes);
 }
 
 void UI_Message::ShowMessage(const std::string& Message) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   Box->localScale = GameData::Size0;
   StopAllSequences();
   Tween::FadeTo(Black, 1.0f, 0.3f);
@@ -52,8 +36,7 @@ void UI_Message::ShowMessage(const std::string& Message) {
 }
 
 void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   Box->localScale = GameData::Size0;
   StopAllSequences();
   Tween::FadeTo(Black, 1.0f, 0.3f);
@@ -66,8 +49,7 @@ void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
 }
 
 void UI_Message::ShowMessageAutoClose(const std::string& Message) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopAllSequences();
   Tween::FadeTo(Black, 1.0f, 0.3f);
   Box->localScale = GameData::Size0;
@@ -97,8 +79,7 @@ Seq UI_Message::CloseSeq() {
 }
 
 void UI_Message::CloseMessage() {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("AutoClose");
   StartClose();
 }

@@ -9,7 +9,6 @@ class UI_Message : public Behaviour {
   BEHAVIOUR_CLASS;
   UI_Message();
   void Configure(Config& c) override;
-  void Awake() override;
   void Update() override;  // Enter: OK, or yes to a purchase
 
   void ShowMessage(const std::string& Message);
@@ -18,18 +17,19 @@ class UI_Message : public Behaviour {
   void CloseMessage();
   void DescribeState(nlohmann::json& j) const override;
 
-  Widget* MessageView = nullptr;
-  Widget* Box = nullptr;
-  Widget* MessageBox = nullptr;
-  Widget* NormalMessageText = nullptr;
-  Widget* BuyItemBox = nullptr;
-  Widget* BuyText = nullptr;
-  Widget* MessagePrice = nullptr;
-  Widget* Black = nullptr;
+  Ref<> MessageView{this, Child("MessageView")};
+  Ref<> Box{this, Child("Box")};
+  Ref<> MessageBox{this, Child("MessageBox")};
+  Ref<> NormalMessageText{this, Child("NormalMessageText")};
+  Ref<> BuyItemBox{this, Child("BuyItemBox")};
+  Ref<> BuyText{this, Child("BuyText")};
+  Ref<> MessagePrice{this, Child("MessagePrice")};
+  Ref<> Black{this, Child("Black")};
+  OptionalRef<> OK{this, Child("OK")};  // Enter presses OK, or Yes to a purchase
+  OptionalRef<> Yes{this, Child("Yes")};
   static constexpr float AutoCloseDelay = 1.0f;
 
  private:
-  void Resolve();
   void TapYes();
   void TapNo();
   void StartClose();

@@ -3,26 +3,17 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
-#include "Script/UI/UI_Part.h"
 #include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(UI_Money)
 
 UI_Money::UI_Money() { Bind("ClearMoney", &UI_Money::ClearMoney); }
 
-void UI_Money::Resolve() {
-  if (!MoneyText) MoneyText = UI_Part::Find(this, "MoneyText");
-}
-
-void UI_Money::Awake() { Resolve(); }
-
 void UI_Money::SetMoney() {
-  Resolve();
   if (MoneyText) MoneyText->SetText(std::to_string(StoredValues::Money()));
 }
 
 void UI_Money::AddMoney(int Income) {
-  Resolve();
   // The balance stays within 0..kMaxMoney whatever was stored or paid.
   const int before = StoredValues::Money();
   const int after = StoredRange{0, StoredValues::kMaxMoney}.Clamp(int64_t{before} + Income);
@@ -34,13 +25,11 @@ void UI_Money::AddMoney(int Income) {
 }
 
 void UI_Money::ShowIncome(int before, int after) {
-  Resolve();
   StartSequence(SetNumber(before, after));
   StartSequence(MoneyAni());
 }
 
 bool UI_Money::CostMoney(int Price, bool save) {
-  Resolve();
   // In 64 bits: no stored balance or price can wrap round to "covered".
   const int64_t before = StoredValues::Money();
   if (Price < 0 || before - Price < 0) return false;
@@ -53,7 +42,6 @@ bool UI_Money::CostMoney(int Price, bool save) {
 }
 
 void UI_Money::ClearMoney() {
-  Resolve();
   Prefs::SetInt("Money", 0);
   Prefs::Save();
   if (MoneyText) MoneyText->SetText("0");

@@ -8,7 +8,6 @@ class UI_Money : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_Money();
-  void Awake() override;
 
   // Shows the stored balance.
   void SetMoney();
@@ -23,12 +22,11 @@ class UI_Money : public Behaviour {
   // Balance to 0, saved and shown at once.
   void ClearMoney();
 
-  Widget* MoneyText = nullptr;
+  Ref<> MoneyText{this, Child("MoneyText")};
   static constexpr float ShowTime = 0.8f;
   static constexpr float Interval = 0.05f;
 
  private:
-  void Resolve();
   Seq SetNumber(int FormValue, int ToValue);
   Seq MoneyAni();
 };

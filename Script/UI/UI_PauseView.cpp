@@ -12,12 +12,9 @@ UI_PauseView::UI_PauseView() { Bind("TapExit", &UI_PauseView::TapExit); }
 
 void UI_PauseView::Configure(Config& c) { onExit_ = c.String("OnExit", ""); }
 
-void UI_PauseView::Awake() { Black2 = UI_Part::Find(this, "Black2"); }
-
 void UI_PauseView::Update() {
   if (leaving_) return;
-  Widget* resume = UI_Part::FindOptional(widget, "Resume");
-  if (!UI_Keyboard::PressOnEnter(resume)) UI_Keyboard::PressOnKey("back", resume);
+  if (!UI_Keyboard::PressOnEnter(Resume)) UI_Keyboard::PressOnKey("back", Resume);
 }
 
 void UI_PauseView::TapExit() {

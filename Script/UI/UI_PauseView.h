@@ -9,12 +9,12 @@ class UI_PauseView : public Behaviour {
   BEHAVIOUR_CLASS;
   UI_PauseView();
   void Configure(Config& c) override;
-  void Awake() override;
   void Update() override;  // Enter or Escape: resume
 
   void TapExit();
 
-  Widget* Black2 = nullptr;
+  Ref<> Black2{this, Child("Black2")};
+  OptionalRef<> Resume{this, Child("Resume")};  // Enter or Escape presses it
 
  private:
   Seq ExitSeq();

@@ -14,19 +14,6 @@ constexpr float kCardStep = 220;
 
 UI_ProfileChooser::UI_ProfileChooser() { Bind("TapProfileCard", &UI_ProfileChooser::TapCard); }
 
-void UI_ProfileChooser::Resolve() {
-  if (ChooserView) return;
-  ChooserView = UI_Part::Find(this, "ChooserView");
-  for (int i = 0; i < kCards; ++i) {
-    const std::string n = std::to_string(i);
-    Cards[i] = UI_Part::Find(this, "Card" + n);
-    CardHats[i] = UI_Part::Find(this, "CardHat" + n);
-    CardNames[i] = UI_Part::Find(this, "CardName" + n);
-  }
-}
-
-void UI_ProfileChooser::Awake() { Resolve(); }
-
 std::string UI_ProfileChooser::NameOf(const ProfileInfo& p) {
   return p.name.empty() ? "小朋友 " + std::to_string(p.id) : p.name;
 }
@@ -34,7 +21,6 @@ std::string UI_ProfileChooser::NameOf(const ProfileInfo& p) {
 void UI_ProfileChooser::DressAvatar(Widget* hat, int hatNum) { GameData::SetCatDeco({hat}, hatNum); }
 
 void UI_ProfileChooser::Show() {
-  Resolve();
   if (!ChooserView) return;
   ids_.clear();
   const auto& list = Profiles::List();
@@ -55,7 +41,6 @@ void UI_ProfileChooser::Show() {
 }
 
 void UI_ProfileChooser::Hide() {
-  Resolve();
   if (ChooserView) ChooserView->SetActive(false);
 }
 

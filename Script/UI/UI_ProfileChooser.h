@@ -12,7 +12,6 @@ class UI_ProfileChooser : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_ProfileChooser();
-  void Awake() override;
   void Update() override;  // number keys 1..4 pick a card
   void DescribeState(nlohmann::json& j) const override;
 
@@ -29,13 +28,12 @@ class UI_ProfileChooser : public Behaviour {
   static void DressAvatar(Widget* hat, int hatNum);
 
   std::function<void(int id)> OnChosen;
-  Widget* ChooserView = nullptr;
-  Widget* Cards[kCards] = {};
-  Widget* CardHats[kCards] = {};
-  Widget* CardNames[kCards] = {};
+  Ref<> ChooserView{this, Child("ChooserView")};
+  Refs<kCards> Cards{this, Child("Card")};
+  Refs<kCards> CardHats{this, Child("CardHat")};
+  Refs<kCards> CardNames{this, Child("CardName")};
 
  private:
-  void Resolve();
   std::vector<int> ids_;
   bool chosen_ = false;
 };

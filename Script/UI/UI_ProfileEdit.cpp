@@ -45,20 +45,6 @@ UI_ProfileEdit::UI_ProfileEdit() {
   Bind("RemoveProfileYes", &UI_ProfileEdit::RemoveYes);
 }
 
-void UI_ProfileEdit::Resolve() {
-  if (EditView) return;
-  EditView = UI_Part::Find(this, "EditView");
-  SlotText = UI_Part::Find(this, "SlotText");
-  NameText = UI_Part::Find(this, "NameText");
-  Hat = UI_Part::Find(this, "AvatarHat");
-  SaveText = UI_Part::Find(this, "SaveText");
-  Remove = UI_Part::Find(this, "Remove");
-  if (Widget* a = UI_Part::Find(this, "Ask")) Ask = a->Get<UI_YesNoView>();
-  if (Widget* se = FindOptional("SE_AudioPlayer")) SE_AudioPlayer = se->audio.get();
-}
-
-void UI_ProfileEdit::Awake() { Resolve(); }
-
 void UI_ProfileEdit::PlaySE(const std::string& name) {
   if (!SE_AudioPlayer) return;
   if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
@@ -69,7 +55,6 @@ bool UI_ProfileEdit::Shown() const { return EditView && EditView->ActiveInHierar
 bool UI_ProfileEdit::IsNew() const { return slot_ >= static_cast<int>(Profiles::List().size()); }
 
 void UI_ProfileEdit::Open() {
-  Resolve();
   if (!EditView) return;
   PlaySE("SE_Press2");
   askStep_ = 0;
@@ -80,7 +65,6 @@ void UI_ProfileEdit::Open() {
 }
 
 void UI_ProfileEdit::Close() {
-  Resolve();
   if (!EditView) return;
   PlaySE("SE_close");
   EditView->SetActive(false);
@@ -166,7 +150,7 @@ void UI_ProfileEdit::Update() {
   if (askStep_ != 0 && Ask && Ask->MessageView && !Ask->MessageView->ActiveInHierarchy() && !IsInvoking("AskAgain"))
     askStep_ = 0;
   if (!Shown() || askStep_ != 0) return;
-  if (UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Save"))) return;
+  if (UI_Keyboard::PressOnEnter(Save)) return;
   const std::string& typed = Input::TypedText();
   if (typed.empty()) return;
   for (char c : typed) {
@@ -182,7 +166,6 @@ void UI_ProfileEdit::Update() {
 }
 
 void UI_ProfileEdit::SaveProfile() {
-  Resolve();
   if (!Shown() || askStep_ != 0) return;
   const int hat = hatIndex_ >= 0 ? kHats[hatIndex_] : (IsNew() ? 0 : Profiles::List()[slot_].hat);
   std::string name = name_;
@@ -205,7 +188,6 @@ void UI_ProfileEdit::SaveProfile() {
 }
 
 void UI_ProfileEdit::AskRemove() {
-  Resolve();
   if (!Shown() || IsNew() || !Ask || askStep_ != 0) return;
   const ProfileInfo& p = Profiles::List()[slot_];
   if (p.id == 1) return;
@@ -214,7 +196,6 @@ void UI_ProfileEdit::AskRemove() {
 }
 
 void UI_ProfileEdit::RemoveYes() {
-  Resolve();
   if (!Ask) return;
   if (askStep_ == 1) {
     askStep_ = 2;

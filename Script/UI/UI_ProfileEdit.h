@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/UI/UI_YesNoView.h"
 
 class AudioPlayer;
 class UI_YesNoView;
@@ -14,7 +15,6 @@ class UI_ProfileEdit : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   UI_ProfileEdit();
-  void Awake() override;
   void Update() override;  // typed name
   void DescribeState(nlohmann::json& j) const override;
 
@@ -35,17 +35,17 @@ class UI_ProfileEdit : public Behaviour {
   void AskRemove();
   void RemoveYes();  // the yes of either question
 
-  Widget* EditView = nullptr;
-  Widget* SlotText = nullptr;
-  Widget* NameText = nullptr;
-  Widget* Hat = nullptr;
-  Widget* SaveText = nullptr;
-  Widget* Remove = nullptr;
-  UI_YesNoView* Ask = nullptr;
-  AudioPlayer* SE_AudioPlayer = nullptr;
+  Ref<> EditView{this, Child("EditView")};
+  Ref<> SlotText{this, Child("SlotText")};
+  Ref<> NameText{this, Child("NameText")};
+  Ref<> Hat{this, Child("AvatarHat")};
+  Ref<> SaveText{this, Child("SaveText")};
+  Ref<> Remove{this, Child("Remove")};
+  Ref<UI_YesNoView> Ask{this, Child("Ask")};
+  OptionalRef<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
+  OptionalRef<> Save{this, Child("Save")};  // Enter saves
 
  private:
-  void Resolve();
   void PlaySE(const std::string& name);
   void Load(int slot);  // slot < List().size(): that profile; else a new one
   void ShowName();

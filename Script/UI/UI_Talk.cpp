@@ -18,21 +18,10 @@ void UI_Talk::Configure(Config& c) {
   const std::string clip = c.String("SE_meowTalk", "Sound/SE/SE_Meow");
   SE_meowTalk = Resources::LoadClip(clip);
   if (!SE_meowTalk) c.errors.push_back(c.Where() + ": missing clip '" + clip + "'");
-  playerName_ = c.String("Player_SE", playerName_);
+  Player_SE.Rename(c.String("Player_SE", Player_SE.Name()));
 }
-
-void UI_Talk::Resolve() {
-  if (TalkObj) return;
-  TalkObj = UI_Part::Find(this, "TalkObj");
-  TalkBuble = UI_Part::Find(this, "TalkBuble");
-  TalkText = UI_Part::Find(this, "TalkText");
-  Player_SE = FindPlayer(playerName_);
-}
-
-void UI_Talk::Awake() { Resolve(); }
 
 void UI_Talk::StartTalk() {
-  Resolve();
   if (!TalkObj) return;
   StopSequence("Talk");
   StopSequence("Close");
@@ -56,7 +45,6 @@ Seq UI_Talk::Talk() {
 }
 
 void UI_Talk::ShowLine(int n) {
-  Resolve();
   if (!TalkText) return;
   lastLine_ = n;
   TalkText->SetText(Text_MainCatTalk::GetMessage(n));

@@ -12,7 +12,6 @@ class UI_Talk : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
   void Configure(Config& c) override;
-  void Awake() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // One talk, cancelling a talk that is waiting or showing a line.
@@ -22,11 +21,11 @@ class UI_Talk : public Behaviour {
   // Puts line n of the talk table into the bubble and sizes the bubble to it.
   void ShowLine(int n);
 
-  Widget* TalkObj = nullptr;
-  Widget* TalkBuble = nullptr;
-  Widget* TalkText = nullptr;
+  Ref<> TalkObj{this, Child("TalkObj")};
+  Ref<> TalkBuble{this, Child("TalkBuble")};
+  Ref<> TalkText{this, Child("TalkText")};
   std::shared_ptr<AudioClip> SE_meowTalk;
-  AudioPlayer* Player_SE = nullptr;
+  Ref<AudioPlayer> Player_SE{this, "SE_AudioPlayer"};  // the setting "Player_SE" may name another
 
   static constexpr float TalkDelay = 2.5f;
   static constexpr float ShowTime = 3.0f;
@@ -34,9 +33,7 @@ class UI_Talk : public Behaviour {
   static constexpr float kMarginX = 26, kMarginY = 66, kTextHeight = 62;
 
  private:
-  void Resolve();
   Seq Talk();
   Seq Close();
-  std::string playerName_ = "SE_AudioPlayer";
   int lastLine_ = -1;
 };

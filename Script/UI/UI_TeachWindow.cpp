@@ -5,12 +5,11 @@
 REGISTER_BEHAVIOUR(UI_TeachWindow)
 
 void UI_TeachWindow::Configure(Config& c) {
-  windowName_ = c.String("Window", "");
-  if (windowName_.empty()) c.errors.push_back(c.Where() + ": 'Window' names the frame's opening");
+  Window.Rename(c.String("Window", ""));
+  if (Window.Name().empty()) c.errors.push_back(c.Where() + ": 'Window' names the frame's opening");
 }
 
 void UI_TeachWindow::Awake() {
-  if (!Window && !windowName_.empty()) Window = Find(windowName_);
   if (widget->image) widget->image->fillMethod = FillMethod::Vertical;
 }
 

@@ -13,9 +13,8 @@ class UI_TeachWindow : public Behaviour {
   void OnEnable() override;
   // The fill of the picture for the current positions.
   void Apply();
-  Widget* Window = nullptr;
+  Ref<> Window{this, ""};  // named by the setting "Window"
 
  private:
   Seq Follow();
-  std::string windowName_;
 };

@@ -6,15 +6,13 @@
 class UI_WrongWord : public Behaviour {
  public:
   BEHAVIOUR_CLASS;
-  void Awake() override;
 
   // The screen plays the voice; a row only notes which word it is.
   void PlayVoice();
 
-  Widget* WordPic = nullptr;
-  Widget* EngText = nullptr;
-  Widget* UserLanText = nullptr;
-  Widget* WrongNum = nullptr;
-
-  void Resolve();
+  Ref<> WordPic{this, Child("WordPic")};
+  Ref<> EngText{this, Child("EngText")};
+  Ref<> UserLanText{this, Child("UserLanText")};
+  Ref<> WrongNum{this, Child("WrongNum")};
+  Ref<> PicWord{this, Child("PicWord")};  // the word in large type where it has no picture
 };

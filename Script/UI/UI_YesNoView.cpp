@@ -19,23 +19,15 @@ void UI_YesNoView::Configure(Config& c) {
   coinsPos_ = c.Vector("CoinsPos", {});
 }
 
-void UI_YesNoView::Resolve() {
-  if (MessageView) return;
-  MessageView = UI_Part::Find(this, "MessageView");
-  Box = UI_Part::Find(this, "Box");
-  MessageText = UI_Part::Find(this, "MessageText");
-  Money = UI_Part::Find(this, "Money");
+void UI_YesNoView::Awake() {
+  // The coin row as this screen's question wants it.
   if (!Money) return;
   if (hasCoinsPos_) Money->localPosition = coinsPos_;
-  if (!coins_.empty()) {
-    if (Widget* amount = UI_Part::FindOptional(Money, "MoneyAmount")) amount->SetText(coins_);
-  }
+  if (!coins_.empty() && MoneyAmount) MoneyAmount->SetText(coins_);
 }
 
-void UI_YesNoView::Awake() { Resolve(); }
-
 void UI_YesNoView::Update() {
-  if (MessageView && MessageView->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(UI_Part::FindOptional(widget, "Yes"));
+  if (MessageView && MessageView->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(Yes);
 }
 
 void UI_YesNoView::ShowMessage(const std::string& Message) { Show(Message, true); }
@@ -43,8 +35,7 @@ void UI_YesNoView::ShowMessage(const std::string& Message) { Show(Message, true)
 void UI_YesNoView::ShowMessageNOMoney(const std::string& Message) { Show(Message, false); }
 
 void UI_YesNoView::Show(const std::string& Message, bool withMoney) {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopAllSequences();
   Box->localScale = GameData::Size0;
   Money->SetActive(withMoney);
@@ -59,8 +50,7 @@ Seq UI_YesNoView::OpenSeq() {
 }
 
 void UI_YesNoView::CloseMessage() {
-  Resolve();
-  if (!MessageView) return;
+  if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("Close");
   StartSequence("Close", CloseSeq());
 }

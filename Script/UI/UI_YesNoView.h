@@ -18,13 +18,14 @@ class UI_YesNoView : public Behaviour {
   void ShowMessageNOMoney(const std::string& Message);
   void CloseMessage();
 
-  Widget* MessageView = nullptr;
-  Widget* Box = nullptr;
-  Widget* MessageText = nullptr;
-  Widget* Money = nullptr;
+  Ref<> MessageView{this, Child("MessageView")};
+  Ref<> Box{this, Child("Box")};
+  Ref<> MessageText{this, Child("MessageText")};
+  Ref<> Money{this, Child("Money")};
+  OptionalRef<> MoneyAmount{this, Child("MoneyAmount")};
+  OptionalRef<> Yes{this, Child("Yes")};  // Enter presses it
 
  private:
-  void Resolve();
   void Show(const std::string& Message, bool withMoney);
   void TapYes();
   Seq OpenSeq();

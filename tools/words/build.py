@@ -92,6 +92,12 @@ COMPOSED = {
     'sea': None,
     # the fork without the knife beside it
     'fork': None,
+    # the package's foot has no toes: four are added along its front, with creases and nails
+    'foot': None,
+    # a boy's face and a small crown on the prince's royal jacket: the package's prince reads as a king
+    'prince': None,
+    # street lamps fading behind bands of mist: the package's fog is a square of clouds
+    'fog': None,
     # a sailor with an eye patch under the skull flag, with a parrot (no beard: "beard" is a word)
     'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100),
                ('draw', ['-stroke', '#222222', '-strokewidth', '5', '-draw', 'line 52,150 160,128',
@@ -118,6 +124,53 @@ def compose_picture(name, index, dst):
             # the fork is the left half of "fork and knife"; centred again
             cmd = ['convert', src, '-crop', '128x256+0+0', '+repage', '-background', 'none',
                    '-gravity', 'center', '-extent', '256x256', png]
+        elif name == 'foot':
+            src = emoji_file('🦶', index)
+            union = os.path.join(tmp, 'union.png')
+            shade = os.path.join(tmp, 'shade.png')
+            toes = ['-draw', 'circle 32,200 32,180', '-draw', 'circle 58,192 58,175',
+                    '-draw', 'circle 81,186 81,171', '-draw', 'circle 101,181 101,168']
+            subprocess.run(['convert', src, '-alpha', 'extract', '-fill', 'white', *toes, union], check=True)
+            subprocess.run(['convert', union, '-blur', '0x5', '-shade', '120x50', '-normalize', '-level', '10%,100%',
+                            shade], check=True)
+            cmd = ['convert', '-size', '256x256', 'gradient:#FFD54A-#F4A01C', union, '-alpha', 'off',
+                   '-compose', 'CopyOpacity', '-composite', shade, '-compose', 'SoftLight', '-composite',
+                   union, '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', '-compose', 'over',
+                   '-stroke', 'rgba(196,110,10,0.75)', '-strokewidth', '2.5', '-fill', 'none',
+                   '-draw', "path 'M 45,184 Q 47,196 45,210'", '-draw', "path 'M 70,178 Q 72,189 70,201'",
+                   '-draw', "path 'M 92,173 Q 94,183 92,194'",
+                   '-stroke', 'none', '-fill', 'rgba(255,240,210,0.9)', '-draw', 'ellipse 24,194 8,7 0,360',
+                   '-draw', 'ellipse 54,182 6,4 0,360', '-draw', 'ellipse 79,177 5,3 0,360',
+                   '-draw', 'ellipse 100,173 4,3 0,360', png]
+        elif name == 'prince':
+            prince, boy, crown = emoji_file('🤴', index), emoji_file('👦', index), emoji_file('👑', index)
+            if None in (prince, boy, crown):
+                return 'a part of the recipe is missing from the package'
+            cmd = ['convert', '-size', '256x256', 'xc:none',
+                   '(', prince, '-crop', '256x96+0+160', '+repage', ')', '-geometry', '+0+160', '-composite',
+                   '(', boy, '-resize', '150x150', ')', '-geometry', '+53+42', '-composite',
+                   '(', crown, '-resize', '92x92', ')', '-geometry', '+82+0', '-composite', png]
+        elif name == 'fog':
+            tile = ['(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44', ')']
+            cmd = ['convert', '-size', '256x256', 'xc:none',
+                   '(', '-size', '228x228', 'gradient:#B9C7D6-#E4EAF0', *tile, '-alpha', 'off',
+                   '-compose', 'CopyOpacity', '-composite', ')', '-compose', 'over', '-geometry', '+14+14', '-composite',
+                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,236,170,0.9)', '-draw', 'circle 78,96 78,74',
+                   '-draw', 'circle 170,122 170,106', '-blur', '0x9', ')', '-composite',
+                   '-fill', 'rgba(110,124,140,0.6)', '-draw', 'rectangle 74,100 82,214',
+                   '-draw', 'roundrectangle 64,84 92,104 6,6',
+                   '-fill', 'rgba(255,244,200,0.95)', '-draw', 'roundrectangle 68,88 88,100 4,4',
+                   '-fill', 'rgba(110,124,140,0.38)', '-draw', 'rectangle 167,124 173,214',
+                   '-draw', 'roundrectangle 160,112 180,126 5,5',
+                   '-fill', 'rgba(255,244,200,0.6)', '-draw', 'roundrectangle 163,115 177,123 3,3',
+                   '-fill', 'rgba(140,152,166,0.55)', '-draw', 'roundrectangle 14,210 241,241 0,0',
+                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,255,255,0.88)',
+                   '-draw', 'roundrectangle 20,126 190,150 12,12', '-draw', 'roundrectangle 84,168 238,192 12,12',
+                   '-draw', 'roundrectangle 16,60 150,80 10,10', '-draw', 'roundrectangle 26,200 176,220 10,10',
+                   '-blur', '0x5', ')', '-composite',
+                   '(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44',
+                   '-background', 'black', '-gravity', 'center', '-extent', '256x256', ')',
+                   '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', png]
         elif name == 'pink':
             src = emoji_file('🔴', index)
             cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]

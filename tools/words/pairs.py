@@ -4,6 +4,7 @@ be right.
 
     /usr/bin/python3 tools/words/pairs.py          # list every pair that needs a decision
     /usr/bin/python3 tools/words/pairs.py --all    # also the reviewed ones
+    /usr/bin/python3 tools/words/pairs.py --apart  # write Resources/VocabularyData/apart
 
 A question's word meets
   - in the picture quiz, every word of its stage's picture pool (otherK);
@@ -17,6 +18,12 @@ kind (WordNet, wordnet.py), or two pictures a child reads as each other
 make_pools.py keeps such words out of the pools; what it cannot mend (two
 such words in one stage, or in stages that meet in replays) is printed here
 and failed by the content lint.
+
+A word that left the lists (retired.tsv) may still be in a notebook, and a
+replay may ask it beside the words of stages 1..29. Those it could be taken
+for are written to Resources/VocabularyData/apart (--apart), one line per
+retired word: the word, then tab-separated the words the replay keeps out of
+its pool when it asks that word.
 """
 import os
 import sys
@@ -65,6 +72,17 @@ def read_pair_table(name):
     return out
 
 
+def retired_words():
+    """word -> part of speech, of the words that left the lists."""
+    out = {}
+    with open(os.path.join(HERE, 'retired.tsv'), encoding='utf-8') as f:
+        for line in f:
+            p = line.rstrip('\n').split('\t')
+            if p[0] and not line.startswith('#'):
+                out[p[0]] = p[1] if len(p) > 1 and p[1] else 'n'
+    return out
+
+
 def part_of_speech():
     pos = {}
     for n in range(1, 41):
@@ -74,6 +92,8 @@ def part_of_speech():
         words = pool_words(f'other{k}') + pool_words(f'Lother{k}') + extra_words(k)
         for w in words:
             pos.setdefault(w, 'v' if k in VERB_POOLS else 'a' if k in ADJ_POOLS else 'n')
+    for w, p in retired_words().items():
+        pos.setdefault(w, p)
     return pos
 
 
@@ -151,11 +171,36 @@ class Judge:
         return self.problem(a, b) is not None and frozenset((a, b)) not in self.reviewed
 
 
+def apart(judge):
+    """retired word -> the words of stages 1..29 a replay must keep away from it."""
+    replay = []
+    for s in REPLAY_STAGES:
+        for w in stage_words(s):
+            if w not in replay:
+                replay.append(w)
+    out = {}
+    for r in retired_words():
+        near = sorted(w for w in replay if w != r and judge.clashes(r, w))
+        if near:
+            out[r] = near
+    return out
+
+
+def write_apart(judge):
+    lines = ['\t'.join([r] + words) for r, words in sorted(apart(judge).items())]
+    with open(os.path.join(DATA, 'apart'), 'w', encoding='utf-8', newline='\n') as f:
+        f.write('\n'.join(lines))
+    print(f'apart: {len(lines)} retired words kept apart in replays', file=sys.stderr)
+
+
 def main():
     show_all = '--all' in sys.argv
     judge = Judge()
     if judge.wn is None:
         sys.exit('WordNet is not installed (Debian package wordnet-base)')
+    if '--apart' in sys.argv:
+        write_apart(judge)
+        return 0
     seen = set()
     bad = 0
     for (a, d), where in sorted(meetings().items(), key=lambda x: x[1]):

@@ -51,7 +51,7 @@ class WordNet:
     def lemmas(self, pos, word):
         """The index entries of a game word: the word itself and its base form,
         both where both exist ("shoes" is also a word of its own, a situation)."""
-        w = word.replace(' ', '_')
+        w = word.lower().replace(' ', '_')  # WordNet's index is lower case: tv, t-shirt
         candidates = [w, self.exc.get((pos, w), '')]
         if pos == 'n':
             for suffix in ('es', 's'):
