@@ -150,8 +150,9 @@ bool Application::StartScene(const std::string& name) {
 }
 
 void Application::Step(float dt) {
-  double now = SDL_GetTicks64() / 1000.0 - realStart_;
-  Time::Advance(dt, opts_.headless || opts_.stepped ? Time::realtime() + dt : now);
+  // The clock is asked only when it is used: in the browser that is a call out to JavaScript.
+  const bool stepped = opts_.headless || opts_.stepped;
+  Time::Advance(dt, stepped ? Time::realtime() + dt : SDL_GetTicks64() / 1000.0 - realStart_);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
