@@ -366,7 +366,8 @@ class OggDecoder {
     }
     channels_ = info->channels;
     rate_ = info->rate;
-    conv_ = std::make_unique<Converter>(AUDIO_S16SYS, channels_, static_cast<int>(std::min<long>(rate_, INT_MAX)), t, out);
+    conv_ =
+        std::make_unique<Converter>(AUDIO_S16SYS, channels_, static_cast<int>(std::min<long>(rate_, INT_MAX)), t, out);
     if (!*conv_) {
       error = SDL_GetError();
       return false;

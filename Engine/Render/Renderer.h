@@ -122,7 +122,7 @@ class Renderer {
   Widget* veil_ = nullptr;
   bool veiled_ = false;
   bool preparing_ = false;
-  int prepared_ = 0;  // frames held so far
+  int prepared_ = 0;         // frames held so far
   double textSpent_ = 0;     // seconds spent making labels this frame
   double pictureSpent_ = 0;  // and making pictures' textures
   std::vector<SDL_Rect> dirty_;

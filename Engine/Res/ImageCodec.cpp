@@ -222,8 +222,10 @@ bool ImageCodec::Pieces::Step() {
     if (!IsWebp(bytes_) || uint64_t{Le32(bytes_.data() + 4)} + 8 > bytes_.size()) return finish(Decode(bytes_, &why_));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
     WebPBitstreamFeatures f;
-    if (WebPGetFeatures(data, bytes_.size(), &f) != VP8_STATUS_OK || f.has_animation) return finish(Decode(bytes_, &why_));
-    if (!SizeAllowed(static_cast<uint64_t>(f.width), static_cast<uint64_t>(f.height), "WebP", &why_)) return finish(nullptr);
+    if (WebPGetFeatures(data, bytes_.size(), &f) != VP8_STATUS_OK || f.has_animation)
+      return finish(Decode(bytes_, &why_));
+    if (!SizeAllowed(static_cast<uint64_t>(f.width), static_cast<uint64_t>(f.height), "WebP", &why_))
+      return finish(nullptr);
     SDL_Surface* s = NewSurface(f.width, f.height, &why_);
     if (!s) return finish(nullptr);
     surface_ = s;
@@ -242,8 +244,7 @@ bool ImageCodec::Pieces::Step() {
     return false;
   }
   const size_t n = std::min(kPiece, bytes_.size() - webp_->at);
-  const VP8StatusCode status =
-      WebPIAppend(webp_->dec, reinterpret_cast<const uint8_t*>(bytes_.data()) + webp_->at, n);
+  const VP8StatusCode status = WebPIAppend(webp_->dec, reinterpret_cast<const uint8_t*>(bytes_.data()) + webp_->at, n);
   webp_->at += n;
   if (status == VP8_STATUS_OK) {
     SDL_Surface* s = std::exchange(surface_, nullptr);

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -409,7 +409,7 @@ Sprite::~Sprite() {
   if (aheadState_) {
     int queued = kQueued;
     aheadState_->compare_exchange_strong(queued, kClaimed);  // a queued decode nobody will take is skipped
-    if (slices_) aheadState_->store(kClaimed);                // and a sliced one stops at its next turn
+    if (slices_) aheadState_->store(kClaimed);               // and a sliced one stops at its next turn
   }
   if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
   if (surface_) SDL_FreeSurface(surface_);
