@@ -92,6 +92,7 @@ bool Application::Init() {
   Resources::SetRoot(FindResources(opts_.resourcesDir));
   DataFolder::SetRoot(FindDataDir(opts_.dataDir));
   GameBridge::AllowTestTools(opts_.testTools);
+  SceneManager::Get().screenClasses = GameBridge::ScreenClasses();
   Device::SetHeadless(opts_.headless);
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   // One game per data folder: two would each save their own copy of the

@@ -23,6 +23,8 @@ void GameBridge::OpenStores(SettingsStore& store) {
 
 void GameBridge::AllowTestTools(bool on) { Main_Title::TestToolsAllowed = on; }
 
+ScreenClasses GameBridge::ScreenClasses() { return GameData::ScreenClassesForScenes(); }
+
 // Measured again by the next fitting, so a screen without a fitting of its
 // own (the loading screen) does not hand the old class to the next one.
 void GameBridge::ScreenChanged() { GameData::UserScreenRatio = 0; }

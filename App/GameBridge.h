@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Scene/ScreenClass.h"
+
 class Scene;
 class SettingsStore;
 
@@ -16,6 +18,8 @@ class GameBridge {
   static void OpenStores(SettingsStore& store);
   // Testers' tools (the title's hidden panel): off unless the command line asks.
   static void AllowTestTools(bool on);
+  // The game's screen classes, for the scene files' layouts.
+  static ::ScreenClasses ScreenClasses();
   // The window changed size: the game measures its screen class again.
   static void ScreenChanged();
   static void SaveOnExit(SettingsStore& store);

@@ -3,6 +3,9 @@
 // old size gives back exactly the old layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "Engine/Scene/Widget.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/VocabularyData.h"
@@ -128,4 +131,64 @@ TEST(Fit, TheTitleAfterItsIntroMovesItsPiecesToTheNewPlaces) {
   EXPECT_NEAR(h.W("Cat")->Position().x, -420, 0.5);
   EXPECT_NEAR(h.W("BG")->Position().y, 246, 0.5);
   EXPECT_FLOAT_EQ(h.W("VerNum")->localPosition.x, 520);
+}
+
+namespace {
+
+// Every widget the scene lays out per screen class, as it stands now.
+std::vector<Snapshot> LaidOut(Harness& h) {
+  std::vector<std::string> names;
+  std::function<void(Widget*)> walk = [&](Widget* w) {
+    if (w->layout && !w->layout->byClass.empty()) names.push_back(w->name);
+    for (auto& c : w->Children()) walk(c.get());
+  };
+  walk(h.CurrentScene()->Root());
+  return Take(h, names);
+}
+
+struct ScreenCase {
+  const char* scene;
+  int gameMode;
+  double settle;  // seconds until the screen's opening has played
+};
+
+void StartScreen(Harness& h, const ScreenCase& c) {
+  GameData::CurStage = 1;
+  GameData::GameMode = c.gameMode;
+  GameData::QuestionData.LoadData(1);
+  ASSERT_TRUE(h.Start(c.scene));
+  h.Wait(c.settle);
+}
+
+}  // namespace
+
+// A size change gives what a start at that size gives, through all six
+// classes in turn, and coming back to the first size gives the first layout.
+TEST(Fit, EveryScreenFitsEachClassAsIfItHadStartedThere) {
+  const ScreenCase screens[] = {
+      {"Scene_Title", 1, 3.5},     {"Scene_Menu", 1, 2.5},      {"Scene_CatRoom", 1, 1},
+      {"Scene_UserData", 1, 1},    {"Scene_WrongWord", 1, 1},   {"Scene_GameMode1", 1, 4},
+      {"Scene_GameMode2", 22, 4},  {"Scene_GameMode3", 4, 4},
+  };
+  const int widths[] = {960, 1080, 1152, 1440, 1560, 1280};
+  for (const ScreenCase& c : screens) {
+    SCOPED_TRACE(c.scene);
+    std::map<int, std::vector<Snapshot>> started;
+    for (int w : widths) {
+      Harness::Setup s;
+      s.width = w;
+      Harness h(s);
+      StartScreen(h, c);
+      started[w] = LaidOut(h);
+      ASSERT_FALSE(started[w].empty());
+    }
+    Harness h;
+    StartScreen(h, c);
+    for (int w : widths) {
+      SCOPED_TRACE(w);
+      h.Resize(w, 720);
+      h.Frames(1);
+      ExpectSame(started[w], LaidOut(h));
+    }
+  }
 }

@@ -14,6 +14,12 @@ Behaviour::~Behaviour() = default;
 
 Scene* Behaviour::GetScene() const { return widget ? widget->OwnerScene() : nullptr; }
 
+const std::string& Behaviour::ScreenClassName() const {
+  static const std::string none;
+  Scene* s = GetScene();
+  return s ? s->ScreenClassName() : none;
+}
+
 // A sequence may start or stop others, or itself, while it runs: one that
 // is executing is never destroyed, only marked.
 void Behaviour::ResumeRunning(Running* r) {

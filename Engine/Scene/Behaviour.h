@@ -112,6 +112,12 @@ class Behaviour {
   // `part` or ending in "." + part; nullptr when there is none.
   Widget* FindChild(const std::string& part) const;
   Scene* GetScene() const;
+  // A setting keyed by screen class, for the class this scene was fitted to.
+  template <typename T>
+  const T& ForScreen(const ByClass<T>& setting) const {
+    return setting.For(ScreenClassName());
+  }
+  const std::string& ScreenClassName() const;
 
   // What Ref and Refs below do: the widget `n` names, its audio player, or
   // its behaviour of type T. A required one that is missing is a scene error

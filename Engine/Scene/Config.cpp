@@ -9,10 +9,12 @@
 Config::Config(const nlohmann::json& j, std::string where) : j_(j), where_(std::move(where)) {}
 
 Config::Config(Config&& o) noexcept
-    : errors(std::move(o.errors)), j_(std::move(o.j_)), where_(std::move(o.where_)), used_(std::move(o.used_)),
-      parentErrors_(std::exchange(o.parentErrors_, nullptr)) {}
+    : errors(std::move(o.errors)), classes(o.classes), readByClass(o.readByClass), j_(std::move(o.j_)),
+      where_(std::move(o.where_)), used_(std::move(o.used_)), parentErrors_(std::exchange(o.parentErrors_, nullptr)),
+      parentReadByClass_(std::exchange(o.parentReadByClass_, nullptr)) {}
 
 Config::~Config() {
+  if (parentReadByClass_ && readByClass) *parentReadByClass_ = true;
   if (!parentErrors_) return;
   parentErrors_->insert(parentErrors_->end(), errors.begin(), errors.end());
   for (auto& u : Unused()) parentErrors_->push_back(u);
@@ -136,6 +138,43 @@ int Config::Enum(const std::string& key, int def, std::initializer_list<const ch
   return def;
 }
 
+template <typename T, typename Read>
+ByClass<T> Config::PerClass(const std::string& key, T def, Read read, const char* what) {
+  ByClass<T> out{def, {}};
+  auto* v = Raw(key);
+  if (!v) return out;
+  readByClass = true;
+  if (!v->is_object()) {
+    if (!read(*v, out.value)) errors.push_back(where_ + ": field '" + key + "' must be " + what);
+    return out;
+  }
+  for (auto it = v->begin(); it != v->end(); ++it) {
+    if (!classes || !classes->Has(it.key())) {
+      errors.push_back(where_ + ": field '" + key + "': no screen class '" + it.key() + "'");
+      continue;
+    }
+    T one = def;
+    if (read(it.value(), one)) out.byClass[it.key()] = one;
+    else errors.push_back(where_ + ": field '" + key + "." + it.key() + "' must be " + what);
+  }
+  return out;
+}
+
+ByClass<Vec3> Config::VectorByClass(const std::string& key, Vec3 def) {
+  return PerClass(key, def, [](const nlohmann::json& v, Vec3& out) { return ReadVector(v, out); },
+                  "[x, y] or [x, y, z], or one per screen class");
+}
+
+ByClass<float> Config::FloatByClass(const std::string& key, float def) {
+  auto read = [](const nlohmann::json& v, float& out) { return v.is_number() && (out = v.get<float>(), true); };
+  return PerClass(key, def, read, "a number, or one per screen class");
+}
+
+ByClass<bool> Config::BoolByClass(const std::string& key, bool def) {
+  auto read = [](const nlohmann::json& v, bool& out) { return v.is_boolean() && (out = v.get<bool>(), true); };
+  return PerClass(key, def, read, "true or false, or one per screen class");
+}
+
 Ease Config::Curve(const std::string& key, Ease def) {
   auto* v = Raw(key);
   if (!v) return def;
@@ -154,6 +193,8 @@ Config Config::Section(const std::string& key) {
   if (v && !v->is_object()) errors.push_back(where_ + ": " + key + ": must be an object");
   Config c(v && v->is_object() ? *v : kEmpty, where_ + ": " + key);
   c.parentErrors_ = &errors;
+  c.classes = classes;
+  c.parentReadByClass_ = &readByClass;
   return c;
 }
 

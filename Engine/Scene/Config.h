@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Types.h"
+#include "Engine/Scene/ScreenClass.h"
 #include "Engine/Tween/Ease.h"
 
 class Sprite;
@@ -42,6 +43,11 @@ class Config {
   E Enum(const std::string& key, E def, std::initializer_list<const char*> names) {
     return static_cast<E>(Enum(key, static_cast<int>(def), names));
   }
+  // A value for every screen class, or an object of class names to values
+  // (classes it leaves out get def); a name the scene's classes lack is an error.
+  ByClass<Vec3> VectorByClass(const std::string& key, Vec3 def);
+  ByClass<float> FloatByClass(const std::string& key, float def);
+  ByClass<bool> BoolByClass(const std::string& key, bool def);
   Ease Curve(const std::string& key, Ease def);  // by name or index
   LoopType Loop(const std::string& key, LoopType def);
   // The record under key (an object); an empty one when absent.
@@ -51,6 +57,10 @@ class Config {
   std::vector<std::string> Unused() const;
   const std::string& Where() const { return where_; }
   std::vector<std::string> errors;
+  // The screen classes settings may name (the scene loader sets them), and
+  // whether a setting keyed by class was read.
+  const ScreenClassTable* classes = nullptr;
+  bool readByClass = false;
 
   // The value forms, shared with the scene loader. A vector is [x, y] or
   // [x, y, z] (two leave out.z alone), or with allowScalar one number s for
@@ -59,10 +69,13 @@ class Config {
   static bool ReadColour(const nlohmann::json& v, Color& out);
 
  private:
+  template <typename T, typename Read>
+  ByClass<T> PerClass(const std::string& key, T def, Read read, const char* what);
   template <typename T, typename Check>
   T Scalar(const std::string& key, T def, Check fits, const char* what);
   nlohmann::json j_;
   std::string where_;
   std::vector<std::string> used_;
   std::vector<std::string>* parentErrors_ = nullptr;
+  bool* parentReadByClass_ = nullptr;
 };

@@ -45,11 +45,66 @@ void Scene::Error(const std::string& message) {
   Log::Write(line);
 }
 
+namespace {
+
+void FitSizes(Widget* w) {
+  for (auto& c : w->Children()) {
+    if (c->layout && c->layout->sizeOfParent) c->size = w->size;
+    FitSizes(c.get());
+  }
+}
+
+void FitClass(Widget* w, const std::string& cls) {
+  if (w->layout && !w->layout->byClass.empty()) {
+    WidgetLayout& l = *w->layout;
+    if (!l.own) {
+      ClassValues own;
+      for (const auto& [name, v] : l.byClass) {
+        if (v.pos) own.pos = w->localPosition;
+        if (v.scale) own.scale = w->localScale;
+        if (v.size) own.size = w->size;
+        if (v.anchorX) own.anchorX = w->anchorX;
+        if (v.anchorY) own.anchorY = w->anchorY;
+      }
+      l.own = own;
+    }
+    for (const ClassValues* v : {&*l.own, l.byClass.count(cls) ? &l.byClass.at(cls) : nullptr}) {
+      if (!v) continue;
+      if (v->pos) w->localPosition = *v->pos;
+      if (v->scale) w->localScale = *v->scale;
+      if (v->size) w->size = *v->size;
+      if (v->anchorX) w->anchorX = *v->anchorX;
+      if (v->anchorY) w->anchorY = *v->anchorY;
+    }
+  }
+  for (auto& c : w->Children()) FitClass(c.get(), cls);
+}
+
+}  // namespace
+
+const ScreenClassTable& Scene::Classes() const {
+  return ownClasses ? *ownClasses : SceneManager::Get().screenClasses.table;
+}
+
+void Scene::Fit() {
+  fitted_ = true;
+  if (!usesScreenClass) return;
+  const auto& game = SceneManager::Get().screenClasses;
+  const float ratio = game.ratio ? game.ratio() : (canvas.y > 0 ? canvas.x / canvas.y : 0);
+  const ScreenClassTable::Band* band = Classes().Classify(ratio);
+  screenClass_ = band ? band->name : std::string();
+  if (band && band->logged) Log::Write(band->name);
+  FitClass(root_.get(), screenClass_);
+  FitSizes(root_.get());
+}
+
 void Scene::SetCanvas(Vec2 c) {
   const bool changed = c.x != canvas.x || c.y != canvas.y;
   canvas = c;
   root_->size = c;
+  FitSizes(root_.get());
   if (!changed || destroyed_) return;
+  if (fitted_) Fit();
   for (Behaviour* b : AllBehaviours())
     if (b->started) b->OnCanvasChanged();
 }
@@ -97,6 +152,7 @@ void Scene::StartPending() {
 }
 
 void Scene::UpdateAll() {
+  if (!fitted_) Fit();  // where each screen used to fit itself: after every Awake, before any Start
   std::vector<Behaviour*> list;
   Collect(root_.get(), list, true);
   for (Behaviour* b : list) {

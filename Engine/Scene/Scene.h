@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Scene/ScreenClass.h"
 #include "Engine/Scene/Widget.h"
 #include "Engine/Tween/Tween.h"
 
@@ -43,7 +45,19 @@ class Scene {
 
   // Canvas size in units (height 720, width by the window's aspect).
   Vec2 canvas{1280, 720};
+  // A new size: parent-sized rectangles follow, and once the scene has been
+  // fitted (just before its first Start), its screen class is fitted again
+  // from the scene's own values before behaviours hear OnCanvasChanged.
   void SetCanvas(Vec2 c);
+
+  // Screen classes: the scene file's own table, if it has one (else the
+  // game's, SceneManager::screenClasses), and whether anything in the scene
+  // depends on the class (only such a scene measures and logs it).
+  std::optional<ScreenClassTable> ownClasses;
+  bool usesScreenClass = false;
+  const ScreenClassTable& Classes() const;
+  // The class of the last fit; empty before the first one.
+  const std::string& ScreenClassName() const { return screenClass_; }
 
   // Every behaviour in tree order (the driver's `state`).
   std::vector<Behaviour*> AllBehaviours() const;
@@ -55,6 +69,9 @@ class Scene {
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
   bool destroyed_ = false;
+  bool fitted_ = false;
+  std::string screenClass_;
+  void Fit();
 };
 
 // Reads a scene file (JSON) into a Scene. Errors name the file, the widget
@@ -79,6 +96,8 @@ class SceneManager {
   void Frame();
   void SetCanvas(Vec2 c);
   Vec2 Canvas() const { return canvas_; }
+  // The game's screen classes (none until the game gives them).
+  ScreenClasses screenClasses;
   void Shutdown();
   // Called after a scene switch (the shell clears caches, etc).
   std::function<void(const std::string&)> onSceneLoaded;

@@ -22,6 +22,7 @@ struct Ctx {
   Scene* scene;
   json* templates;
   std::set<std::string> names;
+  const ScreenClassTable* classes = nullptr;
   void Err(const std::string& widget, const std::string& msg) {
     scene->Error(file + ": widget '" + widget + "': " + msg);
   }
@@ -29,10 +30,71 @@ struct Ctx {
 
 const std::set<std::string> kWidgetFields = {
     "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
-    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment"};
+    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment", "layout"};
 
 bool ReadVec(const json& v, Vec3& out, bool allowScalar) { return Config::ReadVector(v, out, allowScalar); }
 bool ReadColor(const json& v, Color& out) { return Config::ReadColour(v, out); }
+
+bool ReadAnchor(const json& v, AnchorX& x, AnchorY& y) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string()) return false;
+  const std::string ax = v[0].get<std::string>(), ay = v[1].get<std::string>();
+  if (ax == "left") x = AnchorX::Left;
+  else if (ax == "center") x = AnchorX::Center;
+  else if (ax == "right") x = AnchorX::Right;
+  else return false;
+  if (ay == "bottom") y = AnchorY::Bottom;
+  else if (ay == "center") y = AnchorY::Center;
+  else if (ay == "top") y = AnchorY::Top;
+  else return false;
+  return true;
+}
+
+WidgetLayout& LayoutOf(Widget& w) {
+  if (!w.layout) w.layout = std::make_unique<WidgetLayout>();
+  return *w.layout;
+}
+
+// "layout": {CLASS: {pos, scale, size, anchor}}: what each screen class
+// changes; the scene applies it over the widget's own fields.
+void ReadLayout(Ctx& ctx, Widget& w, const std::string& label, const json& v) {
+  if (!v.is_object()) {
+    ctx.Err(label, "field 'layout' must be an object of screen classes");
+    return;
+  }
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string where = "field 'layout." + it.key() + "'";
+    if (!ctx.classes || !ctx.classes->Has(it.key())) {
+      ctx.Err(label, where + ": no screen class '" + it.key() + "'");
+      continue;
+    }
+    if (!it.value().is_object()) {
+      ctx.Err(label, where + " must be an object");
+      continue;
+    }
+    ClassValues values;
+    for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+      const std::string& k = f.key();
+      Vec3 vec;
+      if (k == "pos" && ReadVec(f.value(), vec = w.localPosition, false)) values.pos = vec;
+      else if (k == "scale" && ReadVec(f.value(), vec = w.localScale, true)) values.scale = vec;
+      else if (k == "size" && ReadVec(f.value(), vec, false)) values.size = Vec2{vec.x, vec.y};
+      else if (k == "anchor") {
+        AnchorX ax;
+        AnchorY ay;
+        if (ReadAnchor(f.value(), ax, ay)) {
+          values.anchorX = ax;
+          values.anchorY = ay;
+        } else {
+          ctx.Err(label, where + ": field 'anchor' must be [left|center|right, bottom|center|top]");
+        }
+      } else {
+        ctx.Err(label, where + ": field '" + k + "' is unknown or has the wrong type");
+      }
+    }
+    LayoutOf(w).byClass[it.key()] = values;
+    ctx.scene->usesScreenClass = true;
+  }
+}
 
 // Replaces "{i}" in every string of a subtree (names, texts, handlers) and
 // turns "arg": "{i}" into the number.
@@ -223,32 +285,74 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
   w.audio = std::move(p);
 }
 
-std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
-  // Prefabs: "prefab": NAME builds the widget from Resources/Prefabs/NAME.json,
-  // with the widget's own fields laid over it (JSON merge patch).
-  if (desc.contains("prefab")) {
-    const json& pv = desc["prefab"];
-    std::string pname = pv.is_string() ? pv.get<std::string>() : "";
-    auto text = pname.empty() ? std::nullopt : Resources::Text("Prefabs/" + pname);
-    json base = text ? json::parse(*text, nullptr, false, true) : json();
-    if (!base.is_object()) {
-      ctx.Err(desc.value("name", "?"), "field 'prefab': no prefab '" + pname + "'");
-      desc.erase("prefab");
-    } else {
-      if (base.contains("templates") && base["templates"].is_object() && ctx.templates)
-        for (auto it = base["templates"].begin(); it != base["templates"].end(); ++it)
-          if (!ctx.templates->contains(it.key())) (*ctx.templates)[it.key()] = it.value();
-      base.erase("templates");
-      json own = desc;
-      own.erase("prefab");
-      base.merge_patch(own);
-      desc = base;
+// A widget's name for an error line, whatever the file holds there.
+std::string NameFor(const json& w) {
+  return w.is_object() && w.contains("name") && w["name"].is_string() ? w["name"].get<std::string>() : "?";
+}
+
+json* FindNamed(json& w, const std::string& name) {
+  if (!w.is_object()) return nullptr;
+  if (w.contains("name") && w["name"] == name) return &w;
+  if (w.contains("children") && w["children"].is_array())
+    for (json& c : w["children"])
+      if (json* found = FindNamed(c, name)) return found;
+  return nullptr;
+}
+
+void ExpandPrefabs(Ctx& ctx, json& desc, int depth);
+
+// Prefabs: "prefab": NAME builds the widget from Resources/Prefabs/NAME.json
+// (and the prefabs inside it), with the widget's own fields laid over it
+// (JSON merge patch), then each "override": {WIDGET: fields} over the widget
+// of that name inside it.
+void ExpandPrefab(Ctx& ctx, json& desc, int depth) {
+  if (!desc.is_object() || !desc.contains("prefab")) return;
+  const json& pv = desc["prefab"];
+  std::string pname = pv.is_string() ? pv.get<std::string>() : "";
+  auto text = pname.empty() ? std::nullopt : Resources::Text("Prefabs/" + pname);
+  json base = text ? json::parse(*text, nullptr, false, true) : json();
+  if (!base.is_object() || depth > 8) {  // a prefab inside itself ends here
+    ctx.Err(NameFor(desc), "field 'prefab': no prefab '" + pname + "'" + (depth > 8 ? " (nested too deep)" : ""));
+    desc.erase("prefab");
+    desc.erase("override");
+    return;
+  }
+  if (base.contains("templates") && base["templates"].is_object() && ctx.templates)
+    for (auto it = base["templates"].begin(); it != base["templates"].end(); ++it)
+      if (!ctx.templates->contains(it.key())) (*ctx.templates)[it.key()] = it.value();
+  base.erase("templates");
+  ExpandPrefabs(ctx, base, depth + 1);
+  json own = desc;
+  own.erase("prefab");
+  json overrides = own.contains("override") ? own["override"] : json::object();
+  own.erase("override");
+  base.merge_patch(own);
+  const std::string label = NameFor(base);
+  if (!overrides.is_object()) {
+    ctx.Err(label, "field 'override' must be an object of widget names");
+  } else {
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+      json* target = FindNamed(base, it.key());
+      if (!target) ctx.Err(label, "field 'override': no widget '" + it.key() + "' in prefab '" + pname + "'");
+      else if (!it.value().is_object()) ctx.Err(label, "field 'override." + it.key() + "' must be an object");
+      else target->merge_patch(it.value());
     }
   }
+  desc = std::move(base);
+}
+
+void ExpandPrefabs(Ctx& ctx, json& desc, int depth) {
+  ExpandPrefab(ctx, desc, depth);
+  if (desc.is_object() && desc.contains("children") && desc["children"].is_array())
+    for (json& c : desc["children"]) ExpandPrefabs(ctx, c, depth);
+}
+
+std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
+  ExpandPrefab(ctx, desc, 0);
   // Templates: "use": NAME merges the template under the widget's own fields.
   if (desc.contains("use")) {
     if (!desc["use"].is_string() || !ctx.templates || !ctx.templates->contains(desc["use"].get<std::string>())) {
-      ctx.Err(desc.value("name", "?"), "field 'use' names no template");
+      ctx.Err(NameFor(desc), "field 'use' names no template");
     } else {
       json base = (*ctx.templates)[desc["use"].get<std::string>()];
       json own = desc;
@@ -282,29 +386,17 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   }
   if (auto* v = field("size")) {
     Vec3 s;
-    if (ReadVec(*v, s, false)) w->size = {s.x, s.y};
-    else ctx.Err(label, "field 'size' must be [w, h]");
+    if (v->is_string() && *v == "parent") LayoutOf(*w).sizeOfParent = true;
+    else if (ReadVec(*v, s, false)) w->size = {s.x, s.y};
+    else ctx.Err(label, "field 'size' must be [w, h] or \"parent\"");
   }
   if (auto* v = field("pivot")) {
     Vec3 s;
     if (ReadVec(*v, s, false)) w->pivot = {s.x, s.y};
     else ctx.Err(label, "field 'pivot' must be [x, y]");
   }
-  if (auto* v = field("anchor")) {
-    bool ok = v->is_array() && v->size() == 2 && (*v)[0].is_string() && (*v)[1].is_string();
-    if (ok) {
-      std::string ax = (*v)[0].get<std::string>(), ay = (*v)[1].get<std::string>();
-      if (ax == "left") w->anchorX = AnchorX::Left;
-      else if (ax == "center") w->anchorX = AnchorX::Center;
-      else if (ax == "right") w->anchorX = AnchorX::Right;
-      else ok = false;
-      if (ay == "bottom") w->anchorY = AnchorY::Bottom;
-      else if (ay == "center") w->anchorY = AnchorY::Center;
-      else if (ay == "top") w->anchorY = AnchorY::Top;
-      else ok = false;
-    }
-    if (!ok) ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
-  }
+  if (auto* v = field("anchor"); v && !ReadAnchor(*v, w->anchorX, w->anchorY))
+    ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
   if (auto* v = field("color"); v && !ReadColor(*v, w->color)) ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
   if (auto* v = field("alpha")) {
     if (v->is_number()) w->color.a = v->get<float>();
@@ -332,12 +424,15 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
         Behaviour* raw = beh.get();
         w->AttachBehaviour(std::move(beh));
         Config cfg(b, ctx.file + ": widget '" + label + "': " + type);
+        cfg.classes = ctx.classes;
         raw->Configure(cfg);
+        if (cfg.readByClass) ctx.scene->usesScreenClass = true;
         for (auto& e : cfg.errors) ctx.scene->Error(e);
         for (auto& e : cfg.Unused()) ctx.scene->Error(e);
       }
     }
   }
+  if (auto* v = field("layout")) ReadLayout(ctx, *w, label, *v);
   if (auto* v = field("children")) BuildInto(ctx, w.get(), *v, label);
   return w;
 }
@@ -393,6 +488,27 @@ void PrefetchPictures(Widget* root) {
   Resources::Prefetch(shown);
 }
 
+// "screenClasses": [{name, above, log}, ...] widest first, the last without
+// "above": the scene's own classes instead of the game's.
+void ReadScreenClasses(Ctx& ctx, const json& v) {
+  ScreenClassTable table;
+  bool ok = v.is_array() && !v.empty();
+  for (size_t i = 0; ok && i < v.size(); ++i) {
+    const json& b = v[i];
+    const bool last = i + 1 == v.size();
+    ok = b.is_object() && b.contains("name") && b["name"].is_string() && (last || (b.contains("above") && b["above"].is_number()));
+    for (auto it = b.begin(); ok && it != b.end(); ++it)
+      ok = it.key() == "name" || (it.key() == "above" && it.value().is_number()) || (it.key() == "log" && it.value().is_boolean());
+    if (ok) table.bands.push_back({b["name"].get<std::string>(), b.value("above", 0.0f), b.value("log", true)});
+  }
+  if (!ok) {
+    ctx.scene->Error(ctx.file + ": field 'screenClasses' must be a list of {name, above, log}, widest first, the last without 'above'");
+    return;
+  }
+  ctx.scene->ownClasses = std::move(table);
+  ctx.scene->usesScreenClass = true;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const std::string& text) {
@@ -404,8 +520,10 @@ std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const
     return scene;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "widgets" && it.key() != "templates" && it.key() != "comment")
+    if (it.key() != "widgets" && it.key() != "templates" && it.key() != "comment" && it.key() != "screenClasses")
       scene->Error(ctx.file + ": unknown top-level field '" + it.key() + "'");
+  if (doc.contains("screenClasses")) ReadScreenClasses(ctx, doc["screenClasses"]);
+  ctx.classes = &scene->Classes();
   json templates = doc.contains("templates") ? doc["templates"] : json::object();
   ctx.templates = &templates;
   if (doc.contains("widgets")) BuildInto(ctx, scene->Root(), doc["widgets"], "(root)");

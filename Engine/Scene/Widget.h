@@ -2,6 +2,7 @@
 // parts give it an image, a text label, a button or an audio player.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,23 @@ struct ButtonPart {
   std::function<void()> onRefused;
 };
 
+// What a screen class changes on a widget; fields left unset keep the scene's own.
+struct ClassValues {
+  std::optional<Vec3> pos, scale;
+  std::optional<Vec2> size;
+  std::optional<AnchorX> anchorX;
+  std::optional<AnchorY> anchorY;
+};
+
+// A widget's layout beyond its own fields (the scene fits it, Scene::SetCanvas).
+struct WidgetLayout {
+  bool sizeOfParent = false;                  // the rectangle follows the parent's
+  std::map<std::string, ClassValues> byClass;  // screen class name to its values
+  // The scene's own values of every field some class sets, kept at the first
+  // fit: each fit starts again from them.
+  std::optional<ClassValues> own;
+};
+
 class Widget {
  public:
   explicit Widget(std::string name = "");
@@ -82,6 +100,7 @@ class Widget {
   std::optional<TextPart> text;
   std::optional<ButtonPart> button;
   std::unique_ptr<AudioPlayer> audio;
+  std::unique_ptr<WidgetLayout> layout;  // only on widgets the scene lays out
 
   // Tree
   Widget* Parent() const { return parent_; }

@@ -51,32 +51,49 @@ void GameData::DataInitialLoad() {
   Log::Write("初始化完畢!");
 }
 
+namespace {
+
+struct ClassBand {
+  ScreenClass screenClass;
+  const char* label;
+  float above;
+};
+// Widest first. Single-precision thresholds, all strictly greater: a ratio
+// of exactly 1.85f is still "16:9"; the last band takes every other ratio.
+constexpr ClassBand kClassBands[] = {
+    {ScreenClass::Over18_9, "Over 18:9", 2.0f}, {ScreenClass::W18_9, "18:9", 1.85f},
+    {ScreenClass::W16_9, "16:9", 1.7f},         {ScreenClass::W16_10, "16:10", 1.58f},
+    {ScreenClass::W3_2, "3:2", 1.46f},          {ScreenClass::W4_3, "4:3", 0.0f},
+};
+
+}  // namespace
+
 ScreenClass GameData::ClassOfRatio(float r) {
-  // Single-precision thresholds, all strictly greater: a ratio of exactly
-  // 1.85f is still "16:9".
-  if (r > 2.0f) return ScreenClass::Over18_9;
-  if (r > 1.85f) return ScreenClass::W18_9;
-  if (r > 1.7f) return ScreenClass::W16_9;
-  if (r > 1.58f) return ScreenClass::W16_10;
-  if (r > 1.46f) return ScreenClass::W3_2;
+  for (const ClassBand& b : kClassBands)
+    if (r > b.above) return b.screenClass;
   return ScreenClass::W4_3;
 }
 
 const char* GameData::ScreenClassLabel(ScreenClass c) {
-  switch (c) {
-    case ScreenClass::Over18_9: return "Over 18:9";
-    case ScreenClass::W18_9: return "18:9";
-    case ScreenClass::W16_9: return "16:9";
-    case ScreenClass::W16_10: return "16:10";
-    case ScreenClass::W3_2: return "3:2";
-    case ScreenClass::W4_3: return "4:3";
-  }
+  for (const ClassBand& b : kClassBands)
+    if (b.screenClass == c) return b.label;
   return "4:3";
 }
 
-ScreenClass GameData::GetScreenClass() {
+float GameData::ScreenRatio() {
   if (UserScreenRatio == 0) UserScreenRatio = MeasureRatio();
-  ScreenClass c = ClassOfRatio(UserScreenRatio);
+  return UserScreenRatio;
+}
+
+ScreenClasses GameData::ScreenClassesForScenes() {
+  ScreenClasses out;
+  for (const ClassBand& b : kClassBands) out.table.bands.push_back({b.label, b.above, true});
+  out.ratio = &GameData::ScreenRatio;
+  return out;
+}
+
+ScreenClass GameData::GetScreenClass() {
+  ScreenClass c = ClassOfRatio(ScreenRatio());
   Log::Write(ScreenClassLabel(c));
   return c;
 }

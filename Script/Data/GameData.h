@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/Types.h"
+#include "Engine/Scene/ScreenClass.h"
 #include "Script/Data/VocabularyData.h"
 
 class Widget;
@@ -60,6 +61,11 @@ class GameData {
   static const char* ScreenClassLabel(ScreenClass c);
   // The class of a ratio, without logging or storing anything.
   static ScreenClass ClassOfRatio(float ratio);
+  // UserScreenRatio, measured first if still 0.
+  static float ScreenRatio();
+  // The same classes for the scene files' layouts: the scene measures and
+  // logs its class as GetScreenClass does.
+  static ScreenClasses ScreenClassesForScenes();
 
   // UserLanguage, filled from "UserLan" on first use.
   static const std::optional<std::string>& ResolveUserLanguage();

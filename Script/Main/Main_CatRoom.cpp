@@ -17,8 +17,6 @@ REGISTER_BEHAVIOUR(Main_CatRoom)
 
 namespace {
 std::string BuyKey(int n) { return "BuyItem" + std::to_string(n); }
-// Where the back button stays on wide screens: this far in from the left edge.
-constexpr float kBackFromLeft = 133;
 }  // namespace
 
 Main_CatRoom::Main_CatRoom()
@@ -42,9 +40,11 @@ void Main_CatRoom::Awake() {
   }
 }
 
+void Main_CatRoom::Configure(Config& c) { BackFromLeft = c.FloatByClass("BackFromLeft", 0); }
+
 void Main_CatRoom::Start() {
   if (!AllFound()) return;
-  ScreenFit();
+  KeepBackButtonInItsCorner();
   ShopInit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
@@ -64,37 +64,16 @@ Seq Main_CatRoom::InScene() {
   MyProcess = Process::Standby;
 }
 
-// The coin counter (MoneyPos) hangs from the top-right corner in this room,
-// so it needs no per-class move: it stays above the shelf at every width.
 void Main_CatRoom::OnCanvasChanged() {
-  if (!AllFound()) return;
-  ScreenLayout::Remeasure();
-  layout_.Restore();
-  ScreenFit();
+  if (AllFound()) KeepBackButtonInItsCorner();
 }
 
-void Main_CatRoom::ScreenFit() {
-  ScreenClass c = GameData::GetScreenClass();
-  switch (c) {
-    case ScreenClass::W16_10:
-      layout_.Pos(BackMenuBtn, -443, 271);
-      break;
-    case ScreenClass::W3_2:
-      layout_.Pos(BackMenuBtn, -408, 253);
-      layout_.Pos(CatAreaPos, 30, 0);
-      break;
-    case ScreenClass::W4_3:
-      layout_.Pos(BackMenuBtn, -357, 265);
-      layout_.Pos(CatAreaPos, 59, 0);
-      break;
-    case ScreenClass::Over18_9:
-    case ScreenClass::W18_9:
-      // Wider than the room was drawn for: keep the back button in its corner.
-      if (Scene* s = GetScene()) layout_.Set(BackMenuBtn->localPosition.x, -s->canvas.x / 2 + kBackFromLeft);
-      break;
-    case ScreenClass::W16_9:
-      break;
-  }
+// Wider than the room was drawn for, the back button keeps a fixed way in
+// from the left edge. Code, not an anchor: its local position is what the
+// scene's own, centred one would be.
+void Main_CatRoom::KeepBackButtonInItsCorner() {
+  const float fromLeft = ForScreen(BackFromLeft);
+  if (Scene* s = GetScene(); s && fromLeft > 0) BackMenuBtn->localPosition.x = -s->canvas.x / 2 + fromLeft;
 }
 
 void Main_CatRoom::ShopInit() {

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_Money.h"
@@ -21,6 +20,7 @@ class Main_CatRoom : public Screen {
   static constexpr int kHats = 33;
 
   Main_CatRoom();
+  void Configure(Config& c) override;
   void Awake() override;
   void Start() override;
   void OnCanvasChanged() override;
@@ -58,12 +58,10 @@ class Main_CatRoom : public Screen {
   Ref<> catHead1{this, "catHead1"};
   Ref<> catHead2{this, "catHead2"};
   Ref<> BackMenuBtn{this, "BackMenuBtn"};
-  Ref<> MoneyPos{this, "MoneyPos"};
-  Ref<> CatAreaPos{this, "CatAreaPos"};
 
  private:
-  ScreenLayout layout_;
-  void ScreenFit();
+  ByClass<float> BackFromLeft;  // per screen class; 0 leaves the button where the layout puts it
+  void KeepBackButtonInItsCorner();
   void ShopInit();
   void ShowCatDeco();
   void SetDecoName();

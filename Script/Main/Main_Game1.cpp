@@ -13,6 +13,7 @@ Main_Game1::Main_Game1() : QuizRound(88, {-788, 14, 0}, 2.0f) { Bind("AnswerChec
 void Main_Game1::Configure(Config& c) {
   QuizRound::Configure(c);
   AnswerImage = c.Sprites("AnswerImage", 2);
+  PicToOfClass = c.VectorByClass("PicTo", PicTo);
 }
 
 void Main_Game1::Awake() {
@@ -23,7 +24,7 @@ void Main_Game1::Awake() {
 void Main_Game1::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   LoadStageIfMissing("無關卡資料,預設為第一關");
-  FitLayout();
+  FitScreen();
   // Hidden above the screen whatever the layout scaled around it.
   Q_Area->SetPosition(PicFrom);
   SetBG();
@@ -32,53 +33,7 @@ void Main_Game1::Start() {
   BeginRound();
 }
 
-void Main_Game1::FitLayout() {
-  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
-  const ScreenClass screen = GameData::GetScreenClass();
-  switch (screen) {
-    case ScreenClass::Over18_9:
-    case ScreenClass::W18_9:
-      FitWideBackground(screen);
-      break;
-    case ScreenClass::W16_9:
-      break;
-    case ScreenClass::W16_10:
-      layout_.Pos(TimeArea, 56, 0);
-      layout_.Pos(ScoreArea, -56, 0);
-      layout_.Pos(Money, 775, 14);
-      break;
-    case ScreenClass::W3_2:
-      scale(BG, 0.9f, 0.9f);
-      layout_.Pos(TimeArea, 84, 0);
-      layout_.Pos(ScoreArea, -84, 0);
-      layout_.Pos(Money, 745, 14);
-      layout_.Pos(SoundBtn, 412, -91);
-      scale(AnswerArea, 0.93f, 0.93f);
-      layout_.Pos(AnswerArea, 0, -30);
-      layout_.Pos(AllCats, 34, -19);
-      scale(QuesArea, 0.95f, 0.95f);
-      layout_.Set(PicTo, Vec3{0, -5, 0});
-      break;
-    case ScreenClass::W4_3:
-      scale(BG, 0.9f, 0.9f);
-      scale(QuesArea, 0.9f, 0.9f);
-      layout_.Pos(TimeArea, 84, 26);
-      scale(TimeArea, 0.9f, 0.9f);
-      layout_.Pos(ScoreArea, -61, 41);
-      scale(ScoreArea, 0.85f, 0.85f);
-      layout_.Pos(AllCats, 86, -19);
-      layout_.Pos(SoundBtn, 360, -91);
-      scale(AnswerArea, 0.93f, 0.93f);
-      layout_.Pos(AnswerArea, 0, -30);
-      layout_.Pos(Answer[0], -343, -230);
-      layout_.Pos(Answer[1], -114, -230);
-      layout_.Pos(Answer[2], 114, -230);
-      layout_.Pos(Answer[3], 343, -230);
-      layout_.Pos(Money, 698, 30);
-      layout_.Set(PicTo, Vec3{0, -10, 0});
-      break;
-  }
-}
+void Main_Game1::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 // ---- Question set-up ------------------------------------------------------
 

@@ -28,6 +28,7 @@ class Main_Game1 : public QuizRound {
   Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 0, 0};
+  ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
 
  private:
   // The round's own part
@@ -36,8 +37,7 @@ class Main_Game1 : public QuizRound {
   void SetQuestion() override;
   Seq QuestionIN() override;
   void QuestionOUT() override;
-  void FitLayout();
-  void FitScreen() override { FitLayout(); }
+  void FitScreen() override;
   Seq AnswerResultShow(int InputID);
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);
@@ -54,8 +54,5 @@ class Main_Game1 : public QuizRound {
   Refs<4> AnswerBtn{this, "AnswerBtn"};
   Refs<4> AnswerText{this, "AnswerText"};
   std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  Refs<4> Answer{this, "Answer", 1};  // Answer1..Answer4
   Ref<> SoundBtn{this, "SoundBtn"};
-  Ref<> AnswerArea{this, "AnswerArea"};
-  Ref<> QuesArea{this, "QuesArea"};
 };

@@ -68,6 +68,7 @@ void Main_Game2::Configure(Config& c) {
   QuizRound::Configure(c);
   SlotSprite = c.Sprites("SlotSprite", 2);
   LetterSprite = c.Sprites("LetterSprite", 2);
+  PicToOfClass = c.VectorByClass("PicTo", PicTo);
 }
 
 void Main_Game2::Awake() {
@@ -78,7 +79,7 @@ void Main_Game2::Awake() {
 void Main_Game2::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   LoadStageIfMissing("NotLoad");
-  ScreenFit();
+  FitScreen();
   // Hidden above the screen whatever the layout scaled around it.
   Q_Area->SetPosition(PicFrom);
   SetBG();
@@ -103,53 +104,7 @@ void Main_Game2::SkipGiven() {
 
 // ---- Start-up -------------------------------------------------------------
 
-void Main_Game2::ScreenFit() {
-  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
-  const ScreenClass screen = GameData::GetScreenClass();
-  switch (screen) {
-    case ScreenClass::Over18_9:
-    case ScreenClass::W18_9:
-      FitWideBackground(screen);
-      break;
-    case ScreenClass::W16_9: break;
-    case ScreenClass::W16_10:
-      layout_.Pos(TimeArea, 56, 0);
-      layout_.Pos(ScoreArea, -35, 11);
-      scale(ScoreArea, 0.95f, 0.95f);
-      layout_.Pos(Money, 775, 14);
-      layout_.Pos(SoundBtn, 425, -118);
-      scale(AnswerArea, 0.9f, 0.9f);
-      layout_.Pos(AnswerArea, 0, -20);
-      break;
-    case ScreenClass::W3_2:
-      scale(BG, 0.9f, 0.9f);
-      layout_.Pos(TimeArea, 86, 0);
-      layout_.Pos(ScoreArea, -62, 16);
-      scale(ScoreArea, 0.93f, 0.93f);
-      scale(AnswerArea, 0.85f, 0.85f);
-      layout_.Pos(AnswerArea, 0, -35);
-      layout_.Pos(SoundBtn, 399, -125);
-      layout_.Pos(AllCats, 45, -29);
-      layout_.Pos(Money, 741, 14);
-      layout_.Set(PicTo, Vec3{0, 40, 0});
-      scale(QuesArea, 0.86f, 0.86f);
-      break;
-    case ScreenClass::W4_3:
-      scale(BG, 0.9f, 0.9f);
-      layout_.Pos(TimeArea, 79, 27);
-      scale(TimeArea, 0.9f, 0.9f);
-      layout_.Pos(ScoreArea, -50, 46);
-      scale(ScoreArea, 0.83f, 0.83f);
-      scale(AnswerArea, 0.76f, 0.76f);
-      layout_.Pos(AnswerArea, 0, -66);
-      layout_.Pos(SoundBtn, 357, -141);
-      layout_.Pos(AllCats, 86, -29);
-      layout_.Pos(Money, 698, 30);
-      layout_.Set(PicTo, Vec3{0, 27, 0});
-      scale(QuesArea, 0.85f, 0.85f);
-      break;
-  }
-}
+void Main_Game2::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 // ---- Question set-up ------------------------------------------------------
 

@@ -35,6 +35,7 @@ class Main_Game2 : public QuizRound {
   Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
+  ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
   Vec3 AnsPos0{0, -244, 0};
   std::shared_ptr<AudioClip> SE_Alphabet;
 
@@ -64,8 +65,7 @@ class Main_Game2 : public QuizRound {
   void QuestionOUT() override;
   void FirstQuestionIn() override;
   Seq QuestionResetShow() override;
-  void ScreenFit();
-  void FitScreen() override { ScreenFit(); }
+  void FitScreen() override;
   void SetToEasy();
   void arrangeReplyBG();
   void MoveCurArrow();
@@ -93,8 +93,6 @@ class Main_Game2 : public QuizRound {
   // Letter button faces: [0] ready, [1] its letter used.
   std::vector<std::shared_ptr<Sprite>> LetterSprite;
   Ref<> SoundBtn{this, "SoundBtn"};
-  Ref<> AnswerArea{this, "AnswerArea"};
-  Ref<> QuesArea{this, "QuesArea"};
   // Normal: the slot after the last blank; the word is given from there on.
   int GivenFrom = 0;
 };

@@ -23,6 +23,12 @@ Main_Game3::Main_Game3() : QuizRound(68, {-888, 88, 0}, 1.8f) { Bind("AnswerChec
 void Main_Game3::Configure(Config& c) {
   QuizRound::Configure(c);
   AnswerImage = c.Sprites("AnswerImage", 2);
+  PicToOfClass = c.VectorByClass("PicTo", PicTo);
+  PicTo2OfClass = c.VectorByClass("PicTo2", PicTo2);
+  PicTo3OfClass = c.VectorByClass("PicTo3", PicTo3);
+  OX_POstion1OfClass = c.VectorByClass("OX_POstion1", OX_POstion1);
+  OX_POstion2OfClass = c.VectorByClass("OX_POstion2", OX_POstion2);
+  OX_POstion3OfClass = c.VectorByClass("OX_POstion3", OX_POstion3);
 }
 
 void Main_Game3::Awake() {
@@ -34,7 +40,7 @@ void Main_Game3::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   GameData::GameMode = 4;
   LoadStageIfMissing("無關卡資料,預設為第一關");
-  ScreenFit();
+  FitScreen();
   // Hidden above the screen whatever the layout scaled around them.
   for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
   SetBG();
@@ -45,41 +51,13 @@ void Main_Game3::Start() {
 
 // ---- Start-up -------------------------------------------------------------
 
-void Main_Game3::ScreenFit() {
-  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
-  const ScreenClass screen = GameData::GetScreenClass();
-  switch (screen) {
-    case ScreenClass::Over18_9:
-    case ScreenClass::W18_9:
-      FitWideBackground(screen);
-      break;
-    case ScreenClass::W16_9: scale(BG, 1.1f, 1.1f); break;
-    case ScreenClass::W16_10:
-      layout_.Pos(TimeArea, 56, 0);
-      layout_.Pos(ScoreArea, -56, 0);
-      layout_.Pos(Money, 775, 14);
-      break;
-    case ScreenClass::W3_2:
-    case ScreenClass::W4_3:
-      scale(BG, 0.9f, 0.9f);
-      layout_.Pos(TimeArea, 84, 26);
-      scale(TimeArea, 0.9f, 0.9f);
-      layout_.Pos(ScoreArea, -61, 41);
-      scale(ScoreArea, 0.85f, 0.85f);
-      // Our cat stands above the cards rather than under them: it moves in
-      // only as far as keeps it clear of the left edge and of the mark over
-      // the first card, and keeps its size.
-      layout_.Pos(AllCats, 60, 0);
-      layout_.Pos(Money, 698, 30);
-      scale(QAreaAll, 0.9f, 0.9f);
-      layout_.Set(PicTo, Vec3{-290, -70, 0});
-      layout_.Set(PicTo2, Vec3{0, -70, 0});
-      layout_.Set(PicTo3, Vec3{290, -70, 0});
-      layout_.Set(OX_POstion1, Vec3{-290, 50, 0});
-      layout_.Set(OX_POstion2, Vec3{0, 50, 0});
-      layout_.Set(OX_POstion3, Vec3{290, 50, 0});
-      break;
-  }
+void Main_Game3::FitScreen() {
+  PicTo = ForScreen(PicToOfClass);
+  PicTo2 = ForScreen(PicTo2OfClass);
+  PicTo3 = ForScreen(PicTo3OfClass);
+  OX_POstion1 = ForScreen(OX_POstion1OfClass);
+  OX_POstion2 = ForScreen(OX_POstion2OfClass);
+  OX_POstion3 = ForScreen(OX_POstion3OfClass);
 }
 
 // ---- Question set-up ------------------------------------------------------

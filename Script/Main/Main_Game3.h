@@ -38,6 +38,8 @@ class Main_Game3 : public QuizRound {
   Vec3 OX_POstion1{-342, 50, 0};
   Vec3 OX_POstion2{0, 50, 0};
   Vec3 OX_POstion3{342, 50, 0};
+  // The scene's places of the cards and marks for each screen class.
+  ByClass<Vec3> PicToOfClass, PicTo2OfClass, PicTo3OfClass, OX_POstion1OfClass, OX_POstion2OfClass, OX_POstion3OfClass;
 
  private:
   // The round's own part
@@ -46,8 +48,7 @@ class Main_Game3 : public QuizRound {
   void SetQuestion() override;
   Seq QuestionIN() override;
   void QuestionOUT() override;
-  void ScreenFit();
-  void FitScreen() override { ScreenFit(); }
+  void FitScreen() override;
   void SetIdle(bool on);  // the pictures' idle animation, all three together
   Seq AnswerResultShow(int InputID);
   Seq OpenOneToFront(int id);
@@ -61,7 +62,6 @@ class Main_Game3 : public QuizRound {
   Refs<3> AnswerBtn{this, "AnswerBtn"};
   Refs<3> AnswerText{this, "AnswerText"};
   std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  Ref<> QAreaAll{this, "QAreaAll"};
   Ref<> Question{this, "Question"};
   Ref<> CorrectAnswerText{this, "CorrectAnswerText"};
   Ref<> FinalAnswer{this, "FinalAnswer"};

@@ -77,6 +77,7 @@ void Main_Menu::Configure(Config& c) {
   LittleStars = c.Sprites("LittleStars", 13);
   Star0to3 = c.Sprites("Star0to3", 4);
   BtnNameCN = c.Sprites("BtnNameCN", 5);
+  PointsInARow = c.BoolByClass("PointsInARow", false);
   // Where the five points stand on each page, following the page's path.
   if (const nlohmann::json* pages = c.Raw("PagePoints")) {
     bool ok = pages->is_array() && pages->size() == 8;
@@ -198,7 +199,7 @@ void Main_Menu::StopMapSequences() {
 
 void Main_Menu::PlaceCat() {
   const int page = std::clamp(GameData::CurMap, 1, 8);
-  layout_.Set(MenuCat->localPosition.y, catY_ - catGround_[page - 1]);
+  MenuCat->localPosition.y = catY_ - catGround_[page - 1];
 }
 
 void Main_Menu::PlacePoints() {
@@ -743,73 +744,7 @@ void Main_Menu::ExitApp() {
 // ---- Layout -----------------------------------------------------------------
 
 void Main_Menu::ScreenFit() {
-  if (GameData::UserScreenRatio == 0)
-    GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
-  auto scale = [this](Widget* w, float x, float y) { layout_.Scale(w, x, y); };
-  auto pos = [this](Widget* w, float x, float y) { layout_.Pos(w, x, y); };
-  auto row = [this](float y) {
-    const float xs[5] = {-270, -115, 40, 195, 350};
-    for (int i = 0; i < 5; ++i) StagePoint[i]->localPosition = {xs[i], y, 0};
-    fixedRow_ = true;
-  };
-  layout_.Restore();
-  fixedRow_ = false;
-  switch (GameData::GetScreenClass()) {
-    case ScreenClass::Over18_9:
-      scale(BG1, 1.22f, 1.15f);
-      scale(BG2, 1.22f, 1.15f);
-      pos(ArrowR, 560, 18);
-      pos(ArrowL, -560, 18);
-      scale(TeachViewPanel, 1.15f, 1.1f);
-      pos(FBGiftPos, -514, -213);
-      pos(MenuCat, -252, -72);
-      break;
-    case ScreenClass::W18_9:
-      scale(BG1, 1.15f, 1.05f);
-      scale(BG2, 1.15f, 1.05f);
-      scale(TeachViewPanel, 1.12f, 1.08f);
-      pos(MenuCat, -220, -72);
-      pos(FBGiftPos, -468, -213);
-      break;
-    case ScreenClass::W16_9:
-      break;
-    case ScreenClass::W16_10:
-      pos(ArrowR, 440, 28);
-      pos(ArrowL, -440, 28);
-      pos(MoneyPos, 718, -474);
-      scale(NewDownBtnAll, 0.95f, 0.95f);
-      scale(StartMenu, 0.95f, 0.95f);
-      pos(FBGiftPos, 282, -304);  // 4 lower than the table: clear of the arrow above and the points below
-      break;
-    case ScreenClass::W3_2:
-      pos(ArrowR, 410, 36);
-      pos(ArrowL, -410, 36);
-      scale(TeachViewPanel, 0.9f, 0.9f);
-      pos(MoneyPos, 688, -474);
-      pos(FBGiftPos, 256, -296);
-      scale(NewDownBtnAll, 0.92f, 0.92f);
-      row(-208);
-      scale(StartMenu, 0.9f, 0.9f);
-      // With the stage points in their straight row the cat would sit on
-      // the marker over the newest point: smaller and higher, as on 4:3.
-      pos(MenuCat, -190, -52);
-      scale(MenuCat, 0.8f, 0.8f);
-      break;
-    case ScreenClass::W4_3:
-      scale(UpButtons, 0.9f, 0.9f);
-      pos(ArrowR, 356, 56);
-      pos(ArrowL, -356, 56);
-      pos(MenuCat, -176, -72);
-      scale(MenuCat, 0.65f, 0.65f);
-      pos(TalkBub, -336, -33);
-      scale(TeachViewPanel, 0.8f, 0.83f);
-      pos(MoneyPos, 630, -474);
-      scale(NewDownBtnAll, 0.88f, 0.88f);
-      row(-217);
-      pos(FBGiftPos, 197, -297);
-      scale(StartMenu, 0.8f, 0.8f);
-      break;
-  }
+  fixedRow_ = ForScreen(PointsInARow);
   bgScale_ = BG1->localScale;
   catY_ = MenuCat->localPosition.y;
   // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
@@ -823,7 +758,6 @@ void Main_Menu::ScreenFit() {
 
 void Main_Menu::OnCanvasChanged() {
   if (!ready_) return;
-  ScreenLayout::Remeasure();
   ScreenFit();
   PlacePoints();
   PlaceCat();

@@ -10,7 +10,6 @@
 
 #include "Script/Data/GameData.h"
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
@@ -137,10 +136,6 @@ class Main_Menu : public Screen {
   Ref<> IfExitView{this, "IfExitView"};
   Ref<> TeachViewPanel{this, "TeachView"};
   Ref<> MenuCat{this, "MenuCat"};
-  Ref<> TalkBub{this, "TalkBub"};
-  Ref<> FBGiftPos{this, "FBGiftPos"};
-  Ref<> MoneyPos{this, "MoneyPos"};
-  Ref<> NewDownBtnAll{this, "NewDownBtnAll"};
   OptionalRef<> RuruOffer{this, "RuruOffer"};  // its frame, placed by ScreenFit
   OptionalRef<> Ruru{this, "Ruru"};          // the chick's coin offer (optional: not every build shows advertisements)
   OptionalRef<> ShineBob{this, "ShineBob"};  // small life on the map, where the scene has it
@@ -173,8 +168,8 @@ class Main_Menu : public Screen {
   Seq OpenStageAni();
   Seq OutScene();
   bool ready_ = false;
-  ScreenLayout layout_;
-  bool fixedRow_ = false;  // narrow screens keep the points in a straight row
+  ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
+  bool fixedRow_ = false;      // the screen class's PointsInARow
   Vec3 bgScale_{1, 1, 1};
   float catY_ = 0;                   // the cat's height for the screen class
   std::array<float, 8> catGround_{};  // and how much lower it stands on each page

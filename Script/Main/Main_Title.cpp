@@ -53,43 +53,18 @@ void Main_Title::Start() {
   StartSequence("InScene", InScene());
 }
 
+void Main_Title::Configure(Config& c) {
+  CatPosFixOfClass = c.VectorByClass("CatPosFix", CatPosFix);
+  BGPosFixOfClass = c.VectorByClass("BGPosFix", BGPosFix);
+}
+
 void Main_Title::ScreenFit() {
-  if (GameData::UserScreenRatio == 0)
-    GameData::UserScreenRatio = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(Device::ScreenHeight());
-  const float r = GameData::UserScreenRatio;
-  if (r > 1.84f) {
-    Log::Write("18:9");
-    layout_.Scale(BG, 1.22f, 1.22f);
-  } else if (r > 1.7f) {
-    // built for this width
-  } else if (r > 1.45f) {
-    Log::Write("3:2");
-    layout_.Set(CatPosFix, Vec3{40, 0, 0});
-    layout_.Pos(VerNum, 405, -300);
-  } else {
-    Log::Write("4:3");
-    layout_.Set(CatPosFix, Vec3{70, -12, 0});
-    layout_.Set(BGPosFix, Vec3{0, -115, 0});
-    // The blink's eyes sit on the cat's face: they follow the smaller cat.
-    const float k = Cat->size.x > 0 ? 230.0f / Cat->size.x : 1.0f;
-    for (auto& c : Cat->Children()) {
-      layout_.Set(c->localPosition, c->localPosition * k);
-      layout_.Set(c->localScale, c->localScale * k);
-    }
-    layout_.Set(Cat->size, Vec2{230, 230});
-    layout_.Pos(BG, 0, -131);
-    layout_.Scale(BG, 0.8f, 0.8f);
-    layout_.Pos(VerNum, 380, -300);
-    // The cat stands in the lower left corner here: the profile button goes to the upper one.
-    layout_.Set(ProfileBtn->anchorY, AnchorY::Top);
-    layout_.Pos(ProfileBtn, 62, -58);
-  }
+  CatPosFix = ForScreen(CatPosFixOfClass);
+  BGPosFix = ForScreen(BGPosFixOfClass);
 }
 
 void Main_Title::OnCanvasChanged() {
   if (!AllFound()) return;
-  ScreenLayout::Remeasure();
-  layout_.Restore();
   ScreenFit();
   // Pieces the intro has already brought in go straight to their places for the new size.
   if (Standby() || IsRunning("ToMenu")) {

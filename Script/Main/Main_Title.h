@@ -2,7 +2,6 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
@@ -13,6 +12,7 @@ class Main_Title : public Screen {
  public:
   BEHAVIOUR_CLASS;
   Main_Title();
+  void Configure(Config& c) override;
   void Start() override;
   void OnCanvasChanged() override;
   void Update() override;
@@ -36,6 +36,8 @@ class Main_Title : public Screen {
   void TestResetYes();
   void TestResetNo();
 
+  // The places the intro brings the cat and the background to, for the
+  // screen class (the scene lays out everything else).
   void ScreenFit();
   void GetOldVersionLastStage();
 
@@ -62,10 +64,10 @@ class Main_Title : public Screen {
   OptionalRef<> CatHat{this, "CatHat"};  // Pimo's hat, where the scene dresses it
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};
+  ByClass<Vec3> CatPosFixOfClass, BGPosFixOfClass;  // the scene's, per screen class
   bool Test = false;
 
  private:
-  ScreenLayout layout_;
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();

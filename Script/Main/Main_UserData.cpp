@@ -24,7 +24,6 @@ void Main_UserData::Start() {
     CountScore::CountAllStar_NewNormal();
     CountScore::CountAllStar_M4();
   }
-  ScreenFit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
   CurDecoNum = GameData::CurrentCatDeco();
@@ -66,32 +65,6 @@ void Main_UserData::SetScore() {
                                    CountScore::AllStar_Mode4));
   AllScores->SetText(std::to_string(CountScore::AllScore_M1 + CountScore::AllScore_M2 + CountScore::AllScore_NewNormal +
                                     CountScore::AllScore_Mode4));
-}
-
-void Main_UserData::OnCanvasChanged() {
-  if (!AllFound()) return;
-  ScreenLayout::Remeasure();
-  layout_.Restore();
-  ScreenFit();
-}
-
-void Main_UserData::ScreenFit() {
-  switch (GameData::GetScreenClass()) {
-    case ScreenClass::W16_10:
-      layout_.Pos(CatAreaPos, -60, -118);
-      layout_.Scale(CatAreaPos, 0.9f, 0.9f);
-      break;
-    case ScreenClass::W3_2:
-      layout_.Pos(CatAreaPos, -51, -116);
-      layout_.Scale(CatAreaPos, 0.9f, 0.9f);
-      break;
-    case ScreenClass::W4_3:
-      layout_.Pos(CatAreaPos, -69, -145);
-      layout_.Scale(CatAreaPos, 0.8f, 0.8f);
-      break;
-    default:
-      break;
-  }
 }
 
 void Main_UserData::ExitToMenu() {

@@ -2,7 +2,6 @@
 // grand totals, the coins, and Pimo in its hat.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 
@@ -14,7 +13,6 @@ class Main_UserData : public Screen {
 
   Main_UserData();
   void Start() override;
-  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ExitToMenu();
@@ -40,12 +38,9 @@ class Main_UserData : public Screen {
   Ref<> CatDeco2{this, "CatDeco2"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};
   Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
-  Ref<> CatAreaPos{this, "CatAreaPos"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
 
  private:
-  ScreenLayout layout_;
-  void ScreenFit();
   void SetScore();
   Seq InScene();
   Seq OutScene();

@@ -31,7 +31,6 @@ Main_WrongWord::Main_WrongWord() {
 void Main_WrongWord::Start() {
   if (!AllFound()) return;
   WrongWordData::LoadData();
-  ScreenFit();
   CurPage = 1;
   WordCount = int(WrongWordData::WrongWord.EnglishList.size());
   Log::Write("錯誤字共" + std::to_string(WordCount));
@@ -51,19 +50,6 @@ Seq Main_WrongWord::InScene() {
   blackfade->FadeIn(0.5f);
   co_await Wait(0.5);
   MyProcess = Process::Standby;
-}
-
-void Main_WrongWord::OnCanvasChanged() {
-  if (!AllFound()) return;
-  ScreenLayout::Remeasure();
-  layout_.Restore();
-  ScreenFit();
-}
-
-void Main_WrongWord::ScreenFit() {
-  ScreenClass c = GameData::GetScreenClass();
-  if (c == ScreenClass::W3_2) layout_.Scale(WordAllUI, 0.93f, 0.93f);
-  else if (c == ScreenClass::W4_3) layout_.Scale(WordAllUI, 0.86f, 0.88f);
 }
 
 void Main_WrongWord::LoadWord() {

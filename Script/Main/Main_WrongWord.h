@@ -5,7 +5,6 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_WrongWord.h"
@@ -21,7 +20,6 @@ class Main_WrongWord : public Screen {
 
   Main_WrongWord();
   void Start() override;
-  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Controls
@@ -57,17 +55,14 @@ class Main_WrongWord : public Screen {
   Ref<> ModeItem{this, "ModeItem"};
   Ref<UI_Message> MyMessage{this, "MyMessage"};
   Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
-  Ref<> WordAllUI{this, "WordAllUI"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
 
  private:
-  ScreenLayout layout_;
   void TapRow(int row);
   void TapRowSlow(int row);
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);
   void PlayWordVoice(const std::string& w, bool slow);
-  void ScreenFit();
   void LoadWord();
   Seq InScene();
   Seq ShowWord(std::string w, bool slow, bool shown);

@@ -67,20 +67,7 @@ void QuizRound::SetBG() {
 }
 
 void QuizRound::OnCanvasChanged() {
-  if (!ready_) return;
-  ScreenLayout::Remeasure();
-  layout_.Restore();
-  FitScreen();
-}
-
-void QuizRound::FitWideBackground(ScreenClass screen) {
-  if (screen == ScreenClass::Over18_9) {
-    layout_.Scale(BG, 1.21f, 1.21f);
-    layout_.Set(DownBG->size, Vec2{1400, 196});
-  } else if (screen == ScreenClass::W18_9) {
-    layout_.Scale(BG, 1.13f, 1.1f);
-    layout_.Set(DownBG->size, Vec2{1320, 196});
-  }
+  if (ready_) FitScreen();
 }
 
 void QuizRound::BeginRound() {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Engine/Scene/Behaviour.h"
-#include "Script/Main/ScreenLayout.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "Script/UI/UI_ScoreRun.h"
@@ -20,7 +19,6 @@
 class AudioClip;
 class AudioPlayer;
 class Sprite;
-enum class ScreenClass;
 
 class QuizRound : public Behaviour {
  public:
@@ -71,11 +69,10 @@ class QuizRound : public Behaviour {
   // Start-up, in the order each screen's Start calls them.
   void LoadStageIfMissing(const std::string& note);  // opened without the loading screen
   void SetBG();
-  // A new size: the layout goes back to the scene's and the new class is fitted.
+  // The screen's own settings for its screen class (where its cards go), at
+  // the start and after the scene has laid itself out for a new size.
   virtual void FitScreen() = 0;
-  ScreenLayout layout_;
-  void FitWideBackground(ScreenClass screen);  // the two widest classes look alike on every screen
-  void BeginRound();                           // volumes, the cat's hat, a fresh result, the intro
+  void BeginRound();  // volumes, the cat's hat, a fresh result, the intro
 
   // The k-th (1-based) word of the round and its meaning; empty past the lists.
   static std::string WordOf(int k);
@@ -129,11 +126,6 @@ class QuizRound : public Behaviour {
   Ref<> PauseView{this, "PauseView"};
   Ref<> PauseBtn{this, "PauseBtn"};
   Ref<> BG{this, "BG"};
-  Ref<> DownBG{this, "DownBG"};
-  Ref<> TimeArea{this, "TimeArea"};
-  Ref<> ScoreArea{this, "ScoreArea"};
-  Ref<> Money{this, "Money"};
-  Ref<> AllCats{this, "AllCats"};
   // Every widget and setting found; a screen's Awake adds its own settings.
   bool ready_ = false;
 
