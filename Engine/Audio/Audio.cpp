@@ -797,9 +797,15 @@ bool Audio::Init(bool record) {
   want.samples = 1024;
   want.callback = DeviceCallback;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have,
-      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+#ifdef __EMSCRIPTEN__
+  // The browser's rate is the phone's (often 48000): the mixer stays at the
+  // clips' own rate and SDL converts a callback's worth at a time, instead of
+  // every long clip being resampled whole in one frame once it is decoded.
+  const int allow = SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+#else
+  const int allow = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+#endif
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allow);
   if (device == 0 || have.channels < 1 || have.channels > 8 || have.freq <= 0) {
     Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + SDL_GetError());
     if (device != 0) SDL_CloseAudioDevice(device);
