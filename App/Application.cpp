@@ -151,8 +151,9 @@ bool Application::StartScene(const std::string& name) {
 }
 
 void Application::Step(float dt) {
-  double now = SDL_GetTicks64() / 1000.0 - realStart_;
-  Time::Advance(dt, opts_.headless || opts_.stepped ? Time::realtime() + dt : now);
+  // The clock is asked only when it is used: in the browser that is a call out to JavaScript.
+  const bool stepped = opts_.headless || opts_.stepped;
+  Time::Advance(dt, stepped ? Time::realtime() + dt : SDL_GetTicks64() / 1000.0 - realStart_);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());
   SceneManager::Get().Frame();
@@ -311,10 +312,14 @@ bool Application::WindowFrame(double& rest) {
   last_ = now;
   // Under the script driver's stepped time (the web page's driver mode) only
   // the driver moves the game on; the loop just shows it.
-  if (!opts_.stepped) Step(dt);
-  renderer_.BuildDrawList(SceneManager::Get().Current());
+  // A new screen's time starts once what it shows is ready, and one that
+  // does not open under a fade is not drawn before: the last frame stays
+  // (see Renderer::Preparing).
+  if (!opts_.stepped && !renderer_.Preparing(SceneManager::Get().Current())) Step(dt);
+  const bool unready = !opts_.stepped && renderer_.Unready(SceneManager::Get().Current());
+  if (!unready) renderer_.BuildDrawList(SceneManager::Get().Current());
   bool big = false;
-  if (renderer_.FrameChanged()) {
+  if (!unready && renderer_.FrameChanged()) {
     renderer_.Submit();
     long area = 0;
     for (const auto& r : renderer_.LastDirty()) area += static_cast<long>(r.w) * r.h;

@@ -14,6 +14,7 @@
 
 #include "App/Application.h"
 #include "App/ScriptDriver.h"
+#include "Engine/Device/Device.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
@@ -25,10 +26,27 @@ namespace {
 
 Application* g_app = nullptr;
 ScriptDriver* g_driver = nullptr;
+// How long each of the last frames took us, in ms (the benchmarks read them).
+std::vector<double> g_frameTimes;
+
+// A page does not quit: where the game would close (the back key on the
+// title), it saves and the page goes back to where the player came from. If
+// there is nowhere to go back to (a home-screen app), it plays on.
+EM_JS(void, LeavePage, (), {
+  if (Module["pimoLeave"]) Module["pimoLeave"]();
+});
 
 void Frame() {
+  if (Device::QuitRequested()) {
+    Device::ResetQuit();
+    g_app->SaveAll();
+    LeavePage();
+  }
   double rest = 0;
-  if (!g_app->WindowFrame(rest)) {
+  const double t0 = emscripten_get_now();
+  const bool on = g_app->WindowFrame(rest);
+  if (g_frameTimes.size() < 20000) g_frameTimes.push_back(emscripten_get_now() - t0);
+  if (!on) {
     g_app->SaveAll();
     emscripten_cancel_main_loop();
   }
@@ -90,6 +108,16 @@ EMSCRIPTEN_KEEPALIVE const char* pimo_resource_requests() {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& r : Resources::Requests()) list.push_back({r.path, r.file});
   answer = list.dump();
+  return answer.c_str();
+}
+
+// The time of every frame since the last call, in ms, as a JSON array: the
+// game's own part of each (events, step, drawing calls, queued work), without
+// what the browser does after it.
+EMSCRIPTEN_KEEPALIVE const char* pimo_frame_times() {
+  static std::string answer;
+  answer = nlohmann::json(g_frameTimes).dump();
+  g_frameTimes.clear();
   return answer.c_str();
 }
 

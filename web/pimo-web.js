@@ -409,12 +409,27 @@
   });
 
   // The browser's back is the game's back key: one history entry stays ahead.
+  // When the game itself would close (back on the title), the page goes
+  // back past that entry to wherever the player came from.
   history.replaceState({ pimo: "base" }, "");
   history.pushState({ pimo: "game" }, "");
+  let leaving = false;
   window.addEventListener("popstate", () => {
+    if (leaving) return;
     call("pimo_back");
     history.pushState({ pimo: "game" }, "");
   });
+  function leave() {
+    pimo.left = (pimo.left || 0) + 1;
+    syncData();
+    leaving = true;
+    history.go(-2);
+    // Still here after a moment: nothing to go back to. The game plays on.
+    setTimeout(() => {
+      leaving = false;
+      if (history.state && history.state.pimo === "base") history.pushState({ pimo: "game" }, "");
+    }, 500);
+  }
 
   // --- Start ----------------------------------------------------------------------------
   // One package after another, each unpacked whole as soon as it is in.
@@ -441,6 +456,7 @@
       print: (t) => console.log(t),
       printErr: (t) => console.log("pimo: " + t),
       onRuntimeInitialized: resolve,
+      pimoLeave: () => leave(),
       onAbort: (what) => console.error("pimo: aborted: " + what),
     };
   });

@@ -12,7 +12,7 @@ target_link_options(pimo PRIVATE
   -lidbfs.js
   # JavaScript that SDL's audio and timers call but do not ask for.
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-  "-sEXPORTED_FUNCTIONS=[_main,_pimo_command,_pimo_page_hidden,_pimo_page_shown,_pimo_back,_pimo_touch_hits,_pimo_data_home,_pimo_resource_requests]"
+  "-sEXPORTED_FUNCTIONS=[_main,_pimo_command,_pimo_page_hidden,_pimo_page_shown,_pimo_back,_pimo_touch_hits,_pimo_data_home,_pimo_resource_requests,_pimo_frame_times]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString,callMain]")
 
 # Content packages: what the loading screen and the title need first, the

@@ -22,7 +22,7 @@ set(_compat "${CMAKE_SOURCE_DIR}/web/compat")
 # Exceptions are caught as on the desktop (emscripten's default only aborts).
 # Sequences hand control from one coroutine to the next with tail calls, which
 # every browser of the last years runs.
-set(_pimo_web_flags -fexceptions -mtail-call)
+set(_pimo_web_flags -fwasm-exceptions -mtail-call)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${_inc}/SDL2" "${_inc}")

@@ -340,45 +340,79 @@ bool OggOpens(const std::string& bytes) {
   return true;
 }
 
+// An Ogg Vorbis stream decoded a buffer at a time, so that a long clip can
+// be decoded in slices (Jobs::SubmitSliced). It points into itself: it stays
+// where it was made.
+class OggDecoder {
+ public:
+  explicit OggDecoder(const std::string& bytes) : file_{&bytes} {}
+  ~OggDecoder() {
+    if (open_) ov_clear(&vf_);
+  }
+  OggDecoder(const OggDecoder&) = delete;
+  OggDecoder& operator=(const OggDecoder&) = delete;
+
+  // The stream's headers and the conversion to the target; false, and why, when either fails.
+  bool Open(const Target& t, std::vector<int16_t>& out, std::string& error) {
+    if (ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) != 0) {
+      error = "not an Ogg Vorbis stream";
+      return false;
+    }
+    open_ = true;
+    const vorbis_info* info = ov_info(&vf_, -1);
+    if (!info || info->channels < 1 || info->rate < 1) {
+      error = "no stream information";
+      return false;
+    }
+    channels_ = info->channels;
+    rate_ = info->rate;
+    conv_ =
+        std::make_unique<Converter>(AUDIO_S16SYS, channels_, static_cast<int>(std::min<long>(rate_, INT_MAX)), t, out);
+    if (!*conv_) {
+      error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
+  // One buffer decoded and converted; false once the stream is over (a
+  // damaged one keeps what decoded before the damage).
+  bool Step() {
+    static constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
+    for (;;) {
+      int link = 0;
+      const long n = ov_read(&vf_, buffer_, sizeof buffer_, kBigEndian, 2, 1, &link);
+      if (n == 0) return false;
+      if (n == OV_HOLE && ++holes_ < 1000) continue;  // a gap in the data: go on after it
+      if (n < 0) return false;
+      const vorbis_info* li = ov_info(&vf_, link);
+      if (!li || li->channels != channels_ || li->rate != rate_) return false;  // a chained stream of another shape
+      return conv_->Put(buffer_, static_cast<size_t>(n));
+    }
+  }
+
+  void Finish() { conv_->Finish(); }
+
+ private:
+  MemoryFile file_;
+  OggVorbis_File vf_{};
+  bool open_ = false;
+  int channels_ = 0;
+  long rate_ = 0;
+  int holes_ = 0;
+  std::unique_ptr<Converter> conv_;
+  char buffer_[16384];
+};
+
 Outcome DecodeOgg(const std::string& bytes, const Target& t, const std::function<bool()>& stop,
                   std::vector<int16_t>& out, std::string& error) {
-  MemoryFile f{&bytes};
-  OggVorbis_File vf;
-  if (ov_open_callbacks(&f, &vf, nullptr, 0, kMemoryCallbacks) != 0) {
-    error = "not an Ogg Vorbis stream";
-    return Outcome::Bad;
-  }
-  struct Closer {
-    OggVorbis_File* vf;
-    ~Closer() { ov_clear(vf); }
-  } closer{&vf};
-  const vorbis_info* info = ov_info(&vf, -1);
-  if (!info || info->channels < 1 || info->rate < 1) {
-    error = "no stream information";
-    return Outcome::Bad;
-  }
-  const int channels = info->channels;
-  const long rate = info->rate;
-  Converter conv(AUDIO_S16SYS, channels, static_cast<int>(std::min<long>(rate, INT_MAX)), t, out);
-  if (!conv) {
-    error = SDL_GetError();
-    return Outcome::Bad;
-  }
-  static constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
-  char buffer[16384];
-  int holes = 0;
+  OggDecoder ogg(bytes);
+  if (!ogg.Open(t, out, error)) return Outcome::Bad;
   for (;;) {
     if (stop && stop()) return Outcome::Stopped;
-    int link = 0;
-    const long n = ov_read(&vf, buffer, sizeof buffer, kBigEndian, 2, 1, &link);
-    if (n == 0) break;
-    if (n == OV_HOLE && ++holes < 1000) continue;  // a gap in the data: go on after it
-    if (n < 0) break;                              // keep what decoded before the damage
-    const vorbis_info* li = ov_info(&vf, link);
-    if (!li || li->channels != channels || li->rate != rate) break;  // a chained stream of another shape
-    if (!conv.Put(buffer, static_cast<size_t>(n))) break;
+    if (!ogg.Step()) break;
   }
-  conv.Finish();
+  ogg.Finish();
   return Outcome::Ok;
 }
 
@@ -412,17 +446,26 @@ Target TargetFor(double seconds) {
   return {m.rate, m.channels, static_cast<size_t>(std::ceil(frames))};
 }
 
-Outcome DecodeBytes(const std::string& bytes, double seconds, const Target& t, const std::function<bool()>& stop,
-                    std::vector<int16_t>& out, std::string& error) {
+void ReserveFor(double seconds, const Target& t, std::vector<int16_t>& out) {
   out.reserve(static_cast<size_t>(std::min(seconds * t.rate + 4096.0, static_cast<double>(t.maxFrames))) *
               static_cast<size_t>(t.channels));
-  Outcome o = IsOgg(bytes) ? DecodeOgg(bytes, t, stop, out, error) : DecodeWav(bytes, t, stop, out, error);
+}
+
+// A decode that gave nothing failed; one that gave much less than reserved gives the rest back.
+Outcome Settle(Outcome o, std::vector<int16_t>& out, std::string& error) {
   if (o == Outcome::Ok && out.empty()) {
     error = "no samples";
     o = Outcome::Bad;
   }
   if (o == Outcome::Ok && out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
   return o;
+}
+
+Outcome DecodeBytes(const std::string& bytes, double seconds, const Target& t, const std::function<bool()>& stop,
+                    std::vector<int16_t>& out, std::string& error) {
+  ReserveFor(seconds, t, out);
+  return Settle(IsOgg(bytes) ? DecodeOgg(bytes, t, stop, out, error) : DecodeWav(bytes, t, stop, out, error), out,
+                error);
 }
 
 // A long clip's decode on the worker pool. It holds everything it needs, so
@@ -449,14 +492,34 @@ struct DecodeJob {
     }
   }
 
-  void Run() {
-    std::vector<int16_t> out;
-    std::string error;
-    auto stop = [this] { return openings->load() != generation || samples.expired(); };
-    const Outcome o = DecodeBytes(*bytes, seconds, target, stop, out, error);
+  // One slice of the decode (Jobs::SubmitSliced); true when it is over.
+  bool Step() {
+    auto stopped = [this] { return openings->load() != generation || samples.expired(); };
+    if (!ogg) {
+      if (!IsOgg(*bytes)) return Done(DecodeBytes(*bytes, seconds, target, stopped, out, error));
+      ReserveFor(seconds, target, out);
+      ogg = std::make_unique<OggDecoder>(*bytes);
+      if (!ogg->Open(target, out, error)) return Done(Outcome::Bad);
+    }
+    for (;;) {
+      if (stopped()) return Done(Outcome::Stopped);
+      if (!ogg->Step()) break;
+      if (Jobs::SliceOver()) return false;
+    }
+    ogg->Finish();
+    return Done(Settle(Outcome::Ok, out, error));
+  }
+
+ private:
+  std::unique_ptr<OggDecoder> ogg;  // reads from bytes: declared after it, so it goes first
+  std::vector<int16_t> out;
+  std::string error;
+
+  bool Done(Outcome o) {
+    ogg.reset();
     bytes.reset();
     auto s = samples.lock();
-    if (!s) return;
+    if (!s) return true;
     if (o == Outcome::Ok) {
       s->data = std::move(out);
       s->state.store(ClipSamples::Ready, std::memory_order_release);
@@ -464,6 +527,7 @@ struct DecodeJob {
       s->error = error;
       s->state.store(ClipSamples::Failed, std::memory_order_release);
     }
+    return true;
   }
 };
 
@@ -733,9 +797,15 @@ bool Audio::Init(bool record) {
   want.samples = 1024;
   want.callback = DeviceCallback;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have,
-      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+#ifdef __EMSCRIPTEN__
+  // The browser's rate is the phone's (often 48000): the mixer stays at the
+  // clips' own rate and SDL converts a callback's worth at a time, instead of
+  // every long clip being resampled whole in one frame once it is decoded.
+  const int allow = SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+#else
+  const int allow = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+#endif
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allow);
   if (device == 0 || have.channels < 1 || have.channels > 8 || have.freq <= 0) {
     Log::Write(std::string("Audio unavailable, sounds are only recorded: ") + SDL_GetError());
     if (device != 0) SDL_CloseAudioDevice(device);
@@ -823,7 +893,7 @@ std::shared_ptr<AudioClip> Audio::Decode(const std::string& path, const std::str
     job->generation = S().generation.load();
     job->openings = &S().generation;
     M().pending.push_back({samples, path, file});
-    Jobs::Submit([job] { job->Run(); });
+    Jobs::SubmitSliced([job] { return job->Step(); });
     return std::make_shared<AudioClip>(path, std::move(samples), static_cast<float>(seconds));
   }
   auto samples = std::make_shared<ClipSamples>(target.rate, target.channels, ClipSamples::Decoding);

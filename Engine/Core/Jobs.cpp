@@ -75,4 +75,13 @@ void Jobs::Shutdown(JobsState& p) {
 
 void Jobs::RunQueued(double) {}
 
+void Jobs::SubmitSliced(std::function<bool()> step) {
+  Enqueue([step = std::move(step)] {
+    while (!step()) {
+    }
+  });
+}
+
+bool Jobs::SliceOver() { return false; }
+
 #endif

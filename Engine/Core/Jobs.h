@@ -33,6 +33,14 @@ class Jobs {
   // frame loop calls this with what is left of its frame: queued jobs run
   // here, one after another, until that time is spent. Elsewhere it does nothing.
   static void RunQueued(double seconds);
+  // A job done in slices: `step` is called until it returns true. A worker
+  // calls it back to back; without threads each call is one turn of
+  // RunQueued (after the jobs queued behind it have had theirs), and a step
+  // that can stop part-way asks SliceOver() when to hand back, so a long
+  // decode is spread over frames. SliceOver() is false outside such a turn
+  // and wherever there are threads.
+  static void SubmitSliced(std::function<bool()> step);
+  static bool SliceOver();
 
  private:
   static void Enqueue(std::function<void()> job);

@@ -37,8 +37,11 @@ namespace {
 
 // How dark a fade must be for pictures under it to wait for their decode.
 constexpr float kVeilAlpha = 0.85f;
-// How long a frame under such a fade may spend making label textures.
+// How long a frame under such a fade may spend making label textures, and
+// pictures' textures (decoding a picture nobody decoded ahead, handing its
+// pixels to the GPU): the rest waits for the next frame.
 constexpr double kVeiledTextBudget = 0.006;  // seconds
+constexpr double kVeiledPictureBudget = 0.006;
 
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe and friends, as
 // under Xvfb or in a virtual machine). Filling whole frames through it costs
@@ -291,8 +294,15 @@ void Renderer::AddImage(Widget* w) {
   Sprite* sp = img.sprite.get();
   if (!sp) return;
   if (w->color.a <= 0.001f) return;
+  const bool made = sp->texture && sp->textureOwner == renderer_;
+  // A picture a screen set after loading was not decoded ahead: under the
+  // fade it starts now, like the others.
+  if (veiled_ && !made && Resources::DecodeScenesAhead()) sp->Prefetch();
   if (veiled_ && sp->Pending()) return;  // hardly visible yet: drawn once decoded
+  if (veiled_ && !made && pictureSpent_ > kVeiledPictureBudget) return;
+  const Uint64 t0 = made ? 0 : SDL_GetPerformanceCounter();
   SDL_Texture* tex = TextureOf(sp);
+  if (!made) pictureSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - t0) / SDL_GetPerformanceFrequency();
   if (!tex) return;
   quadSprite_ = &img.sprite;
   struct Done {
@@ -420,6 +430,51 @@ void Renderer::AddText(Widget* w) {
   Quad(ti->texture, o, u, v, left, bottom, left + tw, bottom + th, 0, 0, 1, 1, w->color);
 }
 
+bool Renderer::Preparing(Scene* scene) {
+  constexpr int kMostHeld = 60;
+  constexpr double kBudget = 0.006;  // seconds a frame
+  if (!preparing_) return false;
+  if (!scene || !renderer_ || ++prepared_ > kMostHeld) {
+    preparing_ = false;
+    return false;
+  }
+  const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(kBudget * SDL_GetPerformanceFrequency());
+  if (Prepare(scene->Root(), end)) preparing_ = false;
+  return preparing_;
+}
+
+bool Renderer::Unready(Scene* scene) {
+  if (!preparing_ || !scene) return false;
+  cover_ = veil_ = nullptr;
+  FindCover(scene->Root());
+  return cover_ == nullptr;
+}
+
+// True when everything active under w is ready to draw (what is see-through
+// now is readied too: it is most often about to fade in).
+bool Renderer::Prepare(Widget* w, Uint64 end) {
+  if (!w->ActiveSelf()) return true;
+  bool ready = true;
+  if (w->image && w->image->sprite) {
+    Sprite* sp = w->image->sprite.get();
+    if (!(sp->texture && sp->textureOwner == renderer_)) {
+      sp->Prefetch();
+      if (sp->Pending() || SDL_GetPerformanceCounter() >= end) ready = false;
+      else TextureOf(sp);
+    }
+  }
+  if (w->text && !w->text->text.empty()) {
+    if (SDL_GetPerformanceCounter() >= end) {
+      ready = false;
+    } else {
+      float used = 0;
+      TextRenderer::Get(renderer_, w, PixelScale(), used);
+    }
+  }
+  for (auto& c : w->Children()) ready = Prepare(c.get(), end) && ready;
+  return ready;
+}
+
 void Renderer::Walk(Widget* w) {
   if (!w->ActiveSelf()) return;
   if (w == cover_) covered_ = false;
@@ -440,6 +495,11 @@ bool Renderer::Covers(Widget* w, float minAlpha) {
   const ImagePart& img = *w->image;
   if (img.fillMethod != FillMethod::None && img.fillAmount < 1.0f) return false;
   if (img.fillMethod == FillMethod::Radial) return false;
+  // A big picture still decoding ahead is no cover this frame, rather than a
+  // frame that waits for it (or, without threads, decodes it there and
+  // then). A fade's small plain picture is quick to take now.
+  const Sprite& sp = *img.sprite;
+  if (sp.Pending() && static_cast<long>(sp.Width()) * sp.Height() > 64L * 64) return false;
   // Axis-aligned and over the whole canvas.
   Vec2 o = w->LocalToWorld({0, 0});
   Vec2 u = w->LocalToWorld({1, 0}) - o;
@@ -464,7 +524,7 @@ void Renderer::BuildDrawList(Scene* scene) {
   verts_.clear();
   items_.clear();
   cover_ = veil_ = nullptr;
-  textSpent_ = 0;
+  textSpent_ = pictureSpent_ = 0;
   if (!scene) return;
   FindCover(scene->Root());
   covered_ = cover_ != nullptr;

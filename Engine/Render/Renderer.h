@@ -52,7 +52,21 @@ class Renderer {
   void ForceRedraw() { forceRedraw_ = true; }
   // Frees what the renderer keeps for the current screen (a new screen
   // starts).
-  void SceneChanged() { DropPrescaled(); }
+  void SceneChanged() {
+    DropPrescaled();
+    preparing_ = true;
+    prepared_ = 0;
+  }
+  // A new screen's first frames: the pictures it shows are decoded and
+  // handed to the GPU, and its labels made, a few milliseconds a frame.
+  // True while that goes on (a second's worth of frames at most): the frame
+  // loop holds the screen's time meanwhile, so it opens on a finished
+  // picture instead of one long frame that makes it all at once.
+  bool Preparing(Scene* scene);
+  // Whether the new screen is still being readied and, with no opaque
+  // fade over it all to show meanwhile, should not be drawn yet: the last
+  // frame stays on screen (the old screen's, faded out as it left).
+  bool Unready(Scene* scene);
   void Draw(Scene* scene) {
     BuildDrawList(scene);
     Submit();
@@ -75,6 +89,7 @@ class Renderer {
 
  private:
   void Walk(Widget* w);
+  bool Prepare(Widget* w, Uint64 end);
   void FindCover(Widget* w);
   bool Covers(Widget* w, float minAlpha);
   void ComputeDirty();
@@ -106,7 +121,10 @@ class Renderer {
   // two instead of making the frame wait for it.
   Widget* veil_ = nullptr;
   bool veiled_ = false;
-  double textSpent_ = 0;  // seconds spent making labels this frame
+  bool preparing_ = false;
+  int prepared_ = 0;         // frames held so far
+  double textSpent_ = 0;     // seconds spent making labels this frame
+  double pictureSpent_ = 0;  // and making pictures' textures
   std::vector<SDL_Rect> dirty_;
   const std::shared_ptr<Sprite>* quadSprite_ = nullptr;  // the picture AddImage is adding
   // Big pictures drawn at another size, kept scaled to that size (software

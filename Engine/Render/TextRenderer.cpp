@@ -33,6 +33,8 @@ struct TtfLibrary {
   decltype(&TTF_SetFontHinting) SetFontHinting = nullptr;
   decltype(&TTF_SetFontOutline) SetFontOutline = nullptr;
   decltype(&TTF_SetFontWrappedAlign) SetFontWrappedAlign = nullptr;
+  // Optional (SDL_ttf 2.0.18 on): one open face serves every size.
+  decltype(&TTF_SetFontSize) SetFontSize = nullptr;
   decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
   decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
   decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
@@ -46,7 +48,8 @@ const TtfLibrary& Ttf() {
 #ifdef __EMSCRIPTEN__
     // Linked in on the web, where nothing can be loaded by name.
     l = {&TTF_Init, &TTF_WasInit, &TTF_Quit, &TTF_OpenFont, &TTF_CloseFont, &TTF_SetFontHinting, &TTF_SetFontOutline,
-         &TTF_SetFontWrappedAlign, &TTF_RenderUTF8_Blended, &TTF_RenderUTF8_Blended_Wrapped, &TTF_SizeUTF8, true};
+         &TTF_SetFontWrappedAlign, &TTF_SetFontSize, &TTF_RenderUTF8_Blended, &TTF_RenderUTF8_Blended_Wrapped,
+         &TTF_SizeUTF8, true};
     return l;
 #endif
     void* so = Device::LoadLibrary(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
@@ -71,6 +74,7 @@ const TtfLibrary& Ttf() {
     get(l.RenderUTF8_Blended_Wrapped, "TTF_RenderUTF8_Blended_Wrapped");
     get(l.SizeUTF8, "TTF_SizeUTF8");
     l.loaded = all;
+    l.SetFontSize = reinterpret_cast<decltype(l.SetFontSize)>(Device::LibrarySymbol(so, "TTF_SetFontSize"));
     return l;
   }();
   return lib;
@@ -95,6 +99,7 @@ struct TextState {
   bool simplified = false;
   bool ready = false;
   std::map<FontKey, TTF_Font*> fonts;
+  std::map<TTF_Font*, std::pair<int, int>> faceSizes;  // size and outline a shared face is set to
   std::list<CacheEntry> lru;
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> index;
   size_t bytes = 0;
@@ -152,7 +157,35 @@ const std::string& RoleFile(const std::string& role) {
   return passing;
 }
 
+// A face at a size and outline, valid until the next call. Opening one of
+// the big interface faces costs some 10 ms (its tables are parsed), so where
+// the library can, one open face per file is set to the size asked for.
 TTF_Font* OpenFont(const std::string& file, int px, int outline) {
+  if (Ttf().SetFontSize) {
+    auto it = S().fonts.find(FontKey{file, 0, 0});
+    TTF_Font* f = nullptr;
+    if (it != S().fonts.end()) {
+      f = it->second;
+    } else {
+      f = Ttf().OpenFont(file.c_str(), px);
+      if (!f) {
+        if (S().unopenable.insert(file).second) Log::Write("Font failed to open: " + file);
+      } else {
+        Ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
+      }
+      S().fonts[FontKey{file, 0, 0}] = f;
+      S().faceSizes[f] = {px, 0};
+    }
+    if (!f) return nullptr;
+    auto& [atPx, atOutline] = S().faceSizes[f];
+    if (atPx != px && Ttf().SetFontSize(f, px) == 0) atPx = px;
+    if (atPx != px) return nullptr;
+    if (atOutline != outline) {
+      Ttf().SetFontOutline(f, outline);
+      atOutline = outline;
+    }
+    return f;
+  }
   FontKey k{file, px, outline};
   auto it = S().fonts.find(k);
   if (it != S().fonts.end()) return it->second;
@@ -219,6 +252,7 @@ void TextRenderer::Shutdown() {
   for (auto& [k, f] : S().fonts)
     if (f) Ttf().CloseFont(f);  // a font exists only if the library loaded
   S().fonts.clear();
+  S().faceSizes.clear();
   if (S().ready) Ttf().Quit();
   S().ready = false;
 }

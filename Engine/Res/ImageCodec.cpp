@@ -10,9 +10,11 @@
 #include <unistd.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/DataFolder.h"
@@ -141,20 +143,23 @@ SDL_Surface* ImageCodec::Decode(std::string_view bytes, std::string* why) {
   return Fail(why, "not a PNG or WebP picture");
 }
 
-SDL_Surface* ImageCodec::DecodeFile(const std::string& path, std::string* why) {
+namespace {
+// The whole file into bytes; false and why when it cannot be read.
+bool ReadAll(const std::string& path, std::string& bytes, std::string* why) {
+  auto fail = [why](std::string text) { return Fail(why, std::move(text)) != nullptr; };
   // O_NONBLOCK: a FIFO put in place of a picture must not hang a worker.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Fail(why, std::string("cannot open: ") + std::strerror(errno));
+  if (fd < 0) return fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Fail(why, "not a regular file");
+    return fail("not a regular file");
   }
-  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+  if (static_cast<unsigned long long>(st.st_size) > ImageCodec::kMaxFileBytes) {
     ::close(fd);
-    return Fail(why, "file too large");
+    return fail("file too large");
   }
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  bytes.assign(static_cast<size_t>(st.st_size), '\0');
   size_t got = 0;
   while (got < bytes.size()) {
     ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -162,14 +167,101 @@ SDL_Surface* ImageCodec::DecodeFile(const std::string& path, std::string* why) {
     if (n < 0) {
       int err = errno;
       ::close(fd);
-      return Fail(why, std::string("cannot read: ") + std::strerror(err));
+      return fail(std::string("cannot read: ") + std::strerror(err));
     }
     if (n == 0) break;  // shrank meanwhile: decode what is there
     got += static_cast<size_t>(n);
   }
   ::close(fd);
   bytes.resize(got);
+  return true;
+}
+
+bool IsWebp(std::string_view b) {
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0;
+}
+}  // namespace
+
+SDL_Surface* ImageCodec::DecodeFile(const std::string& path, std::string* why) {
+  std::string bytes;
+  if (!ReadAll(path, bytes, why)) return nullptr;
   return Decode(bytes, why);
+}
+
+// libwebp's incremental decoder, writing straight into the surface.
+struct ImageCodec::Pieces::Webp {
+  WebPIDecoder* dec = nullptr;
+  size_t at = 0;
+  ~Webp() {
+    if (dec) WebPIDelete(dec);
+  }
+};
+
+ImageCodec::Pieces::Pieces(std::string path) : path_(std::move(path)) {}
+
+ImageCodec::Pieces::~Pieces() {
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool ImageCodec::Pieces::Step() {
+  // About a millisecond or two of decoding on a phone.
+  constexpr size_t kPiece = 8192;
+  if (done_) return true;
+  auto finish = [&](SDL_Surface* s) {
+    surface_ = s;
+    webp_.reset();
+    std::string().swap(bytes_);
+    done_ = true;
+    return true;
+  };
+  if (!begun_) {
+    begun_ = true;
+    if (!ReadAll(path_, bytes_, &why_)) return finish(nullptr);
+    if (bytes_.size() > kMaxFileBytes) return finish(Fail(&why_, "file too large"));
+    // Only a plain WebP goes in pieces; the checks are those of the whole decode.
+    if (!IsWebp(bytes_) || uint64_t{Le32(bytes_.data() + 4)} + 8 > bytes_.size()) return finish(Decode(bytes_, &why_));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
+    WebPBitstreamFeatures f;
+    if (WebPGetFeatures(data, bytes_.size(), &f) != VP8_STATUS_OK || f.has_animation)
+      return finish(Decode(bytes_, &why_));
+    if (!SizeAllowed(static_cast<uint64_t>(f.width), static_cast<uint64_t>(f.height), "WebP", &why_))
+      return finish(nullptr);
+    SDL_Surface* s = NewSurface(f.width, f.height, &why_);
+    if (!s) return finish(nullptr);
+    surface_ = s;
+    webp_ = std::make_unique<Webp>();
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    const WEBP_CSP_MODE mode = MODE_BGRA;
+#else
+    const WEBP_CSP_MODE mode = MODE_ARGB;
+#endif
+    webp_->dec = WebPINewRGB(mode, static_cast<uint8_t*>(s->pixels), static_cast<size_t>(s->pitch) * s->h, s->pitch);
+    if (!webp_->dec) {
+      surface_ = nullptr;
+      SDL_FreeSurface(s);
+      return finish(Fail(&why_, "WebP: no memory for the decoder"));
+    }
+    return false;
+  }
+  const size_t n = std::min(kPiece, bytes_.size() - webp_->at);
+  const VP8StatusCode status = WebPIAppend(webp_->dec, reinterpret_cast<const uint8_t*>(bytes_.data()) + webp_->at, n);
+  webp_->at += n;
+  if (status == VP8_STATUS_OK) {
+    SDL_Surface* s = std::exchange(surface_, nullptr);
+    return finish(s);
+  }
+  if (status != VP8_STATUS_SUSPENDED || webp_->at >= bytes_.size()) {
+    SDL_FreeSurface(std::exchange(surface_, nullptr));
+    return finish(Fail(&why_, "WebP: corrupt or truncated data"));
+  }
+  return false;
+}
+
+SDL_Surface* ImageCodec::Pieces::Take(std::string* why) {
+  while (!Step()) {
+  }
+  if (!surface_ && why) *why = why_;
+  return std::exchange(surface_, nullptr);
 }
 
 SDL_Surface* ImageCodec::Halve(SDL_Surface* s, std::string* why) {

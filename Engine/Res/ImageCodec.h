@@ -12,6 +12,7 @@
 // that the memory of freed pictures goes back to the system (see NewSurface).
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,31 @@ class ImageCodec {
 
   static SDL_Surface* Decode(std::string_view bytes, std::string* why = nullptr);
   static SDL_Surface* DecodeFile(const std::string& path, std::string* why = nullptr);
+
+  // A file decoded a piece at a time, for where a decode must not take a
+  // whole frame (the web, without threads): each Step() decodes a little
+  // more and returns true once the picture is whole or found broken; then
+  // Take() hands over what DecodeFile would have given, pixel for pixel. A
+  // WebP goes in pieces of its bytes; anything else in one step.
+  class Pieces {
+   public:
+    explicit Pieces(std::string path);
+    ~Pieces();
+    Pieces(const Pieces&) = delete;
+    Pieces& operator=(const Pieces&) = delete;
+    bool Step();
+    SDL_Surface* Take(std::string* why = nullptr);
+
+   private:
+    struct Webp;
+    std::string path_;
+    std::string bytes_;
+    bool begun_ = false;
+    bool done_ = false;
+    SDL_Surface* surface_ = nullptr;
+    std::string why_;
+    std::unique_ptr<Webp> webp_;
+  };
 
   // Half the width and height (rounded down), bilinear: what a picture drawn
   // for large windows needs at 720 pixels high or less. nullptr below 2x2.

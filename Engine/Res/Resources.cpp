@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -296,21 +296,63 @@ struct Sprite::Decoded {
 std::shared_ptr<Sprite::Decoded> Sprite::Decode(const std::string& file, bool half) {
   auto d = std::make_shared<Decoded>();
   d->surface = ImageCodec::DecodeFile(file, &d->why);
-  if (d->surface && half && ImageCodec::WorthHalving(d->surface->w, d->surface->h)) {
-    // Should halving fail, the full picture still draws (the renderer halves it).
-    if (SDL_Surface* small = ImageCodec::Halve(d->surface)) {
-      SDL_FreeSurface(d->surface);
-      d->surface = small;
-      d->half = true;
-    }
-  }
+  HalveIfWorth(*d, half);
   return d;
 }
+
+void Sprite::HalveIfWorth(Decoded& d, bool half) {
+  if (d.surface && half && ImageCodec::WorthHalving(d.surface->w, d.surface->h)) {
+    // Should halving fail, the full picture still draws (the renderer halves it).
+    if (SDL_Surface* small = ImageCodec::Halve(d.surface)) {
+      SDL_FreeSurface(d.surface);
+      d.surface = small;
+      d.half = true;
+    }
+  }
+}
+
+// Without threads (the web) a picture decodes ahead a piece at a time, a
+// slice each turn of the job queue, so that no frame holds a whole decode;
+// whoever wants it before it is done finishes it there and then.
+struct Sprite::Slices {
+  ImageCodec::Pieces pieces;
+  bool half;
+  bool done = false;
+  std::promise<std::shared_ptr<Decoded>> result;
+
+  Slices(std::string file, bool h) : pieces(std::move(file)), half(h) {}
+
+  // Decodes until the slice is over, or to the end; true when done.
+  bool Run(bool toEnd) {
+    if (done) return true;
+    while (!pieces.Step())
+      if (!toEnd && Jobs::SliceOver()) return false;
+    auto d = std::make_shared<Decoded>();
+    d->surface = pieces.Take(&d->why);
+    HalveIfWorth(*d, half);
+    done = true;
+    result.set_value(std::move(d));
+    return true;
+  }
+};
 
 void Sprite::Prefetch() {
   if (file_.empty() || failed_ || texture || ahead_.valid()) return;
   if (surface_ && !(half_ && !HalfSize())) return;
   auto state = std::make_shared<std::atomic<int>>(kQueued);
+  if (Jobs::Threads() == 0) {
+    auto slices = std::make_shared<Slices>(file_, HalfSize());
+    ahead_ = slices->result.get_future().share();
+    Jobs::SubmitSliced([slices, state] {
+      int queued = kQueued;
+      // Drawn or dropped before we got to it (or while we were at it).
+      if (!state->compare_exchange_strong(queued, kRunning) && queued == kClaimed) return true;
+      return slices->Run(false);
+    });
+    slices_ = std::move(slices);
+    aheadState_ = std::move(state);
+    return;
+  }
   ahead_ = Jobs::Submit([file = file_, half = HalfSize(), state]() -> std::shared_ptr<Decoded> {
     int queued = kQueued;
     if (!state->compare_exchange_strong(queued, kRunning)) return nullptr;  // drawn or dropped before we got to it
@@ -331,6 +373,7 @@ std::shared_ptr<Sprite::Decoded> Sprite::TakeAhead() const {
   // decoding it here costs one decode, waiting could cost several.
   int queued = kQueued;
   if (!aheadState_->compare_exchange_strong(queued, kClaimed)) {
+    if (slices_) slices_->Run(true);  // no other thread will finish it
     try {
       d = ahead_.get();
     } catch (const std::exception&) {  // out of memory on the worker: try again here
@@ -338,6 +381,7 @@ std::shared_ptr<Sprite::Decoded> Sprite::TakeAhead() const {
   }
   ahead_ = {};
   aheadState_.reset();
+  slices_.reset();
   return d;
 }
 
@@ -365,6 +409,7 @@ Sprite::~Sprite() {
   if (aheadState_) {
     int queued = kQueued;
     aheadState_->compare_exchange_strong(queued, kClaimed);  // a queued decode nobody will take is skipped
+    if (slices_) aheadState_->store(kClaimed);               // and a sliced one stops at its next turn
   }
   if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
   if (surface_) SDL_FreeSurface(surface_);

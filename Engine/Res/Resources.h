@@ -115,7 +115,9 @@ class Sprite {
 
  private:
   struct Decoded;
+  struct Slices;
   static std::shared_ptr<Decoded> Decode(const std::string& file, bool half);
+  static void HalveIfWorth(Decoded& d, bool half);
   std::shared_ptr<Decoded> TakeAhead() const;
 
   std::string path_;
@@ -129,4 +131,6 @@ class Sprite {
   // worker skips it.
   mutable std::shared_future<std::shared_ptr<Decoded>> ahead_;
   mutable std::shared_ptr<std::atomic<int>> aheadState_;
+  // Without threads, the decode going on a slice at a time.
+  mutable std::shared_ptr<Slices> slices_;
 };
