@@ -208,6 +208,43 @@ TEST(SceneLifecycle, AwakeEnableThenStartBeforeTheFirstUpdateThenDisableAndDestr
   EXPECT_EQ(Journal(), (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
 }
 
+// A frame goes through the tree as it is now, though the scene keeps its
+// list of behaviours from frame to frame: what was hidden, added or moved
+// since the last frame counts at once.
+TEST(SceneFrame, AFrameSeesTheTreeAsItIsNow) {
+  auto s = Load(R"({"widgets":[
+    {"name":"A","behaviours":[{"type":"Recorder","tag":"a"}]},
+    {"name":"B","active":false,"behaviours":[{"type":"Recorder","tag":"b"}]}]})");
+  ASSERT_TRUE(s->errors.empty());
+  s->AwakeAll();
+  Step(*s);
+  auto* a = s->Find("A")->Get<Recorder>();
+  auto* b = s->Find("B")->Get<Recorder>();
+  s->Find("B")->SetActive(true);
+  Step(*s);
+  EXPECT_EQ(b->updates, 1) << "a widget shown since the last frame is updated";
+  s->Find("A")->SetActive(false);
+  Step(*s);
+  EXPECT_EQ(a->updates, 2) << "a hidden widget's behaviour is not updated";
+
+  auto c = std::make_unique<Widget>();
+  c->name = "C";
+  auto* rc = c->AddBehaviour<Recorder>();
+  rc->tag = "c";
+  s->Find("B")->AddChild(std::move(c));
+  s->StartPending();  // as the game does after adding a widget of its own
+  Step(*s);
+  EXPECT_EQ(rc->updates, 1) << "a behaviour added at run time is updated on the next frame";
+
+  s->Find("A")->SetActive(true);
+  Step(*s);
+  Journal().clear();
+  a->updates = b->updates = rc->updates = 0;
+  s->Find("A")->SetAsLastSibling();
+  Step(*s);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"b.Update", "c.Update", "a.Update"})) << "tree order, as moved";
+}
+
 struct TapFixture : ::testing::Test {
   std::unique_ptr<Scene> s;
   void SetUp() override {

@@ -29,11 +29,13 @@ Widget* Scene::Find(const std::string& name) const {
 }
 
 void Scene::Register(Widget* w) {
+  TreeChanged();
   if (w->name.empty()) return;
   byName_.emplace(w->name, w);  // the first of a name wins; the loader reports duplicates
 }
 
 void Scene::Unregister(Widget* w) {
+  TreeChanged();
   auto it = byName_.find(w->name);
   if (it != byName_.end() && it->second == w) byName_.erase(it);
 }
@@ -117,6 +119,16 @@ void Collect(Widget* w, std::vector<Behaviour*>& out, bool activeOnly) {
 }
 }  // namespace
 
+const std::vector<Behaviour*>& Scene::Listed(Listing& l, bool activeOnly) {
+  if (l.version != treeVersion_ || !l.valid) {
+    l.list.clear();
+    Collect(root_.get(), l.list, activeOnly);
+    l.version = treeVersion_;
+    l.valid = true;
+  }
+  return l.list;
+}
+
 std::vector<Behaviour*> Scene::AllBehaviours() const {
   std::vector<Behaviour*> out;
   Collect(root_.get(), out, false);
@@ -153,8 +165,7 @@ void Scene::StartPending() {
 
 void Scene::UpdateAll() {
   if (!fitted_) Fit();  // where each screen used to fit itself: after every Awake, before any Start
-  std::vector<Behaviour*> list;
-  Collect(root_.get(), list, true);
+  const std::vector<Behaviour*>& list = Listed(active_, true);
   for (Behaviour* b : list) {
     if (!b->awoken || b->started || !b->enabled || !b->widget->ActiveInHierarchy()) continue;
     b->started = true;
@@ -165,8 +176,13 @@ void Scene::UpdateAll() {
 }
 
 void Scene::EndOfFrameAll() {
-  for (Behaviour* b : AllBehaviours())
+  for (Behaviour* b : Listed(all_, false))
     if (b->awoken) b->RunSchedule(true);
+}
+
+void Scene::RunSchedulesAll() {
+  for (Behaviour* b : Listed(all_, false))
+    if (b->awoken) b->RunSchedule(false);
 }
 
 void Scene::DestroyAll() {
@@ -224,8 +240,7 @@ void SceneManager::Frame() {
     s->UpdateAll();
     s->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     Tween::Loose().Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    for (Behaviour* b : s->AllBehaviours())
-      if (b->awoken) b->RunSchedule(false);
+    s->RunSchedulesAll();
     s->EndOfFrameAll();
   }
   if (!pending_.empty()) {

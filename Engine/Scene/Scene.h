@@ -1,6 +1,7 @@
 // A scene: one widget tree built from a scene file, with its behaviours.
 // Only one scene runs at a time; SceneManager switches at the end of a frame.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@ class Scene {
   // Unique names: every named widget is reachable by its name.
   Widget* Find(const std::string& name) const;
   void Register(Widget* w);
+  void TreeChanged() { ++treeVersion_; }
   void Unregister(Widget* w);
 
   // Errors found while loading or starting (missing widgets, unknown
@@ -39,6 +41,7 @@ class Scene {
   void AwakeAll();
   void UpdateAll();
   void EndOfFrameAll();
+  void RunSchedulesAll();  // every awake behaviour's due sequences and invokes
   void DestroyAll();
   // Runs Awake/OnEnable/Start as needed for behaviours added at run time.
   void StartPending();
@@ -69,6 +72,19 @@ class Scene {
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
   bool destroyed_ = false;
+  // The behaviours in tree order, every one and the active ones, listed
+  // again only after the tree changed (a widget added, gone, moved, shown or
+  // hidden, a behaviour added): walking the tree for them three times a
+  // frame was most of a frame's engine work. A walk goes through the list as
+  // it was when the walk began; a change during it is listed for the next.
+  struct Listing {
+    std::vector<Behaviour*> list;
+    uint64_t version = 0;
+    bool valid = false;
+  };
+  const std::vector<Behaviour*>& Listed(Listing& l, bool activeOnly);
+  uint64_t treeVersion_ = 0;
+  Listing all_, active_;
   bool fitted_ = false;
   std::string screenClass_;
   void Fit();

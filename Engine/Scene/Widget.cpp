@@ -32,7 +32,10 @@ Widget* Widget::AddChild(std::unique_ptr<Widget> child) {
   Widget* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
-  if (scene_) raw->SetScene(scene_);
+  if (scene_) {
+    raw->SetScene(scene_);
+    scene_->TreeChanged();
+  }
   return raw;
 }
 
@@ -68,8 +71,9 @@ void Widget::SetAsLastSibling() {
   if (!parent_) return;
   auto& sib = parent_->children_;
   auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
-  if (it == sib.end()) return;
+  if (it == sib.end() || it + 1 == sib.end()) return;  // not there, or last already
   std::rotate(it, it + 1, sib.end());
+  if (scene_) scene_->TreeChanged();  // the tree's order is the behaviours' order
 }
 
 bool Widget::ActiveInHierarchy() const {
@@ -82,6 +86,7 @@ void Widget::SetActive(bool on) {
   if (active_ == on) return;
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   active_ = on;
+  if (scene_) scene_->TreeChanged();
   if (parentActive) NotifyHierarchyActive(on);
 }
 
@@ -104,12 +109,16 @@ void Widget::NotifyHierarchyActive(bool nowActive) {
 void Widget::AttachBehaviour(std::unique_ptr<Behaviour> b) {
   b->widget = this;
   behaviours_.push_back(std::move(b));
-  if (scene_) scene_->StartPending();
+  if (scene_) {
+    scene_->TreeChanged();
+    scene_->StartPending();
+  }
 }
 
 std::vector<std::unique_ptr<Widget>> Widget::DetachChildren() {
   auto out = std::move(children_);
   children_.clear();
+  if (scene_) scene_->TreeChanged();
   for (auto& c : out) {
     c->parent_ = nullptr;
   }
