@@ -144,17 +144,15 @@ std::string FindRoleFile(const std::string& role, bool& final) {
 }
 
 // Font files by role and glyph form, looked up on disk once (once they are all there).
-const std::string& RoleFile(const std::string& role) {
+std::string RoleFile(const std::string& role) {
   auto& known = S().roleFiles;
   std::string key = Resources::Root() + '\x1f' + (S().simplified ? "sc" : "tc") + '\x1f' + role;
   auto it = known.find(key);
   if (it != known.end()) return it->second;
   bool final = true;
   std::string file = FindRoleFile(role, final);
-  if (final) return known.emplace(key, std::move(file)).first->second;
-  static std::string passing;
-  passing = std::move(file);
-  return passing;
+  if (final) known.emplace(key, file);  // not kept while a stand-in face is all there is
+  return file;
 }
 
 // A face at a size and outline, valid until the next call. Opening one of
