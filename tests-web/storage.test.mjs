@@ -208,9 +208,9 @@ test("a second tab is turned away, saying so, and starts once the first is close
     assert.equal(told.started, false, "the second tab never ran the game");
     assert.match(told.text, /另一個分頁/);
     await first.page.close();
-    await second.reload({ waitUntil: "load" });
+    // No reload: the waiting tab takes the folder over when the first lets it go.
+    await second.waitForFunction(() => window.pimo.running === true, { timeout: 90000, polling: 100 });
     const game = { page: second, problems: [], console: [] };
-    await waitStarted(game);
     assert.equal((await cmd(game, "pref Coin")).value, 321, "the first tab's progress is there");
   } finally {
     await context.close();

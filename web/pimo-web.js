@@ -476,6 +476,18 @@
         .catch(() => resolve(true));
     });
   }
+  // Waits for the other tab to let the data folder go (closed, reloaded
+  // elsewhere, or killed) and holds it from then on.
+  function waitDataLock() {
+    return new Promise((resolve) => {
+      navigator.locks
+        .request("pimo-data-folder", () => {
+          resolve();
+          return new Promise(() => {});
+        })
+        .catch(() => resolve());
+    });
+  }
 
   async function start() {
     mark("start");
@@ -486,7 +498,11 @@
       retry.textContent = say("again");
       retry.hidden = false;
       loading.hidden = false;
-      return;
+      // This tab starts by itself once the other one is closed.
+      await waitDataLock();
+      pimo.failed = undefined;
+      why.textContent = "";
+      retry.hidden = true;
     }
     const index = await (await fetch("packages/packages.json", { cache: "no-cache" })).json();
     // The WebAssembly and what the title needs at once; the game starts when
