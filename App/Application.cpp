@@ -81,7 +81,10 @@ bool Application::Init() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
-  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (opts_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  // Headless runs only record which sounds play, unless asked for a device
+  // (the benchmarks compare the desktop's work with the page's, sound and all).
+  sound_ = !opts_.headless || std::getenv("PIMO_HEADLESS_SOUND");
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (opts_.headless ? 0 : SDL_INIT_VIDEO) | (sound_ ? SDL_INIT_AUDIO : 0);
   if (SDL_Init(flags) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return false;
@@ -109,7 +112,7 @@ bool Application::Init() {
   GameBridge::OpenStores(store_);
   if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);
   StartTrace("stores");
-  Audio::Init(opts_.headless);
+  Audio::Init(!sound_);
   StartTrace("Audio::Init");
   Time::Reset();
   realStart_ = SDL_GetTicks64() / 1000.0;

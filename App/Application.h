@@ -69,6 +69,7 @@ class Application {
   Services services_;
   Renderer& renderer_ = *services_.renderer;
   double realStart_ = 0;
+  bool sound_ = true;  // a sound device, not only the recorder
   // The frame limiter's view of the player: when they last did something,
   // and since when the screen has only changed in small patches.
   static constexpr double kCalmAfter = 3.0;  // seconds

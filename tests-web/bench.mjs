@@ -16,7 +16,7 @@ import { VIEWPORTS, openGame, cmd, untilTitleReady } from "./pimo.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const build = join(here, "..", "build", "default");
 const desktop = resolve(process.env.PIMO_DESKTOP || join(build, "pimo"));
-const ms = (x) => (Number.isFinite(x) ? `${x < 1 ? x.toFixed(3) : x.toFixed(1)} ms` : "n/a");
+const ms = (x) => (Number.isFinite(x) ? `${x < 0.1 ? x.toFixed(4) : x < 1 ? x.toFixed(3) : x.toFixed(1)} ms` : "n/a");
 const sleep = (t) => new Promise((r) => setTimeout(r, t));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const STEPPED = 3000; // frames a measurement steps: the browser's clock is coarse
@@ -35,7 +35,10 @@ async function engineWork(time) {
 // The desktop game under its script driver, a command at a time.
 function desktopDriver() {
   const dir = mkdtempSync(join(tmpdir(), "pimo-bench-"));
-  const p = spawn(desktop, ["--headless", "--data-dir", dir, "--seed", "7", "--size", "2532x1170", "--script", "-"]);
+  // With its sound on (SDL's dummy device), as the page has: headless, the
+  // game otherwise only records which sounds play and decodes none of them.
+  const env = { ...process.env, PIMO_HEADLESS_SOUND: "1", SDL_AUDIODRIVER: "dummy" };
+  const p = spawn(desktop, ["--headless", "--data-dir", dir, "--seed", "7", "--size", "2532x1170", "--script", "-"], { env });
   let buf = "";
   const waiting = [];
   p.stdout.on("data", (d) => {
