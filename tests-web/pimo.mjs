@@ -12,8 +12,9 @@ export const VIEWPORTS = [
 ];
 
 // Opens the game in a page of its own; `problems` gathers console errors,
-// page errors and failed requests for the test to check.
-export async function openGame(context, url, viewport, query = "?driver=1&seed=7") {
+// page errors and failed requests for the test to check. `beforeLoad` runs in
+// the page before any of its own scripts (to take a browser feature away).
+export async function openGame(context, url, viewport, query = "?driver=1&seed=7", { beforeLoad } = {}) {
   const page = await context.newPage();
   const game = { page, problems: [], console: [] };
   page.on("console", (m) => {
@@ -22,6 +23,7 @@ export async function openGame(context, url, viewport, query = "?driver=1&seed=7
   });
   page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
   page.on("requestfailed", (r) => game.problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport(viewport);
   await page.goto(url + query, { waitUntil: "load", timeout: 60000 });
   await waitStarted(game);

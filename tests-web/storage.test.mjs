@@ -79,7 +79,7 @@ for (const [name, refuse] of REFUSALS) {
   test(`when ${name}, the player is told once and plays on`, { timeout: 180000 }, async () => {
     const context = await site.browser.createBrowserContext();
     try {
-      const game = await openGameWith(context, refuse);
+      const game = await openGame(context, site.server.url, viewport, "?driver=1&seed=7&lang=cn&sw=0", { beforeLoad: refuse });
       await cmd(game, "setpref Coin 77"); // the first save
       assert.equal(await game.page.evaluate(() => pimo.sync()), false, "a save that was not kept is not reported as kept");
       const state = await game.page.evaluate(() => ({
@@ -101,21 +101,6 @@ for (const [name, refuse] of REFUSALS) {
       await context.close();
     }
   });
-}
-
-async function openGameWith(context, refuse) {
-  const page = await context.newPage();
-  const game = { page, problems: [], console: [] };
-  page.on("console", (m) => {
-    game.console.push(`${m.type()}: ${m.text()}`);
-    if (m.type() === "error") game.problems.push(`console: ${m.text()}`);
-  });
-  page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
-  await page.evaluateOnNewDocument(refuse);
-  await page.setViewport(viewport);
-  await page.goto(site.server.url + "?driver=1&seed=7&lang=cn&sw=0", { waitUntil: "load" });
-  await waitStarted(game);
-  return game;
 }
 
 test("a hidden page saves at once and goes quiet; shown again it plays on", { timeout: 120000 }, async () => {
