@@ -4,14 +4,14 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
-#include "Script/Main/Main_Title.h"
+#include "Script/Data/Session.h"
 #include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
 bool GameBridge::UsesSimplified() {
   // Peek without resolving: the language stays unresolved until the game first uses it.
-  if (GameData::UserLanguage) return *GameData::UserLanguage == "CN";
+  if (GameData::Current().UserLanguage) return *GameData::Current().UserLanguage == "CN";
   return Prefs::GetInt("UserLan", 0) == 1;
 }
 
@@ -21,13 +21,13 @@ void GameBridge::OpenStores(SettingsStore& store) {
   Profiles::OpenLast(store);
 }
 
-void GameBridge::AllowTestTools(bool on) { Main_Title::TestToolsAllowed = on; }
+void GameBridge::AllowTestTools(bool on) { Session::Current().testToolsAllowed = on; }
 
 ScreenClasses GameBridge::ScreenClasses() { return GameData::ScreenClassesForScenes(); }
 
 // Measured again by the next fitting, so a screen without a fitting of its
 // own (the loading screen) does not hand the old class to the next one.
-void GameBridge::ScreenChanged() { GameData::UserScreenRatio = 0; }
+void GameBridge::ScreenChanged() { GameData::Current().UserScreenRatio = 0; }
 
 void GameBridge::AfterFrame(Scene* scene, double realtime) { SaveNotice::Frame(scene, realtime); }
 

@@ -26,9 +26,7 @@ class BackupTest : public DataTest {
   }
   static std::string MoneyText(int v) { return SettingsStore::Serialise({{"Money", v}}); }
 
-  static std::string NotebookText(const std::string& word) {
-    return WrongWordData::Serialise({{word}, {"意思"}, {1}});
-  }
+  static std::string NotebookText(const std::string& word) { return WrongWordData::Serialise({{word}, {"意思"}, {1}}); }
 
   int BadCopies(const std::string& name) const {
     int n = 0;
@@ -137,7 +135,7 @@ TEST_F(BackupTest, FailedSaveLeavesFileAndBackupsUntouched) {
 TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
   const std::string file = WrongWordData::kFileName;
   for (const char* w : {"cat", "dog", "fish"}) {
-    WrongWordData::WrongWord = {{w}, {"意思"}, {1}};
+    WrongWordData::WrongWord() = {{w}, {"意思"}, {1}};
     WrongWordData::SaveData();
   }
   EXPECT_EQ(Backup(file, 1), NotebookText("dog"));
@@ -153,7 +151,7 @@ TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
   WriteData(file + ".1", "[1,2,3]");
   Log::Take();
   WrongWordData::LoadData();
-  EXPECT_EQ(WrongWordData::WrongWord, (_WrongWordData{{"dog"}, {"意思"}, {1}}));
+  EXPECT_EQ(WrongWordData::WrongWord(), (_WrongWordData{{"dog"}, {"意思"}, {1}}));
   auto lines = Log::Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(Logged(lines, "restored from " + DataPath(file + ".2").string())) << lines[0];
@@ -163,12 +161,12 @@ TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
 TEST_F(BackupTest, NotebookWriteFailureLeavesBackupsUntouched) {
   const std::string file = WrongWordData::kFileName;
   for (const char* w : {"cat", "dog"}) {
-    WrongWordData::WrongWord = {{w}, {"意思"}, {1}};
+    WrongWordData::WrongWord() = {{w}, {"意思"}, {1}};
     WrongWordData::SaveData();
   }
   const auto before = DataFiles();
-  WrongWordData::WrongWord = {std::vector<std::string>(50, "elephant"), std::vector<std::string>(50, "大象"),
-                              std::vector<int>(50, 1)};
+  WrongWordData::WrongWord() = {std::vector<std::string>(50, "elephant"), std::vector<std::string>(50, "大象"),
+                                std::vector<int>(50, 1)};
   WithFileSizeLimit(NotebookText("dog").size() + 16, [] { WrongWordData::SaveData(); });
   EXPECT_EQ(DataFiles(), before);
   EXPECT_EQ(ReadData(file), NotebookText("dog"));

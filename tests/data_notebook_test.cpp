@@ -5,7 +5,7 @@
 
 class NotebookTest : public DataTest {
  protected:
-  _WrongWordData& book = WrongWordData::WrongWord;
+  _WrongWordData& book = WrongWordData::WrongWord();
   static constexpr const char* kFile = "WrongWords.txt";
 };
 
@@ -80,7 +80,10 @@ TEST_F(NotebookTest, StringEscapes) {
       {"other controls and DEL", std::string("\x01\x1f\x7f\0", 4), R"("\u0001\u001F\u007F\u0000")"},
       {"Latin and CJK", "café 單字", R"("caf\u00E9 \u55AE\u5B57")"},
       {"beyond U+FFFF", "\xF0\x9F\x98\xBA", R"("\uD83D\uDE3A")"},
-      {"invalid UTF-8", "a\xFF" "b\xE5\x96", R"("a\uFFFDb\uFFFD\uFFFD")"},
+      {"invalid UTF-8",
+       "a\xFF"
+       "b\xE5\x96",
+       R"("a\uFFFDb\uFFFD\uFFFD")"},
       {"encoded surrogate", "\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
       {"overlong", "\xC0\xAF", R"("\uFFFD\uFFFD")"},
   };
@@ -104,7 +107,7 @@ TEST_F(NotebookTest, SaveAndLoadRoundTrip) {
   book = {};
   WrongWordData::LoadData();
   EXPECT_EQ(book, saved);
-  EXPECT_TRUE(GameData::IfLoadWrongBook);
+  EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
 }
 
 TEST_F(NotebookTest, ReadsHandWrittenFiles) {
@@ -115,12 +118,21 @@ TEST_F(NotebookTest, ReadsHandWrittenFiles) {
   };
   const _WrongWordData catDog{{"cat", "dog"}, {"貓", "狗"}, {3, 1}};
   const Case cases[] = {
-      {"spaced out", " {\n  \"EnglishList\" : [ \"cat\" , \"dog\" ],\n\t\"UserLanList\": [\"\\u8C93\", \"\\u72D7\"],\r\n \"WrongCount\": [3, 1]\n}\n", catDog},
-      {"members reordered", R"({"WrongCount":[3,1],"UserLanList":["\u8c93","\u72d7"],"EnglishList":["cat","dog"]})", catDog},
+      {"spaced out",
+       " {\n  \"EnglishList\" : [ \"cat\" , \"dog\" ],\n\t\"UserLanList\": [\"\\u8C93\", \"\\u72D7\"],\r\n "
+       "\"WrongCount\": [3, 1]\n}\n",
+       catDog},
+      {"members reordered", R"({"WrongCount":[3,1],"UserLanList":["\u8c93","\u72d7"],"EnglishList":["cat","dog"]})",
+       catDog},
       {"raw UTF-8", "{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
-      {"unknown members", R"({"Version":2,"EnglishList":["cat","dog"],"Extra":{"a":[1]},"UserLanList":["貓","狗"],"WrongCount":[3.0,1]})", catDog},
-      {"byte-order mark", "\xEF\xBB\xBF{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
-      {"surrogate pair", R"({"EnglishList":["cat"],"UserLanList":["\ud83d\ude3a"],"WrongCount":[1]})", {{"cat"}, {"\xF0\x9F\x98\xBA"}, {1}}},
+      {"unknown members",
+       R"({"Version":2,"EnglishList":["cat","dog"],"Extra":{"a":[1]},"UserLanList":["貓","狗"],"WrongCount":[3.0,1]})",
+       catDog},
+      {"byte-order mark",
+       "\xEF\xBB\xBF{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
+      {"surrogate pair",
+       R"({"EnglishList":["cat"],"UserLanList":["\ud83d\ude3a"],"WrongCount":[1]})",
+       {{"cat"}, {"\xF0\x9F\x98\xBA"}, {1}}},
       {"empty object", "{}", {}},
   };
   for (const auto& c : cases) {
@@ -169,7 +181,8 @@ TEST_F(NotebookTest, OldSpellingsOfRenamedWordsAreReadAsTheNewWords) {
 
 TEST_F(NotebookTest, UnevenListsKeepTheCompleteEntries) {
   const std::pair<const char*, _WrongWordData> cases[] = {
-      {R"({"EnglishList":["a","b","c"],"UserLanList":["A","B"],"WrongCount":[1,2,3,4]})", {{"a", "b"}, {"A", "B"}, {1, 2}}},
+      {R"({"EnglishList":["a","b","c"],"UserLanList":["A","B"],"WrongCount":[1,2,3,4]})",
+       {{"a", "b"}, {"A", "B"}, {1, 2}}},
       {R"({"EnglishList":["a","b"],"UserLanList":["A","B"]})", {}},
   };
   for (const auto& [text, expected] : cases) {
@@ -210,7 +223,7 @@ TEST_F(NotebookTest, BrokenFileIsMovedAsideAndTheNotebookStartsEmpty) {
     Log::Take();
     WrongWordData::LoadData();
     EXPECT_EQ(book, _WrongWordData{});
-    EXPECT_TRUE(GameData::IfLoadWrongBook);
+    EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
     EXPECT_TRUE(Logged(Log::Take(), "moved aside"));
     // The player's file is kept, byte for byte, under another name; the
     // next save writes a fresh notebook beside it.
@@ -242,7 +255,7 @@ TEST_F(NotebookTest, MissingOrBlankFileLeavesTheNotebookInMemory) {
   auto before = book;
   WrongWordData::LoadData();  // no file yet
   EXPECT_EQ(book, before);
-  EXPECT_TRUE(GameData::IfLoadWrongBook);
+  EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
   WriteData(kFile, " \n");
   WrongWordData::LoadData();
   EXPECT_EQ(book, before);

@@ -98,8 +98,8 @@ TEST_F(ProfilesUi, TwoProfilesShowTheChooserAndTheSecondOpensHerCoinsAndNotebook
   EXPECT_EQ(Prefs::GetInt("Money"), 500);
   h.Wait(1);
   EXPECT_EQ(W("Money.MoneyText")->Text(), "500");
-  ASSERT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList[0], "kite");
+  ASSERT_EQ(WrongWordData::WrongWord().EnglishList.size(), 1u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList[0], "kite");
 }
 
 TEST_F(ProfilesUi, TheBackKeyLeavesTheChooserForTheTitle) {

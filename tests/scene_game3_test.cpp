@@ -44,7 +44,7 @@ struct Game3 : ::testing::Test {
   }
 
   static void HandOver(std::vector<std::string> words, std::vector<std::string> pool) {
-    auto& q = GameData::QuestionData;
+    auto& q = GameData::Current().QuestionData;
     q.EnglishList.clear();
     q.UserLanList.clear();
     for (int i = 0; i < 10; ++i) {
@@ -52,7 +52,7 @@ struct Game3 : ::testing::Test {
       q.UserLanList.push_back("m" + std::to_string(i));
     }
     q.OtherAnswerList = std::move(pool);
-    GameData::IfLoadStageData = true;
+    GameData::Current().IfLoadStageData = true;
   }
 
   void Start() {
@@ -80,14 +80,14 @@ struct Game3 : ::testing::Test {
 };
 
 TEST_F(Game3, OpenedWithoutTheLoadingScreenLoadsAListeningStage) {
-  GameData::GameMode = 1;
+  GameData::Current().GameMode = 1;
   Start();
-  EXPECT_EQ(GameData::GameMode, 4);
+  EXPECT_EQ(GameData::Current().GameMode, 4);
   EXPECT_TRUE(Has(h->Log(), "無關卡資料,預設為第一關"));
-  EXPECT_EQ(GameData::QuestionData.EnglishList.size(), 10u);
+  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
   EXPECT_GT(game->OtherAnswerCount, 2);
   EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
-  EXPECT_EQ(h->W("FinalAnswerEngText")->Text(), GameData::QuestionData.EnglishList[0]);
+  EXPECT_EQ(h->W("FinalAnswerEngText")->Text(), GameData::Current().QuestionData.EnglishList[0]);
 }
 
 TEST_F(Game3, IntroIgnoresTapsAndTheSoundButtonComesWithTheQuestion) {
@@ -105,7 +105,7 @@ TEST_F(Game3, IntroIgnoresTapsAndTheSoundButtonComesWithTheQuestion) {
   h->Wait(0.2);
   EXPECT_EQ(game->MyProcess, P::Question);
   EXPECT_TRUE(h->W("Btn_Voice")->ActiveSelf());
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   h->Wait(0.5);
   ExpectAt(h->W("Q_Area")->Position(), game->PicTo);
   ExpectAt(h->W("Q_Area2")->Position(), game->PicTo2);
@@ -181,8 +181,8 @@ TEST_F(Game3, QuickRightAnswerMarksTheTappedCardAndShowsTheWord) {
   TapCard(id);
   EXPECT_EQ(game->selectId, id);
   EXPECT_EQ(game->AnsResult, 3);
-  EXPECT_EQ(AnsResultData::score, 100);
-  EXPECT_TRUE(AnsResultData::AnsCorrect[0]);
+  EXPECT_EQ(AnsResultData::Current().score, 100);
+  EXPECT_TRUE(AnsResultData::Current().AnsCorrect[0]);
   ExpectAt(h->W("CorrectImage")->Position(), Mark(id));
   h->Wait(0.2);
   const int midway = std::stoi(h->W("GameScore")->Text());
@@ -213,8 +213,8 @@ TEST_F(Game3, RightCardAtNoTimeLeftCountsAsWrong) {
   game->NowTime = 0;
   game->AnswerCheck(game->AnswerId);
   EXPECT_EQ(game->AnsResult, 0);
-  EXPECT_FALSE(AnsResultData::AnsCorrect[0]);
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_FALSE(AnsResultData::Current().AnsCorrect[0]);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   h->Wait(0.35);
   EXPECT_GT(h->W("WrongImage")->localScale.x, 0.9f);
   EXPECT_EQ(h->W("CorrectImage")->localScale.x, 0.0f);
@@ -300,7 +300,7 @@ TEST_F(Game3, PauseOnlyWhileAQuestionWaits) {
   h->Sounds();
   game->PlayVoice();
   EXPECT_TRUE(h->Sounds().empty());
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   EXPECT_EQ(h->Tap("Pause.Resume"), "Pause.Resume");
   EXPECT_EQ(game->MyProcess, P::Question);
   TapCard(game->AnswerId);
@@ -310,7 +310,7 @@ TEST_F(Game3, PauseOnlyWhileAQuestionWaits) {
   TapCard((game->AnswerId + 1) % 3);
   game->PlayVoice();
   EXPECT_FALSE(h->W("PauseView")->ActiveSelf());
-  EXPECT_EQ(AnsResultData::CorrectCount, 1);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 1);
   EXPECT_TRUE(h->Sounds().empty());
   // The sound button leaves with the cards.
   for (int f = 0; f < 240 && h->W("Btn_Voice")->ActiveSelf(); ++f) h->Frames(1);
@@ -348,13 +348,13 @@ TEST_F(Game3, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
   EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
   h->Wait(0.05);
   EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
-  EXPECT_EQ(GameData::GameMode, 4);
+  EXPECT_EQ(GameData::Current().GameMode, 4);
   for (int i = 0; i < 10; ++i) {
     auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
     EXPECT_EQ(row->Eng->Text(), kWords[i]);
     EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
   }
-  EXPECT_EQ(AnsResultData::CorrectCount, 6);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 6);
 }
 
 }  // namespace

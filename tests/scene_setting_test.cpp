@@ -149,8 +149,8 @@ TEST_F(Setting, ChoosingALanguageStoresItAndReloadsTheMap) {
   EXPECT_EQ(h->Tap("Set.LanCN"), "Set.LanCN");
   EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);
   EXPECT_FALSE(Prefs::Store().Dirty());
-  EXPECT_EQ(*GameData::UserLanguage, "CN");
-  EXPECT_TRUE(GameData::isChangeLan);
+  EXPECT_EQ(*GameData::Current().UserLanguage, "CN");
+  EXPECT_TRUE(GameData::Current().isChangeLan);
   EXPECT_FLOAT_EQ(W("Set.CurLanON")->localPosition.y, -22);
   set->TapLanguage(2);  // the gate stays shut until the scene changes
   EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);

@@ -17,7 +17,9 @@ namespace {
 
 using P = Main_WrongWord::Process;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 // The scenes the game passes through in the next `seconds`, in order.
 std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
@@ -43,9 +45,9 @@ struct Notebook : ::testing::Test {
       d.UserLanList.push_back("意" + std::to_string(i));
       d.WrongCount.push_back(i + 1);
     }
-    WrongWordData::WrongWord = d;
+    WrongWordData::WrongWord() = d;
     WrongWordData::SaveData();
-    WrongWordData::WrongWord = {};  // the screen reads the file again
+    WrongWordData::WrongWord() = {};  // the screen reads the file again
   }
   void Start() {
     ASSERT_TRUE(h->Start("Scene_WrongWord"));
@@ -137,9 +139,9 @@ TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
     SCOPED_TRACE(old);
     h.reset();
     SetUp();
-    WrongWordData::WrongWord = {{"cat", old}, {"貓", "舊"}, {1, 2}};
+    WrongWordData::WrongWord() = {{"cat", old}, {"貓", "舊"}, {1, 2}};
     WrongWordData::SaveData();
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Start();
     EXPECT_EQ(Row(1, "EngText"), now);
     EXPECT_EQ(Row(1, "WrongNum"), "2");
@@ -156,7 +158,7 @@ TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
 
 TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
   _WrongWordData d{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
-  WrongWordData::WrongWord = d;
+  WrongWordData::WrongWord() = d;
   WrongWordData::SaveData();
   Start();
   h->Wait(0.6);
@@ -207,8 +209,7 @@ TEST_F(Notebook, ReplayNeedsTenWords) {
       h->Wait(0.4);
       EXPECT_FLOAT_EQ(h->W("ModeItem")->localScale.x, 1);
       // The three replay ways: picture quiz, whole-word spelling, missing letters.
-      for (int mode = 1; mode <= 3; ++mode)
-        EXPECT_EQ(h->W("ModeBtn" + std::to_string(mode))->button->arg, mode);
+      for (int mode = 1; mode <= 3; ++mode) EXPECT_EQ(h->W("ModeBtn" + std::to_string(mode))->button->arg, mode);
       h->Tap("ModeClose");
       EXPECT_FALSE(Shown("ModeView"));
       EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_turn"));
@@ -225,13 +226,13 @@ TEST_F(Notebook, ChoosingAWayHandsTheReplayToTheLoadingScreen) {
   h->Wait(0.4);
   h->Sounds();
   h->Tap("ModeBtn2");
-  EXPECT_TRUE(GameData::IfPLayWrongWord);
-  EXPECT_EQ(GameData::WWGameMode, 2);
+  EXPECT_TRUE(GameData::Current().IfPLayWrongWord);
+  EXPECT_EQ(GameData::Current().WWGameMode, 2);
   EXPECT_TRUE(book->IfGoGame);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
   EXPECT_EQ(book->MyProcess, P::wait);
   h->Tap("ModeBtn1");  // too late: the gate stays shut
-  EXPECT_EQ(GameData::WWGameMode, 2);
+  EXPECT_EQ(GameData::Current().WWGameMode, 2);
   h->Wait(0.45);
   EXPECT_EQ(h->SceneName(), "Scene_WrongWord");
   auto scenes = ScenesWithin(*h, 0.2);
@@ -245,25 +246,25 @@ TEST_F(Notebook, BackGoesStraightToTheMap) {
   h->Sounds();
   h->Tap("BackBtn");
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_Flip"));
-  EXPECT_FALSE(GameData::IfPLayWrongWord);
+  EXPECT_FALSE(GameData::Current().IfPLayWrongWord);
   auto scenes = ScenesWithin(*h, 0.6);
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], "Scene_Menu");
 }
 
 TEST_F(Notebook, StartClearsAReplayLeftOver) {
-  GameData::IfPLayWrongWord = true;
+  GameData::Current().IfPLayWrongWord = true;
   Start();
-  EXPECT_FALSE(GameData::IfPLayWrongWord);
+  EXPECT_FALSE(GameData::Current().IfPLayWrongWord);
 }
 
 TEST_F(Notebook, MeaningsKeepTheScriptTheyWereRecordedIn) {
   Prefs::SetInt("UserLan", 0);
-  GameData::UserLanguage = "TW";
+  GameData::Current().UserLanguage = "TW";
   WrongWordData::AddWrongWord("fish", "魚");
   WrongWordData::SaveData();
   Prefs::SetInt("UserLan", 1);  // the player switched to simplified since
-  GameData::UserLanguage = "CN";
+  GameData::Current().UserLanguage = "CN";
   Start();
   EXPECT_EQ(Row(0, "UserLanText"), "魚");
   EXPECT_EQ(h->W("TitleText")->Text(), "答错单词一览");

@@ -123,7 +123,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   EXPECT_TRUE(h.Errors().empty());
   EXPECT_EQ(Prefs::Store().All(), before);
   EXPECT_EQ(ReadAll(Data(WrongWordData::kFileName)), notebook);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 2u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 2u);
 }
 
 TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
@@ -167,7 +167,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   EXPECT_EQ(Prefs::GetInt("Money"), 88);
   EXPECT_EQ(ReadAll(Data("settings.json")), settings);
   EXPECT_EQ(ReadAll(Data(WrongWordData::kFileName)), notebook);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 1u);
 }
 
 TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {
@@ -218,7 +218,8 @@ TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {
   ASSERT_TRUE(UntilScene("Scene_GameMode1", 4));
   h.Wait(0.5);
   EXPECT_TRUE(h.Errors().empty());
-  std::set<std::string> words(GameData::QuestionData.EnglishList.begin(), GameData::QuestionData.EnglishList.end());
+  std::set<std::string> words(GameData::Current().QuestionData.EnglishList.begin(),
+                              GameData::Current().QuestionData.EnglishList.end());
   EXPECT_EQ(words, (std::set<std::string>{"apple", "pear", "grape", "lemon", "peach", "melon", "cherry", "banana",
                                           "mango", "kiwi"}));
 }

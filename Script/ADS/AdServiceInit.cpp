@@ -36,7 +36,7 @@ void AdServiceInit::InitializeAds() {
 
 void AdServiceInit::OnInitializationComplete() {
   Log::Write("Ads initialization complete.");
-  GameData::IfAdsInit = true;
+  GameData::Current().IfAdsInit = true;
 }
 
 void AdServiceInit::OnInitializationFailed(Advertisements::InitializationError error, const std::string& message) {

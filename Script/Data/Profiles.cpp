@@ -10,6 +10,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Session.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,7 @@ struct State {
   int last = 1;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Session::Current().Part<State>(); }
 
 std::string IndexPath() { return DataFolder::Home() + "/" + Profiles::kIndexFile; }
 
@@ -121,8 +119,8 @@ bool IsStoreText(const std::string& text) {
 void OpenFilesOf(int id, SettingsStore& store) {
   DataFolder::UseSubfolder(Profiles::SubfolderOf(id));
   // A save of several files that a crash interrupted is finished first.
-  DataFolder::FinishPendingWrites(DataFolder::Root(), {{"settings.json", IsStoreText},
-                                                       {WrongWordData::kFileName, WrongWordData::IsNotebookText}});
+  DataFolder::FinishPendingWrites(
+      DataFolder::Root(), {{"settings.json", IsStoreText}, {WrongWordData::kFileName, WrongWordData::IsNotebookText}});
   store.Open(DataFolder::PathOf("settings.json"));
   Prefs::Use(&store);
   S().current = id;
@@ -167,8 +165,8 @@ void Profiles::Load() {
     Log::Write("Profiles: " + path + " is unreadable; moved to " + moved + ", restored from " + restored);
   } else {
     s = FromFolders();
-    Log::Write("Profiles: " + path + " is unreadable; moved to " + (moved.empty() ? "(nowhere)" : moved) +
-               ", found " + std::to_string(s.list.size()) + " profile(s) by their folders");
+    Log::Write("Profiles: " + path + " is unreadable; moved to " + (moved.empty() ? "(nowhere)" : moved) + ", found " +
+               std::to_string(s.list.size()) + " profile(s) by their folders");
   }
   s.current = current;
 }
@@ -238,7 +236,8 @@ bool Profiles::Remove(int id, SettingsStore& store) {
   std::error_code ec;
   if (fs::exists(dir, ec)) {
     std::string target = dir + ".removed-" + Stamp();
-    for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = dir + ".removed-" + Stamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target, ec) && n < 100; ++n)
+      target = dir + ".removed-" + Stamp() + "-" + std::to_string(n);
     fs::rename(dir, target, ec);
     if (ec) {
       Log::Write("Profiles: could not move " + dir + " aside: " + ec.message());
@@ -259,9 +258,9 @@ bool Profiles::Switch(int id, SettingsStore& store) {
   if (!Find(id)) return false;
   if (!store.Path().empty() && store.Dirty()) store.Save();
   OpenFilesOf(id, store);
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
-  GameData::UserLanguage.reset();  // each child has their own "UserLan"
+  GameData::Current().UserLanguage.reset();  // each child has their own "UserLan"
   if (S().last != id) {
     State next = S();
     next.last = id;

@@ -55,7 +55,8 @@ TransferResult TooLarge() {
 
 TransferResult NotARegularFile(const std::string& path) {
   return Say(false, path + " is not a regular file, so no progress file was written there.",
-             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
+             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。",
+             path + " 不是普通文件，所以没有把进度文件写到那里。");
 }
 
 }  // namespace
@@ -87,15 +88,16 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || j.size() != 4 || !j.contains("format") || !j["format"].is_string() ||
       j["format"].get<std::string>() != kFormat || !j.contains("version") || !j["version"].is_number_integer() ||
-      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") ||
-      !j["notebook"].is_string()) {
+      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") || !j["notebook"].is_string()) {
     why = NotOurs();
     return false;
   }
   if (j["version"].get<int64_t>() != kVersion) {
-    why = Say(false, "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
-              "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
-              "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
+    why =
+        Say(false,
+            "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
+            "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
+            "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
     return false;
   }
   ProgressFile p;
@@ -107,7 +109,9 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     if (whole) v = value.get<int64_t>();
     if (!whole || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() || key.empty() ||
         key.size() > kMaxKeyBytes) {
-      why = Say(false, "The saved setting \"" + key.substr(0, kMaxKeyBytes) + "\" is not a whole number the game can use. Nothing was changed.",
+      why = Say(false,
+                "The saved setting \"" + key.substr(0, kMaxKeyBytes) +
+                    "\" is not a whole number the game can use. Nothing was changed.",
                 "進度檔裡的設定「" + key.substr(0, kMaxKeyBytes) + "」不是遊戲能用的整數。進度沒有任何改變。",
                 "进度文件里的设置「" + key.substr(0, kMaxKeyBytes) + "」不是游戏能用的整数。进度没有任何改变。");
       return false;
@@ -149,7 +153,8 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
     text = Compose(p);
   } catch (const std::exception&) {
     return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
-               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
+               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。",
+               "进度里有无法存进文件的文字，所以没有写出进度文件。");
   }
   std::string error;
   if (!DataFolder::WriteUserFile(path, text, error)) {
@@ -195,11 +200,12 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   // start), the old ones kept as their newest backups. An empty notebook is
   // written as an empty notebook, never as an empty file.
   const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
-  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
-                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
+  if (!DataFolder::WriteTogether(
+          {{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+           {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
   store.Open(settingsPath);
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
              "已经载入 " + path + " 里的进度。");

@@ -30,14 +30,8 @@ void TrimToShortest(_WrongWordData& d) {
 // hold both spellings, the entries become one: the first keeps its place and
 // meaning and the misses are added up.
 constexpr std::pair<const char*, const char*> kRenamedWords[] = {
-    {"wood", "log"},
-    {"ufo", "spaceship"},
-    {"police", "police officer"},
-    {"tv", "TV"},
-    {"yoyo", "yo-yo"},
-    {"red packet", "red envelope"},
-    {"santa", "Santa"},
-    {"christmas", "Christmas"},
+    {"wood", "log"},   {"ufo", "spaceship"},           {"police", "police officer"}, {"tv", "TV"},
+    {"yoyo", "yo-yo"}, {"red packet", "red envelope"}, {"santa", "Santa"},           {"christmas", "Christmas"},
 };
 
 void MapRenamedWords(_WrongWordData& d) {
@@ -64,7 +58,7 @@ void MapRenamedWords(_WrongWordData& d) {
 }
 
 int FindWord(const std::string& English) {
-  const auto& list = WrongWordData::WrongWord.EnglishList;
+  const auto& list = WrongWordData::WrongWord().EnglishList;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == English) return static_cast<int>(i);
   return -1;
@@ -106,9 +100,7 @@ bool ReadCounts(const nlohmann::json& j, std::vector<int>& out) {
   return true;
 }
 
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point and moves i
 // past it, or returns U+FFFD and moves one byte for anything ill-formed.
@@ -174,29 +166,31 @@ bool SaveKeepingBackups(const std::string& text) {
 }  // namespace
 
 void WrongWordData::AddWrongWord(const std::string& English, const std::string& UserLan) {
-  TrimToShortest(WrongWord);
+  _WrongWordData& book = WrongWord();
+  TrimToShortest(book);
   int at = FindWord(English);
   if (at >= 0) {
-    int& count = WrongWord.WrongCount[at];
+    int& count = book.WrongCount[at];
     if (count < INT_MAX) ++count;
     return;
   }
-  if (static_cast<int>(WrongWord.EnglishList.size()) >= GameData::MaxWrongBookCount && !WrongWord.EnglishList.empty())
+  if (static_cast<int>(book.EnglishList.size()) >= GameData::MaxWrongBookCount && !book.EnglishList.empty())
     DelWrongWord(0);
-  WrongWord.EnglishList.push_back(English);
-  WrongWord.UserLanList.push_back(UserLan);
-  WrongWord.WrongCount.push_back(1);
+  book.EnglishList.push_back(English);
+  book.UserLanList.push_back(UserLan);
+  book.WrongCount.push_back(1);
 }
 
 void WrongWordData::DelWrongWord(int index) {
-  TrimToShortest(WrongWord);
-  if (index < 0 || index >= static_cast<int>(WrongWord.EnglishList.size())) {
+  _WrongWordData& book = WrongWord();
+  TrimToShortest(book);
+  if (index < 0 || index >= static_cast<int>(book.EnglishList.size())) {
     Log::Write("WrongWordData: no entry " + std::to_string(index) + " to delete");
     return;
   }
-  WrongWord.EnglishList.erase(WrongWord.EnglishList.begin() + index);
-  WrongWord.UserLanList.erase(WrongWord.UserLanList.begin() + index);
-  WrongWord.WrongCount.erase(WrongWord.WrongCount.begin() + index);
+  book.EnglishList.erase(book.EnglishList.begin() + index);
+  book.UserLanList.erase(book.UserLanList.begin() + index);
+  book.WrongCount.erase(book.WrongCount.begin() + index);
 }
 
 void WrongWordData::DelWrongWord(const std::string& English) {
@@ -215,7 +209,8 @@ void WrongWordData::LoadData() {
   const std::string path = DataFolder::PathOf(kFileName);
   if (!path.empty()) {
     std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
-    if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
+    if (!restored.empty())
+      Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
   }
   auto text = Tool_TextData::LoadTextFile(kFileName);
   if (text && text->empty()) {
@@ -228,25 +223,25 @@ void WrongWordData::LoadData() {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
-        WrongWord = std::move(fresh);
+        WrongWord() = std::move(fresh);
         break;
       case ParseResult::Trimmed:
         Log::Write("WrongWordData: lists of different lengths in " + std::string(kFileName) + ", kept the first " +
                    std::to_string(fresh.EnglishList.size()) + " entries");
-        WrongWord = std::move(fresh);
+        WrongWord() = std::move(fresh);
         break;
       case ParseResult::Invalid:
         MoveAsideAndStartEmpty("is not a notebook");
         break;
     }
   }
-  GameData::IfLoadWrongBook = true;
+  GameData::Current().IfLoadWrongBook = true;
 }
 
 void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
   // Keep the player's file: the next save must not overwrite it.
   std::string moved = DataFolder::MoveAside(kFileName);
-  WrongWord = _WrongWordData{};
+  WrongWord() = _WrongWordData{};
   // Then the newest good copy of an earlier save takes its place.
   std::string restored;
   if (!moved.empty()) {
@@ -254,7 +249,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
     auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
     _WrongWordData fresh;
     if (text && (IsBlank(*text) || Parse(*text, fresh) != ParseResult::Invalid))
-      WrongWord = std::move(fresh);
+      WrongWord() = std::move(fresh);
     else
       restored.clear();
   }
@@ -264,32 +259,35 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 }
 
 bool WrongWordData::SaveData() {
-  TrimToShortest(WrongWord);
-  return SaveKeepingBackups(Serialise(WrongWord));
+  TrimToShortest(WrongWord());
+  return SaveKeepingBackups(Serialise(WrongWord()));
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
-  TrimToShortest(WrongWord);
+  TrimToShortest(WrongWord());
   const std::string notebookPath = DataFolder::PathOf(kFileName);
   if (store.Path().empty() || notebookPath.empty()) {
     bool ok = SaveData();
     return store.Save() && ok;
   }
   const std::string settings = store.TextToSave();
-  const bool ok = DataFolder::WriteTogether(
-      {{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
-       {notebookPath, Serialise(WrongWord), IsNotebookText}});
-  if (ok) store.MarkSaved(settings);
-  else Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  const bool ok =
+      DataFolder::WriteTogether({{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
+                                 {notebookPath, Serialise(WrongWord()), IsNotebookText}});
+  if (ok)
+    store.MarkSaved(settings);
+  else
+    Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
   DataFolder::ReportSave(ok);
   return ok;
 }
 
 void WrongWordData::deleteAllWordData() {
+  _WrongWordData& book = WrongWord();
   SaveKeepingBackups(Serialise(_WrongWordData{}));
-  WrongWord.EnglishList.clear();
-  WrongWord.UserLanList.clear();
-  WrongWord.WrongCount.clear();
+  book.EnglishList.clear();
+  book.UserLanList.clear();
+  book.WrongCount.clear();
 }
 
 WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWordData& out) {
@@ -313,14 +311,29 @@ void WrongWordData::AppendJsonString(std::string& out, std::string_view utf8) {
   while (i < utf8.size()) {
     uint32_t cp = NextCodePoint(utf8, i);
     switch (cp) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\b': out += "\\b"; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\f':
+        out += "\\f";
+        continue;
+      case '\b':
+        out += "\\b";
+        continue;
+      default:
+        break;
     }
     if (cp >= 0x20 && cp <= 0x7E) {
       out += static_cast<char>(cp);

@@ -38,13 +38,13 @@ void Main_Game3::Awake() {
 
 void Main_Game3::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  GameData::GameMode = 4;
+  GameData::Current().GameMode = 4;
   LoadStageIfMissing("無關卡資料,預設為第一關");
   FitScreen();
   // Hidden above the screen whatever the layout scaled around them.
   for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
   SetBG();
-  OtherAnswerCount = static_cast<int>(GameData::QuestionData.OtherAnswerList.size());
+  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
   SetQuestion();
   BeginRound();
 }
@@ -63,7 +63,7 @@ void Main_Game3::FitScreen() {
 // ---- Question set-up ------------------------------------------------------
 
 void Main_Game3::SetQuestion() {
-  const std::vector<std::string>& P = GameData::QuestionData.OtherAnswerList;
+  const std::vector<std::string>& P = GameData::Current().QuestionData.OtherAnswerList;
   const int c = OtherAnswerCount;
   const int k = QuestionProgress + 1;
   const std::string w = WordOf(k);
@@ -107,9 +107,15 @@ void Main_Game3::SetQuestion() {
   // Which word goes on which card, by the right card's slot.
   std::array<std::string, 3> shown;
   switch (AnswerId) {
-    case 0: shown = {w, OtherAnswer1, OtherAnswer2}; break;
-    case 1: shown = {OtherAnswer1, w, OtherAnswer2}; break;
-    default: shown = {OtherAnswer2, OtherAnswer1, w}; break;
+    case 0:
+      shown = {w, OtherAnswer1, OtherAnswer2};
+      break;
+    case 1:
+      shown = {OtherAnswer1, w, OtherAnswer2};
+      break;
+    default:
+      shown = {OtherAnswer2, OtherAnswer1, w};
+      break;
   }
   for (int i = 0; i < 3; ++i) {
     Q_Pics[i]->SetSprite("LoadImage/word/" + shown[i]);

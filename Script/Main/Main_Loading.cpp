@@ -9,14 +9,14 @@ void Main_Loading::Start() {
   if (!LoadingText) return;
   if (LoadingHat) GameData::SetCatDeco({LoadingHat});
   StartSequence("textAnimation", textAnimation());
-  if (GameData::isChangeLan) {
+  if (GameData::Current().isChangeLan) {
     StartSequence("ChangeLan", ChangeLan());
     return;
   }
-  if (GameData::IfPLayWrongWord)
-    GameData::QuestionData.LoadData_WrongWord();
+  if (GameData::Current().IfPLayWrongWord)
+    GameData::Current().QuestionData.LoadData_WrongWord();
   else
-    GameData::QuestionData.LoadData(GameData::CurStage);
+    GameData::Current().QuestionData.LoadData(GameData::Current().CurStage);
   StartSequence("WaitToGame", WaitToGame());
 }
 
@@ -35,18 +35,18 @@ Seq Main_Loading::textAnimation() {
 Seq Main_Loading::WaitToGame() {
   co_await Wait(1.2);
   StopSequence("textAnimation");
-  if (GameData::IfPLayWrongWord) {
-    switch (GameData::WWGameMode) {
+  if (GameData::Current().IfPLayWrongWord) {
+    switch (GameData::Current().WWGameMode) {
       case 1:
-        GameData::GameMode = 1;
+        GameData::Current().GameMode = 1;
         next_ = "Scene_GameMode1";
         break;
       case 2:
-        GameData::GameMode = 2;
+        GameData::Current().GameMode = 2;
         next_ = "Scene_GameMode2";
         break;
       case 3:
-        GameData::GameMode = 22;
+        GameData::Current().GameMode = 22;
         next_ = "Scene_GameMode2";
         break;
       default:
@@ -54,7 +54,7 @@ Seq Main_Loading::WaitToGame() {
         break;
     }
   } else {
-    switch (GameData::GameMode) {
+    switch (GameData::Current().GameMode) {
       case 2:
       case 22:
         next_ = "Scene_GameMode2";
@@ -71,7 +71,7 @@ Seq Main_Loading::WaitToGame() {
 }
 
 Seq Main_Loading::ChangeLan() {
-  GameData::isChangeLan = false;
+  GameData::Current().isChangeLan = false;
   co_await Wait(1.0);
   StopSequence("textAnimation");
   next_ = "Scene_Menu";

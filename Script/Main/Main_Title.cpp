@@ -13,10 +13,11 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Data/Session.h"
+#include "Script/Data/StoredValues.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
-#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
@@ -37,8 +38,8 @@ void Main_Title::Start() {
   if (!AllFound()) return;
   Device::SetTargetFrameRate(60);
   // A child finds two corners soon enough: the test panel exists only when the game was started for testing.
-  TestCorner->SetActive(TestToolsAllowed);
-  SviewCorner->SetActive(TestToolsAllowed);
+  TestCorner->SetActive(Session::Current().testToolsAllowed);
+  SviewCorner->SetActive(Session::Current().testToolsAllowed);
   ScreenFit();
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
@@ -112,7 +113,7 @@ Seq Main_Title::InScene() {
 }
 
 void Main_Title::StartToMenu() {
-  if (!Standby() || !GameData::InitialLoad) return;
+  if (!Standby() || !GameData::Current().InitialLoad) return;
   MyProcess = Process::wait;
   PlaySE("SE_PressStart");
   if (Profiles::List().size() > 1) {
@@ -144,9 +145,7 @@ void Main_Title::OpenProfileEdit() {
   ProfileEdit->Open();
 }
 
-Seq Main_Title::ToMenu() {
-  co_await Leave(BlackFade, 0.8, "Scene_Empty");
-}
+Seq Main_Title::ToMenu() { co_await Leave(BlackFade, 0.8, "Scene_Empty"); }
 
 void Main_Title::Update() {
   if (!AllFound()) return;
@@ -165,11 +164,11 @@ void Main_Title::Update() {
 // ---- The hidden test panel ----------------------------------------------------
 
 void Main_Title::TapTest() {
-  if (TestToolsAllowed) Test = true;
+  if (Session::Current().testToolsAllowed) Test = true;
 }
 
 void Main_Title::OpenSview() {
-  if (!Standby() || !Test || !TestToolsAllowed) return;
+  if (!Standby() || !Test || !Session::Current().testToolsAllowed) return;
   ShowTestInfo();
   TestResetNo();
   Sview->SetActive(true);
@@ -179,9 +178,8 @@ void Main_Title::CloseSview() { Sview->SetActive(false); }
 
 void Main_Title::ShowTestInfo() {
   SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
-                     std::to_string(StoredValues::LastStage()) + "   Money " +
-                     std::to_string(StoredValues::Money()) + "\nPlayTimes " +
-                     std::to_string(Prefs::GetInt("PlayTimes", 0)));
+                     std::to_string(StoredValues::LastStage()) + "   Money " + std::to_string(StoredValues::Money()) +
+                     "\nPlayTimes " + std::to_string(Prefs::GetInt("PlayTimes", 0)));
 }
 
 void Main_Title::TestOpenAll() {

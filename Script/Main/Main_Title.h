@@ -18,9 +18,6 @@ class Main_Title : public Screen {
   void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  // Set from the command line (--test-tools): the hidden test panel can open.
-  static inline bool TestToolsAllowed = false;
-
   void StartToMenu();
   void TapTest();
   void OpenSview();

@@ -18,7 +18,7 @@ Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu);
 
 void Main_UserData::Start() {
   if (!AllFound()) return;
-  if (!GameData::IfCountScore) {
+  if (!GameData::Current().IfCountScore) {
     CountScore::CountAllStar_M1();
     CountScore::CountAllStar_M2();
     CountScore::CountAllStar_NewNormal();
@@ -53,18 +53,18 @@ std::string Main_UserData::CompleteText(int stars) {
 }
 
 void Main_UserData::SetScore() {
-  StarNumM1->SetText(std::to_string(CountScore::AllStar_M1));
-  StarNumM2->SetText(std::to_string(CountScore::AllStar_M2));
-  StarNumNewNor->SetText(std::to_string(CountScore::AllStar_NewNormal));
-  StarNumMode4->SetText(std::to_string(CountScore::AllStar_Mode4));
-  CompeleteM1->SetText(CompleteText(CountScore::AllStar_M1));
-  CompeleteM2->SetText(CompleteText(CountScore::AllStar_M2));
-  CompeleteNewNor->SetText(CompleteText(CountScore::AllStar_NewNormal));
-  CompeleteMode4->SetText(CompleteText(CountScore::AllStar_Mode4));
-  AllStars->SetText(std::to_string(CountScore::AllStar_M1 + CountScore::AllStar_M2 + CountScore::AllStar_NewNormal +
-                                   CountScore::AllStar_Mode4));
-  AllScores->SetText(std::to_string(CountScore::AllScore_M1 + CountScore::AllScore_M2 + CountScore::AllScore_NewNormal +
-                                    CountScore::AllScore_Mode4));
+  StarNumM1->SetText(std::to_string(CountScore::Current().AllStar_M1));
+  StarNumM2->SetText(std::to_string(CountScore::Current().AllStar_M2));
+  StarNumNewNor->SetText(std::to_string(CountScore::Current().AllStar_NewNormal));
+  StarNumMode4->SetText(std::to_string(CountScore::Current().AllStar_Mode4));
+  CompeleteM1->SetText(CompleteText(CountScore::Current().AllStar_M1));
+  CompeleteM2->SetText(CompleteText(CountScore::Current().AllStar_M2));
+  CompeleteNewNor->SetText(CompleteText(CountScore::Current().AllStar_NewNormal));
+  CompeleteMode4->SetText(CompleteText(CountScore::Current().AllStar_Mode4));
+  AllStars->SetText(std::to_string(CountScore::Current().AllStar_M1 + CountScore::Current().AllStar_M2 +
+                                   CountScore::Current().AllStar_NewNormal + CountScore::Current().AllStar_Mode4));
+  AllScores->SetText(std::to_string(CountScore::Current().AllScore_M1 + CountScore::Current().AllScore_M2 +
+                                    CountScore::Current().AllScore_NewNormal + CountScore::Current().AllScore_Mode4));
 }
 
 void Main_UserData::ExitToMenu() {
@@ -75,9 +75,7 @@ void Main_UserData::ExitToMenu() {
   StartSequence("OutScene", OutScene());
 }
 
-Seq Main_UserData::OutScene() {
-  co_await Leave(blackfade, 0.5, "Scene_Empty");
-}
+Seq Main_UserData::OutScene() { co_await Leave(blackfade, 0.5, "Scene_Empty"); }
 
 void Main_UserData::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);

@@ -32,13 +32,13 @@ void Main_WrongWord::Start() {
   if (!AllFound()) return;
   WrongWordData::LoadData();
   CurPage = 1;
-  WordCount = int(WrongWordData::WrongWord.EnglishList.size());
+  WordCount = int(WrongWordData::WrongWord().EnglishList.size());
   Log::Write("錯誤字共" + std::to_string(WordCount));
   MaxPage = (WordCount + kRows - 1) / kRows;
   PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
   TitleText->SetText(Text_GameMessage::GetMessage(6));
   LoadWord();
-  GameData::IfPLayWrongWord = false;
+  GameData::Current().IfPLayWrongWord = false;
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   Voice_AudioPlayer->SetVolume(SE_AudioPlayer->Volume());
@@ -53,7 +53,7 @@ Seq Main_WrongWord::InScene() {
 }
 
 void Main_WrongWord::LoadWord() {
-  const auto& book = WrongWordData::WrongWord;
+  const auto& book = WrongWordData::WrongWord();
   for (auto* r : WrongWords) r->EngText->SetText("");
   const int n = int(book.EnglishList.size());
   for (int j = (CurPage - 1) * kRows; j < n && j < CurPage * kRows; ++j) {
@@ -173,7 +173,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
 void Main_WrongWord::OpenMode() {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  if (WrongWordData::WrongWord.EnglishList.size() >= 10) {
+  if (WrongWordData::WrongWord().EnglishList.size() >= 10) {
     ModeView->SetActive(true);
     PlaySE("SE_Jump");
     Tween::ScaleTo(ModeItem, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
@@ -195,8 +195,8 @@ void Main_WrongWord::CloseMode() {
 void Main_WrongWord::PlayGame(int GameMode) {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  GameData::WWGameMode = GameMode;
-  GameData::IfPLayWrongWord = true;
+  GameData::Current().WWGameMode = GameMode;
+  GameData::Current().IfPLayWrongWord = true;
   IfGoGame = true;
   PlaySE("SE_PressStart");
   StopAllSequences();
@@ -211,9 +211,7 @@ void Main_WrongWord::ExitToMenu() {
   StartSequence("OutScene", OutScene());
 }
 
-Seq Main_WrongWord::OutScene() {
-  co_await Leave(blackfade, 0.5, IfGoGame ? "Scene_Loading" : "Scene_Menu");
-}
+Seq Main_WrongWord::OutScene() { co_await Leave(blackfade, 0.5, IfGoGame ? "Scene_Loading" : "Scene_Menu"); }
 
 void Main_WrongWord::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);

@@ -52,18 +52,18 @@ void QuizRound::Awake() { ready_ = AllFound() && TimeBarSprite.size() == 3 && Oo
 // ---- Start-up -------------------------------------------------------------
 
 void QuizRound::LoadStageIfMissing(const std::string& note) {
-  if (GameData::IfLoadStageData) return;
+  if (GameData::Current().IfLoadStageData) return;
   Log::Write(note);
-  GameData::QuestionData.LoadData(GameData::CurStage);
+  GameData::Current().QuestionData.LoadData(GameData::Current().CurStage);
 }
 
 void QuizRound::SetBG() {
-  if (GameData::IfPLayWrongWord)
+  if (GameData::Current().IfPLayWrongWord)
     BG->SetSprite("LoadImage/map/map10");
-  else if (GameData::CurMap == 1)
+  else if (GameData::Current().CurMap == 1)
     BG->SetSprite("LoadImage/map/map0");
   else
-    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
 }
 
 void QuizRound::OnCanvasChanged() {
@@ -75,19 +75,20 @@ void QuizRound::BeginRound() {
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   AnsResultData::ResetData();
-  Tool_Voice::Prepare(GameData::QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
+  Tool_Voice::Prepare(
+      GameData::Current().QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
   StartSequence("InScene", InScene());
 }
 
 // ---- Question helpers -----------------------------------------------------
 
 std::string QuizRound::WordOf(int k) {
-  const auto& list = GameData::QuestionData.EnglishList;
+  const auto& list = GameData::Current().QuestionData.EnglishList;
   return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
 }
 
 std::string QuizRound::MeaningOf(int k) {
-  const auto& list = GameData::QuestionData.UserLanList;
+  const auto& list = GameData::Current().QuestionData.UserLanList;
   return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
 }
 
@@ -146,12 +147,12 @@ void QuizRound::Update() {
 
 Seq QuizRound::InScene() {
   Black->FadeIn(0.6f);
-  if (GameData::IfPLayWrongWord) {
+  if (GameData::Current().IfPLayWrongWord) {
     // A replay's words come from the notebook, not from one stage.
     if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";
     StartSatgeNum->SetText(GameData::IsSimplified() ? "错题复习" : "錯題複習");
   } else {
-    StartSatgeNum->SetText("Stage " + std::to_string(GameData::CurStage));
+    StartSatgeNum->SetText("Stage " + std::to_string(GameData::Current().CurStage));
   }
   co_await Wait(0.2);
   co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
@@ -180,18 +181,18 @@ void QuizRound::CloseQuestion() {
 
 void QuizRound::Grade(bool matched) {
   AnsResult = matched ? AnsResultData::AnswerCheck(NowTime) : -1;
-  GameScore->NumberTo(0.4f, AnsResultData::score);
+  GameScore->NumberTo(0.4f, AnsResultData::Current().score);
   const bool right = AnsResult > 0;
-  if (QuestionProgress >= 1 && QuestionProgress <= static_cast<int>(AnsResultData::AnsCorrect.size()))
-    AnsResultData::AnsCorrect[QuestionProgress - 1] = right;
-  if (right) ++AnsResultData::CorrectCount;
+  if (QuestionProgress >= 1 && QuestionProgress <= static_cast<int>(AnsResultData::Current().AnsCorrect.size()))
+    AnsResultData::Current().AnsCorrect[QuestionProgress - 1] = right;
+  if (right) ++AnsResultData::Current().CorrectCount;
 }
 
 void QuizRound::ShowRight() {
   Tween::ScaleTo(CorrectImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
   PlaySE("SE_AnswerO");
   ShowPose(Random::Range(1, 5));
-  ScoreAddNum->SetText("+" + std::to_string(AnsResultData::AnsScore));
+  ScoreAddNum->SetText("+" + std::to_string(AnsResultData::Current().AnsScore));
   AddScore->SetActive(true);
 }
 
@@ -217,10 +218,10 @@ Seq QuizRound::NextOrFinish() {
 void QuizRound::LoadReviewWordData() {
   for (int i = 0; i < 10; ++i) {
     if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
-    const VocabularyData& data = GameData::QuestionData;
+    const VocabularyData& data = GameData::Current().QuestionData;
     if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
     if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
-    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
+    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::Current().AnsCorrect[i] ? 1 : 0]);
   }
 }
 

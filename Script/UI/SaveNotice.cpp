@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "Engine/Scene/Scene.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Session.h"
 
 namespace {
 
@@ -20,15 +21,12 @@ struct Showing {
   bool failing = false;
   double since = -1;
 };
-Showing& Now() {
-  static Showing s;
-  return s;
-}
+Showing& Now() { return Session::Current().Part<Showing>(); }
 
 // The player's script as the game would choose it, even before the title
 // has settled it.
 bool Simplified() {
-  if (GameData::UserLanguage) return *GameData::UserLanguage == "CN";
+  if (GameData::Current().UserLanguage) return *GameData::Current().UserLanguage == "CN";
   if (Prefs::HasKey("UserLan")) return Prefs::GetInt("UserLan", 0) == 1;
   return Device::IsSimplifiedChinese();
 }

@@ -157,10 +157,10 @@ void UI_GameSetting::TapLanguage(int LanNum) {
   if (LanNum >= 0 && LanNum <= 2) {
     Prefs::SetInt("UserLan", LanNum);
     if (CurLanON) CurLanON->localPosition = {0, kLanY[LanNum], 0};
-    GameData::UserLanguage = std::string(kLanCodes[LanNum]);
+    GameData::Current().UserLanguage = std::string(kLanCodes[LanNum]);
   }
   Prefs::Save();
-  GameData::isChangeLan = true;
+  GameData::Current().isChangeLan = true;
   // The gate stays shut: the scene is about to change.
   SceneManager::Get().LoadScene("Scene_Loading");
 }
@@ -295,8 +295,8 @@ void UI_GameSetting::TapImport() {
   // The imported progress may speak another language and hold another map:
   // the map is built again once the message is read, as a language change does.
   MyProcess = Process::wait;
-  GameData::UserLanguage.reset();
-  GameData::isChangeLan = true;
+  GameData::Current().UserLanguage.reset();
+  GameData::Current().isChangeLan = true;
   ShowMessage(r.Chinese(GameData::IsSimplified()));
   StartSequence("ReloadAfterMessage", ReloadAfterMessage());
 }

@@ -59,10 +59,10 @@ Harness::Harness(Setup s) {
   o.lang = s.lang;
   o.seed = s.seed;
   o.testTools = s.testTools;
-  GameData::ResetForTests();  // every test starts like a fresh run of the game
-  // Scene tests never depend on a speech synthesiser being installed.
-  Tool_Voice::Engines[0] = Tool_Voice::Engines[1] = "no-synthesiser-in-tests";
+  // The game's session is its services': every test's game starts fresh.
   app_ = std::make_unique<Application>(o);
+  // Scene tests never depend on a speech synthesiser being installed.
+  Tool_Voice::Engines()[0] = Tool_Voice::Engines()[1] = "no-synthesiser-in-tests";
   Log::SetEcho(false);  // the game's own log, from here on
   EXPECT_TRUE(app_->Init());
   driver_ = std::make_unique<ScriptDriver>(*app_);
