@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "App/Application.h"
-#include "Engine/Core/StartTrace.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Services.h"
+#include "Engine/Core/StartTrace.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
-#include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/WordPackCheck.h"
 
 namespace {
@@ -32,7 +32,8 @@ int Transfer(const Options& o) {
   // An import replaces the files a running game would save over again.
   FolderLock lock;
   if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
-    std::fprintf(stderr, "%s\n%s\n", "The game is open with this progress. Close it first, then import again. Nothing was changed.",
+    std::fprintf(stderr, "%s\n%s\n",
+                 "The game is open with this progress. Close it first, then import again. Nothing was changed.",
                  o.lang == "cn" ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
                                 : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
     return 1;
@@ -44,7 +45,8 @@ int Transfer(const Options& o) {
     std::fprintf(stderr, "pimo: there is no profile %d\n", o.profile);
     return 2;
   }
-  TransferResult r = o.exportFile.empty() ? ProgressTransfer::Import(o.importFile) : ProgressTransfer::Export(o.exportFile);
+  TransferResult r =
+      o.exportFile.empty() ? ProgressTransfer::Import(o.importFile) : ProgressTransfer::Export(o.exportFile);
   std::fprintf(r.ok ? stdout : stderr, "%s\n%s\n", r.english.c_str(), r.Chinese(o.lang == "cn").c_str());
   Prefs::Use(nullptr);
   return r.ok ? 0 : 1;
@@ -75,8 +77,6 @@ int CheckWords(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
-  // Crash tests kill the process at a chosen write (the driver has a command for it too).
-  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) DataFolder::KillAfterWrites(std::atoi(k));
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;

@@ -12,16 +12,13 @@ struct InputState {
   bool backPending = false;
   bool backThisFrame = false;
   std::string typedPending, typedThisFrame;
+  unsigned long frameSerial = 0;  // frames ended so far
 };
 InputState* NewPart(InputState*) { return new InputState; }
 void FreePart(InputState* p) { delete p; }
 
 namespace {
 InputState& S() { return *Services::Current().input; }
-
-// Shared by every services object and never reset: the game keeps "handled
-// this frame" marks in statics that outlive one game.
-unsigned long g_frameSerial = 0;
 
 bool TakesTaps(const Widget* w) { return w->button || w->blocksTaps; }
 
@@ -82,10 +79,10 @@ const Widget* Input::Pressed() { return S().pressed; }
 void Input::PressBack() { S().backPending = true; }
 bool Input::BackPressed() { return S().backThisFrame; }
 
-unsigned long Input::FrameSerial() { return g_frameSerial; }
+unsigned long Input::FrameSerial() { return S().frameSerial; }
 
 void Input::EndFrame() {
-  ++g_frameSerial;
+  ++S().frameSerial;
   if (S().pressed && !S().longFired && S().pressed->button && S().pressed->button->onLongPress &&
       Time::time() - S().pressedAt >= kLongPress) {
     S().longFired = true;

@@ -23,8 +23,21 @@
 
 struct DataFolderState {
   std::string root, home, lastError;
+  // The crash tests' kill point (see KillAfterWrites); 0 = off.
+  // PIMO_KILL_AFTER_WRITES sets it from the start.
+  int killAfterWrites = 0;
+  long writesDone = 0;
+  unsigned tempSerial = 0;  // the next temporary file's number
+  // Whether progress is reaching the disk: saves come from several stores,
+  // the game shows one notice for all.
+  bool savesFailing = false;
+  unsigned saveHealthChanges = 0;
 };
-DataFolderState* NewPart(DataFolderState*) { return new DataFolderState; }
+DataFolderState* NewPart(DataFolderState*) {
+  auto* s = new DataFolderState;
+  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) s->killAfterWrites = std::atoi(k);
+  return s;
+}
 void FreePart(DataFolderState* p) { delete p; }
 
 namespace {
@@ -33,9 +46,7 @@ std::string& RootDir() { return Services::Current().dataFolder->root; }
 std::string& HomeDir() { return Services::Current().dataFolder->home; }
 std::string& LastErrorText() { return Services::Current().dataFolder->lastError; }
 
-void Fail(const std::string& what, int err) {
-  LastErrorText() = what + ": " + std::strerror(err);
-}
+void Fail(const std::string& what, int err) { LastErrorText() = what + ": " + std::strerror(err); }
 
 // Where progress lives when the shell has not chosen a folder: the usual
 // per-user data directory on desktop Linux.
@@ -99,11 +110,6 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
-
-// The crash tests' kill point (see KillAfterWrites); 0 = off. Process-wide,
-// set before any game starts: it is the process that gets killed.
-int g_killAfterWrites = 0;
-long g_writesDone = 0;
 
 }  // namespace
 
@@ -227,9 +233,16 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
   // A writer killed mid-write left its temporary file behind; each save
   // sweeps those of its own file, so they never pile up.
   RemoveStaleTemps(path);
-  static std::atomic<unsigned> counter{0};  // process-wide: temporary names never repeat within a process
-  std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A name no other writer uses: the process, then a number this writer has
+  // not yet used (another game in this process may have taken it: skip on).
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(Services::Current().dataFolder->tempSerial++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     Fail("create " + temp, errno);
     return false;
@@ -259,13 +272,14 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::fsync(dfd);
     ::close(dfd);
   }
-  ++g_writesDone;
-  if (g_killAfterWrites > 0 && --g_killAfterWrites == 0) ::raise(SIGKILL);
+  DataFolderState& s = *Services::Current().dataFolder;
+  ++s.writesDone;
+  if (s.killAfterWrites > 0 && --s.killAfterWrites == 0) ::raise(SIGKILL);
   return true;
 }
 
-void DataFolder::KillAfterWrites(int n) { g_killAfterWrites = n; }
-long DataFolder::WritesDone() { return g_writesDone; }
+void DataFolder::KillAfterWrites(int n) { Services::Current().dataFolder->killAfterWrites = n; }
+long DataFolder::WritesDone() { return Services::Current().dataFolder->writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
   if (path.empty() || !PathExists(path)) return "";
@@ -435,7 +449,6 @@ bool DataFolder::WriteUserFile(const std::string& path, const std::string& text,
   return true;
 }
 
-
 // ---- Files written together ---------------------------------------------------
 
 namespace {
@@ -469,8 +482,10 @@ bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
   j["files"] = nlohmann::json::array();
   for (size_t i = 0; i < files.size(); ++i) {
     nlohmann::json e;
-    if (ParentDir(files[i].path) == dir) e["name"] = BaseName(files[i].path);
-    else e["path"] = files[i].path;
+    if (ParentDir(files[i].path) == dir)
+      e["name"] = BaseName(files[i].path);
+    else
+      e["path"] = files[i].path;
     e["text"] = files[i].text;
     if (previous[i]) e["previous"] = *previous[i];
     j["files"].push_back(std::move(e));
@@ -552,7 +567,8 @@ bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std:
     }
   }
   if (!all) {
-    Log::Write("Unfinished save " + journalPath + " could not be completed (" + LastErrorText() + "); kept for the next start");
+    Log::Write("Unfinished save " + journalPath + " could not be completed (" + LastErrorText() +
+               "); kept for the next start");
     return true;
   }
   ::unlink(journalPath.c_str());
@@ -563,20 +579,14 @@ bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std:
 
 // ---- Save health -----------------------------------------------------------------
 
-namespace {
-// The one process-wide record of whether progress is reaching the disk.
-// (Saves come from several stores; the game shows one notice for all.)
-bool g_savesFailing = false;
-unsigned g_saveHealthChanges = 0;
-}  // namespace
-
 void DataFolder::ReportSave(bool ok) {
-  if (ok == !g_savesFailing) return;
-  g_savesFailing = !ok;
-  ++g_saveHealthChanges;
+  DataFolderState& s = *Services::Current().dataFolder;
+  if (ok == !s.savesFailing) return;
+  s.savesFailing = !ok;
+  ++s.saveHealthChanges;
 }
-bool DataFolder::SavesFailing() { return g_savesFailing; }
-unsigned DataFolder::SaveHealthChanges() { return g_saveHealthChanges; }
+bool DataFolder::SavesFailing() { return Services::Current().dataFolder->savesFailing; }
+unsigned DataFolder::SaveHealthChanges() { return Services::Current().dataFolder->saveHealthChanges; }
 
 const std::string& DataFolder::LastError() { return LastErrorText(); }
 
@@ -598,7 +608,9 @@ FolderLock::Result FolderLock::Acquire(const std::string& dir) {
   fd_ = fd;
   dir_ = dir;
   struct stat st;
-  wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0 ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec : 0;
+  wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0
+                  ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec
+                  : 0;
   return Result::Locked;
 }
 
