@@ -137,7 +137,7 @@ Seq Main_Game1::AnsewerFlip(int id) {
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game1::AnswerCheck(int InputId) {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_ || !Asking()) return;
   CloseQuestion();  // the hurry ticking is cut before the press sound, so the press is heard
   PlaySE("SE_Press2");
   Grade(InputId == AnswerId);

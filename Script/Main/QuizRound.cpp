@@ -7,6 +7,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
@@ -243,16 +244,22 @@ Seq QuizRound::QuestionToResult() {
 // ---- Buttons --------------------------------------------------------------
 
 void QuizRound::PlayVoice() {
-  if (MyProcess == Process::Question) PlayWordVoice();
+  if (Asking()) PlayWordVoice();
+}
+
+bool QuizRound::Asking() const {
+  if (MyProcess == Process::Question) return true;
+  Input::TurnAway("the input gate: no question is open");
+  return false;
 }
 
 void QuizRound::PlayVoiceSlow() {
-  if (MyProcess != Process::Question) return;
+  if (!Asking()) return;
   if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
 }
 
 void QuizRound::TapPause() {
-  if (MyProcess != Process::Question) return;
+  if (!Asking()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Press2");
   PauseView->SetActive(true);

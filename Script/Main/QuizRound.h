@@ -55,6 +55,9 @@ class QuizRound : public Behaviour {
   std::shared_ptr<AudioClip> SE_WordVoice;
 
  protected:
+  // The input gate of the round's controls: a question is open (a tap it
+  // turns away says so to the script driver).
+  bool Asking() const;
   // Each screen's own part of the round.
   virtual void KeyboardPlay() = 0;  // its keys, every frame
   virtual void TimeUp() = 0;        // the countdown reached zero
@@ -94,7 +97,6 @@ class QuizRound : public Behaviour {
   Seq NextOrFinish();
   Seq QuestionToResult();
   void LoadReviewWordData();
-
 
   Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};

@@ -2,8 +2,15 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+
+bool Screen::Standby() const {
+  if (MyProcess == Process::Standby) return true;
+  Input::TurnAway("the input gate: the screen is not standing by");
+  return false;
+}
 
 void Screen::PlaySE(const std::string& name) {
   if (!SE_AudioPlayer) return;

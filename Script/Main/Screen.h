@@ -24,8 +24,9 @@ class Screen : public Behaviour {
   // A screen that plays no effects says so: its scene needs no effects player.
   explicit Screen(Need effects = Need::Required) : SE_AudioPlayer(this, "SE_AudioPlayer", effects) {}
 
-  // The input gate: a handler does nothing unless the screen stands by.
-  bool Standby() const { return MyProcess == Process::Standby; }
+  // The input gate: a handler does nothing unless the screen stands by (a
+  // tap it turns away says so to the script driver).
+  bool Standby() const;
   // An effect from Sound/SE on the screen's effects player.
   void PlaySE(const std::string& name);
   // Fades to black over `seconds` and waits as long.
