@@ -13,7 +13,8 @@
 
 // ---- Scene ------------------------------------------------------------------
 
-Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<Widget>("")) {
+Scene::Scene(std::string name)
+    : name_(std::move(name)), tweens_(std::make_unique<TweenRunner>()), root_(std::make_unique<Widget>("")) {
   root_->size = canvas;
   root_->SetScene(this);
 }

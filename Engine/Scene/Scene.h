@@ -13,9 +13,9 @@
 
 #include "Engine/Scene/ScreenClass.h"
 #include "Engine/Scene/Widget.h"
-#include "Engine/Tween/Tween.h"
 
 class Behaviour;
+class TweenRunner;
 
 class Scene {
  public:
@@ -24,7 +24,7 @@ class Scene {
   const std::string& Name() const { return name_; }
   Widget* Root() { return root_.get(); }
   // The tweens of this scene's widgets; they end with the scene.
-  TweenRunner& Tweens() { return tweens_; }
+  TweenRunner& Tweens() { return *tweens_; }
 
   // Unique names: every named widget is reachable by its name.
   Widget* Find(const std::string& name) const;
@@ -68,7 +68,9 @@ class Scene {
 
  private:
   std::string name_;
-  TweenRunner tweens_;  // outlives the tree: widgets tell it when they go
+  // Outlives the tree: widgets tell it when they go. Held by pointer so that
+  // the scene's header does not need the tweens' (they use widgets).
+  std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
   bool destroyed_ = false;
