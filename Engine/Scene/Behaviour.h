@@ -143,14 +143,21 @@ class Behaviour {
   bool AllFound() const { return allFound_; }
   void Declare(std::function<bool()> find) { declared_.push_back(std::move(find)); }
 
-  // Engine internals
+  // Where it is in its lifecycle: Awake has run; Start has run.
+  bool IsAwake() const { return awoken; }
+  bool HasStarted() const { return started; }
+
+ private:
+  // The scene runs the lifecycle; a widget tells its behaviours when it is
+  // shown or hidden.
+  friend class Scene;
+  friend class Widget;
   void ResolveDeclared();
-  bool resolved = false;
   void RunSchedule(bool endOfFrame);
+  bool resolved = false;
   bool started = false;
   bool awoken = false;
 
- private:
   Widget* LookupWidget(const RefName& n, Need need);
   AudioPlayer* LookupPlayer(const RefName& n, Need need);
   void ReportMissing(const RefName& n, const std::string& what);
@@ -279,11 +286,11 @@ class BehaviourRegistry {
 #define BEHAVIOUR_CLASS std::string ClassName() const override
 
 // Put in one .cpp per behaviour: REGISTER_BEHAVIOUR(Spinner)
-#define REGISTER_BEHAVIOUR(T)                                                             \
-  namespace {                                                                             \
-  const bool registered_##T = [] {                                                        \
+#define REGISTER_BEHAVIOUR(T)                                                            \
+  namespace {                                                                            \
+  const bool registered_##T = [] {                                                       \
     BehaviourRegistry::Register(#T, [] { return std::unique_ptr<Behaviour>(new T()); }); \
-    return true;                                                                          \
-  }();                                                                                    \
-  }                                                                                       \
+    return true;                                                                         \
+  }();                                                                                   \
+  }                                                                                      \
   std::string T::ClassName() const { return #T; }

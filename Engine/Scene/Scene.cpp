@@ -150,6 +150,12 @@ void Scene::AwakeAll() {
   StartPending();
 }
 
+Widget* Scene::AddWidget(std::unique_ptr<Widget> w, Widget* parent) {
+  Widget* added = (parent ? parent : root_.get())->AddChild(std::move(w));
+  StartPending();
+  return added;
+}
+
 void Scene::StartPending() {
   // Awake and OnEnable for every behaviour that is active and not yet awake,
   // in tree order. Start follows before the behaviour's first Update.

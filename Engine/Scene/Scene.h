@@ -43,8 +43,9 @@ class Scene {
   void EndOfFrameAll();
   void RunSchedulesAll();  // every awake behaviour's due sequences and invokes
   void DestroyAll();
-  // Runs Awake/OnEnable/Start as needed for behaviours added at run time.
-  void StartPending();
+  // A widget the game makes while the scene runs, under `parent` (the root
+  // when null): its behaviours wake at once, as if it had been in the file.
+  Widget* AddWidget(std::unique_ptr<Widget> w, Widget* parent = nullptr);
 
   // Canvas size in units (height 720, width by the window's aspect).
   Vec2 canvas{1280, 720};
@@ -67,6 +68,10 @@ class Scene {
   Behaviour* Controller() const;  // the first behaviour that says it is the controller
 
  private:
+  friend class Widget;  // a widget shown or given a behaviour starts what it now has
+  // Awake and OnEnable for the active behaviours not yet awake.
+  void StartPending();
+
   std::string name_;
   // Outlives the tree: widgets tell it when they go. Held by pointer so that
   // the scene's header does not need the tweens' (they use widgets).

@@ -23,8 +23,7 @@ void AdServiceInit::Begin() {
   w->size = {1, 1};
   Config none(nlohmann::json::object(), "AdServiceInit");
   w->AddBehaviour<AdServiceInit>()->Configure(none);
-  s->Root()->AddChild(std::move(w));
-  s->StartPending();
+  s->AddWidget(std::move(w));
 }
 
 void AdServiceInit::Start() { InitializeAds(); }
