@@ -171,6 +171,14 @@ TEST(SceneFile, DeclaredPartsAreFoundBelowTheirPanelEvenWhileItIsHidden) {
     EXPECT_NE(s->errors[i].find("Scene Test: "), std::string::npos) << s->errors[i];
     EXPECT_NE(s->errors[i].find(want[i]), std::string::npos) << s->errors[i];
   }
+  // Once started, the scene shows its errors above everything instead of
+  // whatever its broken screen would (often nothing but its opening fade).
+  s->UpdateAll();
+  Widget* shown = s->Find("SceneErrors");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(s->Root()->Children().back().get(), shown);
+  EXPECT_TRUE(shown->ActiveInHierarchy());
+  for (const auto& w : want) EXPECT_NE(shown->Text().find(w), std::string::npos) << shown->Text();
 }
 
 TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {

@@ -59,6 +59,10 @@ class Behaviour {
   // The canvas changed size (a window resize, full screen on or off): a
   // screen re-fits its layout here at once. Only behaviours that have started.
   virtual void OnCanvasChanged() {}
+  // The back key (Escape, a phone's back) was pressed: called on the scene's
+  // controller in that frame, just before its Update, instead of each
+  // screen looking for it.
+  virtual void OnBack() {}
   // Settings from the scene file (before Awake).
   virtual void Configure(Config&) {}
   // Plain fields for the script driver's `state` command.

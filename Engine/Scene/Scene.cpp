@@ -9,6 +9,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Tween/Tween.h"
 
 // ---- Scene ------------------------------------------------------------------
@@ -156,6 +157,27 @@ Widget* Scene::AddWidget(std::unique_ptr<Widget> w, Widget* parent) {
   return added;
 }
 
+void Scene::ShowErrors() {
+  constexpr size_t kShown = 12;  // the log has every one
+  std::string text;
+  for (size_t i = 0; i < errors.size() && i < kShown; ++i) text += (i ? "\n" : "") + errors[i];
+  if (errors.size() > kShown) text += "\n(" + std::to_string(errors.size() - kShown) + " more in the log)";
+  if (!errorPanel_) {
+    auto w = std::make_unique<Widget>("SceneErrors");
+    w->text.emplace();
+    w->text->size = 22;
+    w->text->wrap = true;
+    w->text->align = TextAlign::Left;
+    w->color = Color{1, 0.85f, 0.3f, 1};
+    w->blocksTaps = true;  // nothing under it works as it should
+    errorPanel_ = root_->AddChild(std::move(w));
+  }
+  errorPanel_->size = {canvas.x - 60, canvas.y - 60};
+  errorPanel_->text->text = text;
+  errorPanel_->SetAsLastSibling();
+  errorsShown_ = errors.size();
+}
+
 void Scene::StartPending() {
   // Awake and OnEnable for every behaviour that is active and not yet awake,
   // in tree order. Start follows before the behaviour's first Update.
@@ -178,8 +200,13 @@ void Scene::UpdateAll() {
     b->started = true;
     b->Start();
   }
-  for (Behaviour* b : list)
-    if (b->started && b->enabled && b->widget->ActiveInHierarchy()) b->Update();
+  if (errors.size() != errorsShown_) ShowErrors();
+  const bool back = Input::BackPressed();
+  for (Behaviour* b : list) {
+    if (!b->started || !b->enabled || !b->widget->ActiveInHierarchy()) continue;
+    if (back && b->IsController()) b->OnBack();
+    b->Update();
+  }
 }
 
 void Scene::EndOfFrameAll() {

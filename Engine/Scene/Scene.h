@@ -93,6 +93,11 @@ class Scene {
   uint64_t treeVersion_ = 0;
   Listing all_, active_;
   bool fitted_ = false;
+  // A scene with errors shows them above everything once it has started,
+  // rather than a screen left black under its opening fade.
+  Widget* errorPanel_ = nullptr;
+  size_t errorsShown_ = 0;
+  void ShowErrors();
   std::string screenClass_;
   void Fit();
 };

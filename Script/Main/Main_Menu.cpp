@@ -6,7 +6,6 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
-#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -14,7 +13,6 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
@@ -49,7 +47,7 @@ const ModeRow* RowOfMode(int gameMode) {
 
 }  // namespace
 
-Main_Menu::Main_Menu() {
+Main_Menu::Main_Menu() : Screen("blackfade") {
   Bind("tapMapR", &Main_Menu::tapMapR);
   Bind("tapMapL", &Main_Menu::tapMapL);
   Bind("OpenStartMenu", &Main_Menu::OpenStartMenu);
@@ -121,7 +119,7 @@ void Main_Menu::Start() {
     if (StageBtns[i]->button) StageBtns[i]->button->onRefused = [this, i] { TapLockedStage(i); };
   ScreenFit();
   checkFBReward();
-  blackfade->FadeIn(0.5f);
+  Fade->FadeIn(0.5f);
   StartSequence("FadeIn", FadeInWait());
   if (!GameData::Current().ifPassStage)
     GameData::Current().CurMap = GameData::Current().PlayerLastPlayMap != 0
@@ -180,10 +178,12 @@ void Main_Menu::Update() {
   if (!ready_) return;
   // The chick steps aside while a panel is open, so it never takes a tap meant for the panel.
   if (Ruru) Ruru->SetActive(!AnyPanelOpen());
-  if (Input::BackPressed() && !isMenu && Standby()) {
-    MyProcess = Process::wait;
-    SceneManager::Get().LoadScene("Scene_Title");
-  }
+}
+
+void Main_Menu::OnBack() {
+  if (!ready_ || isMenu || !Standby()) return;
+  MyProcess = Process::wait;
+  SceneManager::Get().LoadScene("Scene_Title");
 }
 
 bool Main_Menu::AnyPanelOpen() const {
@@ -432,7 +432,7 @@ void Main_Menu::PlayGame() {
 }
 
 Seq Main_Menu::OutScene() {
-  co_await FadeAway(blackfade, 0.5);
+  co_await FadeAway(0.5);
   switch (WhereToGo) {
     case 1:
       SceneManager::Get().LoadScene("Scene_Loading");

@@ -10,7 +10,6 @@
 
 #include "Script/Data/GameData.h"
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
 #include "Script/UI/UI_TeachView.h"
@@ -27,6 +26,7 @@ class Main_Menu : public Screen {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnBack() override;
   void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
@@ -78,7 +78,6 @@ class Main_Menu : public Screen {
   Vec3 JumpTo{0, 188, 0};
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Ref<UI_TeachView> TeachView{this, "TeachPanel"};
   Ref<UI_Talk> CatTalk{this, "TalkBub"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};

@@ -7,7 +7,6 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
-#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -15,13 +14,12 @@
 #include "Script/Data/Profiles.h"
 #include "Script/Data/Session.h"
 #include "Script/Data/StoredValues.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
-Main_Title::Main_Title() {
+Main_Title::Main_Title() : Screen("BlackFade") {
   Bind("StartToMenu", &Main_Title::StartToMenu);
   Bind("TapTest", &Main_Title::TapTest);
   Bind("OpenSview", &Main_Title::OpenSview);
@@ -85,7 +83,7 @@ void Main_Title::GetOldVersionLastStage() {
 }
 
 Seq Main_Title::InScene() {
-  BlackFade->FadeIn(1.0f);
+  Fade->FadeIn(1.0f);
   int i = 0;
   const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
   while (i < 100) {
@@ -145,11 +143,10 @@ void Main_Title::OpenProfileEdit() {
   ProfileEdit->Open();
 }
 
-Seq Main_Title::ToMenu() { co_await Leave(BlackFade, 0.8, "Scene_Empty"); }
+Seq Main_Title::ToMenu() { co_await Leave(0.8, "Scene_Empty"); }
 
-void Main_Title::Update() {
+void Main_Title::OnBack() {
   if (!AllFound()) return;
-  if (!Input::BackPressed()) return;
   if (ProfileEdit->Shown()) {
     ProfileEdit->Back();
   } else if (ProfileChooser->Shown() && MyProcess == Process::wait && !IsRunning("ToMenu")) {

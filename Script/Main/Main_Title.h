@@ -2,7 +2,6 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -15,7 +14,7 @@ class Main_Title : public Screen {
   void Configure(Config& c) override;
   void Start() override;
   void OnCanvasChanged() override;
-  void Update() override;
+  void OnBack() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void StartToMenu();
@@ -39,7 +38,6 @@ class Main_Title : public Screen {
   void GetOldVersionLastStage();
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
-  Ref<UI_BlackFadeInOut> BlackFade{this, "BlackFade"};
   Ref<> BG{this, "BG"};
   Ref<> Logo{this, "Logo"};
   Ref<> Cat{this, "Cat"};

@@ -9,12 +9,11 @@
 #include "Script/Data/CountScore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 
 REGISTER_BEHAVIOUR(Main_UserData)
 
-Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
+Main_UserData::Main_UserData() : Screen("blackfade") { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
 
 void Main_UserData::Start() {
   if (!AllFound()) return;
@@ -35,13 +34,7 @@ void Main_UserData::Start() {
   DataTitle->SetText(Text_GameMessage::GetMessage(19));
   DataName3->SetText(Text_GameMessage::GetMessage(22));
   DataName4->SetText(Text_GameMessage::GetMessage(23));
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_UserData::InScene() {
-  blackfade->FadeIn(0.3f);
-  co_await Wait(0.3);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.3));
 }
 
 std::string Main_UserData::CompleteText(int stars) {
@@ -69,13 +62,8 @@ void Main_UserData::SetScore() {
 
 void Main_UserData::ExitToMenu() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
+  LeaveWithSound("SE_Flip", 0.5, "Scene_Empty");
 }
-
-Seq Main_UserData::OutScene() { co_await Leave(blackfade, 0.5, "Scene_Empty"); }
 
 void Main_UserData::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);

@@ -10,13 +10,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_WrongWord.h"
 
 REGISTER_BEHAVIOUR(Main_WrongWord)
 
-Main_WrongWord::Main_WrongWord() {
+Main_WrongWord::Main_WrongWord() : Screen("blackfade") {
   Bind("PageR", &Main_WrongWord::PageR);
   Bind("PageL", &Main_WrongWord::PageL);
   Bind("TapWord", &Main_WrongWord::TapRow);
@@ -43,13 +42,7 @@ void Main_WrongWord::Start() {
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   Voice_AudioPlayer->SetVolume(SE_AudioPlayer->Volume());
   if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_WrongWord::InScene() {
-  blackfade->FadeIn(0.5f);
-  co_await Wait(0.5);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.5));
 }
 
 void Main_WrongWord::LoadWord() {
@@ -194,24 +187,16 @@ void Main_WrongWord::CloseMode() {
 
 void Main_WrongWord::PlayGame(int GameMode) {
   if (!Standby()) return;
-  MyProcess = Process::wait;
   GameData::Current().WWGameMode = GameMode;
   GameData::Current().IfPLayWrongWord = true;
   IfGoGame = true;
-  PlaySE("SE_PressStart");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
+  LeaveWithSound("SE_PressStart", 0.5, "Scene_Loading");
 }
 
 void Main_WrongWord::ExitToMenu() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
+  LeaveWithSound("SE_Flip", 0.5, "Scene_Menu");
 }
-
-Seq Main_WrongWord::OutScene() { co_await Leave(blackfade, 0.5, IfGoGame ? "Scene_Loading" : "Scene_Menu"); }
 
 void Main_WrongWord::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);
