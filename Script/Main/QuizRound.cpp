@@ -147,7 +147,7 @@ void QuizRound::Update() {
 // ---- The round's course ---------------------------------------------------
 
 Seq QuizRound::InScene() {
-  Black->FadeIn(0.6f);
+  Fade->FadeIn(0.6f);
   if (GameData::Current().IfPLayWrongWord) {
     // A replay's words come from the notebook, not from one stage.
     if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";

@@ -103,7 +103,7 @@ class QuizRound : public Behaviour {
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
   std::shared_ptr<AudioClip> SE_NoTime;
   std::shared_ptr<AudioClip> SE_WordVoiceSlow;
-  Ref<UI_BlackFadeInOut> Black{this, "Black"};
+  Ref<UI_BlackFadeInOut> Fade{this, "Black"};  // the screen fade, as every screen calls it
   Ref<> StartShow{this, "StartShow"};
   Ref<> StartSatgeNum{this, "StartSatgeNum"};
   Ref<> Count321{this, "Count321"};
