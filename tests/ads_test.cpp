@@ -20,16 +20,12 @@
 #include "Script/ADS/RewardAD.h"
 #include "Script/ADS/RewardADRURU.h"
 #include "Script/Data/GameData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-int CountOf(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
 
 // The game's resources with three small host scenes of our own beside them.
 const std::string& HostResources() {

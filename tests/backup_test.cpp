@@ -7,6 +7,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/data_fixture.h"
 
 namespace {
@@ -34,20 +35,6 @@ class BackupTest : public DataTest {
     return n;
   }
 };
-
-// Runs fn with writes capped at `limit` bytes per file: a full disk.
-template <typename Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-}
 
 TEST_F(BackupTest, RotationKeepsTheFiveVersionsBeforeTheCurrentOne) {
   SettingsStore s;

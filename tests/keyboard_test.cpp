@@ -14,13 +14,10 @@
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/Main/Main_Game3.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 // The round's ten words (the list repeated to ten), meanings m0..m9.
 void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<std::string> pool = {}) {

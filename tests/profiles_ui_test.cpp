@@ -11,13 +11,10 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 struct ProfilesUi : ::testing::Test {
   Harness h;

@@ -26,6 +26,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -105,20 +106,6 @@ std::string InChild(const std::function<std::string()>& fn) {
   if (WIFSIGNALED(status)) return "child died of signal " + std::to_string(WTERMSIG(status));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child exited with " + std::to_string(WEXITSTATUS(status));
   return answer == "ok" ? "" : answer;
-}
-
-// Writes are capped at `limit` bytes per file while fn runs, as a full disk would.
-template <class Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
 }
 
 std::string FirstScene() {

@@ -16,18 +16,12 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/UI/UI_WordReview.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Game1::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 
 struct Game1 : ::testing::Test {
   std::unique_ptr<Harness> h;

@@ -16,18 +16,13 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/UI/UI_WordReview.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Game2::Process;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 std::string Sorted(std::string s) {
   std::sort(s.begin(), s.end());
   return s;

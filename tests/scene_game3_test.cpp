@@ -16,18 +16,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Game3.h"
 #include "Script/UI/UI_WordReview.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Game3::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 
 // Words that have pictures, so the cards show which word they carry.
 const std::vector<std::string> kWords = {"pig", "fish", "rabbit", "cat", "frog", "duck", "ant", "bee", "cow", "dog"};

@@ -21,16 +21,13 @@
 #include "Script/Text/Text_MainCatTalk.h"
 #include "Script/UI/UI_Blink.h"
 #include "Script/UI/UI_Talk.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Menu::Process;
 
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-bool Has(const std::vector<std::string>& v, const std::string& s) { return CountOf(v, s) > 0; }
 std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() : std::string(); }
 
 constexpr const char* kOpen = "LoadImage/StagePoint/StagePoint1";

@@ -15,13 +15,10 @@
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_ResultPage.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 struct Round {
   int score = 0;

@@ -17,13 +17,11 @@
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_GameSetting_iOS.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() : std::string(); }
 
 // The addresses as the configuration file has them.

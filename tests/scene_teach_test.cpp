@@ -13,16 +13,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_TeachView.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-bool Has(const std::vector<std::string>& v, const std::string& s) { return CountOf(v, s) > 0; }
 
 // The game's resources with stage 1 replaced by a stage of eleven words.
 struct LongStage {

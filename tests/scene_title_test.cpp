@@ -13,15 +13,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Title.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Title::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 struct Title : ::testing::Test {
   std::unique_ptr<Harness> h;

@@ -11,25 +11,12 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_WrongWord.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_WrongWord::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
-// The scenes the game passes through in the next `seconds`, in order.
-std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
-  std::vector<std::string> seen{h.SceneName()};
-  for (int i = 0; i < int(seconds * 60); ++i) {
-    h.Frames(1);
-    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
-  }
-  return seen;
-}
 
 struct Notebook : ::testing::Test {
   std::unique_ptr<Harness> h;

@@ -13,15 +13,12 @@
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/Main/Main_Game3.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 
 void HandOver(int gameMode, const std::string& word) {
   auto& q = GameData::Current().QuestionData;

@@ -10,6 +10,7 @@
 
 #include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/data_fixture.h"
 
 namespace {
@@ -142,20 +143,6 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
   }
   EXPECT_FALSE(ProgressTransfer::Import((dir / "missing.json").string()).ok);
   EXPECT_EQ(Snapshot(), before);
-}
-
-// Runs fn with writes capped at `limit` bytes per file: a full disk.
-template <typename Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
 }
 
 TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {

@@ -120,3 +120,12 @@ std::vector<std::string> Harness::Sounds() {
 }
 
 void Harness::Resize(int w, int h) { app_->SetFrameSize(w, h); }
+
+std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
+  std::vector<std::string> seen{h.SceneName()};
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    h.Frames(1);
+    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
+  }
+  return seen;
+}
