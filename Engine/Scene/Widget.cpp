@@ -60,14 +60,6 @@ Scene* Widget::OwnerScene() const { return scene_; }
 
 TweenRunner& Widget::Tweens() const { return scene_ ? scene_->Tweens() : Tween::Loose(); }
 
-size_t Widget::SiblingIndex() const {
-  if (!parent_) return 0;
-  auto& sib = parent_->children_;
-  for (size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return i;
-  return 0;
-}
-
 void Widget::SetAsLastSibling() {
   if (!parent_) return;
   auto& sib = parent_->children_;
