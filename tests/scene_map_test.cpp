@@ -314,7 +314,7 @@ TEST_F(Map, PlayGameHandsTheRoundToTheLoadingScreen) {
   EXPECT_FALSE(GameData::Current().ifGetNewStar);
   EXPECT_EQ(GameData::Current().PlayerLastPlayMap, 2);
   EXPECT_EQ(GameData::Current().TempOldStageStar, 3);
-  EXPECT_EQ(menu->WhereToGo, 1);
+  EXPECT_EQ(menu->WhereToGo, Main_Menu::Destination::Round);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
   menu->CloseStartMenu();  // the gate is shut
   EXPECT_TRUE(W("StartMenu")->ActiveSelf());
@@ -328,9 +328,10 @@ TEST_F(Map, TheOtherScreensAreReachedAfterTheFade) {
   struct Case {
     const char* button;
     const char* scene;
-    int whereToGo;
-  } cases[] = {
-      {"BtnUserData", "Scene_UserData", 3}, {"BtnWrongWord", "Scene_WrongWord", 2}, {"BtnCatRoom", "Scene_CatRoom", 5}};
+    Main_Menu::Destination whereToGo;
+  } cases[] = {{"BtnUserData", "Scene_UserData", Main_Menu::Destination::PlayerInfo},
+               {"BtnWrongWord", "Scene_WrongWord", Main_Menu::Destination::Notebook},
+               {"BtnCatRoom", "Scene_CatRoom", Main_Menu::Destination::CatRoom}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     h = std::make_unique<Harness>();

@@ -148,62 +148,39 @@ int GameData::MapOfStage(int stage) {
   return (stage - 1) / 5 + 1;
 }
 
-std::string GameData::StarKeyPrefix(int gameMode) {
-  switch (gameMode) {
-    case 1:
-      return "M1Star";
-    case 22:
-      return "Star_Nor";
-    case 2:
-      return "M2Star";
-    case 4:
-      return "M4Star";
-  }
-  return "";
+namespace {
+
+struct ModeNames {
+  int mode;
+  const char* starKey;
+  const char* scoreKey;
+  const char* logName;
+  const char* scene;
+};
+constexpr ModeNames kModes[] = {
+    {GameModes::Easy, "M1Star", "M1Score", "EASY", "Scene_GameMode1"},
+    {GameModes::Normal, "Star_Nor", "Score_Nor", "Normal", "Scene_GameMode2"},
+    {GameModes::Hard, "M2Star", "M2Score", "HARD", "Scene_GameMode2"},
+    {GameModes::Listening, "M4Star", "M4Score", "聽力", "Scene_GameMode3"},
+};
+constexpr ModeNames kUnknownMode{0, "", "", "", "Scene_GameMode1"};
+
+const ModeNames& NamesOf(int gameMode) {
+  for (const ModeNames& m : kModes)
+    if (m.mode == gameMode) return m;
+  return kUnknownMode;
 }
 
-std::string GameData::ScoreKeyPrefix(int gameMode) {
-  switch (gameMode) {
-    case 1:
-      return "M1Score";
-    case 22:
-      return "Score_Nor";
-    case 2:
-      return "M2Score";
-    case 4:
-      return "M4Score";
-  }
-  return "";
-}
+}  // namespace
 
-std::string GameData::GameModeLogName(int gameMode) {
-  switch (gameMode) {
-    case 1:
-      return "EASY";
-    case 22:
-      return "Normal";
-    case 2:
-      return "HARD";
-    case 4:
-      return "聽力";
-  }
-  return "";
-}
-
-std::string GameData::QuizSceneOf(int gameMode) {
-  switch (gameMode) {
-    case 22:
-    case 2:
-      return "Scene_GameMode2";
-    case 4:
-      return "Scene_GameMode3";
-  }
-  return "Scene_GameMode1";
-}
+std::string GameData::StarKeyPrefix(int gameMode) { return NamesOf(gameMode).starKey; }
+std::string GameData::ScoreKeyPrefix(int gameMode) { return NamesOf(gameMode).scoreKey; }
+std::string GameData::GameModeLogName(int gameMode) { return NamesOf(gameMode).logName; }
+std::string GameData::QuizSceneOf(int gameMode) { return NamesOf(gameMode).scene; }
 
 int GameData::StageStarSum(int stage) {
   int sum = 0;
-  for (int mode : {1, 22, 2, 4}) sum += StoredValues::Get(StarKey(mode, stage), 0);  // 0..3 each
+  for (int mode : GameModes::kAll) sum += StoredValues::Get(StarKey(mode, stage), 0);  // 0..3 each
   return sum;
 }
 

@@ -15,6 +15,14 @@
 
 class Widget;
 
+// The four ways of playing, by the numbers the game has always kept them
+// under (GameData::GameMode, the stored keys' families, the logs).
+namespace GameModes {
+enum : int { Easy = 1, Hard = 2, Listening = 4, Normal = 22 };
+// In the order stars and scores are summed over them.
+constexpr int kAll[] = {Easy, Normal, Hard, Listening};
+}  // namespace GameModes
+
 // The six width classes; layouts are drawn for W16_9.
 enum class ScreenClass { Over18_9, W18_9, W16_9, W16_10, W3_2, W4_3 };
 
@@ -91,7 +99,7 @@ class GameData {
   static int StageOf(int map, int num) { return num + map * 5 - 5; }
   static int MapOfStage(int stage);
 
-  // Ways of playing: 1 Easy, 22 Normal, 2 Hard, 4 Listening. Unknown modes give "".
+  // Of a way of playing (GameModes); an unknown one gives "" (its scene: the picture quiz's).
   static std::string StarKeyPrefix(int gameMode);
   static std::string ScoreKeyPrefix(int gameMode);
   static std::string StarKey(int gameMode, int stage) { return StarKeyPrefix(gameMode) + std::to_string(stage); }

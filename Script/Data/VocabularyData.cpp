@@ -174,7 +174,7 @@ void VocabularyData::checkUseWhichData(int stage) {
 
 void VocabularyData::LoadOtherData(int /*stage*/, int otherNum) {
   std::string base = "VocabularyData/other";
-  if (GameData::Current().GameMode == 4) {
+  if (GameData::Current().GameMode == GameModes::Listening) {
     Log::Write("聽力模式");
     base = "VocabularyData/Lother";
   }

@@ -87,7 +87,7 @@ void Main_Game2::Start() {
   BeginRound();
 }
 
-bool Main_Game2::IsNormal() const { return GameData::Current().GameMode == 22; }
+bool Main_Game2::IsNormal() const { return GameData::Current().GameMode == GameModes::Normal; }
 
 int Main_Game2::BlankCount() const {
   if (UpCharNum <= 4) return 2;

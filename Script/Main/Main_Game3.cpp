@@ -38,7 +38,7 @@ void Main_Game3::Awake() {
 
 void Main_Game3::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  GameData::Current().GameMode = 4;
+  GameData::Current().GameMode = GameModes::Listening;
   LoadStageIfMissing("無關卡資料,預設為第一關");
   FitScreen();
   // Hidden above the screen whatever the layout scaled around them.

@@ -35,37 +35,16 @@ Seq Main_Loading::textAnimation() {
 Seq Main_Loading::WaitToGame() {
   co_await Wait(1.2);
   StopSequence("textAnimation");
-  if (GameData::Current().IfPLayWrongWord) {
-    switch (GameData::Current().WWGameMode) {
-      case 1:
-        GameData::Current().GameMode = 1;
-        next_ = "Scene_GameMode1";
-        break;
-      case 2:
-        GameData::Current().GameMode = 2;
-        next_ = "Scene_GameMode2";
-        break;
-      case 3:
-        GameData::Current().GameMode = 22;
-        next_ = "Scene_GameMode2";
-        break;
-      default:
-        next_ = "Scene_GameMode1";
-        break;
-    }
+  GameData& game = GameData::Current();
+  if (game.IfPLayWrongWord) {
+    // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
+    constexpr int kReplayModes[] = {GameModes::Easy, GameModes::Hard, GameModes::Normal};
+    const int button = game.WWGameMode;
+    const bool known = button >= 1 && button <= 3;
+    if (known) game.GameMode = kReplayModes[button - 1];
+    next_ = known ? GameData::QuizSceneOf(game.GameMode) : "Scene_GameMode1";
   } else {
-    switch (GameData::Current().GameMode) {
-      case 2:
-      case 22:
-        next_ = "Scene_GameMode2";
-        break;
-      case 4:
-        next_ = "Scene_GameMode3";
-        break;
-      default:
-        next_ = "Scene_GameMode1";
-        break;
-    }
+    next_ = GameData::QuizSceneOf(game.GameMode);
   }
   SceneManager::Get().LoadScene(next_);
 }

@@ -34,10 +34,10 @@ struct ModeRow {
   const char* cn;
 };
 const ModeRow kModes[4] = {
-    {1, 0, "選出對應圖片的單字", "选出对应图片的单词"},
-    {22, 2, "填入單字中缺少的字母", "填入单词中缺少的字母"},
-    {2, 3, "依序拼出整個單字", "依序拼出整个单词"},
-    {4, 1, "聽語音選出對應答案", "听语音选出对应答案"},
+    {GameModes::Easy, 0, "選出對應圖片的單字", "选出对应图片的单词"},
+    {GameModes::Normal, 2, "填入單字中缺少的字母", "填入单词中缺少的字母"},
+    {GameModes::Hard, 3, "依序拼出整個單字", "依序拼出整个单词"},
+    {GameModes::Listening, 1, "聽語音選出對應答案", "听语音选出对应答案"},
 };
 const ModeRow* RowOfMode(int gameMode) {
   for (const ModeRow& r : kModes)
@@ -374,7 +374,7 @@ void Main_Menu::ShowModeDescription() {
 }
 
 void Main_Menu::SetDiffcultUI() {
-  if (GameData::Current().GameMode == 0) GameData::Current().GameMode = 1;
+  if (GameData::Current().GameMode == 0) GameData::Current().GameMode = GameModes::Easy;
   const ModeRow* r = RowOfMode(GameData::Current().GameMode);
   if (!r) return;
   for (int b = 0; b < 4; ++b) {
@@ -424,7 +424,7 @@ void Main_Menu::PlayGame() {
   GameData::Current().ifGetNewStar = false;
   GameData::Current().TempOldStageStar = GameData::StageStarSum(GameData::Current().CurStage);
   GameData::Current().IfPLayWrongWord = false;
-  WhereToGo = 1;
+  WhereToGo = Destination::Round;
   PlaySE("SE_PressStart");
   GameData::Current().PlayerLastPlayMap = GameData::Current().CurMap;
   StopMapSequences();
@@ -434,49 +434,35 @@ void Main_Menu::PlayGame() {
 Seq Main_Menu::OutScene() {
   co_await FadeAway(0.5);
   switch (WhereToGo) {
-    case 1:
+    case Destination::Round:
       SceneManager::Get().LoadScene("Scene_Loading");
       break;
-    case 2:
+    case Destination::Notebook:
       SceneManager::Get().LoadScene("Scene_WrongWord");
       break;
-    case 3:
+    case Destination::PlayerInfo:
       SceneManager::Get().LoadScene("Scene_UserData");
       break;
-    case 5:
+    case Destination::CatRoom:
       SceneManager::Get().LoadScene("Scene_CatRoom");
       break;
-    default:
+    case Destination::None:
       break;
   }
 }
 
-void Main_Menu::TapToPlayerData() {
+void Main_Menu::GoTo(Destination where) {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  WhereToGo = 3;
+  WhereToGo = where;
   PlaySE("SE_Press2");
   StopMapSequences();
   StartSequence("OutScene", OutScene());
 }
 
-void Main_Menu::TapToCatRoom() {
-  if (!Standby()) return;
-  MyProcess = Process::wait;
-  WhereToGo = 5;
-  PlaySE("SE_Press2");
-  StopMapSequences();
-  StartSequence("OutScene", OutScene());
-}
-
-void Main_Menu::TapToWrongBook() {
-  if (!Standby()) return;
-  MyProcess = Process::wait;
-  WhereToGo = 2;
-  PlaySE("SE_Press2");
-  StopMapSequences();
-  StartSequence("OutScene", OutScene());
-}
+void Main_Menu::TapToPlayerData() { GoTo(Destination::PlayerInfo); }
+void Main_Menu::TapToCatRoom() { GoTo(Destination::CatRoom); }
+void Main_Menu::TapToWrongBook() { GoTo(Destination::Notebook); }
 
 void Main_Menu::TapTeachView() {
   if (!Standby()) return;
@@ -488,7 +474,7 @@ void Main_Menu::TapTeachView() {
   CatShock->SetActive(false);
   CatNormal->SetActive(true);
   isSleep = false;
-  if (BG_AudioPlayer->Volume() == 0.8f) BG_AudioPlayer->SetVolume(0.4f);
+  if (BG_AudioPlayer->VolumeIs(0.8f)) BG_AudioPlayer->SetVolume(0.4f);
   TeachView->ShowTeachView();
   MyProcess = Process::Standby;
 }
@@ -768,7 +754,7 @@ void Main_Menu::OnCanvasChanged() {
 
 void Main_Menu::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);
-  j["WhereToGo"] = WhereToGo;
+  j["WhereToGo"] = static_cast<int>(WhereToGo);
   j["LastStage"] = LastStage;
   j["RorL"] = RorL;
   j["isMenu"] = isMenu;

@@ -66,7 +66,9 @@ class Main_Menu : public Screen {
   void StopCatGoSleep();  // cancels it
   void CatJumpAni();
 
-  int WhereToGo = 0;
+  // Where the leaving transition goes, by the numbers the map has always used.
+  enum class Destination { None = 0, Round = 1, Notebook = 2, PlayerInfo = 3, CatRoom = 5 };
+  Destination WhereToGo = Destination::None;
   int LastStage = 1;
   bool RorL = true;
   bool isMenu = false;
@@ -149,6 +151,8 @@ class Main_Menu : public Screen {
   void ShowModeDescription();
   void StartReadyTimer();
   void StopMapSequences();
+  // The buttons to the other screens: stop taking taps, a sound, then the leaving transition.
+  void GoTo(Destination where);
   void Snore();
   Seq ReadyTimer();
   Seq FadeInWait();

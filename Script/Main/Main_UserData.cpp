@@ -41,7 +41,9 @@ std::string Main_UserData::CompleteText(int stars) {
   const float c = static_cast<float>(stars) / static_cast<float>(GameData::MaxStage * 3);
   const float p = c * 100.0f;
   char buf[32];
-  std::snprintf(buf, sizeof buf, (c == 0.0f || c == 1.0f) ? "%.0f%%" : "%.1f%%", static_cast<double>(p));
+  // None or all of them reads 0% or 100%, without a decimal.
+  const bool whole = stars == 0 || stars == GameData::MaxStage * 3;
+  std::snprintf(buf, sizeof buf, whole ? "%.0f%%" : "%.1f%%", static_cast<double>(p));
   return buf;
 }
 

@@ -166,7 +166,7 @@ void UI_ResultPage::CheckWrongWord() {
 
 void UI_ResultPage::MoneyCount() {
   CurGetMoney = AnsResultData::Current().score / 10;
-  if (GameData::Current().GameMode == 2) CurGetMoney *= 2;
+  if (GameData::Current().GameMode == GameModes::Hard) CurGetMoney *= 2;
   if (GameData::Current().ifPassStage) CurGetMoney += 100;
   if (GameData::Current().IfPLayWrongWord) CurGetMoney /= 2;
 }
@@ -206,7 +206,7 @@ Seq UI_ResultPage::ResultPageShow() {
   }
 
   if (result_star == 3) {
-    if (BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.7f);
+    if (BG_AudioPlayer->VolumeIs(0.4f)) BG_AudioPlayer->SetVolume(0.7f);
     PlayMusicOnce("MU_Result_Win");
   }
   co_await Wait(0.5);

@@ -119,7 +119,7 @@ void UI_TeachView::Replay() {
 void UI_TeachView::CloseTeachView() {
   if (!TeachView) return;
   StopSequence("StartTeach");
-  if (BG_AudioPlayer && BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.8f);
+  if (BG_AudioPlayer && BG_AudioPlayer->VolumeIs(0.4f)) BG_AudioPlayer->SetVolume(0.8f);
   StopAllSequences();
   StartSequence("ExitToMenu", ExitToMenu());
 }
