@@ -17,6 +17,12 @@ import os
 WORDNET = os.environ.get('WNSEARCHDIR', '/usr/share/wordnet')
 SENSES = 3  # the senses of a word that count, most common first
 POS_FILES = {'n': 'noun', 'v': 'verb', 'a': 'adj'}
+# Links besides broader terms that make two words near enough for one question.
+LINKS = {
+    '&': 'similar to', '^': 'see also', '+': 'derived from one another', '*': 'entails', '>': 'causes',
+    '#m': 'a member of', '#s': 'made of', '#p': 'a part of', '%m': 'has the member', '%s': 'the stuff of',
+    '%p': 'has the part', '=': 'an attribute of',
+}
 
 
 def available():
@@ -47,6 +53,7 @@ class WordNet:
                             self.exc.setdefault((pos, p[0]), p[1])
             self.data[pos] = open(os.path.join(root, 'data.' + name), 'rb')
         self._up = {}
+        self._ptrs = {}
 
     def lemmas(self, pos, word):
         """The index entries of a game word: the word itself and its base form,
@@ -72,7 +79,10 @@ class WordNet:
                         out.append((pos, off))
         return out
 
-    def _hypernyms(self, synset):
+    def _pointers(self, synset):
+        """(symbol, synset) of every pointer of a synset, satellites read as adjectives."""
+        if synset in self._ptrs:
+            return self._ptrs[synset]
         pos, off = synset
         f = self.data[pos]
         f.seek(int(off))
@@ -85,9 +95,18 @@ class WordNet:
         for _ in range(n_ptr):
             sym, target, tpos = p[i], p[i + 1], p[i + 2]
             i += 4
-            if sym == '@':
-                out.append(('v' if tpos == 'v' else 'n' if tpos == 'n' else tpos, target))
+            out.append((sym, ('a' if tpos == 's' else tpos, target)))
+        self._ptrs[synset] = out
         return out
+
+    def _hypernyms(self, synset):
+        return [t for sym, t in self._pointers(synset) if sym == '@']
+
+    def neighbours(self, synset):
+        """Synsets one link away that are not broader or narrower terms: similar
+        adjectives, see-also, derived forms, entailment and cause, parts and
+        wholes, members and groups, attributes."""
+        return {t: LINKS[sym] for sym, t in self._pointers(synset) if sym in LINKS}
 
     def above(self, synset):
         """Every synset above `synset` in the tree of broader terms."""
@@ -104,16 +123,23 @@ class WordNet:
         return seen
 
     def relation(self, a, a_pos, b, b_pos):
-        """'synonym', 'broader' (a is broader than b), 'narrower' or None."""
+        """Why a and b are near in WordNet, as text (naming a and b), or None."""
         sa, sb = self.senses(a, a_pos), self.senses(b, b_pos)
         if set(sa) & set(sb):
-            return 'synonym'
-        sa_set = set(sa)
+            return 'synonyms'
+        sa_set, sb_set = set(sa), set(sb)
         for s in sb:
             if self.above(s) & sa_set:
-                return 'broader'
-        sb_set = set(sb)
+                return f'{a} is a broader term for {b}'
         for s in sa:
             if self.above(s) & sb_set:
-                return 'narrower'
+                return f'{b} is a broader term for {a}'
+        for x, sx, sy, y in ((a, sa, sb_set, b), (b, sb, sa_set, a)):
+            for s in sx:
+                for t, link in self.neighbours(s).items():
+                    if t in sy:
+                        return f'{x} {link} {y}'
+                    # a part of a thing that is a kind of the other ("foot" of "leg")
+                    if self.above(t) & sy and link not in ('derived from one another', 'similar to', 'see also'):
+                        return f'{x} {link} a kind of {y}'
         return None
