@@ -96,8 +96,10 @@ COMPOSED = {
     'foot': None,
     # a boy's face and a small crown on the prince's royal jacket: the package's prince reads as a king
     'prince': None,
-    # street lamps fading behind bands of mist: the package's fog is a square of clouds
-    'fog': None,
+    # a face savouring food, with a plate of spaghetti on a fork: the face alone has no food
+    'eat': [('😋', 200, 0, 0), ('🍝', 140, 116, 116)],
+    # the package's feather, blue: brown and curved, it reads as a dry leaf
+    'feather': None,
     # a sailor with an eye patch under the skull flag, with a parrot (no beard: "beard" is a word)
     'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100),
                ('draw', ['-stroke', '#222222', '-strokewidth', '5', '-draw', 'line 52,150 160,128',
@@ -150,27 +152,9 @@ def compose_picture(name, index, dst):
                    '(', prince, '-crop', '256x96+0+160', '+repage', ')', '-geometry', '+0+160', '-composite',
                    '(', boy, '-resize', '150x150', ')', '-geometry', '+53+42', '-composite',
                    '(', crown, '-resize', '92x92', ')', '-geometry', '+82+0', '-composite', png]
-        elif name == 'fog':
-            tile = ['(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44', ')']
-            cmd = ['convert', '-size', '256x256', 'xc:none',
-                   '(', '-size', '228x228', 'gradient:#B9C7D6-#E4EAF0', *tile, '-alpha', 'off',
-                   '-compose', 'CopyOpacity', '-composite', ')', '-compose', 'over', '-geometry', '+14+14', '-composite',
-                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,236,170,0.9)', '-draw', 'circle 78,96 78,74',
-                   '-draw', 'circle 170,122 170,106', '-blur', '0x9', ')', '-composite',
-                   '-fill', 'rgba(110,124,140,0.6)', '-draw', 'rectangle 74,100 82,214',
-                   '-draw', 'roundrectangle 64,84 92,104 6,6',
-                   '-fill', 'rgba(255,244,200,0.95)', '-draw', 'roundrectangle 68,88 88,100 4,4',
-                   '-fill', 'rgba(110,124,140,0.38)', '-draw', 'rectangle 167,124 173,214',
-                   '-draw', 'roundrectangle 160,112 180,126 5,5',
-                   '-fill', 'rgba(255,244,200,0.6)', '-draw', 'roundrectangle 163,115 177,123 3,3',
-                   '-fill', 'rgba(140,152,166,0.55)', '-draw', 'roundrectangle 14,210 241,241 0,0',
-                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,255,255,0.88)',
-                   '-draw', 'roundrectangle 20,126 190,150 12,12', '-draw', 'roundrectangle 84,168 238,192 12,12',
-                   '-draw', 'roundrectangle 16,60 150,80 10,10', '-draw', 'roundrectangle 26,200 176,220 10,10',
-                   '-blur', '0x5', ')', '-composite',
-                   '(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44',
-                   '-background', 'black', '-gravity', 'center', '-extent', '256x256', ')',
-                   '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', png]
+        elif name == 'feather':
+            src = emoji_file('🪶', index)
+            cmd = ['convert', src, '-modulate', '110,120,200', png]
         elif name == 'pink':
             src = emoji_file('🔴', index)
             cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]
