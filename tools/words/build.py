@@ -241,7 +241,7 @@ def scheme_string(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
-def festival(jobs, workdir):
+def festival(jobs, workdir, speed=SPEED):
     """jobs: list of (name, text or None, syllables or None). Writes workdir/name.wav.
 
     A job with syllables is said through a made-up lexicon entry; festival's
@@ -249,7 +249,7 @@ def festival(jobs, workdir):
     """
     lines = ['(voice_cmu_us_slt_arctic_hts)',
              # a little slower than her everyday pace, for children
-             f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {SPEED}))))']
+             f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {speed}))))']
     expected = {}
     for i, (name, text, syllables) in enumerate(jobs):
         if syllables:
@@ -348,21 +348,31 @@ def finish(raw, dst):
     if clicks:
         print(f'{os.path.basename(dst)}: {clicks} click(s) mended')
     rms, peak = level(trimmed)
-    gain = min(TARGET_RMS_DB - rms, PEAK_CEILING_DB - peak)
-    subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst,
-                    'gain', f'{gain:.2f}', 'rate', '-v', str(RATE),
+    gain = TARGET_RMS_DB - rms
+    if gain <= PEAK_CEILING_DB - peak:
+        loudness = ['gain', f'{gain:.2f}']
+    else:
+        # a word with one sharp peak ("toilet", "six") would stay several dB
+        # quieter than the others: sox's limiter holds the peaks under full
+        # scale while the rest comes up, and the whole clip then goes down to
+        # the ceiling
+        loudness = ['gain', '-l', f'{gain - PEAK_CEILING_DB:.2f}', 'gain', f'{PEAK_CEILING_DB:.2f}']
+    subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst, *loudness, 'rate', '-v', str(RATE),
                     'fade', 'q', '0.005', '0', '0.01',
                     'pad', str(PAD_SECONDS), str(PAD_SECONDS)], check=True)
 
 
-def speak(jobs, outdir, redo_all):
+def speak(jobs, outdir, redo_all, pace=None):
     os.makedirs(outdir, exist_ok=True)
     os.makedirs(CACHE, exist_ok=True)
     todo = [job for job in jobs
             if redo_all or not os.path.exists(os.path.join(outdir, job[0] + '.ogg'))]
     if todo:
         with tempfile.TemporaryDirectory(dir=CACHE) as work:
-            festival(todo, work)
+            # words said at a pace of their own (say.tsv) in a festival run of their own
+            pace = pace or {}
+            for speed in sorted({pace.get(job[0], SPEED) for job in todo}):
+                festival([job for job in todo if pace.get(job[0], SPEED) == speed], work, speed)
             with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
                 futures = [pool.submit(finish, os.path.join(work, name + '.wav'),
                                        os.path.join(outdir, name + '.ogg'))
@@ -377,7 +387,9 @@ def speak(jobs, outdir, redo_all):
 
 
 def build_voices(words, redo_all):
-    say = {row[0]: row[1] for row in read_table(os.path.join(HERE, 'say.tsv'), 2)}
+    rows = read_table(os.path.join(HERE, 'say.tsv'), 2)
+    say = {row[0]: row[1] for row in rows}
+    pace = {row[0]: float(row[2]) for row in rows if len(row) > 2 and row[2]}
     jobs = []
     for w in words:
         how = say.get(w, w)
@@ -385,7 +397,7 @@ def build_voices(words, redo_all):
             jobs.append((w, None, how))
         else:
             jobs.append((w, how, None))
-    made = speak(jobs, VOICES, redo_all)
+    made = speak(jobs, VOICES, redo_all, pace)
     print(f'voices: {len(jobs)}, {made} made')
 
 
