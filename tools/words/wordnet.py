@@ -1,16 +1,17 @@
 """Word relations from the WordNet database (Debian's wordnet-base).
 
-Two words are related when a sense of one is a sense of the other (synonyms)
-or a sense of one lies above a sense of the other in WordNet's tree of
-broader terms (hypernyms, instance hypernyms), however many steps up: "bird"
-is above "owl", "plant" above "cactus". A word's first three senses in its part of
-speech count (WordNet lists senses by how often they are met), so a pair can
-still be related through a sense the game does not mean ("egg" and "ball"
-are both an ovoid); those are listed with a reason in reviewed.tsv.
+Two words are near when a sense of one is a sense of the other (synonyms), a
+sense of one lies above a sense of the other in WordNet's tree of broader
+terms (hypernyms), however many steps up ("bird" is above "owl", "plant"
+above "cactus"), or one link joins them: similar adjectives, see-also,
+derived forms, entailment and cause, part and whole (also a part of a kind
+of the other: the foot is part of the leg), member and group, attribute. A
+word's first three senses in its part of speech count (WordNet lists senses
+by how often they are met), so a pair can still be near through a sense the
+game does not mean (a saw's teeth); decisions.tsv says so with the reason.
 Instance links (a person named Wood is an artist) are not followed.
 
-The content lint in tests/content_words_test.cpp applies the same rule in C++;
-the two must stay alike.
+pairs.py is the one place that applies the rule; ctest runs it.
 """
 import os
 
