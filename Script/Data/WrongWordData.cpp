@@ -30,8 +30,19 @@ void TrimToShortest(_WrongWordData& d) {
 // hold both spellings, the entries become one: the first keeps its place and
 // meaning and the misses are added up.
 constexpr std::pair<const char*, const char*> kRenamedWords[] = {
-    {"wood", "log"},   {"ufo", "spaceship"},           {"police", "police officer"}, {"tv", "TV"},
-    {"yoyo", "yo-yo"}, {"red packet", "red envelope"}, {"santa", "Santa"},           {"christmas", "Christmas"},
+    {"wood", "log"},
+    {"ufo", "UFO"},
+    {"spaceship", "UFO"},
+    {"ping pong", "ping-pong"},
+    {"pepper", "chili"},
+    {"footprint", "footprints"},
+    {"artist", "painter"},
+    {"police", "police officer"},
+    {"tv", "TV"},
+    {"yoyo", "yo-yo"},
+    {"red packet", "red envelope"},
+    {"santa", "Santa"},
+    {"christmas", "Christmas"},
 };
 
 void MapRenamedWords(_WrongWordData& d) {
