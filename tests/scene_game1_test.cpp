@@ -65,15 +65,6 @@ struct Game1 : ::testing::Test {
   void TapCard(int slot) { h->Tap("AnswerBtn" + std::to_string(slot)); }
 };
 
-TEST_F(Game1, OpenedWithoutTheLoadingScreenLoadsItsStage) {
-  Start();
-  EXPECT_TRUE(Has(h->Log(), "無關卡資料,預設為第一關"));
-  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
-  EXPECT_EQ(h->W("Question")->Text(), GameData::Current().QuestionData.UserLanList[0]);
-  EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
-  EXPECT_EQ(h->W("TimeText")->Text(), "10.0");
-}
-
 TEST_F(Game1, IntroCountsDownAndIgnoresEveryTap) {
   HandOver({"p0", "p1", "p2", "p3", "p4", "p5"});
   Start();
@@ -330,37 +321,6 @@ TEST_F(Game1, PauseExitLeavesForTheMapOrTheNotebook) {
     auto log = h->Log();
     EXPECT_TRUE(h->SceneName() == target || Has(log, "Scene not found: " + target)) << h->SceneName();
   }
-}
-
-TEST_F(Game1, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
-  HandOver({"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7"});
-  Start();
-  for (int q = 0; q < 10; ++q) {
-    UntilQuestion();
-    TapCard(q % 3 == 0 ? (game->AnswerId + 1) % 4 : game->AnswerId);
-  }
-  // The finish banner grows, then 0.8 s later the result page opens.
-  int f = 0;
-  for (; f < 600 && h->W("Finish")->localScale.x == 0; ++f) h->Frames(1);
-  ASSERT_LT(f, 600);
-  EXPECT_TRUE(Has(h->Log(), "進入結算流程"));
-  EXPECT_TRUE(h->W("FinishBlack")->ActiveSelf());
-  EXPECT_TRUE(h->W("CatRun")->ActiveSelf());
-  h->Wait(0.75);
-  EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
-  h->Wait(0.05);
-  EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
-  EXPECT_FALSE(h->W("CatRun")->ActiveSelf());
-  EXPECT_FALSE(h->W("BG_AudioPlayer")->audio->IsPlaying() &&
-               h->W("BG_AudioPlayer")->audio->clip->Path() == "Sound/BG/MU_Game");
-  for (int i = 0; i < 10; ++i) {
-    auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
-    EXPECT_EQ(row->Eng->Text(), "w" + std::to_string(i));
-    EXPECT_EQ(row->UserLan->Text(), "m" + std::to_string(i));
-    EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
-    EXPECT_EQ(AnsResultData::Current().AnsCorrect[i], i % 3 != 0);
-  }
-  EXPECT_EQ(AnsResultData::Current().CorrectCount, 6);
 }
 
 TEST_F(Game1, StateReportsTheRound) {

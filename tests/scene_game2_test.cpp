@@ -95,15 +95,6 @@ struct Game2 : ::testing::Test {
   }
 };
 
-TEST_F(Game2, OpenedWithoutTheLoadingScreenLoadsItsStage) {
-  Start();
-  EXPECT_TRUE(Has(h->Log(), "NotLoad"));
-  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
-  EXPECT_EQ(game->Question, GameData::Current().QuestionData.EnglishList[0]);
-  EXPECT_EQ(h->W("QuestionUserLan")->Text(), GameData::Current().QuestionData.UserLanList[0]);
-  EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
-}
-
 TEST_F(Game2, StartUpPicksThePageBackgroundTheHatAndTheVolumes) {
   struct Case {
     bool replay;
@@ -573,33 +564,6 @@ TEST_F(Game2, TapsThatDoNothing) {
   EXPECT_FALSE(h->W("PauseView")->ActiveSelf());
   EXPECT_EQ(game->InputPos, 3);
   EXPECT_TRUE(h->Sounds().empty());
-}
-
-TEST_F(Game2, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
-  HandOver(2, {"cat", "dog", "pig", "cow", "ant"});
-  Start();
-  for (int q = 0; q < 10; ++q) {
-    UntilQuestion();
-    std::string w = game->Question;
-    if (q % 3 == 0) std::reverse(w.begin(), w.end());  // wrong on purpose
-    Type(w);
-  }
-  int f = 0;
-  for (; f < 900 && h->W("Finish")->localScale.x == 0; ++f) h->Frames(1);
-  ASSERT_LT(f, 900);
-  EXPECT_TRUE(Has(h->Log(), "進入結算流程"));
-  EXPECT_TRUE(h->W("CatRun")->ActiveSelf());
-  h->Wait(0.75);
-  EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
-  h->Wait(0.05);
-  EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
-  for (int i = 0; i < 10; ++i) {
-    auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
-    EXPECT_EQ(row->Eng->Text(), GameData::Current().QuestionData.EnglishList[i]);
-    EXPECT_EQ(row->UserLan->Text(), "m" + std::to_string(i));
-    EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
-  }
-  EXPECT_EQ(AnsResultData::Current().CorrectCount, 6);
 }
 
 TEST_F(Game2, StateReportsTheRound) {

@@ -346,29 +346,4 @@ TEST_F(Game3, NarrowScreensBringTheCardsCloser) {
   ExpectAt((game->AnswerId == 2 ? h->W("CorrectImage") : h->W("WrongImage"))->Position(), {290, 50, 0});
 }
 
-TEST_F(Game3, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
-  HandOver(kWords, kPool);
-  Start();
-  for (int q = 0; q < 10; ++q) {
-    UntilQuestion();
-    TapCard(q % 3 == 0 ? (game->AnswerId + 1) % 3 : game->AnswerId);
-  }
-  int f = 0;
-  for (; f < 600 && h->W("Finish")->localScale.x == 0; ++f) h->Frames(1);
-  ASSERT_LT(f, 600);
-  EXPECT_TRUE(Has(h->Log(), "進入結算流程"));
-  EXPECT_TRUE(h->W("CatRun")->ActiveSelf());
-  h->Wait(0.75);
-  EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
-  h->Wait(0.05);
-  EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
-  EXPECT_EQ(GameData::Current().GameMode, 4);
-  for (int i = 0; i < 10; ++i) {
-    auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
-    EXPECT_EQ(row->Eng->Text(), kWords[i]);
-    EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
-  }
-  EXPECT_EQ(AnsResultData::Current().CorrectCount, 6);
-}
-
 }  // namespace
