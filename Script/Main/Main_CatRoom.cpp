@@ -9,6 +9,7 @@
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/Text/Text_ItemName.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_Money.h"
 
@@ -92,9 +93,9 @@ void Main_CatRoom::SetDecoName() {
   const int lan = Prefs::GetInt("UserLan", 0);
   if (CurDecoNum < 0 || CurDecoNum >= kHats) return;
   if (lan == 1)
-    CurDecoName->SetText("装饰：" + Text_ItemName::TextCN[CurDecoNum]);
+    CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, true) + Text_ItemName::TextCN[CurDecoNum]);
   else if (lan == 0)
-    CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
+    CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, false) + Text_ItemName::TextTW[CurDecoNum]);
 }
 
 void Main_CatRoom::RestartReaction() {

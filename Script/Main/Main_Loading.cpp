@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 
 REGISTER_BEHAVIOUR(Main_Loading)
 
@@ -23,7 +24,7 @@ void Main_Loading::Start() {
 Seq Main_Loading::textAnimation() {
   co_await Wait(0.3);
   // In the player's script, the dots growing one by one.
-  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   for (;;) {
     for (const char* dots : {"", "．", "．．", "．．．"}) {
       LoadingText->SetText(word + dots);

@@ -13,6 +13,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
@@ -30,14 +31,13 @@ const char* const kPointClosed = "LoadImage/StagePoint/StagePointX";
 struct ModeRow {
   int gameMode;
   int button;  // index into BtnMode (BtnMode1..BtnMode4)
-  const char* tw;
-  const char* cn;
+  Text_Screens::Id saying;
 };
 const ModeRow kModes[4] = {
-    {GameModes::Easy, 0, "選出對應圖片的單字", "选出对应图片的单词"},
-    {GameModes::Normal, 2, "填入單字中缺少的字母", "填入单词中缺少的字母"},
-    {GameModes::Hard, 3, "依序拼出整個單字", "依序拼出整个单词"},
-    {GameModes::Listening, 1, "聽語音選出對應答案", "听语音选出对应答案"},
+    {GameModes::Easy, 0, Text_Screens::Id::ModeEasy},
+    {GameModes::Normal, 2, Text_Screens::Id::ModeNormal},
+    {GameModes::Hard, 3, Text_Screens::Id::ModeHard},
+    {GameModes::Listening, 1, Text_Screens::Id::ModeListening},
 };
 const ModeRow* RowOfMode(int gameMode) {
   for (const ModeRow& r : kModes)
@@ -369,8 +369,7 @@ void Main_Menu::OpenStartMenu(int Num) {
 }
 
 void Main_Menu::ShowModeDescription() {
-  if (const ModeRow* r = RowOfMode(GameData::Current().GameMode))
-    DifcultSaying->SetText(GameData::IsSimplified() ? r->cn : r->tw);
+  if (const ModeRow* r = RowOfMode(GameData::Current().GameMode)) DifcultSaying->SetText(Text_Screens::Get(r->saying));
 }
 
 void Main_Menu::SetDiffcultUI() {

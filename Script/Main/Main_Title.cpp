@@ -14,6 +14,7 @@
 #include "Script/Data/Profiles.h"
 #include "Script/Data/Session.h"
 #include "Script/Data/StoredValues.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -85,7 +86,7 @@ void Main_Title::GetOldVersionLastStage() {
 Seq Main_Title::InScene() {
   Fade->FadeIn(1.0f);
   int i = 0;
-  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   while (i < 100) {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};

@@ -12,6 +12,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_CountIn.h"
@@ -151,7 +152,7 @@ Seq QuizRound::InScene() {
   if (GameData::Current().IfPLayWrongWord) {
     // A replay's words come from the notebook, not from one stage.
     if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";
-    StartSatgeNum->SetText(GameData::IsSimplified() ? "错题复习" : "錯題複習");
+    StartSatgeNum->SetText(Text_Screens::Get(Text_Screens::Id::NotebookReplay));
   } else {
     StartSatgeNum->SetText("Stage " + std::to_string(GameData::Current().CurStage));
   }

@@ -17,6 +17,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Keyboard.h"
@@ -178,7 +179,7 @@ Seq UI_ResultPage::ResultPageShow() {
   // A replay's words come from the notebook, not from one stage.
   if (GameData::Current().IfPLayWrongWord && StageNumber->text) StageNumber->text->font = "ui";
   StageNumber->SetText(GameData::Current().IfPLayWrongWord
-                           ? std::string(GameData::IsSimplified() ? "错题复习" : "錯題複習")
+                           ? std::string(Text_Screens::Get(Text_Screens::Id::NotebookReplay))
                            : "Stage " + std::to_string(GameData::Current().CurStage));
   CorrectRateNumber->SetText("0");
   Tween::MoveTo(ResultCats[0], {-376, -100, 0}, 0.8f).SetEase(Ease::easeOutExpo);

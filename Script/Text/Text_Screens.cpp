@@ -1,0 +1,30 @@
+#include "Script/Text/Text_Screens.h"
+
+#include "Script/Data/GameData.h"
+
+namespace {
+
+struct Words {
+  Text_Screens::Id id;
+  const char* tw;
+  const char* cn;
+};
+constexpr Words kWords[] = {
+    {Text_Screens::Id::Loading, "載入中", "载入中"},
+    {Text_Screens::Id::NotebookReplay, "錯題複習", "错题复习"},
+    {Text_Screens::Id::HatLabel, "裝飾：", "装饰："},
+    {Text_Screens::Id::ModeEasy, "選出對應圖片的單字", "选出对应图片的单词"},
+    {Text_Screens::Id::ModeNormal, "填入單字中缺少的字母", "填入单词中缺少的字母"},
+    {Text_Screens::Id::ModeHard, "依序拼出整個單字", "依序拼出整个单词"},
+    {Text_Screens::Id::ModeListening, "聽語音選出對應答案", "听语音选出对应答案"},
+};
+
+}  // namespace
+
+const char* Text_Screens::Get(Id id) { return Get(id, GameData::IsSimplified()); }
+
+const char* Text_Screens::Get(Id id, bool simplified) {
+  for (const Words& w : kWords)
+    if (w.id == id) return simplified ? w.cn : w.tw;
+  return "";
+}
