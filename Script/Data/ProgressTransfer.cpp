@@ -17,6 +17,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -135,7 +136,12 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
   if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
   p.settings = Prefs::Store().All();
-  if (DataFolder::Exists(WrongWordData::kFileName)) {
+  // A save still being written counts as written: its journal holds the
+  // notebook it is putting in place.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find(WrongWordData::kFileName); it != pending.end()) {
+    p.notebook = it->second;
+  } else if (DataFolder::Exists(WrongWordData::kFileName)) {
     auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
     if (!text || !IsNotebookText(*text)) {
       return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",

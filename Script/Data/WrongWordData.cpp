@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -161,14 +162,17 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
-bool SaveKeepingBackups(const std::string& text) {
-  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, WrongWordData::IsNotebookText)) {
-    DataFolder::ReportSave(true);
-    return true;
-  }
-  Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
-  DataFolder::ReportSave(false);
-  return false;
+// The notebook's part of a save: written from the words in memory, and
+// made again from them should it have to wait for the next save.
+DataFolder::SaveItem NotebookToSave(const std::string& path) {
+  DataFolder::SaveItem item;
+  item.file = {path, WrongWordData::Serialise(WrongWordData::WrongWord), WrongWordData::IsNotebookText};
+  item.owner = &WrongWordData::WrongWord;
+  item.again = [path] {
+    return DataFolder::FileWrite{path, WrongWordData::Serialise(WrongWordData::WrongWord),
+                                 WrongWordData::IsNotebookText};
+  };
+  return item;
 }
 
 }  // namespace
@@ -265,7 +269,18 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 
 bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
-  return SaveKeepingBackups(Serialise(WrongWord));
+  const std::string path = DataFolder::PathOf(kFileName);
+  if (path.empty()) {
+    Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": refused file name");
+    DataFolder::ReportSave(false);
+    return false;
+  }
+  DataFolder::SaveItem item = NotebookToSave(path);
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({std::move(item)})) return true;
+  Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": " + DataFolder::LastError());
+  return false;
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
@@ -275,21 +290,18 @@ bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
     bool ok = SaveData();
     return store.Save() && ok;
   }
-  const std::string settings = store.TextToSave();
-  const bool ok = DataFolder::WriteTogether(
-      {{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
-       {notebookPath, Serialise(WrongWord), IsNotebookText}});
-  if (ok) store.MarkSaved(settings);
-  else Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
-  DataFolder::ReportSave(ok);
-  return ok;
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({store.ToSave(), NotebookToSave(notebookPath)})) return true;
+  Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  return false;
 }
 
 void WrongWordData::deleteAllWordData() {
-  SaveKeepingBackups(Serialise(_WrongWordData{}));
   WrongWord.EnglishList.clear();
   WrongWord.UserLanList.clear();
   WrongWord.WrongCount.clear();
+  SaveData();
 }
 
 WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWordData& out) {
