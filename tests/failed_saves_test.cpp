@@ -362,4 +362,35 @@ TEST(FileSizeCap, ASaveThatHitsItFailsAndTheGameGoesOn) {
   EXPECT_EQ(LeftOver(dir.path), std::vector<std::string>{});
 }
 
+// ---- An import on a disk that fills up --------------------------------------------------------
+
+// Whichever write fails first, an import either reports success with the
+// replaced files kept as backups, or fails and changes nothing.
+TEST(ImportOnAFullDisk, ItKeepsWhatItReplacesOrChangesNothing) {
+  const std::string oldSettings = SettingsStore::Serialise({{"Money", 900}, {"LastStage", 9}});
+  const std::string oldBook = WrongWordData::Serialise({{"owl"}, {"貓頭鷹"}, {3}});
+  TempDir files;
+  WriteAll(files / "progress.json",
+           R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 100}, "notebook": ""})");
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE("writes failing from " + std::to_string(k));
+    TempDir dir;
+    WriteAll(dir / "settings.json", oldSettings);
+    WriteAll(dir / "WrongWords.txt", oldBook);
+    auto [status, said] = RunPimo("--data-dir " + dir.path.string() + " --import " + (files / "progress.json").string(),
+                                  "", "PIMO_FAIL_WRITES_FROM=" + std::to_string(k) + " ");
+    // What the next start makes of the folder.
+    RunPimo("--headless --data-dir " + dir.path.string() + " --script -");
+    if (status == 0) {
+      EXPECT_EQ(ReadAll(dir / "settings.json.1"), oldSettings) << said;
+      EXPECT_EQ(ReadAll(dir / "WrongWords.txt.1"), oldBook) << said;
+    } else {
+      std::map<std::string, int32_t> now;
+      SettingsStore::Parse(ReadAll(dir / "settings.json"), now);
+      EXPECT_EQ(now["Money"], 900) << said;
+      EXPECT_EQ(ReadAll(dir / "WrongWords.txt"), oldBook) << said;
+    }
+  }
+}
+
 }  // namespace
