@@ -210,7 +210,7 @@ void WrongWordData::DelWrongWord(const std::string& English) {
 
 bool WrongWordData::IsNotebookText(const std::string& text) {
   _WrongWordData ignored;
-  return !text.empty() && (IsBlank(text) || Parse(text, ignored) != ParseResult::Invalid);
+  return !IsBlank(text) && Parse(text, ignored) != ParseResult::Invalid;
 }
 
 void WrongWordData::LoadData() {
@@ -224,11 +224,13 @@ void WrongWordData::LoadData() {
   auto text = Tool_TextData::LoadTextFile(kFileName);
   if (text && text->empty()) {
     MoveAsideAndStartEmpty("is empty");
+  } else if (text && IsBlank(*text)) {
+    MoveAsideAndStartEmpty("holds only white space");
   } else if (!text && DataFolder::Exists(kFileName)) {
     // There but unreadable (far too large, say): keep it out of the way of
     // the next save as well.
     MoveAsideAndStartEmpty("cannot be read");
-  } else if (text && !IsBlank(*text)) {
+  } else if (text) {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
@@ -257,7 +259,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
     restored = DataFolder::RestoreNewestBackup(DataFolder::PathOf(kFileName), IsNotebookText);
     auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
     _WrongWordData fresh;
-    if (text && (IsBlank(*text) || Parse(*text, fresh) != ParseResult::Invalid))
+    if (text && IsNotebookText(*text) && Parse(*text, fresh) != ParseResult::Invalid)
       WrongWord = std::move(fresh);
     else
       restored.clear();
@@ -308,6 +310,10 @@ WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWor
   out = _WrongWordData{};
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return ParseResult::Invalid;
+  // An object with none of the notebook's lists is some other file (a
+  // settings file copied over it), not an empty notebook.
+  if (!j.contains("EnglishList") && !j.contains("UserLanList") && !j.contains("WrongCount"))
+    return ParseResult::Invalid;
   _WrongWordData d;
   if (auto it = j.find("EnglishList"); it != j.end() && !ReadStrings(*it, d.EnglishList)) return ParseResult::Invalid;
   if (auto it = j.find("UserLanList"); it != j.end() && !ReadStrings(*it, d.UserLanList)) return ParseResult::Invalid;
