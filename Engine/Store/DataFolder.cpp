@@ -779,11 +779,12 @@ FolderLock::Result FolderLock::Acquire(const std::string& dir) {
     return err == EWOULDBLOCK ? Result::Busy : Result::Unavailable;
   }
   // The lock file as well, for a game of an earlier version that locks only
-  // that. A read-only open does for a lock; one that cannot be opened at all
-  // (another user's, a folder in its place) is left alone.
+  // that; one that cannot be opened (a folder in its place, a link) is left
+  // alone.
   const std::string path = dir + "/" + kLockName;
-  int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (file < 0) file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  // Opened to read only: a lock needs no more, and a game that holds no file
+  // open for writing lets its folder be made read-only under it.
+  int file = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(file);
