@@ -223,7 +223,10 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
                                   {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
+  // What was waiting to be saved is replaced by what was imported.
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord);
   store.Open(settingsPath);
+  DataFolder::ReportSave(true);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
