@@ -334,8 +334,8 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
         p.Add(line,
               "column " + k + " (" + kColumnEn[c] +
                   ") holds a character that is not printable (a control or text-direction character)",
-              "第 " + k + " 欄（" + kColumnTw[c] + "）裡有無法顯示的字元（控制字元或改變文字方向的字元）",
-              "第 " + k + " 栏（" + kColumnCn[c] + "）里有无法显示的字符（控制字符或改变文字方向的字符）");
+              "第 " + k + " 欄（" + kColumnTw[c] + "）裡有不能顯示的控制字元",
+              "第 " + k + " 栏（" + kColumnCn[c] + "）里有不能显示的控制字符");
         columnsOk = false;
       }
     }
