@@ -285,8 +285,8 @@ std::pair<int, std::string> RunPimo(const std::string& args, const std::string& 
                                     const std::string& before = "") {
   TempDir out;
   WriteAll(out / "in", input);
-  const std::string cmd = before + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + std::string(PIMO_BINARY) +
-                          " " + args + " < " + (out / "in").string() + " 2>&1";
+  const std::string cmd = before + "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(PIMO_BINARY) + " " +
+                          args + " < " + (out / "in").string() + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string printed;
   char buf[4096];
@@ -319,6 +319,28 @@ TEST(OneGamePerFolder, ALockFileThatCannotBeOpenedStillKeepsASecondGameOut) {
     first.Read();
     EXPECT_EQ(first.Wait(), 0);
   }
+}
+
+// A lock file left by a game run as another user (root's, 0644): a second
+// game as an ordinary user cannot open it to write, and must still be kept
+// out while the first runs.
+TEST(OneGamePerFolder, AnotherUsersLockFileStillKeepsASecondGameOut) {
+  if (::geteuid() != 0 || std::system("command -v runuser >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs root and runuser, to start the second game as another user";
+  TempDir dir;
+  fs::permissions(dir.path, fs::perms::all);  // a folder both may use
+  Child first(dir.path.string());
+  ASSERT_TRUE(first.Running());
+  first.Send("start Scene_Title");
+  ASSERT_EQ(first.Read()["scene"], "Scene_Title");
+  ASSERT_TRUE(fs::exists(dir / FolderLock::kLockName));
+  auto [status, said] =
+      RunPimo("--headless --data-dir " + dir.path.string() + " --resources " PIMO_SOURCE_DIR "/Resources --script -",
+              "setpref Money 5\nquit\n", "runuser -u nobody -- ");
+  EXPECT_EQ(status, 3) << said;
+  first.Send("quit");
+  first.Read();
+  EXPECT_EQ(first.Wait(), 0);
 }
 
 // ---- Export beside a save in progress ---------------------------------------------------------
