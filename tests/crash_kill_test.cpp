@@ -234,6 +234,12 @@ TEST(CrashKill, SavesFailingAtRandomMomentsLoseNothingShown) {
       ASSERT_TRUE(p.PlayRound(0.6)) << p.LastError();
       if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
         p.Cmd("setpref VolBG " + std::to_string(std::uniform_int_distribution<int>(0, 10)(rng)));
+      // The notebook screen reads the notebook again, and replays (from ten
+      // words) count misses.
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0 &&
+          p.Cmd("state")["WrongWord"]["EnglishList"].size() >= 10) {
+        ASSERT_TRUE(p.ReplayNotebook(std::uniform_int_distribution<int>(1, 3)(rng), 0.6)) << p.LastError();
+      }
     }
     {
       // Whether the failures held anything back: the disk behind the screen.

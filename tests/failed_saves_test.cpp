@@ -77,11 +77,14 @@ struct AfterFailure {
   Outcome outcome;
   std::string notice;
   bool notebookOnDiskWhenTold = false;
+  size_t notebookShown = 0;  // words on the notebook screen while saves failed
   long writes = 0;
 };
 
 AfterFailure PlayWithFailingWrites(const Moment& m, const fs::path& dir, int k) {
   FreshFolder(m, dir);
+  // A word missed in an earlier round: the notebook is on disk already.
+  WriteAll(dir / "WrongWords.txt", WrongWordData::Serialise({{"zebra"}, {"斑馬"}, {1}}));
   AfterFailure r;
   {
     ChildGame game(dir);
@@ -92,6 +95,15 @@ AfterFailure PlayWithFailingWrites(const Moment& m, const fs::path& dir, int k) 
       p.Cmd(line);
       p.Cmd("frames 240");
     });
+    // The notebook screen, still on a full disk: it reads the notebook
+    // again, and must still show the words that are not on disk yet.
+    EXPECT_TRUE(p.MapReady());
+    p.Cmd("tap BtnWrongWord");
+    EXPECT_TRUE(p.Until([&] { return p.Scene() == "Scene_WrongWord"; }, 5));
+    r.notebookShown = p.Cmd("state")["WrongWord"]["EnglishList"].size();
+    p.Cmd("wait 0.8");
+    p.Cmd("tap BackBtn");
+    EXPECT_TRUE(p.Until([&] { return p.Scene() == "Scene_Menu"; }, 5));
     r.writes = p.Cmd("fail-writes 0").value("writes", 0L) - before;
     // A setting changed once there is space again: this save must carry
     // everything the failed one did not get down.
@@ -116,6 +128,7 @@ TEST(ARoundsSaveFails, EverythingUnsavedIsWrittenWithTheNextSave) {
     const AfterFailure r = PlayWithFailingWrites(m, dir, k);
     EXPECT_EQ(r.outcome, clean.outcome) << "writes failing from " << k << " of " << clean.writes << ":\n  got    "
                                         << Describe(r.outcome) << "\n  played " << Describe(clean.outcome);
+    EXPECT_EQ(r.notebookShown, clean.outcome.words.size()) << "the notebook screen lost words, from " << k;
     if (k <= clean.writes) {
       EXPECT_EQ(r.notice, SaveNotice::Message(false, false)) << "told that saving works again, from " << k;
       EXPECT_TRUE(r.notebookOnDiskWhenTold) << "told before the notebook was on disk, from " << k;

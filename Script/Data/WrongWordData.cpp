@@ -214,9 +214,15 @@ bool WrongWordData::IsNotebookText(const std::string& text) {
 }
 
 void WrongWordData::LoadData() {
+  const std::string path = DataFolder::PathOf(kFileName);
+  // Words whose save failed are newer than the file: the file is read again
+  // only once they are on disk.
+  if (!path.empty() && DataFolder::IsUnsaved(path)) {
+    GameData::IfLoadWrongBook = true;
+    return;
+  }
   // No file, but a backup: the notebook was lost (a crash while a bad file
   // was being replaced, or a file deleted by hand), not never written.
-  const std::string path = DataFolder::PathOf(kFileName);
   if (!path.empty()) {
     std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
     if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);

@@ -24,7 +24,8 @@ class WrongWordData {
   static void AddWrongWord(const std::string& English, const std::string& UserLan);
   static void DelWrongWord(int index);
   static void DelWrongWord(const std::string& English);
-  // Replaces the notebook in memory with the file's content.
+  // Replaces the notebook in memory with the file's content (unless the
+  // notebook in memory is waiting to be saved: then it is the newer).
   static void LoadData();
   // False (logged, and reported as a failed save) when the file could not be written.
   static bool SaveData();
