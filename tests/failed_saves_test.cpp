@@ -197,6 +197,58 @@ TEST(WriteTogetherOnAFullDisk, TheFolderIsNeverLeftHalfNew) {
   }
 }
 
+// A save cut short on a folder that then could not be written at all (made
+// read-only under it, say), and the game started again while it still
+// cannot: half the files are new. The game plays on from the save's own
+// texts, and the next save that works writes all of it, so that nothing
+// saved later is undone by that old save at some later start.
+TEST(AnUnfinishedSaveThatCannotBeFinished, IsPlayedOnAndWrittenWithTheNextSave) {
+  TempDir dir;
+  const std::string oldBook = WrongWordData::Serialise({{"cat"}, {"貓"}, {1}});
+  const std::string newBook = WrongWordData::Serialise({{"cat", "dog"}, {"貓", "狗"}, {1, 1}});
+  const std::string oldSettings = SettingsStore::Serialise({{"FirstLanDetect", 1}, {"Money", 80}});
+  const std::string newSettings = SettingsStore::Serialise({{"FirstLanDetect", 1}, {"Money", 95}});
+  WriteAll(dir / "WrongWords.txt", oldBook);
+  const json journal = {{"files",
+                         {{{"name", "settings.json"}, {"text", newSettings}, {"previous", oldSettings}},
+                          {{"name", "WrongWords.txt"}, {"text", newBook}, {"previous", oldBook}}}}};
+  WriteAll(dir / DataFolder::kJournalName, journal.dump());
+  WriteAll(dir / "settings.json", newSettings);
+  {
+    ::setenv("PIMO_FAIL_WRITES_FROM", "1", 1);
+    Child game(dir.path.string());
+    ::unsetenv("PIMO_FAIL_WRITES_FROM");
+    game.Send("start Scene_Menu");
+    game.Read();
+    ASSERT_TRUE(fs::exists(dir / DataFolder::kJournalName)) << "nothing could be written at the start";
+    game.Send("state");
+    EXPECT_EQ(game.Read()["WrongWord"]["EnglishList"], json({"cat", "dog"}));
+    game.Send("fail-writes 0");
+    game.Read();
+    game.Send("setpref VolBG 2");  // the first save that works
+    game.Read();
+    EXPECT_FALSE(fs::exists(dir / DataFolder::kJournalName));
+    game.Send("quit");
+    game.Read();
+    EXPECT_EQ(game.Wait(), 0);
+  }
+  // And a later start finds it all as it was left.
+  {
+    Child again(dir.path.string());
+    again.Send("start Scene_Menu");
+    again.Read();
+    again.Send("quit");
+    again.Read();
+  }
+  std::map<std::string, int32_t> settings;
+  SettingsStore::Parse(ReadAll(dir / "settings.json"), settings);
+  EXPECT_EQ(settings["Money"], 95);
+  EXPECT_EQ(settings["VolBG"], 2);
+  _WrongWordData book;
+  WrongWordData::Parse(ReadAll(dir / "WrongWords.txt"), book);
+  EXPECT_EQ(book.EnglishList, (std::vector<std::string>{"cat", "dog"}));
+}
+
 // ---- A profile switch while saves fail ------------------------------------------------------
 
 class SwitchWhileFailing : public DataTest {

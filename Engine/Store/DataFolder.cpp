@@ -720,6 +720,12 @@ bool DataFolder::SaveProgress(std::vector<SaveItem> items) {
   return true;
 }
 
+void DataFolder::KeepUnsaved(SaveItem item) {
+  auto& unsaved = Services::Current().dataFolder->unsaved;
+  const std::string path = item.file.path;
+  unsaved[path] = std::move(item);
+}
+
 bool DataFolder::AnyUnsaved() { return Services::Any() && !Services::Current().dataFolder->unsaved.empty(); }
 
 bool DataFolder::IsUnsaved(const std::string& path) {

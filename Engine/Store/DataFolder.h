@@ -116,6 +116,9 @@ class DataFolder {
     std::function<void(const std::string& text)> saved;
   };
   static bool SaveProgress(std::vector<SaveItem> items);
+  // Marks a file unsaved without trying to write it (what is in memory is
+  // known to be newer than the disk): the next save writes it.
+  static void KeepUnsaved(SaveItem item);
   // True while some file's last save failed and no later one got it down.
   static bool AnyUnsaved();
   static bool IsUnsaved(const std::string& path);

@@ -220,6 +220,18 @@ bool SettingsStore::Save() {
   return true;
 }
 
+bool SettingsStore::AdoptUnsaved(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  if (path_.empty() || !Parse(text, values)) return false;
+  for (const auto& [key, value] : values_)
+    if (!values.count(key)) changed_.insert(key);
+  for (const auto& [key, value] : values) changed_.insert(key);
+  values_ = std::move(values);
+  dirty_ = true;
+  DataFolder::KeepUnsaved(ToSave());
+  return true;
+}
+
 DataFolder::SaveItem SettingsStore::ToSave() {
   DataFolder::SaveItem item;
   item.file = {path_, TextToSave(), IsSettingsText, kMaxFileBytes};

@@ -42,6 +42,9 @@ class SettingsStore {
   // the keys this store changed are written over it: nothing anyone else
   // saved is lost.
   bool Save();
+  // Takes `text` (the file's text an unfinished save was putting in place)
+  // as the store's values, to be written with the next save.
+  bool AdoptUnsaved(const std::string& text);
   // This store's part of a save of several files: its text now (merged as
   // Save would), and how to make it again and mark it saved.
   DataFolder::SaveItem ToSave();

@@ -154,6 +154,15 @@ void OpenFilesOf(int id, SettingsStore& store) {
   // A save of several files that a crash interrupted is finished first.
   DataFolder::FinishPendingWrites(DataFolder::Root(), Profiles::SaveChecks());
   store.Open(DataFolder::PathOf("settings.json"));
+  // One that could be neither finished nor undone (the folder cannot be
+  // written): the files are half old, half new, and the save's own texts
+  // are what the child last saw. They are played on, and written whole
+  // with the next save that works.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find("settings.json"); it != pending.end() && store.AdoptUnsaved(it->second)) {
+    Log::Write("Profiles: the settings are taken from the unfinished save in " + DataFolder::Root());
+    DataFolder::ReportSave(false);
+  }
   Prefs::Use(&store);
   S().current = id;
 }

@@ -221,6 +221,21 @@ void WrongWordData::LoadData() {
     GameData::IfLoadWrongBook = true;
     return;
   }
+  // A save that could be neither finished nor undone when the folder was
+  // opened: its notebook is the one the child last saw.
+  if (!path.empty()) {
+    const auto pending = DataFolder::PendingTexts(
+        DataFolder::Root(), {{"settings.json", SettingsStore::IsValidText}, {kFileName, IsNotebookText}});
+    _WrongWordData fresh;
+    if (auto it = pending.find(kFileName); it != pending.end() && Parse(it->second, fresh) != ParseResult::Invalid) {
+      WrongWord = std::move(fresh);
+      DataFolder::KeepUnsaved(NotebookToSave(path));
+      DataFolder::ReportSave(false);
+      Log::Write("WrongWordData: the notebook is taken from the unfinished save in " + DataFolder::Root());
+      GameData::IfLoadWrongBook = true;
+      return;
+    }
+  }
   // No file, but a backup: the notebook was lost (a crash while a bad file
   // was being replaced, or a file deleted by hand), not never written.
   if (!path.empty()) {
