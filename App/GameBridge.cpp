@@ -42,7 +42,8 @@ nlohmann::json GameBridge::State() { return GameData::DescribeState(); }
 int GameBridge::Transfer(int profile, const std::string& exportFile, const std::string& importFile, bool simplified) {
   // An import replaces the files a running game would save over again.
   FolderLock lock;
-  if (!importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+  // A folder that cannot be locked at all may have a game on it too.
+  if (!importFile.empty() && lock.Acquire(DataFolder::Home()) != FolderLock::Result::Locked) {
     std::fprintf(stderr, "%s\n%s\n",
                  "The game is open with this progress. Close it first, then import again. Nothing was changed.",
                  simplified ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
@@ -50,7 +51,14 @@ int GameBridge::Transfer(int profile, const std::string& exportFile, const std::
     return 1;
   }
   SettingsStore store;
-  if (profile == 0) {
+  // An export only reads: a game may be running on the folder, in the
+  // middle of a save of its own.
+  if (!exportFile.empty()) {
+    if (!Profiles::OpenToRead(profile, store)) {
+      std::fprintf(stderr, "pimo: there is no profile %d\n", profile);
+      return 2;
+    }
+  } else if (profile == 0) {
     Profiles::OpenLast(store);
   } else if (!Profiles::Open(profile, store)) {
     std::fprintf(stderr, "pimo: there is no profile %d\n", profile);

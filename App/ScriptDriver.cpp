@@ -66,6 +66,14 @@ json ScriptDriver::CrashAfterWrites(const std::string& rest) {
   return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
 }
 
+json ScriptDriver::FailWrites(const std::string& rest) {
+  // Full-disk tests: the n-th file write from now and all after it fail (0: writes work again).
+  long long n = 0;
+  if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("fail-writes needs a count");
+  DataFolder::FailWritesFrom(static_cast<int>(n));
+  return json{{"fail-writes", n}, {"writes", DataFolder::WritesDone()}};
+}
+
 json ScriptDriver::Start(const std::string& rest) {
   if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
   Frames(1);  // the scene's first frame: every Start has run
@@ -248,6 +256,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"resize", &ScriptDriver::Resize},
     {"errors", &ScriptDriver::Errors},
     {"crash-after-writes", &ScriptDriver::CrashAfterWrites},
+    {"fail-writes", &ScriptDriver::FailWrites},
     {"quit", &ScriptDriver::Quit},
 };
 

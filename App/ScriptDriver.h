@@ -44,6 +44,7 @@ class ScriptDriver {
   nlohmann::json Resize(const std::string& rest);
   nlohmann::json Errors(const std::string& rest);
   nlohmann::json CrashAfterWrites(const std::string& rest);
+  nlohmann::json FailWrites(const std::string& rest);
   nlohmann::json Quit(const std::string& rest);
 
   void Frames(long n);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +28,9 @@ std::string DataDirOf(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
+  // A cap on file sizes (ulimit -f) must fail a save, not end the game:
+  // the write then comes back short and is told and retried like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;

@@ -80,10 +80,7 @@ TEST_F(NotebookTest, StringEscapes) {
       {"other controls and DEL", std::string("\x01\x1f\x7f\0", 4), R"("\u0001\u001F\u007F\u0000")"},
       {"Latin and CJK", "café 單字", R"("caf\u00E9 \u55AE\u5B57")"},
       {"beyond U+FFFF", "\xF0\x9F\x98\xBA", R"("\uD83D\uDE3A")"},
-      {"invalid UTF-8",
-       "a\xFF"
-       "b\xE5\x96",
-       R"("a\uFFFDb\uFFFD\uFFFD")"},
+      {"invalid UTF-8", "a\xFF" "b\xE5\x96", R"("a\uFFFDb\uFFFD\uFFFD")"},
       {"encoded surrogate", "\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
       {"overlong", "\xC0\xAF", R"("\uFFFD\uFFFD")"},
   };
@@ -133,7 +130,7 @@ TEST_F(NotebookTest, ReadsHandWrittenFiles) {
       {"surrogate pair",
        R"({"EnglishList":["cat"],"UserLanList":["\ud83d\ude3a"],"WrongCount":[1]})",
        {{"cat"}, {"\xF0\x9F\x98\xBA"}, {1}}},
-      {"empty object", "{}", {}},
+      {"empty lists", R"({"EnglishList":[],"UserLanList":[],"WrongCount":[]})", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,8 +181,7 @@ TEST_F(NotebookTest, OldSpellingsOfRenamedWordsAreReadAsTheNewWords) {
 
 TEST_F(NotebookTest, UnevenListsKeepTheCompleteEntries) {
   const std::pair<const char*, _WrongWordData> cases[] = {
-      {R"({"EnglishList":["a","b","c"],"UserLanList":["A","B"],"WrongCount":[1,2,3,4]})",
-       {{"a", "b"}, {"A", "B"}, {1, 2}}},
+      {R"({"EnglishList":["a","b","c"],"UserLanList":["A","B"],"WrongCount":[1,2,3,4]})", {{"a", "b"}, {"A", "B"}, {1, 2}}},
       {R"({"EnglishList":["a","b"],"UserLanList":["A","B"]})", {}},
   };
   for (const auto& [text, expected] : cases) {
@@ -206,16 +202,16 @@ TEST_F(NotebookTest, BrokenFileIsMovedAsideAndTheNotebookStartsEmpty) {
   const char* cases[] = {
       "not json",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[3])",  // cut short
-      R"(["cat","貓",3])",
-      R"("cat")",
-      R"({"EnglishList":"cat","UserLanList":["貓"],"WrongCount":[3]})",
+      R"(["cat","貓",3])", R"("cat")", R"({"EnglishList":"cat","UserLanList":["貓"],"WrongCount":[3]})",
       R"({"EnglishList":[7],"UserLanList":["貓"],"WrongCount":[3]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":["3"]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[1.5]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[99999999999]})",
       R"({"EnglishList":["cat"],"UserLanList":["\ud800"],"WrongCount":[3]})",
-      "{\"EnglishList\":[\"c\xFFt\"],\"UserLanList\":[\"x\"],\"WrongCount\":[3]}",
-      R"({"EnglishList":null})",
+      "{\"EnglishList\":[\"c\xFFt\"],\"UserLanList\":[\"x\"],\"WrongCount\":[3]}", R"({"EnglishList":null})",
+      // Nothing the game writes: an empty notebook is written with its lists.
+      " \n\t ", "{}",
+      R"({"Money": 300, "LastStage": 5})",  // a settings file copied over it
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -253,15 +249,29 @@ TEST_F(NotebookTest, FileTooLargeToReadIsMovedAsideToo) {
   EXPECT_EQ(std::filesystem::file_size(DataPath(files[0])), huge.size());
 }
 
-TEST_F(NotebookTest, MissingOrBlankFileLeavesTheNotebookInMemory) {
+TEST_F(NotebookTest, MissingFileLeavesTheNotebookInMemory) {
   WrongWordData::AddWrongWord("cat", "貓");
   auto before = book;
   WrongWordData::LoadData();  // no file yet
   EXPECT_EQ(book, before);
   EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
-  WriteData(kFile, " \n");
-  WrongWordData::LoadData();
-  EXPECT_EQ(book, before);
+}
+
+// A notebook the game could not have written is damage, whatever it looks
+// like: the good copy of an earlier save comes back, the file is kept aside.
+TEST_F(NotebookTest, BlankOrForeignFileBringsBackTheBackup) {
+  const std::string good = WrongWordData::Serialise({{"cat"}, {"貓"}, {2}});
+  for (const char* text : {" \n", "{}", R"({"Money": 300, "UserLan": 1})"}) {
+    SCOPED_TRACE(text);
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::create_directories(dir / "data");
+    WriteData(kFile, text);
+    WriteData(std::string(kFile) + ".1", good);
+    WrongWordData::LoadData();
+    EXPECT_EQ(book.EnglishList, std::vector<std::string>{"cat"});
+    EXPECT_EQ(ReadData(kFile), good);
+    EXPECT_EQ(DataFiles().size(), 3u) << "the damaged file is kept aside";
+  }
 }
 
 TEST_F(NotebookTest, DeleteAllLeavesAnEmptyNotebook) {

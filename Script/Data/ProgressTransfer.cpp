@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -55,8 +58,7 @@ TransferResult TooLarge() {
 
 TransferResult NotARegularFile(const std::string& path) {
   return Say(false, path + " is not a regular file, so no progress file was written there.",
-             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。",
-             path + " 不是普通文件，所以没有把进度文件写到那里。");
+             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
 }
 
 }  // namespace
@@ -76,7 +78,9 @@ std::string ProgressTransfer::Compose(const ProgressFile& progress) {
     between = ",\n\t\t";
   }
   out += progress.settings.empty() ? "}" : "\n\t}";
-  out += ",\n\t\"notebook\": " + json(progress.notebook).dump() + "\n}\n";
+  out += ",\n\t\"notebook\": " + json(progress.notebook).dump();
+  if (progress.exported > 0) out += ",\n\t\"exported\": " + std::to_string(progress.exported);
+  out += "\n}\n";
   return out;
 }
 
@@ -86,18 +90,22 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || j.size() != 4 || !j.contains("format") || !j["format"].is_string() ||
-      j["format"].get<std::string>() != kFormat || !j.contains("version") || !j["version"].is_number_integer() ||
-      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") || !j["notebook"].is_string()) {
+  const bool timed = j.is_object() && j.contains("exported");
+  if (timed && (!j["exported"].is_number_integer() || j["exported"].get<int64_t>() < 0)) {
+    why = NotOurs();
+    return false;
+  }
+  if (j.is_discarded() || !j.is_object() || j.size() != (timed ? 5u : 4u) || !j.contains("format") ||
+      !j["format"].is_string() || j["format"].get<std::string>() != kFormat || !j.contains("version") ||
+      !j["version"].is_number_integer() || !j.contains("settings") || !j["settings"].is_object() ||
+      !j.contains("notebook") || !j["notebook"].is_string()) {
     why = NotOurs();
     return false;
   }
   if (j["version"].get<int64_t>() != kVersion) {
-    why =
-        Say(false,
-            "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
-            "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
-            "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
+    why = Say(false, "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
+              "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
+              "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
     return false;
   }
   ProgressFile p;
@@ -109,9 +117,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     if (whole) v = value.get<int64_t>();
     if (!whole || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() || key.empty() ||
         key.size() > kMaxKeyBytes) {
-      why = Say(false,
-                "The saved setting \"" + key.substr(0, kMaxKeyBytes) +
-                    "\" is not a whole number the game can use. Nothing was changed.",
+      why = Say(false, "The saved setting \"" + key.substr(0, kMaxKeyBytes) + "\" is not a whole number the game can use. Nothing was changed.",
                 "進度檔裡的設定「" + key.substr(0, kMaxKeyBytes) + "」不是遊戲能用的整數。進度沒有任何改變。",
                 "进度文件里的设置「" + key.substr(0, kMaxKeyBytes) + "」不是游戏能用的整数。进度没有任何改变。");
       return false;
@@ -125,6 +131,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   p.notebook = j["notebook"].get<std::string>();
+  if (timed) p.exported = j["exported"].get<int64_t>();
   if (p.notebook.size() > kMaxNotebookBytes || !IsNotebookText(p.notebook)) {
     why = Say(false, "The wrong-word notebook in this file is damaged. Nothing was changed.",
               "這個檔案裡的「錯誤單字本」已經損壞。進度沒有任何改變。",
@@ -135,11 +142,25 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   return true;
 }
 
-TransferResult ProgressTransfer::Export(const std::string& path) {
+std::optional<long long> ProgressTransfer::ExportedTime(const std::string& path) {
+  auto text = DataFolder::ReadFile(path, kMaxFileBytes);
+  ProgressFile p;
+  TransferResult why;
+  if (!text || !Read(*text, p, why) || p.exported <= 0) return std::nullopt;
+  return p.exported;
+}
+
+TransferResult ProgressTransfer::Export(const std::string& path, long long notBefore) {
   if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
+  p.exported = std::max<long long>(static_cast<long long>(std::time(nullptr)), notBefore);
   p.settings = Prefs::Store().All();
-  if (DataFolder::Exists(WrongWordData::kFileName)) {
+  // A save still being written counts as written: its journal holds the
+  // notebook it is putting in place.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find(WrongWordData::kFileName); it != pending.end()) {
+    p.notebook = it->second;
+  } else if (DataFolder::Exists(WrongWordData::kFileName)) {
     auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
     if (!text || !IsNotebookText(*text)) {
       return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",
@@ -153,8 +174,7 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
     text = Compose(p);
   } catch (const std::exception&) {
     return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
-               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。",
-               "进度里有无法存进文件的文字，所以没有写出进度文件。");
+               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
   }
   std::string error;
   if (!DataFolder::WriteUserFile(path, text, error)) {
@@ -200,11 +220,13 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   // start), the old ones kept as their newest backups. An empty notebook is
   // written as an empty notebook, never as an empty file.
   const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
-  if (!DataFolder::WriteTogether(
-          {{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
-           {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
+  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
+  // What was waiting to be saved is replaced by what was imported.
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord());
   store.Open(settingsPath);
+  DataFolder::ReportSave(true);
   WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",

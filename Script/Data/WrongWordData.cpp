@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -111,7 +112,9 @@ bool ReadCounts(const nlohmann::json& j, std::vector<int>& out) {
   return true;
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point and moves i
 // past it, or returns U+FFFD and moves one byte for anything ill-formed.
@@ -164,44 +167,45 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
-bool SaveKeepingBackups(const std::string& text) {
-  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, WrongWordData::IsNotebookText)) {
-    DataFolder::ReportSave(true);
-    return true;
-  }
-  Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
-  DataFolder::ReportSave(false);
-  return false;
+// The notebook's part of a save: written from the words in memory, and
+// made again from them should it have to wait for the next save.
+DataFolder::SaveItem NotebookToSave(const std::string& path) {
+  DataFolder::SaveItem item;
+  item.file = {path, WrongWordData::Serialise(WrongWordData::WrongWord()), WrongWordData::IsNotebookText};
+  item.owner = &WrongWordData::WrongWord();
+  item.again = [path] {
+    return DataFolder::FileWrite{path, WrongWordData::Serialise(WrongWordData::WrongWord()),
+                                 WrongWordData::IsNotebookText};
+  };
+  return item;
 }
 
 }  // namespace
 
 void WrongWordData::AddWrongWord(const std::string& English, const std::string& UserLan) {
-  _WrongWordData& book = WrongWord();
-  TrimToShortest(book);
+  TrimToShortest(WrongWord());
   int at = FindWord(English);
   if (at >= 0) {
-    int& count = book.WrongCount[at];
+    int& count = WrongWord().WrongCount[at];
     if (count < INT_MAX) ++count;
     return;
   }
-  if (static_cast<int>(book.EnglishList.size()) >= GameData::MaxWrongBookCount && !book.EnglishList.empty())
+  if (static_cast<int>(WrongWord().EnglishList.size()) >= GameData::MaxWrongBookCount && !WrongWord().EnglishList.empty())
     DelWrongWord(0);
-  book.EnglishList.push_back(English);
-  book.UserLanList.push_back(UserLan);
-  book.WrongCount.push_back(1);
+  WrongWord().EnglishList.push_back(English);
+  WrongWord().UserLanList.push_back(UserLan);
+  WrongWord().WrongCount.push_back(1);
 }
 
 void WrongWordData::DelWrongWord(int index) {
-  _WrongWordData& book = WrongWord();
-  TrimToShortest(book);
-  if (index < 0 || index >= static_cast<int>(book.EnglishList.size())) {
+  TrimToShortest(WrongWord());
+  if (index < 0 || index >= static_cast<int>(WrongWord().EnglishList.size())) {
     Log::Write("WrongWordData: no entry " + std::to_string(index) + " to delete");
     return;
   }
-  book.EnglishList.erase(book.EnglishList.begin() + index);
-  book.UserLanList.erase(book.UserLanList.begin() + index);
-  book.WrongCount.erase(book.WrongCount.begin() + index);
+  WrongWord().EnglishList.erase(WrongWord().EnglishList.begin() + index);
+  WrongWord().UserLanList.erase(WrongWord().UserLanList.begin() + index);
+  WrongWord().WrongCount.erase(WrongWord().WrongCount.begin() + index);
 }
 
 void WrongWordData::DelWrongWord(const std::string& English) {
@@ -211,26 +215,48 @@ void WrongWordData::DelWrongWord(const std::string& English) {
 
 bool WrongWordData::IsNotebookText(const std::string& text) {
   _WrongWordData ignored;
-  return !text.empty() && (IsBlank(text) || Parse(text, ignored) != ParseResult::Invalid);
+  return !IsBlank(text) && Parse(text, ignored) != ParseResult::Invalid;
 }
 
 void WrongWordData::LoadData() {
+  const std::string path = DataFolder::PathOf(kFileName);
+  // Words whose save failed are newer than the file: the file is read again
+  // only once they are on disk.
+  if (!path.empty() && DataFolder::IsUnsaved(path)) {
+    GameData::Current().IfLoadWrongBook = true;
+    return;
+  }
+  // A save that could be neither finished nor undone when the folder was
+  // opened: its notebook is the one the child last saw.
+  if (!path.empty()) {
+    const auto pending = DataFolder::PendingTexts(
+        DataFolder::Root(), {{"settings.json", SettingsStore::IsValidText}, {kFileName, IsNotebookText}});
+    _WrongWordData fresh;
+    if (auto it = pending.find(kFileName); it != pending.end() && Parse(it->second, fresh) != ParseResult::Invalid) {
+      WrongWord() = std::move(fresh);
+      DataFolder::KeepUnsaved(NotebookToSave(path));
+      DataFolder::ReportSave(false);
+      Log::Write("WrongWordData: the notebook is taken from the unfinished save in " + DataFolder::Root());
+      GameData::Current().IfLoadWrongBook = true;
+      return;
+    }
+  }
   // No file, but a backup: the notebook was lost (a crash while a bad file
   // was being replaced, or a file deleted by hand), not never written.
-  const std::string path = DataFolder::PathOf(kFileName);
   if (!path.empty()) {
     std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
-    if (!restored.empty())
-      Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
+    if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
   }
   auto text = Tool_TextData::LoadTextFile(kFileName);
   if (text && text->empty()) {
     MoveAsideAndStartEmpty("is empty");
+  } else if (text && IsBlank(*text)) {
+    MoveAsideAndStartEmpty("holds only white space");
   } else if (!text && DataFolder::Exists(kFileName)) {
     // There but unreadable (far too large, say): keep it out of the way of
     // the next save as well.
     MoveAsideAndStartEmpty("cannot be read");
-  } else if (text && !IsBlank(*text)) {
+  } else if (text) {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
@@ -259,7 +285,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
     restored = DataFolder::RestoreNewestBackup(DataFolder::PathOf(kFileName), IsNotebookText);
     auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
     _WrongWordData fresh;
-    if (text && (IsBlank(*text) || Parse(*text, fresh) != ParseResult::Invalid))
+    if (text && IsNotebookText(*text) && Parse(*text, fresh) != ParseResult::Invalid)
       WrongWord() = std::move(fresh);
     else
       restored.clear();
@@ -271,7 +297,18 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 
 bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord());
-  return SaveKeepingBackups(Serialise(WrongWord()));
+  const std::string path = DataFolder::PathOf(kFileName);
+  if (path.empty()) {
+    Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": refused file name");
+    DataFolder::ReportSave(false);
+    return false;
+  }
+  DataFolder::SaveItem item = NotebookToSave(path);
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({std::move(item)})) return true;
+  Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": " + DataFolder::LastError());
+  return false;
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
@@ -281,30 +318,28 @@ bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
     bool ok = SaveData();
     return store.Save() && ok;
   }
-  const std::string settings = store.TextToSave();
-  const bool ok =
-      DataFolder::WriteTogether({{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
-                                 {notebookPath, Serialise(WrongWord()), IsNotebookText}});
-  if (ok)
-    store.MarkSaved(settings);
-  else
-    Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
-  DataFolder::ReportSave(ok);
-  return ok;
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({store.ToSave(), NotebookToSave(notebookPath)})) return true;
+  Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  return false;
 }
 
 void WrongWordData::deleteAllWordData() {
-  _WrongWordData& book = WrongWord();
-  SaveKeepingBackups(Serialise(_WrongWordData{}));
-  book.EnglishList.clear();
-  book.UserLanList.clear();
-  book.WrongCount.clear();
+  WrongWord().EnglishList.clear();
+  WrongWord().UserLanList.clear();
+  WrongWord().WrongCount.clear();
+  SaveData();
 }
 
 WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWordData& out) {
   out = _WrongWordData{};
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return ParseResult::Invalid;
+  // An object with none of the notebook's lists is some other file (a
+  // settings file copied over it), not an empty notebook.
+  if (!j.contains("EnglishList") && !j.contains("UserLanList") && !j.contains("WrongCount"))
+    return ParseResult::Invalid;
   _WrongWordData d;
   if (auto it = j.find("EnglishList"); it != j.end() && !ReadStrings(*it, d.EnglishList)) return ParseResult::Invalid;
   if (auto it = j.find("UserLanList"); it != j.end() && !ReadStrings(*it, d.UserLanList)) return ParseResult::Invalid;
@@ -322,29 +357,14 @@ void WrongWordData::AppendJsonString(std::string& out, std::string_view utf8) {
   while (i < utf8.size()) {
     uint32_t cp = NextCodePoint(utf8, i);
     switch (cp) {
-      case '"':
-        out += "\\\"";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      case '\f':
-        out += "\\f";
-        continue;
-      case '\b':
-        out += "\\b";
-        continue;
-      default:
-        break;
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\f': out += "\\f"; continue;
+      case '\b': out += "\\b"; continue;
+      default: break;
     }
     if (cp >= 0x20 && cp <= 0x7E) {
       out += static_cast<char>(cp);
