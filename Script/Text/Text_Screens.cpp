@@ -17,6 +17,15 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::ModeNormal, "填入單字中缺少的字母", "填入单词中缺少的字母"},
     {Text_Screens::Id::ModeHard, "依序拼出整個單字", "依序拼出整个单词"},
     {Text_Screens::Id::ModeListening, "聽語音選出對應答案", "听语音选出对应答案"},
+    {Text_Screens::Id::SavesFailing, "現在無法儲存進度，請檢查裝置的儲存空間。",
+     "现在无法保存进度，请检查设备的存储空间。"},
+    {Text_Screens::Id::SavesWorking, "進度又可以儲存了，剛才玩的都已經存好。",
+     "进度又可以保存了，刚才玩的都已经存好。"},
+    {Text_Screens::Id::ComingSoon, "敬請期待！", "敬请期待！"},
+    {Text_Screens::Id::NoWordPack, "無", "无"},
+    {Text_Screens::Id::NoProgressFiles, "資料夾裡沒有進度檔案（pimo-progress-….json）。",
+     "文件夹里没有进度文件（pimo-progress-….json）。"},
+    {Text_Screens::Id::PackRejected, "」有問題，沒有選用", "」有问题，没有选用"},
 };
 
 }  // namespace

@@ -14,6 +14,12 @@ class Text_Screens {
     ModeNormal,
     ModeHard,
     ModeListening,
+    SavesFailing,     // the save notice: progress cannot be written
+    SavesWorking,     // ... and can again
+    ComingSoon,       // a settings tab with no addresses set
+    NoWordPack,       // the settings panel's word pack: none chosen
+    NoProgressFiles,  // the import found no progress file in the folder
+    PackRejected,     // after a pack's name: it has problems and was not chosen
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

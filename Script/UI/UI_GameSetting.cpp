@@ -20,6 +20,7 @@
 #include "Script/Data/WordPacks.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Message.h"
 
 REGISTER_BEHAVIOUR(UI_GameSetting)
@@ -29,8 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Traditional or simplified by the player's language.
-std::string Say(const char* tw, const char* cn) { return GameData::IsSimplified() ? cn : tw; }
-
 const char* const kLanCodes[3] = {"TW", "CN", "JP"};
 const float kLanY[3] = {58, -22, -103};
 const float kLabelX[3] = {-205, 0, 205};
@@ -202,13 +201,13 @@ void UI_GameSetting::ShowLinks() {
   // An empty tab says so instead of showing nothing.
   if (NoLinks2) {
     NoLinks2->SetActive(!any);
-    NoLinks2->SetText(Say("敬請期待！", "敬请期待！"));
+    NoLinks2->SetText(Text_Screens::Get(Text_Screens::Id::ComingSoon));
   }
   const bool download = !Link(OtherAppKey()).empty();
   if (Download) Download->SetActive(download);
   if (NoLinks3) {
     NoLinks3->SetActive(!download);
-    NoLinks3->SetText(Say("敬請期待！", "敬请期待！"));
+    NoLinks3->SetText(Text_Screens::Get(Text_Screens::Id::ComingSoon));
   }
 }
 
@@ -230,7 +229,7 @@ void UI_GameSetting::TapSuper() { OpenLink(OtherAppKey()); }
 void UI_GameSetting::ShowWordPack() {
   if (!WordPackName) return;
   const std::string chosen = WordPacks::Chosen();
-  WordPackName->SetText(chosen.empty() ? Say("無", "无") : chosen);
+  WordPackName->SetText(chosen.empty() ? std::string(Text_Screens::Get(Text_Screens::Id::NoWordPack)) : chosen);
 }
 
 void UI_GameSetting::ShowMessage(const std::string& text) {
@@ -304,8 +303,7 @@ void UI_GameSetting::TapImport() {
   const std::string path = NewestProgressFile();
   if (path.empty()) {
     Log::Write("Import: no pimo-progress file in " + DataFolder::Home());
-    ShowMessage(
-        Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
+    ShowMessage(Text_Screens::Get(Text_Screens::Id::NoProgressFiles));
     return;
   }
   const TransferResult r = ProgressTransfer::Import(path);
@@ -349,7 +347,7 @@ void UI_GameSetting::TapWordPack() {
     // The box shows the Chinese half of the description; the log keeps the English.
     std::string why = problems.front().Describe(GameData::IsSimplified());
     if (auto nl = why.find("\n  "); nl != std::string::npos) why = why.substr(nl + 3);
-    ShowMessage("「" + name + Say("」有問題，沒有選用", "」有问题，没有选用") + "\n" + why);
+    ShowMessage("「" + name + Text_Screens::Get(Text_Screens::Id::PackRejected) + "\n" + why);
     ShowWordPack();
     return;
   }
