@@ -141,6 +141,12 @@ const std::vector<State>& States() {
          h.Wait(3.5);
          Go(h, {"tap StartButton", "wait 0.6"});
        }},
+      {"profile chooser four", [](Harness& h) {
+         for (const char* name : {"Mia", "Leo", "Ava"}) ASSERT_GT(Profiles::Add(name, 5), 1);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap StartButton", "wait 0.8"});
+       }},
       {"map", Map},
       {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
          Prefs::SetInt("LastStage", 40);
@@ -158,6 +164,10 @@ const std::vector<State>& States() {
       {"settings links", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"}); }},
       {"settings games", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"}); }},
       {"languages", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"}); }},
+      {"import question", [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+       }},
       {"exit box", [](Harness& h) { Map(h); Go(h, {"tap ExitBtn", "wait 0.5"}); }},
       {"cat room", [](Harness& h) { Prefs::SetInt("Money", 5000); ASSERT_TRUE(h.Start("Scene_CatRoom")); h.Wait(1.5); }},
       {"notebook", [](Harness& h) { Notebook(h, 10); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},

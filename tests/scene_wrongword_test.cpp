@@ -257,16 +257,34 @@ TEST_F(Notebook, StartClearsAReplayLeftOver) {
   EXPECT_FALSE(GameData::IfPLayWrongWord);
 }
 
-TEST_F(Notebook, MeaningsKeepTheScriptTheyWereRecordedIn) {
-  Prefs::SetInt("UserLan", 0);
-  GameData::UserLanguage = "TW";
-  WrongWordData::AddWrongWord("fish", "魚");
-  WrongWordData::SaveData();
-  Prefs::SetInt("UserLan", 1);  // the player switched to simplified since
-  GameData::UserLanguage = "CN";
-  Start();
-  EXPECT_EQ(Row(0, "UserLanText"), "魚");
-  EXPECT_EQ(h->W("TitleText")->Text(), "答错单词一览");
+// The notebook keeps words: their meanings show in the script the player
+// reads now, under a title in the same script. A word no list holds keeps
+// the meaning it was missed with.
+TEST_F(Notebook, MeaningsFollowThePlayersScript) {
+  struct Case {
+    int lan;
+    const char* code;
+    std::vector<std::string> recorded, shown;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0, "TW", {"猫", "鱼", "鸭子", "意0"}, {"貓", "魚", "鴨子", "意0"}, "答錯單字一覽"},
+      {1, "CN", {"貓", "魚", "鴨子", "意0"}, {"猫", "鱼", "鸭子", "意0"}, "答错单词一览"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    h = std::make_unique<Harness>();
+    WrongWordData::WrongWord = _WrongWordData{{"cat", "fish", "duck", "w0"}, c.recorded, {1, 1, 1, 1}};
+    WrongWordData::SaveData();
+    WrongWordData::WrongWord = {};
+    Prefs::SetInt("UserLan", c.lan);  // the player switched script since
+    GameData::UserLanguage = c.code;
+    Start();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(i, "UserLanText"), c.shown[i]) << i;
+    EXPECT_EQ(h->W("TitleText")->Text(), c.title);
+    // The enlarged word and a replay take the same meanings.
+    EXPECT_EQ(WrongWordData::WrongWord.UserLanList, c.shown);
+  }
 }
 
 TEST_F(Notebook, NarrowScreensShrinkTheList) {

@@ -42,6 +42,12 @@ class VocabularyData {
   // that needs two distractors must check for two before drawing.
   int DistinctOthers(const std::string& except1, const std::string& except2 = std::string()) const;
 
+  // Meanings recorded in another script (the player has switched since)
+  // become the current script's: each word's meaning is looked up in the
+  // stage lists, preferring the line whose meanings hold the recorded one.
+  // A word no list holds keeps what was recorded.
+  static void MeaningsInCurrentScript(const std::vector<std::string>& english, std::vector<std::string>& meanings);
+
   // Distractor file number for a stage (1..18), 0 outside 1..40.
   static int DistractorFileOf(int stage);
 

@@ -8,6 +8,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
@@ -31,6 +32,8 @@ Main_WrongWord::Main_WrongWord() {
 void Main_WrongWord::Start() {
   if (!AllFound()) return;
   WrongWordData::LoadData();
+  // The notebook keeps words; their meanings follow the player's script now.
+  VocabularyData::MeaningsInCurrentScript(WrongWordData::WrongWord.EnglishList, WrongWordData::WrongWord.UserLanList);
   CurPage = 1;
   WordCount = int(WrongWordData::WrongWord.EnglishList.size());
   Log::Write("錯誤字共" + std::to_string(WordCount));
