@@ -1,6 +1,8 @@
 #include "Script/Main/QuizRound.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -64,10 +66,54 @@ void QuizRound::SetBG() {
     BG->SetSprite("LoadImage/map/map0");
   else
     BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  PlaceGround();
+}
+
+namespace {
+// Per background: how far the picture is raised (units at its own scale) so
+// its ground reaches the cats' feet, and the strip along the bottom (none
+// where the page's own sand, snow or moon shows best).
+struct PageGround {
+  const char* sprite;
+  float rise;
+  const char* strip;
+};
+constexpr PageGround kPageGrounds[] = {
+    {"LoadImage/map/map0", 32, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map2", 0, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map3", 0, nullptr},
+    {"LoadImage/map/map4", 0, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map5", 0, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map6", 0, nullptr},
+    {"LoadImage/map/map7", 0, nullptr},
+    {"LoadImage/map/map8", 0, nullptr},
+    {"LoadImage/map/map10", 80, "UI/Quiz/DownBGWood"},
+};
+}  // namespace
+
+void QuizRound::PlaceGround() {
+  const std::string sprite = BG->image ? BG->image->SpritePath() : std::string();
+  const PageGround* page = nullptr;
+  for (const PageGround& g : kPageGrounds)
+    if (sprite == g.sprite) page = &g;
+  // The scene lays the picture out at y 0 for every class; the rise goes on top.
+  BG->localPosition.y = page ? page->rise * BG->localScale.y : 0;
+  if (!DownBG) return;
+  const char* strip = page ? page->strip : "UI/Quiz/DownBGMeadow";
+  DownBG->SetActive(strip != nullptr);
+  if (!strip || (DownBG->image && DownBG->image->SpritePath() == strip)) return;
+  DownBG->SetSprite(strip);
+  if (DownBG->image && std::string(strip) == "UI/Quiz/DownBGWood") {
+    // the wooden floor is drawn to be stretched between its ends
+    const int wood[4] = {60, 100, 60, 60};
+    std::copy(std::begin(wood), std::end(wood), DownBG->image->slice);
+  }
 }
 
 void QuizRound::OnCanvasChanged() {
-  if (ready_) FitScreen();
+  if (!ready_) return;
+  PlaceGround();
+  FitScreen();
 }
 
 void QuizRound::BeginRound() {
