@@ -248,6 +248,20 @@ const std::vector<State>& States() {
          h.Wait(1.5);
          Go(h, {"tap ReplayBtn", "wait 0.6"});
        }},
+      {"notebook message",
+       [](Harness& h) {  // too few words for a replay: a box says so
+         Notebook(h, 4);
+         ASSERT_TRUE(h.Start("Scene_WrongWord"));
+         h.Wait(1.5);
+         Go(h, {"tap ReplayBtn", "wait 0.6"});
+       }},
+      {"purchase question",
+       [](Harness& h) {
+         Prefs::SetInt("Money", 5000);
+         ASSERT_TRUE(h.Start("Scene_CatRoom"));
+         h.Wait(1.5);
+         Go(h, {"tap Slot5", "wait 0.6"});
+       }},
       {"player info",
        [](Harness& h) {
          ASSERT_TRUE(h.Start("Scene_UserData"));
@@ -400,6 +414,9 @@ void CheckLabels(Harness& h, const std::string& where) {
   }
 }
 
+// How far a control keeps from the screen's edge.
+constexpr float kEdgeMargin = 10;
+
 // The smallest text a child is asked to read: units at the narrowest screen,
 // where a unit is a pixel of a 960 x 720 window.
 constexpr float kSmallText = 20;
@@ -521,7 +538,9 @@ void CheckLook(Harness& h, const std::string& where) {
     if (IsPanel(all[i])) panels.push_back(i);
   for (Widget* w : taps) {
     const Box art = ArtBox(w);
-    EXPECT_TRUE(Inside(art, screen, 1)) << where << ": " << w->name << " is cut by the edge";
+    EXPECT_TRUE(Inside(art, screen, -kEdgeMargin))
+        << where << ": " << w->name << " is cut by the edge or touches it (" << art.x0 << ", " << art.y0 << ", "
+        << art.x1 << ", " << art.y1 << ")";
     const size_t at = static_cast<size_t>(std::find(all.begin(), all.end(), w) - all.begin());
     // Its panel: the last one drawn under it that it touches (one drawn over
     // it, or under that one, is another layer).

@@ -67,6 +67,8 @@ TEST_F(Notebook, EmptyNotebookShowsOneOfNothing) {
   Start();
   EXPECT_TRUE(Has(h->Log(), "錯誤字共0"));
   EXPECT_EQ(h->W("PageNumText")->Text(), "1/0");
+  EXPECT_FALSE(Shown("PagePill")) << "no page count for an empty notebook";
+  EXPECT_FLOAT_EQ(h->W("ReplayBtn")->color.r, GameData::ColorOFF.r) << "the replay button rests";
   EXPECT_EQ(RowsShown(), 0);
   EXPECT_FALSE(Shown("ButtonL"));
   EXPECT_FALSE(Shown("ButtonR"));
@@ -191,6 +193,8 @@ TEST_F(Notebook, ReplayNeedsTenWords) {
     Words(n);
     Start();
     h->Wait(0.6);
+    // The button rests below ten words and is lit from ten.
+    EXPECT_FLOAT_EQ(h->W("ReplayBtn")->color.r, n < 10 ? GameData::ColorOFF.r : GameData::ColorON.r) << n;
     h->Sounds();
     h->Tap("ReplayBtn");
     auto sounds = h->Sounds();

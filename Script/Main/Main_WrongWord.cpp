@@ -68,6 +68,10 @@ void Main_WrongWord::LoadWord() {
     r->WrongNum->SetText(std::to_string(j < int(book.WrongCount.size()) ? book.WrongCount[j] : 0));
   }
   for (auto* r : WrongWords) r->widget->SetActive(!r->EngText->Text().empty());
+  // Nothing to page through: no page count. Too few words for a replay: the
+  // start button shows it is resting (a tap still says why).
+  if (PagePill) PagePill->SetActive(WordCount > 0);
+  if (ReplayBtn) ReplayBtn->color = WordCount >= kReplayWords ? GameData::ColorON : GameData::ColorOFF;
   if (WordCount == 0) {
     ButtonL->SetActive(false);
     ButtonR->SetActive(false);
@@ -176,7 +180,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
 void Main_WrongWord::OpenMode() {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  if (WrongWordData::WrongWord.EnglishList.size() >= 10) {
+  if (WrongWordData::WrongWord.EnglishList.size() >= static_cast<size_t>(kReplayWords)) {
     ModeView->SetActive(true);
     PlaySE("SE_Jump");
     Tween::ScaleTo(ModeItem, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
