@@ -487,7 +487,7 @@ constexpr Ground kGrounds[] = {
     {"LoadImage/map/map3", 0.36f},  {"LoadImage/map/map4", 0.43f},  {"LoadImage/map/map5", 0.50f},
     {"LoadImage/map/map6", 0.50f},  {"LoadImage/map/map7", 0.45f},  {"LoadImage/map/map8", 0.47f},
     {"LoadImage/map/map10", 0.28f}, {"UI/Title/Background", 0.45f}, {"UI/Quiz/DownBGMeadow", 0.80f},
-    {"UI/Quiz/DownBGWood", 0.75f},
+    {"UI/Quiz/DownBGWood", 0.82f},
 };
 const Ground* GroundOf(const Widget* w) {
   if (!Drawn(w)) return nullptr;

@@ -57,7 +57,7 @@ constexpr float kLongSlotY = -100;
 constexpr float kLongBgHeight = 96;
 }  // namespace
 
-Main_Game2::Main_Game2() : QuizRound(88, {-788, -235, 0}, 2.0f) {
+Main_Game2::Main_Game2() : QuizRound(88, {-788, -109, 0}, 2.0f) {
   const char* letters = "abcdefghijklmnopqrstuvwxyz";
   std::copy(letters, letters + 26, Alphabet.begin());
   Bind("InputAnswer", &Main_Game2::InputAnswer);
