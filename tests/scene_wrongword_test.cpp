@@ -167,6 +167,7 @@ TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
   EXPECT_EQ(book->MyProcess, P::wait);
   EXPECT_TRUE(Shown("WordBig"));
   EXPECT_EQ(h->W("WordBigText")->Text(), "dog");
+  EXPECT_EQ(h->W("WordBigMeaning")->Text(), "狗") << "the enlarged card keeps the meaning";
   EXPECT_EQ(h->W("WordBigPic")->image->SpritePath(), "LoadImage/word/dog");
   auto sounds = h->Sounds();
   EXPECT_TRUE(Has(sounds, "Sound/SE/SE_Tap"));

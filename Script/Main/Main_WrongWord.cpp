@@ -165,6 +165,13 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
   if (!shown) {
     ShowPicture(WordBigPic, WordBigPicWord, w);
     WordBigText->SetText(w);
+    if (WordBigMeaning) {
+      const auto& book = WrongWordData::WrongWord;
+      std::string meaning;
+      for (size_t j = 0; j < book.EnglishList.size() && j < book.UserLanList.size() && meaning.empty(); ++j)
+        if (book.EnglishList[j] == w) meaning = book.UserLanList[j];
+      WordBigMeaning->SetText(meaning);
+    }
     WordBig->SetActive(true);
     Tween::ScaleTo(WordBigContent, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
     co_await Wait(0.3);

@@ -51,6 +51,7 @@ class Main_WrongWord : public Screen {
   Ref<> WordBig{this, "WordBig"};
   Ref<> WordBigContent{this, "WordBigContent"};
   Ref<> WordBigText{this, "WordBigText"};
+  OptionalRef<> WordBigMeaning{this, "WordBigMeaning"};  // its meaning under it
   Ref<> WordBigPic{this, "WordBigPic"};
   Ref<> WordBigPicWord{this, "WordBigPicWord"};  // the word in large type where it has no picture
   Ref<> WordBigSlow{this, "WordBigSlow"};
