@@ -155,6 +155,13 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
        }},
+      {"loading",
+       [](Harness& h) {
+         GameData::CurStage = 3;
+         GameData::GameMode = 1;
+         ASSERT_TRUE(h.Start("Scene_Loading"));
+         h.Wait(0.5);
+       }},
       {"profile edit",
        [](Harness& h) {
          ASSERT_TRUE(h.Start("Scene_Title"));

@@ -271,7 +271,8 @@ TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
     if (seen.empty() || seen.back() != t) seen.push_back(t);
     h->Frames(1);
   }
-  const std::vector<std::string> expected = {"", "載入中", "載入中．", "載入中．．"};
+  // The word from the first frame, the dots' places kept by full-width spaces.
+  const std::vector<std::string> expected = {"載入中　　　", "載入中．　　", "載入中．．　"};
   EXPECT_EQ(seen, expected);
 }
 
