@@ -320,6 +320,11 @@ const std::vector<State>& States() {
          UntilQuestion(h);
        }},
       {"result", [](Harness& h) { Result(h); }},
+      {"word review",
+       [](Harness& h) {
+         Result(h);
+         Go(h, {"tap ButtonToWordReview", "wait 1.5"});
+       }},
       // the longest word on the cards, the answer and the review rows
       {"picture quiz long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode1", 1, 26, "police officer"); }},
       {"listening long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode3", 4, 26, "police officer"); }},
@@ -478,7 +483,7 @@ std::vector<Widget*> Tappable(Scene* scene, const std::vector<Widget*>& all) {
 constexpr float kPanelFrame = 12;
 bool IsPanel(const Widget* w) {
   static const std::set<std::string> panels = {"UI/Panel/Panel", "UI/Panel/PanelLight", "UI/Panel/MessageBox",
-                                               "UI/Teach/Panel"};
+                                               "UI/Teach/Panel", "UI/Result/Panel"};
   return Drawn(w) && panels.count(w->image->SpritePath()) && w->size.x >= 300 && w->size.y >= 200;
 }
 
