@@ -404,7 +404,9 @@
     // The game refuses anything over 16 MiB; a bigger file is not worth reading.
     const bytes = new Uint8Array(await file.slice(0, 16 * 1048576 + 1).arrayBuffer());
     const home = Module.ccall("pimo_data_home", "string", [], []).replace(/\/+$/, "");
-    FS.writeFile(home + "/pimo-progress-chosen.json", bytes);
+    // Under its own name when it looks like an export, so the game's question names the file the player chose.
+    const name = /^pimo-progress-[\w.-]{1,80}\.json$/.test(file.name) ? file.name : "pimo-progress-chosen.json";
+    FS.writeFile(home + "/" + name, bytes);
     pimo.command("tap " + IMPORT);
   });
 

@@ -108,7 +108,13 @@ const std::optional<std::string>& GameData::ResolveUserLanguage() {
   GameData& d = Current();
   if (!d.UserLanguage) {
     static const char* const kCodes[] = {"TW", "CN", "JP"};
-    d.UserLanguage = kCodes[UserLanIndex()];
+    // Before the first start has looked at the device, the device's script is
+    // the player's: pictures set up before that (the title's logo) must not
+    // show the other one.
+    if (!Prefs::HasKey("UserLan") && Prefs::GetInt("FirstLanDetect", 0) == 0)
+      d.UserLanguage = Device::IsSimplifiedChinese() ? "CN" : "TW";
+    else
+      d.UserLanguage = kCodes[UserLanIndex()];
   }
   return d.UserLanguage;
 }

@@ -26,6 +26,9 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::NoProgressFiles, "資料夾裡沒有進度檔案（pimo-progress-….json）。",
      "文件夹里没有进度文件（pimo-progress-….json）。"},
     {Text_Screens::Id::PackRejected, "」有問題，沒有選用", "」有问题，没有选用"},
+    {Text_Screens::Id::ImportAskBefore, "要用「", "要用「"},
+    {Text_Screens::Id::ImportAskAfter, "」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
+     "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"},
 };
 
 }  // namespace

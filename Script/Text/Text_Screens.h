@@ -20,6 +20,8 @@ class Text_Screens {
     NoWordPack,       // the settings panel's word pack: none chosen
     NoProgressFiles,  // the import found no progress file in the folder
     PackRejected,     // after a pack's name: it has problems and was not chosen
+    ImportAskBefore,  // the import's question, before and after the file's name
+    ImportAskAfter,
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

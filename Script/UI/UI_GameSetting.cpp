@@ -55,6 +55,7 @@ UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
   }
   Bind("TapExport", &UI_GameSetting::TapExport);
   Bind("TapImport", &UI_GameSetting::TapImport);
+  Bind("ImportYes", &UI_GameSetting::ImportYes);
   Bind("TapWordPack", &UI_GameSetting::TapWordPack);
 }
 
@@ -284,6 +285,18 @@ std::string UI_GameSetting::NewestProgressFile(long long* madeAt) {
   return best;
 }
 
+namespace {
+// A message names a file by its name: the folder's path means nothing to a
+// child and splits the line anywhere.
+std::string WithoutFolder(std::string text, const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  if (path.empty() || name == path) return text;
+  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + name.size()))
+    text.replace(at, path.size(), name);
+  return text;
+}
+}  // namespace
+
 void UI_GameSetting::TapExport() {
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_Press2");
@@ -294,7 +307,7 @@ void UI_GameSetting::TapExport() {
   const bool any = !NewestProgressFile(&newest).empty();
   const TransferResult r = ProgressTransfer::Export(path, any ? newest + 1 : 0);
   Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
 }
 
 void UI_GameSetting::TapImport() {
@@ -306,10 +319,30 @@ void UI_GameSetting::TapImport() {
     ShowMessage(Text_Screens::Get(Text_Screens::Id::NoProgressFiles));
     return;
   }
+  if (!ImportAsk) {
+    ImportFile(path);
+    return;
+  }
+  // Everything the child has earned is replaced: a grown-up says yes first.
+  importPath_ = path;
+  const std::string name = fs::path(path).filename().string();
+  ImportAsk->ShowMessageNOMoney(Text_Screens::Get(Text_Screens::Id::ImportAskBefore) + name +
+                                Text_Screens::Get(Text_Screens::Id::ImportAskAfter));
+}
+
+void UI_GameSetting::ImportYes() {
+  if (ImportAsk) ImportAsk->CloseMessage();
+  if (MyProcess != Process::Standby || importPath_.empty()) return;
+  const std::string path = importPath_;
+  importPath_.clear();
+  ImportFile(path);
+}
+
+void UI_GameSetting::ImportFile(const std::string& path) {
   const TransferResult r = ProgressTransfer::Import(path);
   Log::Write(r.ok ? "Import: " + path : "Import refused: " + r.english);
   if (!r.ok) {
-    ShowMessage(r.Chinese(GameData::IsSimplified()));
+    ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
     return;
   }
   // The imported progress may speak another language and hold another map:
@@ -317,7 +350,7 @@ void UI_GameSetting::TapImport() {
   MyProcess = Process::wait;
   GameData::Current().UserLanguage.reset();
   GameData::Current().isChangeLan = true;
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
   StartSequence("ReloadAfterMessage", ReloadAfterMessage());
 }
 
