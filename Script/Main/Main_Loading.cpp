@@ -1,5 +1,6 @@
 #include "Script/Main/Main_Loading.h"
 
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
 
@@ -34,7 +35,6 @@ Seq Main_Loading::textAnimation() {
 
 Seq Main_Loading::WaitToGame() {
   co_await Wait(1.2);
-  StopSequence("textAnimation");
   if (GameData::IfPLayWrongWord) {
     switch (GameData::WWGameMode) {
       case 1:
@@ -67,6 +67,20 @@ Seq Main_Loading::WaitToGame() {
         break;
     }
   }
+  // On the web the round's pictures and voices, and the quiz screen's art,
+  // may still be on their way: the page fetches them first, and this screen
+  // shows how far they are until they are in.
+  std::vector<std::string> files;
+  for (const auto* list : {&GameData::QuestionData.EnglishList, &GameData::QuestionData.OtherAnswerList})
+    for (const auto& w : *list)
+      for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
+    StopSequence("textAnimation");
+    const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StopSequence("textAnimation");
   SceneManager::Get().LoadScene(next_);
 }
 
