@@ -11,6 +11,7 @@ into the service worker the list of everything it keeps for offline play,
 with each file's digest, under a cache name that changes whenever any of
 those files does.
 """
+import base64
 import gzip
 import hashlib
 import json
@@ -80,6 +81,13 @@ def main():
     for name in PAGE:
         copy(os.path.join(web, name), os.path.join(out, name))
         keep.append(name)
+    # The loading screen's picture inside the page: it paints with the page's
+    # first bytes, and no request for it competes with the game's.
+    with open(os.path.join(web, "icon.svg"), "rb") as f:
+        icon = "data:image/svg+xml;base64," + base64.b64encode(f.read()).decode()
+    with open(os.path.join(web, "index.html"), encoding="utf-8") as f:
+        page = f.read().replace('src="icon.svg"', f'src="{icon}"').replace('href="icon.svg"', f'href="{icon}"')
+    write(os.path.join(out, "index.html"), page.encode())
     for name in sorted(os.listdir(os.path.join(web, "js"))):
         if name.endswith(".js"):
             copy(os.path.join(web, "js", name), os.path.join(out, "js", name))
