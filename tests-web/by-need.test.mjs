@@ -200,7 +200,9 @@ test("an update fetches only the files that changed, and takes over at the next 
     );
     // ...and the one after starts in it.
     await game.page.reload({ waitUntil: "load" });
-    await game.page.waitForFunction((f) => window.pimo?.content?.index.packages.some((p) => p.file === f), { timeout: 60000 }, changed);
+    await game.page
+      .waitForFunction((f) => window.pimo?.content?.index.packages.some((p) => p.file === f), { timeout: 60000 }, changed)
+      .catch((e) => assert.fail(`${e.message}: the new build did not take over\n${game.console.slice(-20).join("\n")}\n${[...t.counts.keys()]}`));
     await waitStarted(game);
     await game.page.waitForFunction(() => pimo.offline, { timeout: 120000, polling: 500 });
     assert.deepEqual([...t.counts.keys()].sort(), ["/packages/" + changed, "/packages/packages.json", "/sw.js"].sort());

@@ -137,6 +137,9 @@ async function start() {
     why.textContent = "";
     retry.hidden = true;
   }
+  // A newer version waiting from an earlier visit takes over before this one
+  // fetches anything: the page reloads into it.
+  if (withWorker && navigator.serviceWorker?.controller && (await updateIfWaiting())) return;
   const reloading = withWorker ? startWorker() : Promise.resolve(false);
   const index = await fetchIndex();
   // The WebAssembly and the title's package first; the game starts when they
@@ -204,7 +207,6 @@ async function start() {
   content.mount(Module.FS);
   await content.whenIn(first.map((p) => p.name));
   mark("content");
-  // A newer version waiting from an earlier visit: the page reloads into it.
   if (await reloading) return;
   const args = ["--data-dir", "/data", "--resources", "/Resources"];
   if (params.get("lang")) args.push("--lang", String(params.get("lang")));

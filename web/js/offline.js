@@ -34,8 +34,12 @@ export async function takeOverIfWaiting(reg) {
     navigator.serviceWorker.addEventListener("controllerchange", () => resolve(true), { once: true });
     setTimeout(() => resolve(false), 5000);
   });
+  console.log("pimo: a newer version of the game takes over");
   reg.waiting.postMessage({ type: "take-over" });
-  if (!(await changed)) return false;
+  if (!(await changed)) {
+    console.warn("pimo: the newer version did not take over; playing on with this one");
+    return false;
+  }
   location.reload();
   return true;
 }
