@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 const site = useSite();
 

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 const site = useSite();
 

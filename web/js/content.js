@@ -173,7 +173,7 @@ export class Content {
     this.fs = null;
     this.unpacking = Promise.resolve();
     this.failed = null;
-    /** @type {Map<string, string[]>} what a need asked for, by its text */
+    /** @type {Map<string, string[]>} the packages a need was missing when first asked, by its text */
     this.asked = new Map();
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
     /** The part the game reads: Module.pimoContent. */
@@ -252,7 +252,9 @@ export class Content {
         const n = this.owner.get(stem(f));
         if (n) set.add(n);
       }
-      names = [...set];
+      // How far it is counts from what was missing when first asked: what
+      // was in already does not make a stage that has not begun look nearly there.
+      names = [...set].filter((n) => this.state.get(n)?.state !== "in");
       this.asked.set(json, names);
     }
     const missing = names.filter((n) => this.state.get(n)?.state !== "in");

@@ -103,7 +103,7 @@ const life = followPageLife({
   // meanwhile takes over now, where no round is lost.
   onShown: () => {
     if (!pimo.running || !withWorker) return;
-    let scene = "";
+    let scene;
     try {
       scene = JSON.parse(pimo.command("scene")).scene;
     } catch {
