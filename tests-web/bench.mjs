@@ -1,5 +1,11 @@
 // Figures of the web build beside the desktop build's, measured in one run:
 //   node tests-web/bench.mjs        (after cmake --build --preset web and --preset default)
+//   node tests-web/bench.mjs --links   only the first visits on a phone's link
+// First visits on a phone's link (the local server throttled to one shared
+// line, the CPU slowed through the DevTools protocol), three runs each:
+// the loading screen's first paint, the title taking a touch, stage 1's
+// first question played by touch, the bytes on the wire before the title and
+// in all, when the offline copy is complete, and a second visit offline.
 // Start-up times from 127.0.0.1 in headless Chromium and the bytes before
 // the title; the longest frame of two scene changes, taken the same way as
 // the desktop's bench/scene_frames_bench (real time, the driver's taps); engine
@@ -12,6 +18,7 @@ import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, startServer } from "./browser.mjs";
 import { VIEWPORTS, openGame, cmd, untilTitleReady } from "./pimo.mjs";
+import { LINKS, phoneLink } from "./link.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = join(here, "..", "build", "default");
@@ -145,10 +152,98 @@ function desktopSceneChanges(size) {
   }
 }
 
-const server = await startServer();
+const range = (xs, f) => {
+  const v = [...xs].sort((a, b) => a - b);
+  return `${f(v[0])} - ${f(v[Math.floor(v.length / 2)])} - ${f(v[v.length - 1])}`;
+};
+const sec = (x) => (Number.isFinite(x) ? `${(x / 1000).toFixed(1)} s` : "n/a");
+const mb = (x) => `${(x / 1e6).toFixed(1)} MB`;
+
+// One first visit as a player makes it: real time, real touches.
+async function firstVisit(browser, spec) {
+  const link = phoneLink(spec);
+  const server = await startServer({ onRequest: link.onRequest, pace: link.pace });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORTS[0]);
+    const cdp = await page.createCDPSession();
+    if (spec.cpu > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: spec.cpu });
+    const state = () => page.evaluate(() => (window.pimo && pimo.running ? JSON.parse(pimo.command("state")) : {}));
+    const until = async (ok, what, limit = 600000) => {
+      const end = Date.now() + limit;
+      for (;;) {
+        const st = await state();
+        if (ok(st)) return page.evaluate(() => performance.now());
+        if (Date.now() > end) throw new Error(`${what}: not within ${limit} ms`);
+        await sleep(50);
+      }
+    };
+    const tap = async (name) => {
+      let w;
+      for (let i = 0; i < 200; i++) {
+        w = await page.evaluate((n) => JSON.parse(pimo.command(`where ${n}`)), name);
+        if (w.active) break;
+        await sleep(50);
+      }
+      const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
+      await page.touchscreen.tap(box.x + w.x * box.width, box.y + w.y * box.height);
+    };
+    const standby = (st) => st.Screen?.MyProcess === "Standby";
+    await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
+    const title = await until(standby, "the title taking a touch");
+    const titleBytes = link.bytes;
+    await tap("StartButton");
+    await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
+    await tap("StageBtns0");
+    await sleep(700);
+    await tap("BtnMode1");
+    await sleep(700);
+    await tap("StartBtn");
+    const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question");
+    const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
+    await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
+    const offline = await page.evaluate(() => performance.now());
+    const allBytes = link.bytes;
+    link.down = true;
+    await page.reload({ waitUntil: "domcontentloaded" });
+    const second = await until(standby, "the title offline", 120000);
+    return { paint, title, question, titleBytes, allBytes, offline, second };
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+async function phoneLinks(browser, out) {
+  for (const [name, spec] of Object.entries(LINKS)) {
+    const runs = [];
+    for (let i = 0; i < 3; i++) runs.push(await firstVisit(browser, spec));
+    const row = (what, key, f = sec) => out.push([`${name}: ${what}`, range(runs.map((r) => r[key]), f)]);
+    row("navigation to the loading screen's first paint", "paint");
+    row("navigation to the title taking a touch", "title");
+    row("navigation to stage 1's first question, by touch", "question");
+    row("on the wire before the title takes a touch", "titleBytes", mb);
+    row("on the wire for the whole game", "allBytes", mb);
+    row("navigation to the offline copy complete", "offline");
+    row("second visit, offline: the title taking a touch", "second");
+  }
+}
+
 const browser = await launch();
 const out = [];
+if (process.argv.includes("--links")) {
+  try {
+    await phoneLinks(browser, out);
+  } finally {
+    await browser.close();
+  }
+  for (const [what, v] of out) console.log(`| ${what} | ${v} |`);
+  process.exit(0);
+}
+const server = await startServer();
 try {
+  await phoneLinks(browser, out);
   // Start-up, and what was downloaded before the title.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -166,13 +261,13 @@ try {
   }));
   await page.waitForFunction(() => JSON.parse(pimo.command("state")).Screen.MyProcess === "Standby", { timeout: 60000 });
   const ready = await page.evaluate(() => performance.now());
-  await page.waitForFunction(() => Module.pimoContent.progress >= 1, { timeout: 60000 });
+  await page.waitForFunction(() => pimo.content.allIn(), { timeout: 60000 });
   await sleep(500);
   const all = bytes;
   await context.close();
   out.push(["navigation to the loading screen's first paint", ms(t.paint)]);
   out.push(["navigation to the title's first frame", ms(t.title)]);
-  out.push(["navigation to the title taking a touch (all content in)", ms(ready)]);
+  out.push(["navigation to the title taking a touch (served locally)", ms(ready)]);
   out.push(["bytes downloaded before the title / in all",
     `${(beforeTitle / 1e6).toFixed(1)} MB / ${(all / 1e6).toFixed(1)} MB`]);
 

@@ -36,8 +36,10 @@ function statFile(file) {
  * @param {string} dir
  * @param {number} [port]
  * @param {string} [host]
- * @param {{onRequest?: (path: string, req: import("node:http").IncomingMessage) => (void | Promise<void>)}} [hooks]
- *   onRequest sees every request's path first and may hold it back (tests)
+ * @param {{onRequest?: (path: string, req: import("node:http").IncomingMessage) => (void | Promise<void>),
+ *   pace?: () => import("node:stream").Transform}} [hooks]
+ *   onRequest sees every request's path first and may hold it back (tests);
+ *   pace gives a stream each body passes through (a slow link, benchmarks)
  */
 export function serve(dir, port = 0, host = "127.0.0.1", hooks = {}) {
   const root = resolve(dir);
@@ -80,6 +82,7 @@ export function serve(dir, port = 0, host = "127.0.0.1", hooks = {}) {
     headers["Content-Length"] = st.size;
     res.writeHead(200, headers);
     if (req.method === "HEAD") res.end();
+    else if (hooks.pace) createReadStream(file).pipe(hooks.pace()).pipe(res);
     else createReadStream(file).pipe(res);
   });
   return new Promise((ok, fail) => {

@@ -1,9 +1,9 @@
 #include "Script/Main/Main_Menu.h"
 
-
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
@@ -12,6 +12,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
@@ -20,7 +21,6 @@
 #include "Script/UI/UI_Talk.h"
 #include "Script/UI/UI_TeachView.h"
 #include "Script/UI/UI_YesNoView.h"
-#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(Main_Menu)
 
@@ -356,6 +356,22 @@ void Main_Menu::OpenStartMenu(int Num) {
   Star_Normal->SetSprite(stars(22));
   Star_Hard->SetSprite(stars(2));
   Star_Mode4->SetSprite(stars(4));
+  // On the web a stage's pictures and voices may still be on their way:
+  // asking puts them first in line, and the menu shows how far they are.
+  std::vector<std::string> files;
+  if (auto text = Resources::Text("VocabularyData/stage" + std::to_string(s))) {
+    size_t at = 0;
+    while (at < text->size()) {
+      size_t end = text->find('\n', at);
+      if (end == std::string::npos) end = text->size();
+      const std::string word = text->substr(at, std::min(end, text->find('\t', at)) - at);
+      if (!word.empty() && word != "\r")
+        for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"})
+          files.push_back(folder + word);
+      at = end + 1;
+    }
+  }
+  if (ContentStream::Need(files) < 1.0f) StartSequence("StageArriving", StageArriving(std::move(files)));
   StartMenu->SetActive(true);
   Tween::ScaleTo(StartObj, size1, 0.3f).SetEase(Ease::easeOutBack);
   isMenu = true;
@@ -364,6 +380,15 @@ void Main_Menu::OpenStartMenu(int Num) {
   CatTalk->StopTalk();
   MyProcess = Process::Standby;
   SetDiffcultUI();
+}
+
+Seq Main_Menu::StageArriving(std::vector<std::string> files) {
+  const std::string stage = "Stage " + std::to_string(GameData::CurStage);
+  for (float got; (got = ContentStream::Need(files)) < 1.0f;) {
+    StageNumText->SetText(stage + " · " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StageNumText->SetText(stage);
 }
 
 void Main_Menu::ShowModeDescription() {
@@ -406,6 +431,7 @@ void Main_Menu::CloseStartMenu() {
   StartObj->localScale = size0;
   for (Widget* s : Stars) s->SetActive(false);
   StartMenu->SetActive(false);
+  StopSequence("StageArriving");
   StopCatSleep();
   isMenu = false;
   CatGoSleep();

@@ -34,7 +34,6 @@ class Main_Menu : public Screen {
   static inline int& TempOldStageStar = GameData::TempOldStageStar;
   static inline int& TempNewStageStar = GameData::TempNewStageStar;
 
-
   // Stage map controls
   void tapMapR();
   void tapMapL();
@@ -167,11 +166,12 @@ class Main_Menu : public Screen {
   Seq StarSteps();
   Seq OpenStageAni();
   Seq OutScene();
+  Seq StageArriving(std::vector<std::string> files);
   bool ready_ = false;
   ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
   bool fixedRow_ = false;      // the screen class's PointsInARow
   Vec3 bgScale_{1, 1, 1};
-  float catY_ = 0;                   // the cat's height for the screen class
+  float catY_ = 0;                    // the cat's height for the screen class
   std::array<float, 8> catGround_{};  // and how much lower it stands on each page
   std::vector<std::array<Vec3, 5>> pagePoints_;
 };
