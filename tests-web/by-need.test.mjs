@@ -66,7 +66,7 @@ const stateOf = (game, name) => game.page.evaluate((n) => pimo.content.state.get
 
 // From the map: the stage's point on the page the map opens at, the picture
 // quiz, start.
-async function startStage(game, n) {
+async function startStage(game, n, { arriving = false } = {}) {
   await cmd(game, `setpref LastStage ${n}`);
   await cmd(game, "start Scene_Menu");
   await wait(game, 1.5);
@@ -79,7 +79,13 @@ async function startStage(game, n) {
   }
   await touch(game, `StageBtns${(n - 1) % 5}`);
   await wait(game, 0.4);
-  assert.equal((await cmd(game, "get StageNum")).text, `Stage ${n}`);
+  const label = (await cmd(game, "get StageNum")).text;
+  if (!arriving) assert.equal(label, `Stage ${n}`);
+  else {
+    // Still arriving: the start menu says how far it is.
+    assert.match(label, new RegExp(`^Stage ${n} · \\d+%$`));
+    await shot(game, `by-need-3-stage-${n}-on-the-start-menu`);
+  }
   await touch(game, "BtnMode1");
   await wait(game, 0.6);
   await touch(game, "StartBtn");
@@ -114,15 +120,15 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     await shot(game, "by-need-2-stage-1");
 
     // Stage 40 waits on the loading screen, saying how far it is.
-    await startStage(game, 40);
+    await startStage(game, 40, { arriving: true });
     await untilScene(game, "Scene_Loading", 4);
     await wait(game, 2);
     assert.equal(await cmd(game, "scene").then((s) => s.scene), "Scene_Loading");
     assert.match((await cmd(game, "get LoadingText")).text, /^載入中… \d+%$/);
-    await shot(game, "by-need-3-stage-40-arriving");
+    await shot(game, "by-need-4-stage-40-arriving");
     stage40.release();
     await untilQuestion(game);
-    await shot(game, "by-need-4-stage-40");
+    await shot(game, "by-need-5-stage-40");
 
     await game.page.waitForFunction(() => pimo.offline, { timeout: 180000, polling: 500 });
     assert.deepEqual(t.twice(), [], "fetched more than once");

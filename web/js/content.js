@@ -185,6 +185,8 @@ export class Content {
     };
     /** @type {Map<string, (() => void)[]>} */
     this.waiters = new Map();
+    /** @type {Set<string>} what the title or the game waits for: while any of it is still to come, nothing else starts */
+    this.urgent = new Set(index.packages.filter((p) => p.title).map((p) => p.name));
   }
 
   /** Starts the downloads; packages are unpacked once `mount` has a file system. */
@@ -265,14 +267,26 @@ export class Content {
 
   /** Puts these packages at the front of the line. @param {string[]} names */
   first(names) {
+    for (const n of names) this.urgent.add(n);
     const front = names.filter((n) => this.queue.includes(n));
     if (!front.length || front.every((n, i) => this.queue[i] === n)) return;
     this.queue = front.concat(this.queue.filter((n) => !front.includes(n)));
     this.pump();
   }
 
+  /** Whether something waited for is still to be fetched or on its way. */
+  waitedFor() {
+    for (const n of this.urgent) {
+      const st = this.state.get(n)?.state;
+      if (st === "waiting" || st === "fetching") return true;
+    }
+    return false;
+  }
+
   pump() {
     while (this.running < AT_ONCE && this.queue.length && !this.failed) {
+      // The link is the phone's one line: what is waited for gets all of it.
+      if (!this.urgent.has(this.queue[0]) && this.waitedFor()) return;
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";
