@@ -359,7 +359,9 @@ void Main_Menu::OpenStartMenu(int Num) {
   // On the web a stage's pictures and voices may still be on their way:
   // asking puts them first in line, and the menu shows how far they are.
   std::vector<std::string> files;
-  if (auto text = Resources::Text("VocabularyData/stage" + std::to_string(s))) {
+  const auto text =
+      ContentStream::Everything() ? std::nullopt : Resources::Text("VocabularyData/stage" + std::to_string(s));
+  if (text) {
     size_t at = 0;
     while (at < text->size()) {
       size_t end = text->find('\n', at);
