@@ -261,3 +261,16 @@ test("the server sends a compressed copy with its encoding and the file's own ty
     server.close();
   }
 });
+
+test("a scene waits for every package that holds a file its scene file names", () => {
+  const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
+  const home = new Map();
+  for (const p of index.packages) for (const [path] of p.files) home.set(path.replace(/\.[^./]*$/, ""), p.name);
+  const resources = join(SITE, "..", "..", "..", "Resources");
+  for (const [scene, needs] of Object.entries(index.scenes)) {
+    const text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    const named = [...text.matchAll(/"((?:UI|LoadImage|Sound|Fonts)\/[^"]+)"/g)].map((m) => m[1]).filter((p) => home.has(p));
+    assert.ok(named.length > 0, `${scene} names no file that was packed`);
+    assert.deepEqual(named.filter((p) => !["start", ...needs].includes(home.get(p))), [], `${scene} opens before these are in`);
+  }
+});

@@ -47,7 +47,8 @@ SCREENS = [
     ("userdata", ["Scene_UserData"], [], ["MU_UserData"]),
 ]
 # Whole folders a screen loads by name in code rather than through its scene.
-FOLDERS = {"quiz": ["Sound/Alphabet/"]}
+FOLDERS = {"quiz": ["Sound/Alphabet/", "UI/Result/", "UI/Quiz/", "UI/Teach/", "UI/Notebook/EmptyPicture"],
+           "room": ["UI/Room/"], "notebook": ["UI/Notebook/"], "userdata": ["UI/UserData/"]}
 WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
 
@@ -184,19 +185,26 @@ def plan(src, title):
             packages[name] = got
     # Then each screen's art and music.
     screen_files = {}
+    wants = {}
     for name, scene_names, own_prefabs, music in SCREENS:
         if own_prefabs is None:  # the map's: every prefab the quiz does not own
             own_prefabs = [p for p in prefabs if p not in quiz_prefabs]
         refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", own_prefabs)
         refs |= {"Sound/BG/" + m for m in music}
+        own = FOLDERS.get(name, [])
         got = [rel for rel in every if rel not in taken and
-               (stem[rel] in refs or any(rel.startswith(f) for f in FOLDERS.get(name, [])))]
+               (stem[rel] in refs or any(rel.startswith(f) for f in own))]
         taken.update(got)
         screen_files[name] = got
-        for s in scene_names:
-            scenes[s] = ["map"] if name == "map" else ["map", name]
+        wants[name] = (scene_names, {stem[rel] for rel in every if stem[rel] in refs or any(rel.startswith(f) for f in own)})
     # Whatever no scene names (loaded by code, shared, small) goes with the map.
     screen_files["map"] += [rel for rel in every if rel not in taken]
+    # A scene needs every package holding a file it names, wherever it went.
+    home = {stem[rel]: name for name, rels in screen_files.items() for rel in rels}
+    for name, (scene_names, stems) in wants.items():
+        needs = ["map"] + sorted({home[x] for x in stems if x in home} - {"map"})
+        for sc in scene_names:
+            scenes[sc] = needs
     # Screens before words: the map, then stage 1 and the quiz, the other screens, the other stages.
     ordered = {"start": packages.pop("start"), "map": screen_files["map"]}
     if "stage-1" in packages:
