@@ -256,9 +256,9 @@ async function lighthouse(out) {
         [server.url, "--quiet", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags}`], {
           env: { ...process.env, CHROME_PATH: process.env.PIMO_CHROMIUM || "/usr/bin/chromium" },
           encoding: "utf8",
-          timeout: 300000,
+          timeout: 600000,
         });
-      if (run.status !== 0) throw new Error(`lighthouse: ${run.stderr}`);
+      if (run.status !== 0) throw new Error(`lighthouse: status ${run.status} ${run.signal || ""} ${run.error || ""}\n${run.stderr}`);
       runs.push(JSON.parse(readFileSync(report, "utf8")));
       rmSync(dirname(report), { recursive: true, force: true });
     }
