@@ -226,6 +226,33 @@ void VocabularyData::_LoadOtherData(const std::string& text) {
   GameData::IfLoadStageData = true;
 }
 
+void VocabularyData::MeaningsInCurrentScript(const std::vector<std::string>& english,
+                                             std::vector<std::string>& meanings) {
+  const size_t column = static_cast<size_t>(GameData::UserLanIndex() + 1);
+  const size_t n = std::min(english.size(), meanings.size());
+  std::vector<std::string> found(n);
+  std::vector<bool> exact(n, false);
+  for (int stage = 1; stage <= GameData::MaxStage; ++stage) {
+    auto text = StageText(stage);
+    if (!text) continue;
+    for (const auto& cols : ParseWordText(*text).lines) {
+      if (cols.size() <= column || cols[0].empty() || cols[column].empty()) continue;
+      for (size_t i = 0; i < n; ++i) {
+        if (exact[i] || english[i] != cols[0]) continue;
+        // A word in two lists with two meanings keeps the one it was missed with.
+        if (std::find(cols.begin() + 1, cols.end(), meanings[i]) != cols.end()) {
+          found[i] = cols[column];
+          exact[i] = true;
+        } else if (found[i].empty()) {
+          found[i] = cols[column];
+        }
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!found[i].empty()) meanings[i] = found[i];
+}
+
 void VocabularyData::LoadData_WrongWord() {
   EnglishList.clear();
   UserLanList.clear();

@@ -44,6 +44,12 @@ class VocabularyData {
   // that needs two distractors must check for two before drawing.
   int DistinctOthers(const std::string& except1, const std::string& except2 = std::string()) const;
 
+  // Meanings recorded in another script (the player has switched since)
+  // become the current script's: each word's meaning is looked up in the
+  // stage lists, preferring the line whose meanings hold the recorded one.
+  // A word no list holds keeps what was recorded.
+  static void MeaningsInCurrentScript(const std::vector<std::string>& english, std::vector<std::string>& meanings);
+
   // Whether `other` may be offered beside the question's word `answer`: not
   // the word itself, nor a word the content keeps apart from it (two words a
   // child could both take for right, "sad" and "cry": "VocabularyData/apart",

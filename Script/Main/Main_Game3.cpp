@@ -14,7 +14,7 @@ constexpr float kIdleAngle = 4.0f;
 constexpr float kIdleHalfPeriod = 0.9f;
 }  // namespace
 
-Main_Game3::Main_Game3() : QuizRound(68, {-888, 88, 0}, 1.8f) { Bind("AnswerCheck", &Main_Game3::AnswerCheck); }
+Main_Game3::Main_Game3() : QuizRound(68, {-888, -246, 0}, 1.8f) { Bind("AnswerCheck", &Main_Game3::AnswerCheck); }
 
 void Main_Game3::Configure(Config& c) {
   QuizRound::Configure(c);

@@ -56,6 +56,7 @@ UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
   }
   Bind("TapExport", &UI_GameSetting::TapExport);
   Bind("TapImport", &UI_GameSetting::TapImport);
+  Bind("ImportYes", &UI_GameSetting::ImportYes);
   Bind("TapWordPack", &UI_GameSetting::TapWordPack);
 }
 
@@ -285,6 +286,18 @@ std::string UI_GameSetting::NewestProgressFile(long long* madeAt) {
   return best;
 }
 
+namespace {
+// A message names a file by its name: the folder's path means nothing to a
+// child and splits the line anywhere.
+std::string WithoutFolder(std::string text, const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  if (path.empty() || name == path) return text;
+  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + name.size()))
+    text.replace(at, path.size(), name);
+  return text;
+}
+}  // namespace
+
 void UI_GameSetting::TapExport() {
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_Press2");
@@ -295,7 +308,7 @@ void UI_GameSetting::TapExport() {
   const bool any = !NewestProgressFile(&newest).empty();
   const TransferResult r = ProgressTransfer::Export(path, any ? newest + 1 : 0);
   Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
 }
 
 void UI_GameSetting::TapImport() {
@@ -308,10 +321,31 @@ void UI_GameSetting::TapImport() {
         Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
     return;
   }
+  if (!ImportAsk) {
+    ImportFile(path);
+    return;
+  }
+  // Everything the child has earned is replaced: a grown-up says yes first.
+  importPath_ = path;
+  const std::string name = fs::path(path).filename().string();
+  ImportAsk->ShowMessageNOMoney(Say("要用「", "要用「") + name +
+                                Say("」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
+                                    "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"));
+}
+
+void UI_GameSetting::ImportYes() {
+  if (ImportAsk) ImportAsk->CloseMessage();
+  if (MyProcess != Process::Standby || importPath_.empty()) return;
+  const std::string path = importPath_;
+  importPath_.clear();
+  ImportFile(path);
+}
+
+void UI_GameSetting::ImportFile(const std::string& path) {
   const TransferResult r = ProgressTransfer::Import(path);
   Log::Write(r.ok ? "Import: " + path : "Import refused: " + r.english);
   if (!r.ok) {
-    ShowMessage(r.Chinese(GameData::IsSimplified()));
+    ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
     return;
   }
   // The imported progress may speak another language and hold another map:
@@ -319,7 +353,7 @@ void UI_GameSetting::TapImport() {
   MyProcess = Process::wait;
   GameData::UserLanguage.reset();
   GameData::isChangeLan = true;
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
   StartSequence("ReloadAfterMessage", ReloadAfterMessage());
 }
 

@@ -119,7 +119,10 @@ const leave = backIsBackKey(
     pimo.sync();
   },
 );
-chooseImports(pimo, () => Module);
+// A chosen file written into the data folder looks like an export; it is
+// not handed back to the player as a download.
+const imported = new Set();
+chooseImports(pimo, () => Module, (path) => imported.add(path));
 
 // --- Start ----------------------------------------------------------------------
 async function start() {
@@ -203,7 +206,10 @@ async function start() {
   mark("runtime");
   data = new DataFolder(Module.FS, Module.IDBFS || window.IDBFS, pimo.storage, tellStorageLost);
   await data.mount();
-  data.watch((path) => offerDownload(Module.FS, path, (name) => pimo.downloads.push(name)));
+  data.watch((path) => {
+    if (imported.delete(path)) return;
+    offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
+  });
   content.mount(Module.FS);
   await content.whenIn(first.map((p) => p.name));
   mark("content");

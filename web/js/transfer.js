@@ -38,8 +38,9 @@ const IMPORT = "Set.Import";
  * tapped there, so it checks and imports it as it always does.
  * @param {{running: boolean, command: (line: string) => string}} pimo
  * @param {() => any} module the emscripten module, once it runs
+ * @param {(path: string) => void} onImported the path a chosen file is written to, before it is
  */
-export function chooseImports(pimo, module) {
+export function chooseImports(pimo, module, onImported) {
   const chooser = document.createElement("input");
   chooser.type = "file";
   chooser.accept = ".json,application/json";
@@ -83,7 +84,10 @@ export function chooseImports(pimo, module) {
     const bytes = new Uint8Array(await file.slice(0, 16 * 1048576 + 1).arrayBuffer());
     const M = module();
     const home = M.ccall("pimo_data_home", "string", [], []).replace(/\/+$/, "");
-    M.FS.writeFile(home + "/pimo-progress-chosen.json", bytes);
+    // Under its own name when it looks like an export, so the game's question names the file the player chose.
+    const name = /^pimo-progress-[\w.-]{1,80}\.json$/.test(file.name) ? file.name : "pimo-progress-chosen.json";
+    onImported(home + "/" + name);
+    M.FS.writeFile(home + "/" + name, bytes);
     pimo.command("tap " + IMPORT);
   });
 }
