@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
@@ -277,7 +278,9 @@ void SceneManager::Frame() {
     s->RunSchedulesAll();
     s->EndOfFrameAll();
   }
-  if (!pending_.empty()) {
+  // A scene whose art is still on its way (the web) opens once it is in;
+  // the page fetches it first meanwhile.
+  if (!pending_.empty() && ContentStream::Need({}, pending_) >= 1.0f) {
     std::string name = std::move(pending_);
     pending_.clear();
     LoadSceneNow(name);

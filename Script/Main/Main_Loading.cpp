@@ -1,5 +1,6 @@
 #include "Script/Main/Main_Loading.h"
 
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_Screens.h"
@@ -38,7 +39,6 @@ Seq Main_Loading::textAnimation() {
 
 Seq Main_Loading::WaitToGame() {
   co_await Wait(1.2);
-  StopSequence("textAnimation");
   GameData& game = GameData::Current();
   if (game.IfPLayWrongWord) {
     // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
@@ -50,6 +50,20 @@ Seq Main_Loading::WaitToGame() {
   } else {
     next_ = GameData::QuizSceneOf(game.GameMode);
   }
+  // On the web the round's pictures and voices, and the quiz screen's art,
+  // may still be on their way: the page fetches them first, and this screen
+  // shows how far they are until they are in.
+  std::vector<std::string> files;
+  for (const auto* list : {&game.QuestionData.EnglishList, &game.QuestionData.OtherAnswerList})
+    for (const auto& w : *list)
+      for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
+    StopSequence("textAnimation");
+    LoadingText->SetText(std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… " +
+                         std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StopSequence("textAnimation");
   SceneManager::Get().LoadScene(next_);
 }
 

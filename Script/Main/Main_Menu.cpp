@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
@@ -362,6 +363,24 @@ void Main_Menu::OpenStartMenu(int Num) {
   Star_Normal->SetSprite(stars(22));
   Star_Hard->SetSprite(stars(2));
   Star_Mode4->SetSprite(stars(4));
+  // On the web a stage's pictures and voices may still be on their way:
+  // asking puts them first in line, and the menu shows how far they are.
+  std::vector<std::string> files;
+  const auto text =
+      ContentStream::Everything() ? std::nullopt : Resources::Text("VocabularyData/stage" + std::to_string(s));
+  if (text) {
+    size_t at = 0;
+    while (at < text->size()) {
+      size_t end = text->find('\n', at);
+      if (end == std::string::npos) end = text->size();
+      const std::string word = text->substr(at, std::min(end, text->find('\t', at)) - at);
+      if (!word.empty() && word != "\r")
+        for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"})
+          files.push_back(folder + word);
+      at = end + 1;
+    }
+  }
+  if (ContentStream::Need(files) < 1.0f) StartSequence("StageArriving", StageArriving(std::move(files)));
   StartMenu->SetActive(true);
   Tween::ScaleTo(StartObj, size1, 0.3f).SetEase(Ease::easeOutBack);
   isMenu = true;
@@ -370,6 +389,15 @@ void Main_Menu::OpenStartMenu(int Num) {
   CatTalk->StopTalk();
   MyProcess = Process::Standby;
   SetDiffcultUI();
+}
+
+Seq Main_Menu::StageArriving(std::vector<std::string> files) {
+  const std::string stage = "Stage " + std::to_string(GameData::Current().CurStage);
+  for (float got; (got = ContentStream::Need(files)) < 1.0f;) {
+    StageNumText->SetText(stage + " · " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StageNumText->SetText(stage);
 }
 
 void Main_Menu::ShowModeDescription() {
@@ -411,6 +439,7 @@ void Main_Menu::CloseStartMenu() {
   StartObj->localScale = size0;
   for (Widget* s : Stars) s->SetActive(false);
   StartMenu->SetActive(false);
+  StopSequence("StageArriving");
   StopCatSleep();
   isMenu = false;
   CatGoSleep();

@@ -166,6 +166,7 @@ class Main_Menu : public Screen {
   Seq StarSteps();
   Seq OpenStageAni();
   Seq OutScene();
+  Seq StageArriving(std::vector<std::string> files);
   bool ready_ = false;
   ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
   bool fixedRow_ = false;      // the screen class's PointsInARow
