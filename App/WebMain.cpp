@@ -32,6 +32,11 @@ std::vector<double> g_frameTimes;
 // A page does not quit: where the game would close (the back key on the
 // title), it saves and the page goes back to where the player came from. If
 // there is nowhere to go back to (a home-screen app), it plays on.
+// Whether the page has copied every write of the data folder to IndexedDB.
+EM_JS(int, StoreSettled, (), {
+  return !Module["pimoStoreSettled"] || Module["pimoStoreSettled"]() ? 1 : 0;
+});
+
 EM_JS(void, LeavePage, (), {
   if (Module["pimoLeave"]) Module["pimoLeave"]();
 });
@@ -78,6 +83,20 @@ EMSCRIPTEN_KEEPALIVE const char* pimo_command(const char* line) {
 // the page still runs; the browser stops its animation frames until it is back.
 EMSCRIPTEN_KEEPALIVE void pimo_page_hidden() {
   if (g_app) g_app->SaveAll();
+}
+
+// The page's turn prompt is up (a phone held upright) or down again: a round
+// in its question pauses as its pause button does, and nothing moves on
+// under the prompt, so the round's timer goes on from exactly where it was.
+EMSCRIPTEN_KEEPALIVE void pimo_hold(int on) {
+  if (!g_app) return;
+  if (on) {
+    Scene* scene = SceneManager::Get().Current();
+    Widget* pause = scene ? scene->Find("PauseBtn") : nullptr;
+    if (pause && pause->ActiveInHierarchy()) Input::Tap(scene, pause->WorldCentre());
+    g_app->SaveAll();
+  }
+  g_app->SetHeld(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void pimo_page_shown() {
@@ -144,6 +163,7 @@ int main(int argc, char** argv) {
   o.headless = false;
   o.stepped = stepped;
   pimo_web_keep();
+  DataFolder::SetSettledCheck([] { return StoreSettled() != 0; });
   g_app = new Application(o);  // lives as long as the page
   Resources::RecordRequests(true);
   if (!g_app->Init()) return 1;

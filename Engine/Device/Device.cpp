@@ -150,6 +150,14 @@ void Device::SetTargetFrameRate(int fps) { S().fps = fps <= 0 ? 60 : std::min(fp
 int Device::TargetFrameRate() { return S().fps; }
 
 void Device::SetLanguage(const std::string& lang) { S().language = lang; }
+
+bool Device::InBrowser() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
+}
 void Device::SetPlatform(const std::string& platform) { S().platform = platform; }
 
 void Device::SetScreenSize(int w, int h) {

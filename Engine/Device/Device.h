@@ -16,6 +16,9 @@ class Device {
   // are simplified; an explicit Hant script or any other region is not.
   static bool IsSimplifiedChineseLocale(const std::string& locale);
   static std::string Platform();      // "iPhone", "Android" or "Desktop"
+  // In a web page: a file the game writes for the player (an export) reaches
+  // them as a download, not at a path they could open.
+  static bool InBrowser();
   static int ScreenWidth();
   static int ScreenHeight();
   static LocalDate Today();

@@ -576,6 +576,13 @@ void DataFolder::ReportSave(bool ok) {
   ++g_saveHealthChanges;
 }
 bool DataFolder::SavesFailing() { return g_savesFailing; }
+
+namespace {
+std::function<bool()> g_settled;
+}
+
+bool DataFolder::Settled() { return !g_settled || g_settled(); }
+void DataFolder::SetSettledCheck(std::function<bool()> check) { g_settled = std::move(check); }
 unsigned DataFolder::SaveHealthChanges() { return g_saveHealthChanges; }
 
 const std::string& DataFolder::LastError() { return LastErrorText(); }
