@@ -149,9 +149,21 @@ function turned() {
   pimo.upright = upright;
   if (pimo.running) hold(upright || pimo.handedOver);
 }
-window.addEventListener("resize", turned);
-window.addEventListener("orientationchange", turned);
-turned();
+// The game's screens are 4:3 at their narrowest: a window narrower than that
+// shows them whole, in a band across its middle. Done before the game sees
+// the resize, so that it lays out for the band.
+const canvas = $("#canvas");
+function fitCanvas() {
+  const w = innerWidth;
+  const h = innerHeight;
+  const band = w / h < 4 / 3 ? Math.round((w * 3) / 4) : 0;
+  canvas.style.height = band ? band + "px" : "";
+  canvas.style.top = band ? Math.floor((h - band) / 2) + "px" : "";
+}
+const resized = () => (fitCanvas(), turned());
+window.addEventListener("resize", resized);
+window.addEventListener("orientationchange", resized);
+resized();
 
 // --- Page life -------------------------------------------------------------------
 const call = (name) => pimo.started && Module.ccall(name, null, [], []);
