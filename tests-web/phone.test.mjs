@@ -237,3 +237,38 @@ test("an export on the web says the file was downloaded, and its name", { timeou
     await context.close();
   }
 });
+
+test("a hat is stored before the room says it is bought: a reload at that moment keeps it", { timeout: 120000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, site.server.url, phone);
+    await cmd(game, "setpref Money 5000");
+    await cmd(game, "start Scene_CatRoom");
+    await wait(game, 1.5);
+    await cmd(game, "tap Slot3");
+    await wait(game, 0.35);
+    await cmd(game, "tap Msg.Yes");
+    // Frame by frame until the room says "bought", and the page is gone at
+    // that very moment.
+    await game.page
+      .evaluate(
+        () =>
+          new Promise((done) => {
+            const step = () => {
+              pimo.command("frames 1");
+              if (!JSON.parse(pimo.command("where Msg.OK")).active) return setTimeout(step, 0);
+              location.reload();
+              done(undefined);
+            };
+            step();
+          }),
+      )
+      .catch(() => {});
+    await game.page.waitForNavigation({ waitUntil: "load", timeout: 60000 }).catch(() => {});
+    await waitStarted(game);
+    assert.equal((await cmd(game, "pref BuyItem3")).value, 1, "the hat said to be bought is owned");
+    assert.ok((await cmd(game, "pref Money")).value < 5000, "and paid for");
+  } finally {
+    await context.close();
+  }
+});
