@@ -46,6 +46,7 @@ class Application {
   bool AlreadyRunning() const { return alreadyRunning_; }
   // The message for that, in the language of the device (English first).
   static std::string AlreadyRunningMessage(bool simplified);
+  static std::string CannotLockMessage(const std::string& dir, bool simplified);
 
  private:
   bool held_ = false;

@@ -167,6 +167,14 @@ test("an export from the settings panel is a download, and an import a file the 
     await cmd(game, "setpref Money 5");
     const [picker] = await Promise.all([game.page.waitForFileChooser({ timeout: 10000 }), touch(game, "Set.Import")]);
     await picker.accept([join(dir, file)]);
+    // The game asks before it replaces anything, naming the file without a folder.
+    let asked;
+    for (let k = 0; k < 100 && !(asked = await cmd(game, "get SetAsk.MessageText")).active; ++k) await wait(game, 0.1);
+    assert.ok(asked.active, "the import asks first");
+    assert.ok(asked.text.includes(file) && !asked.text.includes("/"), asked.text);
+    assert.equal((await cmd(game, "pref Money")).value, 5, "nothing is replaced before the answer");
+    await wait(game, 0.4);
+    await touch(game, "SetAsk.Yes");
     let money;
     for (let k = 0; k < 100 && (money = (await cmd(game, "pref Money")).value) !== 4321; ++k) await wait(game, 0.1);
     assert.equal(money, 4321, "the chosen file's progress is the game's now");

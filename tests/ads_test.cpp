@@ -161,7 +161,7 @@ TEST_F(Ads, WatchedToTheEndPaysFiveHundredOnce) {
   EXPECT_TRUE(Has(h->Log(), "Ad Show!"));
   ASSERT_TRUE(Shown("AdOverlay"));
   EXPECT_EQ(h->W("AdOverlay.Countdown")->Text(), "5");
-  EXPECT_NE(h->W("AdOverlay.Title")->Text().find("Test advertisement"), std::string::npos);
+  EXPECT_EQ(h->W("AdOverlay.Title")->Text(), "測試廣告") << "marked as a test, in the player's script only";
   // Taps on the screen below cannot get through while it plays.
   EXPECT_EQ(h->Tap("RewardADSButton").rfind("AdOverlay.", 0), 0u);
   h->Wait(2.5);

@@ -190,6 +190,24 @@ TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {
   EXPECT_EQ(Journal().back(), "H.Slot2");
 }
 
+// With wrap, a repeat lays its copies out in columns: every `wrap` copies
+// start again from the first place, moved by wrapStep.
+TEST(SceneFile, RepeatWithWrapBuildsAGrid) {
+  auto s = Load(R"({"widgets": [
+      {"name": "Row{i}", "repeat": {"count": 5, "step": [0, -88], "wrap": 2, "wrapStep": [500, 0]}, "pos": [-250, 100]}]})");
+  ASSERT_TRUE(s->errors.empty()) << s->errors[0];
+  const float want[5][2] = {{-250, 100}, {-250, 12}, {250, 100}, {250, 12}, {750, 100}};
+  for (int i = 0; i < 5; ++i) {
+    Widget* w = s->Find("Row" + std::to_string(i));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->localPosition.x, want[i][0]) << i;
+    EXPECT_FLOAT_EQ(w->localPosition.y, want[i][1]) << i;
+  }
+  auto bad = Load(R"({"widgets": [{"name": "R{i}", "repeat": {"count": 2, "wrap": 0}}]})");
+  ASSERT_FALSE(bad->errors.empty());
+  EXPECT_NE(bad->errors[0].find("repeat.wrap"), std::string::npos) << bad->errors[0];
+}
+
 TEST(SceneLifecycle, AwakeEnableThenStartBeforeTheFirstUpdateThenDisableAndDestroy) {
   auto s = Load(R"({"widgets":[
     {"name":"A","behaviours":[{"type":"Recorder","tag":"a"}]},

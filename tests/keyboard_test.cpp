@@ -240,3 +240,43 @@ TEST(PanelKeys, EnterClosesAMessageBoxBeforeItClosesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter presses the main button of the title and of the start menu, as it
+// does on every panel, but not through a panel laid over it.
+TEST(PanelKeys, EnterStartsFromTheTitleAndTheStartMenu) {
+  Harness h;
+  ASSERT_TRUE(h.Start("Scene_Title"));
+  h.Wait(1);
+  h.Cmd("key enter");  // during the intro: nothing
+  h.Wait(0.5);
+  EXPECT_EQ(h.SceneName(), "Scene_Title");
+  h.Wait(2.5);
+  h.Cmd("key enter");
+  for (int i = 0; i < 5 * 60 && h.SceneName() != "Scene_Menu"; ++i) h.Frames(1);
+  ASSERT_EQ(h.SceneName(), "Scene_Menu");
+  h.Wait(2.5);
+
+  h.Cmd("key enter");  // the map alone has no main button
+  h.Wait(0.3);
+  EXPECT_FALSE(h.W("StartMenu")->ActiveInHierarchy());
+  ASSERT_EQ(h.Tap("StageBtns0"), "StageBtns0");
+  h.Wait(0.8);
+  ASSERT_TRUE(h.W("StartMenu")->ActiveInHierarchy());
+  // The teaching panel over the start menu keeps Enter for itself.
+  ASSERT_EQ(h.Tap("TeachBtn"), "TeachBtn");
+  h.Wait(1);
+  h.Cmd("key enter");
+  h.Wait(0.3);
+  EXPECT_EQ(h.SceneName(), "Scene_Menu");
+  ASSERT_EQ(h.Tap("Teach.Close"), "Teach.Close");
+  h.Wait(1);
+  ASSERT_FALSE(h.W("TeachView")->ActiveInHierarchy());
+  h.Cmd("key enter");
+  for (int i = 0; i < 3 * 60 && h.SceneName() == "Scene_Menu"; ++i) h.Frames(1);
+  EXPECT_EQ(h.SceneName(), "Scene_Loading");
+  EXPECT_TRUE(h.Errors().empty());
+}
+
+}  // namespace

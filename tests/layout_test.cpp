@@ -1,7 +1,10 @@
-// Every screen and panel at the six screen widths: each control a child can
-// tap takes taps over at least 80 x 80 units around its centre and no other
-// control takes them there, and no label's text is drawn outside its
-// rectangle, in both scripts.
+// Every screen and panel at the six screen widths, against the rules of
+// docs/look.md that a program can check: each control a child can tap takes
+// taps over at least 80 x 80 units around its centre and no other control
+// takes them there; no label's text is drawn outside its rectangle or under
+// the small size; nothing tappable or titled is cut by the screen's edge; no
+// control straddles the border of the panel it sits on; and every character
+// stands on the ground of the picture behind it, never on its sky or sea.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/VocabularyData.h"
+#include "Script/Data/WrongWordData.h"
 #include "Script/Main/QuizRound.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "support/Harness.h"
@@ -52,6 +56,17 @@ void Quiz(Harness& h, const char* scene, int mode) {
   GameData::CurStage = 3;
   GameData::GameMode = mode;
   GameData::QuestionData.LoadData(3);
+  ASSERT_TRUE(h.Start(scene));
+  UntilQuestion(h);
+}
+
+// A stage's round on its map page's picture.
+void QuizOn(Harness& h, const char* scene, int mode, int stage) {
+  GameData::CurStage = stage;
+  GameData::CurMap = (stage - 1) / 5 + 1;
+  GameData::GameMode = mode;
+  GameData::QuestionData.LoadData(stage);
+  GameData::IfLoadStageData = true;
   ASSERT_TRUE(h.Start(scene));
   UntilQuestion(h);
 }
@@ -130,60 +145,196 @@ void Result(Harness& h, int stage = 3) {
 }
 
 void CheckControls(Harness& h, const std::string& where);
+// What the test running now checks on each map page as well.
+std::function<void(Harness&, const std::string&)> g_pageCheck;
 
 const std::vector<State>& States() {
   static const std::vector<State> states = {
-      {"title", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); }},
-      {"profile edit", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); Go(h, {"tap ProfileBtn", "wait 0.6"}); }},
-      {"profile chooser", [](Harness& h) {
+      {"title",
+       [](Harness& h) {
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+       }},
+      {"loading",
+       [](Harness& h) {
+         GameData::CurStage = 3;
+         GameData::GameMode = 1;
+         ASSERT_TRUE(h.Start("Scene_Loading"));
+         h.Wait(0.5);
+       }},
+      {"profile edit",
+       [](Harness& h) {
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap ProfileBtn", "wait 0.6"});
+       }},
+      {"profile chooser",
+       [](Harness& h) {
          ASSERT_EQ(Profiles::Add("Mia", 5), 2);
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
          Go(h, {"tap StartButton", "wait 0.6"});
        }},
+      {"profile chooser four",
+       [](Harness& h) {
+         for (const char* name : {"Mia", "Leo", "Ava"}) ASSERT_GT(Profiles::Add(name, 5), 1);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap StartButton", "wait 0.8"});
+       }},
       {"map", Map},
-      {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
+      {"map pages",
+       [](Harness& h) {  // each page's picture has its own ground for the cat
          Prefs::SetInt("LastStage", 40);
          ASSERT_TRUE(h.Start("Scene_Menu"));
          h.Wait(2.5);
          for (int page = 8; page > 1; --page) {
            SCOPED_TRACE(page);
-           CheckControls(h, "map page " + std::to_string(page) + " at " + std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
+           if (g_pageCheck)
+             g_pageCheck(h, "map page " + std::to_string(page) + " at " +
+                                std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
            Go(h, {"tap ArrowL", "wait 1.2"});
          }
        }},
-      {"start menu", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8"}); }},
-      {"teaching", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"}); }},
-      {"settings", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8"}); }},
-      {"settings links", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"}); }},
-      {"settings games", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"}); }},
-      {"languages", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"}); }},
-      {"exit box", [](Harness& h) { Map(h); Go(h, {"tap ExitBtn", "wait 0.5"}); }},
-      {"cat room", [](Harness& h) { Prefs::SetInt("Money", 5000); ASSERT_TRUE(h.Start("Scene_CatRoom")); h.Wait(1.5); }},
-      {"notebook", [](Harness& h) { Notebook(h, 10); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
-      {"notebook chooser", [](Harness& h) {
+      {"start menu",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap StageBtns0", "wait 0.8"});
+       }},
+      {"teaching",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"});
+       }},
+      {"settings",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8"});
+       }},
+      {"settings links",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"});
+       }},
+      {"settings games",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"});
+       }},
+      {"languages",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"});
+       }},
+      {"import question",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+       }},
+      {"exit box",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap ExitBtn", "wait 0.5"});
+       }},
+      {"cat room",
+       [](Harness& h) {
+         Prefs::SetInt("Money", 5000);
+         ASSERT_TRUE(h.Start("Scene_CatRoom"));
+         h.Wait(1.5);
+       }},
+      {"notebook",
+       [](Harness& h) {
+         Notebook(h, 10);
+         ASSERT_TRUE(h.Start("Scene_WrongWord"));
+         h.Wait(1.5);
+       }},
+      {"notebook chooser",
+       [](Harness& h) {
          Notebook(h, 10);
          ASSERT_TRUE(h.Start("Scene_WrongWord"));
          h.Wait(1.5);
          Go(h, {"tap ReplayBtn", "wait 0.6"});
        }},
-      {"player info", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_UserData")); h.Wait(1.5); }},
+      {"notebook message",
+       [](Harness& h) {  // too few words for a replay: a box says so
+         Notebook(h, 4);
+         ASSERT_TRUE(h.Start("Scene_WrongWord"));
+         h.Wait(1.5);
+         Go(h, {"tap ReplayBtn", "wait 0.6"});
+       }},
+      {"purchase question",
+       [](Harness& h) {
+         Prefs::SetInt("Money", 5000);
+         ASSERT_TRUE(h.Start("Scene_CatRoom"));
+         h.Wait(1.5);
+         Go(h, {"tap Slot5", "wait 0.6"});
+       }},
+      {"player info",
+       [](Harness& h) {
+         ASSERT_TRUE(h.Start("Scene_UserData"));
+         h.Wait(1.5);
+       }},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
-      {"pause", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); Go(h, {"tap PauseBtn", "wait 0.5"}); }},
+      {"pause",
+       [](Harness& h) {
+         Quiz(h, "Scene_GameMode1", 1);
+         Go(h, {"tap PauseBtn", "wait 0.5"});
+       }},
       {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
       {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
       // the longest word of the lists, in two rows of letters
-      {"spelling long word", [](Harness& h) { QuizOf(h, 2, {{"police officer", "警察"}}); }},
-      {"missing letters long word", [](Harness& h) { QuizOf(h, 22, {{"police officer", "警察"}}); }},
-      {"spelling ten letters", [](Harness& h) { QuizOf(h, 2, {{"watermelon", "西瓜"}}); }},
-      {"spelling hyphen", [](Harness& h) { QuizOf(h, 2, {{"yo-yo", "溜溜球"}}); }},
+      {"spelling long word",
+       [](Harness& h) {
+         QuizOf(h, 2, {{"police officer", "警察"}});
+       }},
+      {"missing letters long word",
+       [](Harness& h) {
+         QuizOf(h, 22, {{"police officer", "警察"}});
+       }},
+      {"spelling ten letters",
+       [](Harness& h) {
+         QuizOf(h, 2, {{"watermelon", "西瓜"}});
+       }},
+      {"spelling hyphen",
+       [](Harness& h) {
+         QuizOf(h, 2, {{"yo-yo", "溜溜球"}});
+       }},
       {"listening", [](Harness& h) { Quiz(h, "Scene_GameMode3", 4); }},
+      // each quiz over the pictures of the other map pages
+      {"spelling on the beach", [](Harness& h) { QuizOn(h, "Scene_GameMode2", 2, 13); }},
+      {"missing letters in town", [](Harness& h) { QuizOn(h, "Scene_GameMode2", 22, 18); }},
+      {"listening in space", [](Harness& h) { QuizOn(h, "Scene_GameMode3", 4, 38); }},
+      {"picture quiz in the snow", [](Harness& h) { QuizOn(h, "Scene_GameMode1", 1, 28); }},
+      {"listening on the farm", [](Harness& h) { QuizOn(h, "Scene_GameMode3", 4, 8); }},
+      {"spelling in the forest", [](Harness& h) { QuizOn(h, "Scene_GameMode2", 2, 23); }},
+      {"picture quiz in the desert", [](Harness& h) { QuizOn(h, "Scene_GameMode1", 1, 33); }},
+      {"notebook replay",
+       [](Harness& h) {
+         Notebook(h, 10);
+         WrongWordData::LoadData();
+         GameData::IfPLayWrongWord = true;
+         GameData::GameMode = 2;
+         GameData::QuestionData.LoadData_WrongWord();
+         GameData::IfLoadStageData = true;
+         ASSERT_TRUE(h.Start("Scene_GameMode2"));
+         UntilQuestion(h);
+       }},
       {"result", [](Harness& h) { Result(h); }},
+      {"word review",
+       [](Harness& h) {
+         Result(h);
+         Go(h, {"tap ButtonToWordReview", "wait 1.5"});
+       }},
       // the longest word on the cards, the answer and the review rows
       {"picture quiz long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode1", 1, 26, "police officer"); }},
       {"listening long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode3", 4, 26, "police officer"); }},
       {"result long words", [](Harness& h) { Result(h, 26); }},
-      {"notebook long words", [](Harness& h) { Notebook(h, 10, 26); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
+      {"notebook long words",
+       [](Harness& h) {
+         Notebook(h, 10, 26);
+         ASSERT_TRUE(h.Start("Scene_WrongWord"));
+         h.Wait(1.5);
+       }},
   };
   return states;
 }
@@ -275,9 +426,180 @@ void CheckLabels(Harness& h, const std::string& where) {
   }
 }
 
+// How far a control keeps from the screen's edge.
+constexpr float kEdgeMargin = 10;
+
+// The smallest text a child is asked to read: units at the narrowest screen,
+// where a unit is a pixel of a 960 x 720 window.
+constexpr float kSmallText = 20;
+
+// The size a label's letters are drawn at, in canvas units: shrunk to fit
+// where the label asks, and by the scales above it.
+float DrawnTextSize(Widget* w) {
+  float tw = 0, th = 0;
+  TextRenderer::Measure(w, tw, th);
+  float size = w->text->size;
+  if (w->text->bestFit && !w->text->wrap && tw > 0) {
+    Widget one("one line");
+    one.size = w->size;
+    one.text = *w->text;
+    one.text->text = "Ag";
+    one.text->bestFit = false;
+    float ow = 0, line = 0;
+    TextRenderer::Measure(&one, ow, line);
+    if (line > 0) size = std::min(size, th / line * w->text->size);
+  }
+  return size * std::abs(w->LossyScale().y);
+}
+
+// Shown, with every parent: drawn on the screen now.
+bool Drawn(const Widget* w) { return Visible(w) && w->image && !w->image->SpritePath().empty(); }
+
+bool Inside(const Box& in, const Box& out, float slack) {
+  return in.x0 >= out.x0 - slack && in.x1 <= out.x1 + slack && in.y0 >= out.y0 - slack && in.y1 <= out.y1 + slack;
+}
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// A control a child can tap now (shown, usable, on the screen, not under a panel).
+std::vector<Widget*> Tappable(Scene* scene, const std::vector<Widget*>& all) {
+  const Vec2 half = scene->canvas * 0.5f;
+  std::vector<Widget*> out;
+  for (size_t i = 0; i < all.size(); ++i) {
+    Widget* w = all[i];
+    if (!w->button || !w->button->interactable || !Visible(w)) continue;
+    const Box art = ArtBox(w);
+    const Vec2 c{(art.x0 + art.x1) / 2, (art.y0 + art.y1) / 2};
+    if (std::abs(c.x) > half.x || std::abs(c.y) > half.y) continue;  // slid away
+    bool underPanel = false;
+    for (size_t k = i + 1; k < all.size() && !underPanel; ++k)
+      underPanel = all[k]->blocksTaps && Visible(all[k]) && all[k]->ContainsWorldPoint(c);
+    if (!underPanel) out.push_back(w);
+  }
+  return out;
+}
+
+// The panels' pictures: a control on one sits inside its border, clear of
+// its frame and the shadow under it.
+constexpr float kPanelFrame = 12;
+bool IsPanel(const Widget* w) {
+  static const std::set<std::string> panels = {"UI/Panel/Panel", "UI/Panel/PanelLight", "UI/Panel/MessageBox",
+                                               "UI/Teach/Panel", "UI/Result/Panel"};
+  return Drawn(w) && panels.count(w->image->SpritePath()) && w->size.x >= 300 && w->size.y >= 200;
+}
+
+// Where each background picture's ground ends: the fraction of the
+// picture's height, from its bottom, that a character may stand on (above
+// it are the sky, the sea, the houses, the shelves).
+struct Ground {
+  const char* sprite;
+  float top;
+};
+constexpr Ground kGrounds[] = {
+    {"LoadImage/map/map0", 0.34f},  {"LoadImage/map/map1", 0.40f},  {"LoadImage/map/map2", 0.37f},
+    {"LoadImage/map/map3", 0.36f},  {"LoadImage/map/map4", 0.43f},  {"LoadImage/map/map5", 0.50f},
+    {"LoadImage/map/map6", 0.50f},  {"LoadImage/map/map7", 0.45f},  {"LoadImage/map/map8", 0.47f},
+    {"LoadImage/map/map10", 0.28f}, {"UI/Title/Background", 0.45f}, {"UI/Quiz/DownBGMeadow", 0.80f},
+    {"UI/Quiz/DownBGWood", 0.82f},
+};
+const Ground* GroundOf(const Widget* w) {
+  if (!Drawn(w)) return nullptr;
+  for (const Ground& g : kGrounds)
+    if (w->image->SpritePath() == g.sprite) return &g;
+  return nullptr;
+}
+
+// Pimo and the chick, in the poses that stand or sit on something.
+bool IsCharacter(const Widget* w) {
+  if (!Drawn(w) || w->size.y < 100) return false;
+  const std::string s = w->image->SpritePath();
+  if (s.rfind("UI/Cat/", 0) != 0) return false;
+  for (const char* not_ : {"UI/Cat/Avatar", "UI/Cat/Blink", "UI/Cat/MapZ", "UI/Cat/TeachPaw", "UI/Cat/MapJump"})
+    if (s == not_) return false;
+  return true;
+}
+
+// The rules of the look a program can check, on the screen as it is now.
+void CheckLook(Harness& h, const std::string& where) {
+  Scene* scene = h.CurrentScene();
+  const Vec2 half = scene->canvas * 0.5f;
+  const Box screen{-half.x, -half.y, half.x, half.y};
+  std::vector<Widget*> all;
+  Collect(scene->Root(), all);
+  const std::vector<Widget*> taps = Tappable(scene, all);
+
+  // Text no smaller than the small size; titles and labels not cut by the edge.
+  for (Widget* w : all) {
+    if (!w->text || w->text->text.empty() || !Visible(w)) continue;
+    const Box box = ArtBox(w);
+    const Vec2 c{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+    if (std::abs(c.x) > half.x || std::abs(c.y) > half.y) continue;  // slid away
+    EXPECT_GE(DrawnTextSize(w) * 720 / half.y / 2, kSmallText)
+        << where << ": " << w->name << " \"" << w->text->text << "\" is drawn too small";
+    float tw = 0, th = 0;
+    TextRenderer::Measure(w, tw, th);
+    const Vec3 sc = w->LossyScale();
+    const Box ink{c.x - tw * std::abs(sc.x) / 2, c.y - th * std::abs(sc.y) / 2, c.x + tw * std::abs(sc.x) / 2,
+                  c.y + th * std::abs(sc.y) / 2};
+    EXPECT_TRUE(Inside(ink, screen, 1)) << where << ": " << w->name << " \"" << w->text->text
+                                        << "\" is cut by the edge";
+  }
+
+  // Controls inside the screen, clear of its edge, and inside their panel.
+  std::vector<size_t> panels;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (IsPanel(all[i])) panels.push_back(i);
+  for (Widget* w : taps) {
+    const Box art = ArtBox(w);
+    EXPECT_TRUE(Inside(art, screen, -kEdgeMargin))
+        << where << ": " << w->name << " is cut by the edge or touches it (" << art.x0 << ", " << art.y0 << ", "
+        << art.x1 << ", " << art.y1 << ")";
+    const size_t at = static_cast<size_t>(std::find(all.begin(), all.end(), w) - all.begin());
+    // Its panel: the last one drawn under it that it touches (one drawn over
+    // it, or under that one, is another layer).
+    for (size_t k = panels.size(); k-- > 0;) {
+      const size_t p = panels[k];
+      if (p >= at) continue;
+      const Box panel = ArtBox(all[p]);
+      if (!Overlap(art, panel)) continue;
+      // Its art (shadow and all) clear of the panel's frame.
+      if (!Inside(art, panel, -kPanelFrame * std::abs(all[p]->LossyScale().y)))
+        ADD_FAILURE() << where << ": " << w->name << " straddles the border of " << all[p]->name << " (" << art.x0
+                      << ", " << art.y0 << ", " << art.x1 << ", " << art.y1 << " on " << panel.x0 << ", " << panel.y0
+                      << ", " << panel.x1 << ", " << panel.y1 << ")";
+      break;
+    }
+  }
+
+  // Characters stand on the ground of the picture behind them.
+  for (size_t i = 0; i < all.size(); ++i) {
+    Widget* w = all[i];
+    if (!IsCharacter(w)) continue;
+    const Box art = ArtBox(w);
+    const Vec2 feet{(art.x0 + art.x1) / 2, art.y0 + (art.y1 - art.y0) * 0.04f};
+    if (std::abs(feet.x) > half.x || std::abs(feet.y) > half.y) continue;  // walking in or out
+    // On a panel (the result page, the teaching card) it stands on the panel.
+    bool onPanel = false;
+    for (size_t p : panels)
+      onPanel = onPanel || (p < i && ArtBox(all[p]).x0 <= feet.x && feet.x <= ArtBox(all[p]).x1 &&
+                            ArtBox(all[p]).y0 <= feet.y && feet.y <= ArtBox(all[p]).y1);
+    if (onPanel) continue;
+    for (size_t k = i; k-- > 0;) {
+      const Ground* g = GroundOf(all[k]);
+      if (!g) continue;
+      const Box bg = ArtBox(all[k]);
+      if (feet.x < bg.x0 || feet.x > bg.x1 || feet.y < bg.y0 || feet.y > bg.y1) continue;
+      const float up = (feet.y - bg.y0) / (bg.y1 - bg.y0);
+      EXPECT_LE(up, g->top) << where << ": " << w->name << "'s feet are over the sky or the sea of " << g->sprite
+                            << " (" << up << " of its height up, its ground ends at " << g->top << ")";
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
+  g_pageCheck = CheckControls;
   for (int width : kWidths) {
     for (const State& s : States()) {
       const std::string where = std::string(s.name) + " at " + std::to_string(width);
@@ -291,7 +613,11 @@ TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
   }
 }
 
-TEST(Layout, NoLabelsTextLeavesItsRectangleAtEveryWidthInBothScripts) {
+TEST(Layout, LabelsTextSizeEdgesPanelsAndGroundFollowTheLookAtEveryWidthInBothScripts) {
+  g_pageCheck = [](Harness& h, const std::string& where) {
+    CheckLabels(h, where);
+    CheckLook(h, where);
+  };
   // Pictures for looking at are taken at 1920 x 1080 too.
   const char* shots = std::getenv("PIMO_LAYOUT_SHOTS");
   std::vector<std::pair<int, int>> sizes;
@@ -309,6 +635,7 @@ TEST(Layout, NoLabelsTextLeavesItsRectangleAtEveryWidthInBothScripts) {
         if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
         s.go(h);
         CheckLabels(h, where);
+        CheckLook(h, where);
         // PIMO_LAYOUT_SHOTS=DIR keeps a picture of each state for looking at.
         if (shots) {
           std::string file = std::string(shots) + "/" + s.name + "_" + std::to_string(width) + "x" +

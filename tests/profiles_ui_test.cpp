@@ -102,18 +102,27 @@ TEST_F(ProfilesUi, TwoProfilesShowTheChooserAndTheSecondOpensHerCoinsAndNotebook
   EXPECT_EQ(WrongWordData::WrongWord.EnglishList[0], "kite");
 }
 
-TEST_F(ProfilesUi, TheBackKeyLeavesTheChooserForTheTitle) {
+// A phone or tablet may have no back key: the chooser's close control leaves
+// it as the back key does.
+TEST_F(ProfilesUi, TheCloseControlOrTheBackKeyLeavesTheChooserForTheTitle) {
   AddMia();
   Title();
-  h.Tap("StartButton");
-  h.Wait(0.5);
-  ASSERT_TRUE(Active("ProfPick.ChooserView"));
-  h.Cmd("key back");
-  h.Frames(2);
-  EXPECT_FALSE(Active("ProfPick.ChooserView"));
-  EXPECT_TRUE(Active("ProfileBtn"));
-  EXPECT_EQ(h.Cmd("state")["Screen"]["MyProcess"], "Standby");
-  EXPECT_EQ(Profiles::Current(), 1);
+  for (const char* way : {"tap ProfPick.Close", "key back"}) {
+    SCOPED_TRACE(way);
+    h.Tap("StartButton");
+    h.Wait(0.5);
+    ASSERT_TRUE(Active("ProfPick.ChooserView"));
+    const auto answer = h.Cmd(way);
+    if (answer.contains("hit")) {
+      EXPECT_EQ(answer["hit"], "ProfPick.Close");
+    }
+    h.Frames(2);
+    EXPECT_FALSE(Active("ProfPick.ChooserView"));
+    EXPECT_TRUE(Active("ProfileBtn"));
+    EXPECT_EQ(h.Cmd("state")["Screen"]["MyProcess"], "Standby");
+    EXPECT_EQ(h.SceneName(), "Scene_Title");
+    EXPECT_EQ(Profiles::Current(), 1);
+  }
   // Number keys pick a card, as on the other screens.
   h.Tap("StartButton");
   h.Wait(0.5);

@@ -133,6 +133,23 @@ TEST(Fit, TheTitleAfterItsIntroMovesItsPiecesToTheNewPlaces) {
   EXPECT_FLOAT_EQ(h.W("VerNum")->localPosition.x, 520);
 }
 
+// A new size while the intro is still bringing its pieces in: each ends at
+// its place for the new size, so no band of the screen stays empty.
+TEST(Fit, TheTitleResizedDuringItsIntroEndsWithEveryPieceInPlace) {
+  for (double at : {0.2, 0.8, 1.5, 2.0}) {
+    SCOPED_TRACE(at);
+    Harness h;
+    ASSERT_TRUE(h.Start("Scene_Title"));
+    h.Wait(at);
+    h.Resize(960, 720);
+    h.Wait(4);
+    EXPECT_NEAR(h.W("BG")->Position().y, 131, 0.5);
+    EXPECT_NEAR(h.W("Cat")->Position().x, -350, 0.5);
+    EXPECT_NEAR(h.W("Logo")->Position().y, 150, 0.5);
+    EXPECT_NEAR(h.W("StartButton")->Position().y, -188, 0.5);
+  }
+}
+
 namespace {
 
 // Every widget the scene lays out per screen class, as it stands now.

@@ -219,6 +219,24 @@ TEST_F(Title, NarrowScreensMoveTheCatTheBackgroundAndTheVersion) {
   EXPECT_FLOAT_EQ(W("BG")->localScale.x, 1.22f);
 }
 
+// The very first start, before the game has looked at the device's
+// language, already shows the logo in the device's script; so does a later
+// start, from what the first one stored.
+TEST_F(Title, TheLogoIsInTheDevicesScriptFromTheFirstStart) {
+  for (auto [lang, logo] : {std::pair{"cn", "UI/Title/Logo_CN"}, std::pair{"tw", "UI/Title/Logo_TW"}}) {
+    SCOPED_TRACE(lang);
+    Harness::Setup s;
+    s.lang = lang;
+    h = std::make_unique<Harness>(s);
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      Start();
+      EXPECT_EQ(W("Logo")->image->SpritePath(), logo);
+      h->Wait(0.5);
+    }
+  }
+}
+
 TEST_F(Title, TheTitleAndLoadingCatsWearTheChosenHat) {
   Prefs::SetInt("CatDeco", 7);
   Start();
@@ -253,7 +271,8 @@ TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
     if (seen.empty() || seen.back() != t) seen.push_back(t);
     h->Frames(1);
   }
-  const std::vector<std::string> expected = {"", "載入中", "載入中．", "載入中．．"};
+  // The word from the first frame, the dots' places kept by full-width spaces.
+  const std::vector<std::string> expected = {"載入中　　　", "載入中．　　", "載入中．．　"};
   EXPECT_EQ(seen, expected);
 }
 

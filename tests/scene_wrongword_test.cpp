@@ -67,6 +67,8 @@ TEST_F(Notebook, EmptyNotebookShowsOneOfNothing) {
   Start();
   EXPECT_TRUE(Has(h->Log(), "錯誤字共0"));
   EXPECT_EQ(h->W("PageNumText")->Text(), "1/0");
+  EXPECT_FALSE(Shown("PagePill")) << "no page count for an empty notebook";
+  EXPECT_FLOAT_EQ(h->W("ReplayBtn")->color.r, GameData::ColorOFF.r) << "the replay button rests";
   EXPECT_EQ(RowsShown(), 0);
   EXPECT_FALSE(Shown("ButtonL"));
   EXPECT_FALSE(Shown("ButtonR"));
@@ -165,6 +167,7 @@ TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
   EXPECT_EQ(book->MyProcess, P::wait);
   EXPECT_TRUE(Shown("WordBig"));
   EXPECT_EQ(h->W("WordBigText")->Text(), "dog");
+  EXPECT_EQ(h->W("WordBigMeaning")->Text(), "狗") << "the enlarged card keeps the meaning";
   EXPECT_EQ(h->W("WordBigPic")->image->SpritePath(), "LoadImage/word/dog");
   auto sounds = h->Sounds();
   EXPECT_TRUE(Has(sounds, "Sound/SE/SE_Tap"));
@@ -191,6 +194,8 @@ TEST_F(Notebook, ReplayNeedsTenWords) {
     Words(n);
     Start();
     h->Wait(0.6);
+    // The button rests below ten words and is lit from ten.
+    EXPECT_FLOAT_EQ(h->W("ReplayBtn")->color.r, n < 10 ? GameData::ColorOFF.r : GameData::ColorON.r) << n;
     h->Sounds();
     h->Tap("ReplayBtn");
     auto sounds = h->Sounds();
@@ -257,16 +262,34 @@ TEST_F(Notebook, StartClearsAReplayLeftOver) {
   EXPECT_FALSE(GameData::IfPLayWrongWord);
 }
 
-TEST_F(Notebook, MeaningsKeepTheScriptTheyWereRecordedIn) {
-  Prefs::SetInt("UserLan", 0);
-  GameData::UserLanguage = "TW";
-  WrongWordData::AddWrongWord("fish", "魚");
-  WrongWordData::SaveData();
-  Prefs::SetInt("UserLan", 1);  // the player switched to simplified since
-  GameData::UserLanguage = "CN";
-  Start();
-  EXPECT_EQ(Row(0, "UserLanText"), "魚");
-  EXPECT_EQ(h->W("TitleText")->Text(), "答错单词一览");
+// The notebook keeps words: their meanings show in the script the player
+// reads now, under a title in the same script. A word no list holds keeps
+// the meaning it was missed with.
+TEST_F(Notebook, MeaningsFollowThePlayersScript) {
+  struct Case {
+    int lan;
+    const char* code;
+    std::vector<std::string> recorded, shown;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0, "TW", {"猫", "鱼", "鸭子", "意0"}, {"貓", "魚", "鴨子", "意0"}, "答錯單字一覽"},
+      {1, "CN", {"貓", "魚", "鴨子", "意0"}, {"猫", "鱼", "鸭子", "意0"}, "答错单词一览"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    h = std::make_unique<Harness>();
+    WrongWordData::WrongWord = _WrongWordData{{"cat", "fish", "duck", "w0"}, c.recorded, {1, 1, 1, 1}};
+    WrongWordData::SaveData();
+    WrongWordData::WrongWord = {};
+    Prefs::SetInt("UserLan", c.lan);  // the player switched script since
+    GameData::UserLanguage = c.code;
+    Start();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(i, "UserLanText"), c.shown[i]) << i;
+    EXPECT_EQ(h->W("TitleText")->Text(), c.title);
+    // The enlarged word and a replay take the same meanings.
+    EXPECT_EQ(WrongWordData::WrongWord.UserLanList, c.shown);
+  }
 }
 
 TEST_F(Notebook, NarrowScreensShrinkTheList) {

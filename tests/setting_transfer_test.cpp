@@ -62,6 +62,10 @@ struct SettingTransfer : ::testing::Test {
     return m && m->ActiveInHierarchy();
   }
   std::string MessageText() { return W("Msg.NormalMessageText")->Text(); }
+  bool AskShown() {
+    Widget* m = W("SetAsk.MessageView");
+    return m && m->ActiveInHierarchy();
+  }
   void CloseMessage() {
     ASSERT_EQ(h.Tap("Msg.OK"), "Msg.OK");
     h.Wait(0.5);
@@ -99,6 +103,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   ASSERT_TRUE(fs::exists(Data(ExportName())));
   EXPECT_TRUE(MessageShown());
   EXPECT_TRUE(Contains(MessageText(), ExportName())) << MessageText();
+  EXPECT_FALSE(Contains(MessageText(), h.DataDir())) << "the file by its name, without the folder";
   const std::map<std::string, int32_t> before = Prefs::Store().All();
   const std::string notebook = ReadAll(Data(WrongWordData::kFileName));
   ASSERT_TRUE(Contains(notebook, "dog")) << "the notebook is saved before the export";
@@ -111,10 +116,15 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   WrongWordData::DelWrongWord("dog");
   WrongWordData::SaveData();
 
-  // ...and the file brings the exported progress back, then the map is built again.
+  // ...and the file brings the exported progress back once a grown-up says
+  // yes, then the map is built again.
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
   h.Wait(0.5);
+  ASSERT_TRUE(AskShown());
+  ASSERT_EQ(h.Tap("SetAsk.Yes"), "SetAsk.Yes");
+  h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
+  EXPECT_TRUE(Contains(MessageText(), ExportName()) && !Contains(MessageText(), "/")) << MessageText();
   h.Wait(1);
   EXPECT_EQ(h.SceneName(), "Scene_Menu") << "the map waits until the message is read";
   ASSERT_EQ(h.Tap("Msg.OK"), "Msg.OK");
@@ -155,6 +165,9 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   h.Log();
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
   h.Wait(0.5);
+  ASSERT_TRUE(AskShown());
+  ASSERT_EQ(h.Tap("SetAsk.Yes"), "SetAsk.Yes");
+  h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
   EXPECT_FALSE(MessageText().empty());
   const auto log = h.Log();
@@ -168,6 +181,68 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   EXPECT_EQ(ReadAll(Data("settings.json")), settings);
   EXPECT_EQ(ReadAll(Data(WrongWordData::kFileName)), notebook);
   EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
+}
+
+// An import replaces everything the child has earned: it asks first, in the
+// player's script, naming the file without its folder; no changes nothing.
+TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
+  for (auto [lan, says] : {std::pair{0, "換掉現在的進度嗎"}, std::pair{1, "换掉现在的进度吗"}}) {
+    SCOPED_TRACE(lan);
+    Prefs::SetInt("UserLan", lan);
+    GameData::UserLanguage.reset();
+    Prefs::SetInt("Money", 10);
+    Prefs::Save();
+    Open();
+    ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+    h.Wait(0.5);
+    CloseMessage();
+    Prefs::SetInt("Money", 20);
+    Prefs::Save();
+    const std::string settings = ReadAll(Data("settings.json"));
+
+    ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+    h.Wait(0.5);
+    ASSERT_TRUE(AskShown());
+    const std::string asked = W("SetAsk.MessageText")->Text();
+    EXPECT_TRUE(Contains(asked, says)) << asked;
+    EXPECT_TRUE(Contains(asked, "「" + ExportName() + "」")) << asked;
+    EXPECT_FALSE(Contains(asked, "/")) << asked;
+    EXPECT_EQ(Prefs::GetInt("Money"), 20) << "nothing is replaced before the answer";
+    ASSERT_EQ(h.Tap("SetAsk.No"), "SetAsk.No");
+    h.Wait(1);
+    EXPECT_FALSE(AskShown());
+    EXPECT_FALSE(MessageShown());
+    EXPECT_EQ(h.SceneName(), "Scene_Menu");
+    EXPECT_EQ(Prefs::GetInt("Money"), 20);
+    EXPECT_EQ(ReadAll(Data("settings.json")), settings);
+  }
+}
+
+// A clock that was set ahead once and then put right: the export made
+// since is still the newest, whatever the files' times say.
+TEST_F(SettingTransfer, ImportTakesTheNewestExportEvenAfterTheClockWentBack) {
+  Open();
+  const auto ahead = fs::file_time_type::clock::now() + std::chrono::hours(24 * 10);
+  std::ofstream(Data("pimo-progress-20991231.json"), std::ios::binary)
+      << R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 100}, "notebook": ""})";
+  fs::last_write_time(Data("pimo-progress-20991231.json"), ahead);
+  Prefs::SetInt("Money", 900);
+  Prefs::Save();
+  ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  h.Wait(0.3);
+  CloseMessage();
+  fs::last_write_time(Data(ExportName()), ahead - std::chrono::hours(1));  // as the clock had it
+  Prefs::SetInt("Money", 5);
+  Prefs::Save();
+
+  ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  h.Wait(0.5);
+  ASSERT_TRUE(AskShown());
+  EXPECT_TRUE(Contains(W("SetAsk.MessageText")->Text(), ExportName())) << "the question names the newest export";
+  ASSERT_EQ(h.Tap("SetAsk.Yes"), "SetAsk.Yes");
+  h.Wait(0.5);
+  ASSERT_TRUE(MessageShown());
+  EXPECT_EQ(Prefs::GetInt("Money"), 900);
 }
 
 TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {

@@ -141,13 +141,20 @@ void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& wh
     }
     if (childSpec.contains("repeat")) {
       const json& rep = childSpec["repeat"];
-      int count = 0;
-      Vec3 step;
+      int count = 0, wrap = 0;
+      Vec3 step, wrapStep;
       if (rep.is_number_integer()) {
         count = rep.get<int>();
       } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
         count = rep["count"].get<int>();
         if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
+        // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
+        if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
+          ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
+        else if (rep.contains("wrap"))
+          wrap = rep["wrap"].get<int>();
+        if (rep.contains("wrapStep") && !ReadVec(rep["wrapStep"], wrapStep, false))
+          ctx.Err(where, "field 'repeat.wrapStep' must be [dx, dy]");
       } else {
         ctx.Err(where, "field 'repeat' must be a count or {count, step}");
         continue;
@@ -159,7 +166,8 @@ void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& wh
         Substitute(one, i);
         auto w = BuildWidget(ctx, one, i);
         if (!w) continue;
-        w->localPosition = w->localPosition + step * static_cast<float>(i);
+        const int along = wrap > 0 ? i % wrap : i, across = wrap > 0 ? i / wrap : 0;
+        w->localPosition = w->localPosition + step * static_cast<float>(along) + wrapStep * static_cast<float>(across);
         parent->AddChild(std::move(w));
       }
     } else if (auto w = BuildWidget(ctx, childSpec)) {

@@ -106,7 +106,13 @@ int GameData::UserLanIndex() {
 const std::optional<std::string>& GameData::ResolveUserLanguage() {
   if (!UserLanguage) {
     static const char* const kCodes[] = {"TW", "CN", "JP"};
-    UserLanguage = kCodes[UserLanIndex()];
+    // Before the first start has looked at the device, the device's script is
+    // the player's: pictures set up before that (the title's logo) must not
+    // show the other one.
+    if (!Prefs::HasKey("UserLan") && Prefs::GetInt("FirstLanDetect", 0) == 0)
+      UserLanguage = Device::IsSimplifiedChinese() ? "CN" : "TW";
+    else
+      UserLanguage = kCodes[UserLanIndex()];
   }
   return UserLanguage;
 }

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -75,7 +78,9 @@ std::string ProgressTransfer::Compose(const ProgressFile& progress) {
     between = ",\n\t\t";
   }
   out += progress.settings.empty() ? "}" : "\n\t}";
-  out += ",\n\t\"notebook\": " + json(progress.notebook).dump() + "\n}\n";
+  out += ",\n\t\"notebook\": " + json(progress.notebook).dump();
+  if (progress.exported > 0) out += ",\n\t\"exported\": " + std::to_string(progress.exported);
+  out += "\n}\n";
   return out;
 }
 
@@ -85,10 +90,15 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || j.size() != 4 || !j.contains("format") || !j["format"].is_string() ||
-      j["format"].get<std::string>() != kFormat || !j.contains("version") || !j["version"].is_number_integer() ||
-      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") ||
-      !j["notebook"].is_string()) {
+  const bool timed = j.is_object() && j.contains("exported");
+  if (timed && (!j["exported"].is_number_integer() || j["exported"].get<int64_t>() < 0)) {
+    why = NotOurs();
+    return false;
+  }
+  if (j.is_discarded() || !j.is_object() || j.size() != (timed ? 5u : 4u) || !j.contains("format") ||
+      !j["format"].is_string() || j["format"].get<std::string>() != kFormat || !j.contains("version") ||
+      !j["version"].is_number_integer() || !j.contains("settings") || !j["settings"].is_object() ||
+      !j.contains("notebook") || !j["notebook"].is_string()) {
     why = NotOurs();
     return false;
   }
@@ -121,6 +131,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   p.notebook = j["notebook"].get<std::string>();
+  if (timed) p.exported = j["exported"].get<int64_t>();
   if (p.notebook.size() > kMaxNotebookBytes || !IsNotebookText(p.notebook)) {
     why = Say(false, "The wrong-word notebook in this file is damaged. Nothing was changed.",
               "這個檔案裡的「錯誤單字本」已經損壞。進度沒有任何改變。",
@@ -131,11 +142,25 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   return true;
 }
 
-TransferResult ProgressTransfer::Export(const std::string& path) {
+std::optional<long long> ProgressTransfer::ExportedTime(const std::string& path) {
+  auto text = DataFolder::ReadFile(path, kMaxFileBytes);
+  ProgressFile p;
+  TransferResult why;
+  if (!text || !Read(*text, p, why) || p.exported <= 0) return std::nullopt;
+  return p.exported;
+}
+
+TransferResult ProgressTransfer::Export(const std::string& path, long long notBefore) {
   if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
+  p.exported = std::max<long long>(static_cast<long long>(std::time(nullptr)), notBefore);
   p.settings = Prefs::Store().All();
-  if (DataFolder::Exists(WrongWordData::kFileName)) {
+  // A save still being written counts as written: its journal holds the
+  // notebook it is putting in place.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find(WrongWordData::kFileName); it != pending.end()) {
+    p.notebook = it->second;
+  } else if (DataFolder::Exists(WrongWordData::kFileName)) {
     auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
     if (!text || !IsNotebookText(*text)) {
       return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",
@@ -198,7 +223,10 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
                                   {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
+  // What was waiting to be saved is replaced by what was imported.
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord);
   store.Open(settingsPath);
+  DataFolder::ReportSave(true);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",

@@ -4,13 +4,15 @@
 // The file is one JSON object:
 //   {"format": "pimo-progress", "version": 1,
 //    "settings": {"KEY": 32-bit integer, ...},
-//    "notebook": "<the notebook file's exact text>"}
+//    "notebook": "<the notebook file's exact text>",
+//    "exported": seconds since 1970 (optional: files of earlier builds lack it)}
 // Import checks all of it before it replaces anything, keeps the files it
 // replaces as their newest backups and never leaves one file new and the
 // other old.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 struct TransferResult {
@@ -25,6 +27,10 @@ struct TransferResult {
 struct ProgressFile {
   std::map<std::string, int32_t> settings;
   std::string notebook;
+  // When it was exported, by the device's clock, but never before an export
+  // it follows: the newest file is the one with the highest time even after
+  // the clock went back. 0 = not recorded.
+  long long exported = 0;
 };
 
 class ProgressTransfer {
@@ -36,7 +42,11 @@ class ProgressTransfer {
   // Acts on the profile in use: the store Prefs uses and the notebook file
   // in the data folder. Export writes the store's values as they are in
   // memory and the notebook as it is on disk.
-  static TransferResult Export(const std::string& path);
+  // The file records the time of the export, or `notBefore` when the clock
+  // says earlier.
+  static TransferResult Export(const std::string& path, long long notBefore = 0);
+  // The time a progress file records, if it is one and records it.
+  static std::optional<long long> ExportedTime(const std::string& path);
   // On success the store in use holds the imported values and the notebook
   // in memory is reloaded; the caller shows the map again.
   static TransferResult Import(const std::string& path);

@@ -35,7 +35,7 @@ const std::vector<std::vector<float>> kButtonX = {
 // as ten in a row are, so that every button keeps a finger's width to itself
 // on a small screen.
 constexpr float kTwoRowPitch = 110;
-constexpr float kTwoRowY[] = {-204, -310};
+constexpr float kTwoRowY[] = {-192, -298};
 
 struct RowLayout {
   float slotY;
@@ -53,11 +53,11 @@ const RowLayout kRows[] = {
 // A longer word keeps the ten-slot row's width with narrower slots, a little
 // higher, above the two rows of letter buttons.
 constexpr float kLongRowWidth = 660;  // from the first slot's left edge to the last one's right
-constexpr float kLongSlotY = -104;
+constexpr float kLongSlotY = -100;
 constexpr float kLongBgHeight = 96;
 }  // namespace
 
-Main_Game2::Main_Game2() : QuizRound(88, {-788, 14, 0}, 2.0f) {
+Main_Game2::Main_Game2() : QuizRound(88, {-788, -109, 0}, 2.0f) {
   const char* letters = "abcdefghijklmnopqrstuvwxyz";
   std::copy(letters, letters + 26, Alphabet.begin());
   Bind("InputAnswer", &Main_Game2::InputAnswer);

@@ -22,11 +22,14 @@ void Main_Loading::Start() {
 }
 
 Seq Main_Loading::textAnimation() {
-  co_await Wait(0.3);
-  // In the player's script, the dots growing one by one.
+  // In the player's script, the dots growing one by one. The word shows from
+  // the first frame; the places of dots still to come are full-width spaces,
+  // so the centred word never moves.
   const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+  LoadingText->SetText(word + "　　　");
+  co_await Wait(0.3);
   for (;;) {
-    for (const char* dots : {"", "．", "．．", "．．．"}) {
+    for (const char* dots : {"　　　", "．　　", "．．　", "．．．"}) {
       LoadingText->SetText(word + dots);
       co_await Wait(0.3);
     }

@@ -17,6 +17,7 @@
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_GameSetting.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
 #include "Script/UI/UI_TeachView.h"
@@ -178,6 +179,9 @@ void Main_Menu::Update() {
   if (!ready_) return;
   // The chick steps aside while a panel is open, so it never takes a tap meant for the panel.
   if (Ruru) Ruru->SetActive(!AnyPanelOpen());
+  // Enter starts the round, as it presses the main button of every panel
+  // (one laid over the start menu takes it instead).
+  if (StartMenu->ActiveInHierarchy() && UI_Keyboard::PressOnEnter(StartBtn)) return;
   if (Input::BackPressed() && !isMenu && Standby()) {
     MyProcess = Process::wait;
     SceneManager::Get().LoadScene("Scene_Title");

@@ -103,6 +103,7 @@ class Main_Menu : public Screen {
 
   Ref<> StartMenu{this, "StartMenu"};
   Ref<> StartObj{this, "StartObj"};
+  Ref<> StartBtn{this, "StartBtn"};      // Enter presses it
   Ref<> StageNumText{this, "StageNum"};  // the start menu's "Stage n"
   Ref<> StageScore_Easy{this, "StageScore_Easy"};
   Ref<> StageScore_Normal{this, "StageScore_Normal"};

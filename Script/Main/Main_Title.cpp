@@ -13,10 +13,11 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Data/StoredValues.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
-#include "Script/Data/StoredValues.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
@@ -66,13 +67,17 @@ void Main_Title::ScreenFit() {
 void Main_Title::OnCanvasChanged() {
   if (!AllFound()) return;
   ScreenFit();
-  // Pieces the intro has already brought in go straight to their places for the new size.
-  if (Standby() || IsRunning("ToMenu")) {
-    for (Widget* w : {BG.get(), Logo.get(), Cat.get(), StartButton.get()}) Tween::Stop(w);
-    BG->SetPosition(BGPosFix + Vec3{0, 246, 0});
-    Logo->SetPosition({0, 150, 0});
-    Cat->SetPosition(CatPosFix + Vec3{-420, -200, 0});
-    StartButton->SetPosition({0, -188, 0});
+  // Pieces the intro has already brought in (or is bringing in) go straight
+  // to their places for the new size; the rest move in to them later.
+  PlaceIntroPieces(introMoved_);
+}
+
+void Main_Title::PlaceIntroPieces(int count) {
+  Widget* pieces[] = {BG.get(), Logo.get(), Cat.get(), StartButton.get()};
+  const Vec3 places[] = {BGPosFix + Vec3{0, 246, 0}, {0, 150, 0}, CatPosFix + Vec3{-420, -200, 0}, {0, -188, 0}};
+  for (int i = 0; i < count && i < 4; ++i) {
+    Tween::Stop(pieces[i]);
+    pieces[i]->SetPosition(places[i]);
   }
 }
 
@@ -96,12 +101,16 @@ Seq Main_Title::InScene() {
   }
   LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);
+  introMoved_ = 1;
   Tween::MoveTo(BG, BGPosFix + Vec3{0, 246, 0}, 2.0f).SetEase(Ease::easeOutSine);
   co_await Wait(0.8);
+  introMoved_ = 2;
   Tween::MoveTo(Logo, {0, 150, 0}, 1.0f).SetEase(Ease::easeOutBack);
   co_await Wait(0.3);
+  introMoved_ = 3;
   Tween::MoveTo(Cat, CatPosFix + Vec3{-420, -200, 0}, 1.0f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.3);
+  introMoved_ = 4;
   Tween::MoveTo(StartButton, {0, -188, 0}, 1.0f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.4);
   PressStart->SetActive(true);
@@ -118,6 +127,7 @@ void Main_Title::StartToMenu() {
   if (Profiles::List().size() > 1) {
     ProfileBtn->SetActive(false);
     ProfileChooser->OnChosen = [this](int id) { ChooseProfile(id); };
+    ProfileChooser->OnClosed = [this] { CloseProfileChooser(); };
     ProfileChooser->Show();
     return;
   }
@@ -139,6 +149,14 @@ void Main_Title::ChooseProfile(int id) {
   StartSequence("ToMenu", ToMenu());
 }
 
+void Main_Title::CloseProfileChooser() {
+  if (!ProfileChooser->Shown() || MyProcess != Process::wait || IsRunning("ToMenu")) return;
+  PlaySE("SE_Press2");
+  ProfileChooser->Hide();
+  ProfileBtn->SetActive(true);
+  MyProcess = Process::Standby;
+}
+
 void Main_Title::OpenProfileEdit() {
   if (!Standby() || ProfileEdit->Shown()) return;
   ProfileEdit->Open();
@@ -150,13 +168,15 @@ Seq Main_Title::ToMenu() {
 
 void Main_Title::Update() {
   if (!AllFound()) return;
+  // Enter starts, as it presses the main button of every panel; a panel over
+  // the start button takes the press itself.
+  if (Standby() && !ProfileEdit->Shown() && !Sview->ActiveInHierarchy() && UI_Keyboard::PressOnEnter(StartButton))
+    return;
   if (!Input::BackPressed()) return;
   if (ProfileEdit->Shown()) {
     ProfileEdit->Back();
-  } else if (ProfileChooser->Shown() && MyProcess == Process::wait && !IsRunning("ToMenu")) {
-    ProfileChooser->Hide();
-    ProfileBtn->SetActive(true);
-    MyProcess = Process::Standby;
+  } else if (ProfileChooser->Shown()) {
+    CloseProfileChooser();
   } else if (Standby()) {
     Device::Quit();
   }

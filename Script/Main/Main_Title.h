@@ -28,6 +28,7 @@ class Main_Title : public Screen {
   // Profiles: with more than one, the start button first asks who plays.
   void OpenProfileEdit();
   void ChooseProfile(int id);
+  void CloseProfileChooser();  // back to the title, the chooser's close control and back key
 
   // Test panel: puts the progress a tester asks for in the store.
   void TestOpenAll();
@@ -68,6 +69,10 @@ class Main_Title : public Screen {
   bool Test = false;
 
  private:
+  // How many of the intro's pieces (background, logo, cat, start button) have
+  // begun moving in: a new size puts those at their new places at once.
+  int introMoved_ = 0;
+  void PlaceIntroPieces(int count);
   void ShowTestInfo();
   Seq InScene();
   Seq ToMenu();

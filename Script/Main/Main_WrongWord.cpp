@@ -8,6 +8,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
@@ -31,6 +32,8 @@ Main_WrongWord::Main_WrongWord() {
 void Main_WrongWord::Start() {
   if (!AllFound()) return;
   WrongWordData::LoadData();
+  // The notebook keeps words; their meanings follow the player's script now.
+  VocabularyData::MeaningsInCurrentScript(WrongWordData::WrongWord.EnglishList, WrongWordData::WrongWord.UserLanList);
   CurPage = 1;
   WordCount = int(WrongWordData::WrongWord.EnglishList.size());
   Log::Write("錯誤字共" + std::to_string(WordCount));
@@ -65,6 +68,10 @@ void Main_WrongWord::LoadWord() {
     r->WrongNum->SetText(std::to_string(j < int(book.WrongCount.size()) ? book.WrongCount[j] : 0));
   }
   for (auto* r : WrongWords) r->widget->SetActive(!r->EngText->Text().empty());
+  // Nothing to page through: no page count. Too few words for a replay: the
+  // start button shows it is resting (a tap still says why).
+  if (PagePill) PagePill->SetActive(WordCount > 0);
+  if (ReplayBtn) ReplayBtn->color = WordCount >= kReplayWords ? GameData::ColorON : GameData::ColorOFF;
   if (WordCount == 0) {
     ButtonL->SetActive(false);
     ButtonR->SetActive(false);
@@ -158,6 +165,13 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
   if (!shown) {
     ShowPicture(WordBigPic, WordBigPicWord, w);
     WordBigText->SetText(w);
+    if (WordBigMeaning) {
+      const auto& book = WrongWordData::WrongWord;
+      std::string meaning;
+      for (size_t j = 0; j < book.EnglishList.size() && j < book.UserLanList.size() && meaning.empty(); ++j)
+        if (book.EnglishList[j] == w) meaning = book.UserLanList[j];
+      WordBigMeaning->SetText(meaning);
+    }
     WordBig->SetActive(true);
     Tween::ScaleTo(WordBigContent, GameData::Size1, 0.5f).SetEase(Ease::easeOutBack);
     co_await Wait(0.3);
@@ -173,7 +187,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
 void Main_WrongWord::OpenMode() {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  if (WrongWordData::WrongWord.EnglishList.size() >= 10) {
+  if (WrongWordData::WrongWord.EnglishList.size() >= static_cast<size_t>(kReplayWords)) {
     ModeView->SetActive(true);
     PlaySE("SE_Jump");
     Tween::ScaleTo(ModeItem, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);

@@ -38,9 +38,12 @@ class Main_WrongWord : public Screen {
   int MaxPage = 0;
   bool IfGoGame = false;
   static constexpr int kRows = 6;
+  static constexpr int kReplayWords = 10;  // the fewest a replay asks
 
   Refs<kRows, UI_WrongWord> WrongWords{this, "WrongWords"};
   Ref<> PageNumText{this, "PageNumText"};
+  OptionalRef<> PagePill{this, "PagePill"};  // hidden with nothing to page through
+  OptionalRef<> ReplayBtn{this, "ReplayBtn"};
   Ref<> ButtonR{this, "ButtonR"};
   Ref<> ButtonL{this, "ButtonL"};
   Ref<> TitleText{this, "TitleText"};
@@ -48,6 +51,7 @@ class Main_WrongWord : public Screen {
   Ref<> WordBig{this, "WordBig"};
   Ref<> WordBigContent{this, "WordBigContent"};
   Ref<> WordBigText{this, "WordBigText"};
+  OptionalRef<> WordBigMeaning{this, "WordBigMeaning"};  // its meaning under it
   Ref<> WordBigPic{this, "WordBigPic"};
   Ref<> WordBigPicWord{this, "WordBigPicWord"};  // the word in large type where it has no picture
   Ref<> WordBigSlow{this, "WordBigSlow"};

@@ -1,6 +1,8 @@
 #include "Script/Main/QuizRound.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -64,10 +66,61 @@ void QuizRound::SetBG() {
     BG->SetSprite("LoadImage/map/map0");
   else
     BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  PlaceGround();
+}
+
+namespace {
+// Per background: where its ground ends (a fraction of its height from the
+// bottom; above are the sky, the sea, the wall) and the strip along the
+// bottom (none where the page's own sand, snow or moon shows best).
+struct PageGround {
+  const char* sprite;
+  float groundTop;
+  const char* strip;
+};
+constexpr PageGround kPageGrounds[] = {
+    {"LoadImage/map/map0", 0.34f, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map2", 0.37f, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map3", 0.36f, nullptr},
+    {"LoadImage/map/map4", 0.43f, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map5", 0.50f, "UI/Quiz/DownBGMeadow"},
+    {"LoadImage/map/map6", 0.50f, nullptr},
+    {"LoadImage/map/map7", 0.45f, nullptr},
+    {"LoadImage/map/map8", 0.47f, nullptr},
+    {"LoadImage/map/map10", 0.28f, "UI/Quiz/DownBGWood"},
+};
+// The height the ground reaches at least, so the cats (whose feet are below
+// it on every screen class) never stand on a page's sky or wall.
+constexpr float kGroundLine = -105;
+}  // namespace
+
+void QuizRound::PlaceGround() {
+  const std::string sprite = BG->image ? BG->image->SpritePath() : std::string();
+  const PageGround* page = nullptr;
+  for (const PageGround& g : kPageGrounds)
+    if (sprite == g.sprite) page = &g;
+  // The scene lays the picture out at y 0 for every class; where its ground
+  // lies lower than the line, the picture is raised to it (the strip or the
+  // picture's own bottom still covers the screen's bottom edge).
+  const float h = BG->size.y * BG->localScale.y;
+  const float ground = page ? -h / 2 + page->groundTop * h : 0;
+  BG->localPosition.y = page ? std::max(0.0f, kGroundLine - ground) : 0;
+  if (!DownBG) return;
+  const char* strip = page ? page->strip : "UI/Quiz/DownBGMeadow";
+  DownBG->SetActive(strip != nullptr);
+  if (!strip || (DownBG->image && DownBG->image->SpritePath() == strip)) return;
+  DownBG->SetSprite(strip);
+  if (DownBG->image && std::string(strip) == "UI/Quiz/DownBGWood") {
+    // the wooden floor is drawn to be stretched between its ends
+    const int wood[4] = {60, 100, 60, 60};
+    std::copy(std::begin(wood), std::end(wood), DownBG->image->slice);
+  }
 }
 
 void QuizRound::OnCanvasChanged() {
-  if (ready_) FitScreen();
+  if (!ready_) return;
+  PlaceGround();
+  FitScreen();
 }
 
 void QuizRound::BeginRound() {

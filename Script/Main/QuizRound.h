@@ -69,6 +69,10 @@ class QuizRound : public Behaviour {
   // Start-up, in the order each screen's Start calls them.
   void LoadStageIfMissing(const std::string& note);  // opened without the loading screen
   void SetBG();
+  // The page's ground under the round: the picture raised where its ground
+  // lies low (so Pimo stands on it, not on its sea or wall) and the strip
+  // along the bottom in the page's own kind of ground.
+  void PlaceGround();
   // The screen's own settings for its screen class (where its cards go), at
   // the start and after the scene has laid itself out for a new size.
   virtual void FitScreen() = 0;
@@ -126,6 +130,7 @@ class QuizRound : public Behaviour {
   Ref<> PauseView{this, "PauseView"};
   Ref<> PauseBtn{this, "PauseBtn"};
   Ref<> BG{this, "BG"};
+  OptionalRef<> DownBG{this, "DownBG"};
   // Every widget and setting found; a screen's Awake adds its own settings.
   bool ready_ = false;
 

@@ -1,9 +1,12 @@
 #include "Script/UI/UI_GameSetting.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -53,6 +56,7 @@ UI_GameSetting::UI_GameSetting(bool withLinks) : withLinks_(withLinks) {
   }
   Bind("TapExport", &UI_GameSetting::TapExport);
   Bind("TapImport", &UI_GameSetting::TapImport);
+  Bind("ImportYes", &UI_GameSetting::ImportYes);
   Bind("TapWordPack", &UI_GameSetting::TapWordPack);
 }
 
@@ -247,31 +251,62 @@ std::string UI_GameSetting::ExportFileName() {
   return name;
 }
 
-std::string UI_GameSetting::NewestProgressFile() {
+namespace {
+
+// When a progress file was made: the time it records, or for a file of an
+// earlier build (or one that cannot be read) the time it was written.
+std::optional<long long> MadeAt(const fs::directory_entry& e) {
+  if (auto t = ProgressTransfer::ExportedTime(e.path().string())) return t;
+  struct stat st {};
+  if (::stat(e.path().c_str(), &st) != 0) return std::nullopt;
+  return static_cast<long long>(st.st_mtime);
+}
+
+}  // namespace
+
+std::string UI_GameSetting::NewestProgressFile() { return NewestProgressFile(nullptr); }
+
+std::string UI_GameSetting::NewestProgressFile(long long* madeAt) {
   std::error_code ec;
   std::string best;
-  fs::file_time_type bestTime{};
+  long long bestTime = 0;
   for (fs::directory_iterator it(DataFolder::Home(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind("pimo-progress-", 0) != 0 || name.size() < 19 || name.substr(name.size() - 5) != ".json") continue;
     std::error_code e2;
     if (!it->is_regular_file(e2)) continue;
-    const auto t = it->last_write_time(e2);
-    if (e2) continue;
-    if (best.empty() || t > bestTime || (t == bestTime && name > fs::path(best).filename().string())) {
+    const auto t = MadeAt(*it);
+    if (!t) continue;
+    if (best.empty() || *t > bestTime || (*t == bestTime && name > fs::path(best).filename().string())) {
       best = it->path().string();
-      bestTime = t;
+      bestTime = *t;
     }
   }
+  if (madeAt) *madeAt = bestTime;
   return best;
 }
+
+namespace {
+// A message names a file by its name: the folder's path means nothing to a
+// child and splits the line anywhere.
+std::string WithoutFolder(std::string text, const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  if (path.empty() || name == path) return text;
+  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + name.size()))
+    text.replace(at, path.size(), name);
+  return text;
+}
+}  // namespace
 
 void UI_GameSetting::TapExport() {
   if (MyProcess != Process::Standby) return;
   PlaySE("SE_Press2");
   WrongWordData::SaveData();
   const std::string path = (fs::path(DataFolder::Home()) / ExportFileName()).string();
-  const TransferResult r = ProgressTransfer::Export(path);
+  // Never older than the newest export there: the clock may have gone back since.
+  long long newest = 0;
+  const bool any = !NewestProgressFile(&newest).empty();
+  const TransferResult r = ProgressTransfer::Export(path, any ? newest + 1 : 0);
   Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
   if (r.ok && Device::InBrowser()) {
     // The page hands the file to the browser's downloads: the path inside
@@ -281,7 +316,7 @@ void UI_GameSetting::TapExport() {
                                          : "進度檔 " + name + " 已經下載了，可以在瀏覽器的「下載」裡找到。");
     return;
   }
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
 }
 
 void UI_GameSetting::TapImport() {
@@ -294,10 +329,31 @@ void UI_GameSetting::TapImport() {
         Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
     return;
   }
+  if (!ImportAsk) {
+    ImportFile(path);
+    return;
+  }
+  // Everything the child has earned is replaced: a grown-up says yes first.
+  importPath_ = path;
+  const std::string name = fs::path(path).filename().string();
+  ImportAsk->ShowMessageNOMoney(Say("要用「", "要用「") + name +
+                                Say("」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
+                                    "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"));
+}
+
+void UI_GameSetting::ImportYes() {
+  if (ImportAsk) ImportAsk->CloseMessage();
+  if (MyProcess != Process::Standby || importPath_.empty()) return;
+  const std::string path = importPath_;
+  importPath_.clear();
+  ImportFile(path);
+}
+
+void UI_GameSetting::ImportFile(const std::string& path) {
   const TransferResult r = ProgressTransfer::Import(path);
   Log::Write(r.ok ? "Import: " + path : "Import refused: " + r.english);
   if (!r.ok) {
-    ShowMessage(r.Chinese(GameData::IsSimplified()));
+    ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
     return;
   }
   // The imported progress may speak another language and hold another map:
@@ -305,7 +361,7 @@ void UI_GameSetting::TapImport() {
   MyProcess = Process::wait;
   GameData::UserLanguage.reset();
   GameData::isChangeLan = true;
-  ShowMessage(r.Chinese(GameData::IsSimplified()));
+  ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
   StartSequence("ReloadAfterMessage", ReloadAfterMessage());
 }
 

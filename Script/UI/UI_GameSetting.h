@@ -6,6 +6,7 @@
 
 #include "Engine/Scene/Behaviour.h"
 #include "Script/UI/UI_Message.h"
+#include "Script/UI/UI_YesNoView.h"
 
 class AudioPlayer;
 class Sprite;
@@ -37,7 +38,10 @@ class UI_GameSetting : public Behaviour {
   void TapImport();
   void TapWordPack();
   // The newest pimo-progress-*.json in the data folder's home ("" = none).
+  // The newest pimo-progress-*.json in the data folder by the time each
+  // records (a file without one by the time it was written); "" for none.
   static std::string NewestProgressFile();
+  static std::string NewestProgressFile(long long* madeAt);
   static std::string ExportFileName();  // pimo-progress-YYYYMMDD.json, today
 
   // An address of Config/links ("FanPage", "Sticker", "Comic", "OtherAppIPhone",
@@ -73,6 +77,8 @@ class UI_GameSetting : public Behaviour {
   OptionalRef<> NoLinks3{this, PanelPart("NoLinks3")};
   Ref<> WordPackName{this, PanelPart("WordPackName")};
   Ref<UI_Message> Message{this, PanelPart("Message")};
+  // "Replace the progress with this file's?" before an import.
+  OptionalRef<UI_YesNoView> ImportAsk{this, PanelPart("ImportAsk")};
 
  protected:
   // The reduced panel has no tabs and no links.
@@ -84,6 +90,9 @@ class UI_GameSetting : public Behaviour {
   void ShowLinks();
   void ShowMessage(const std::string& text);
   Seq ReloadAfterMessage();
+  void ImportYes();
+  void ImportFile(const std::string& path);
+  std::string importPath_;  // the file the question names
   bool withLinks_ = true;
   size_t packCursor_ = 0;  // place in {none, packs...} of the row's last tap
 };

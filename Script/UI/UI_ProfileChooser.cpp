@@ -11,7 +11,10 @@ namespace {
 constexpr float kCardStep = 220;
 }  // namespace
 
-UI_ProfileChooser::UI_ProfileChooser() { Bind("TapProfileCard", &UI_ProfileChooser::TapCard); }
+UI_ProfileChooser::UI_ProfileChooser() {
+  Bind("TapProfileCard", &UI_ProfileChooser::TapCard);
+  Bind("CloseProfileChooser", &UI_ProfileChooser::TapClose);
+}
 
 std::string UI_ProfileChooser::NameOf(const ProfileInfo& p) {
   return p.name.empty() ? "小朋友 " + std::to_string(p.id) : p.name;
@@ -50,6 +53,14 @@ void UI_ProfileChooser::TapCard(int index) {
   chosen_ = true;
   Tween::PunchScale(Cards[index], {0.12f, 0.12f, 0}, 0.3f);
   if (OnChosen) OnChosen(ids_[index]);
+}
+
+void UI_ProfileChooser::TapClose() {
+  if (!Shown() || chosen_) return;
+  if (OnClosed)
+    OnClosed();
+  else
+    Hide();
 }
 
 void UI_ProfileChooser::Update() {

@@ -1,5 +1,6 @@
 // The profile chooser on the title: a card per child (Pimo wearing their hat,
-// and their name). A tap on a card hands its profile to the owner.
+// and their name). A tap on a card hands its profile to the owner; the close
+// control (a phone may have no back key) hands the screen back.
 #pragma once
 #include <functional>
 #include <vector>
@@ -28,6 +29,9 @@ class UI_ProfileChooser : public Behaviour {
   static void DressAvatar(Widget* hat, int hatNum);
 
   std::function<void(int id)> OnChosen;
+  // The close control: nobody is chosen and the owner takes the screen back.
+  std::function<void()> OnClosed;
+  void TapClose();
   Ref<> ChooserView{this, PanelPart("ChooserView")};
   Refs<kCards> Cards{this, PanelPart("Card")};
   Refs<kCards> CardHats{this, PanelPart("CardHat")};

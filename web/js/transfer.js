@@ -9,6 +9,7 @@
  * @param {(name: string) => void} onOffered
  */
 export function offerDownload(FS, path, onOffered) {
+  if (chosenNow.has(path)) return; // the player's own file, on its way in
   try {
     // This emscripten leaves files the game made without permission bits,
     // which its own reads do not mind but FS.readFile does.
@@ -29,6 +30,8 @@ export function offerDownload(FS, path, onOffered) {
 }
 
 const IMPORT = "Set.Import";
+/** @type {Set<string>} files the player chose, being written into the data folder */
+const chosenNow = new Set();
 
 /**
  * Importing progress: the desktop game reads the newest progress file in its
@@ -83,7 +86,15 @@ export function chooseImports(pimo, module) {
     const bytes = new Uint8Array(await file.slice(0, 16 * 1048576 + 1).arrayBuffer());
     const M = module();
     const home = M.ccall("pimo_data_home", "string", [], []).replace(/\/+$/, "");
-    M.FS.writeFile(home + "/pimo-progress-chosen.json", bytes);
+    // Under its own name when it looks like an export, so the game's question names the file the player chose.
+    const name = /^pimo-progress-[\w.-]{1,80}\.json$/.test(file.name) ? file.name : "pimo-progress-chosen.json";
+    const path = home + "/" + name;
+    chosenNow.add(path);
+    try {
+      M.FS.writeFile(path, bytes);
+    } finally {
+      setTimeout(() => chosenNow.delete(path), 0);
+    }
     pimo.command("tap " + IMPORT);
   });
 }
