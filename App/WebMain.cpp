@@ -99,6 +99,15 @@ EMSCRIPTEN_KEEPALIVE void pimo_hold(int on) {
   g_app->SetHeld(on != 0);
 }
 
+// Text typed on the device's own keyboard (the page's hidden input while the
+// profile editor's name is being typed), with '\b' for each erased letter.
+EMSCRIPTEN_KEEPALIVE void pimo_type(const char* text) {
+  if (g_app && text) Input::TypeText(text);
+}
+
+// A phone or tablet types on its screen (hints about typing say so).
+EMSCRIPTEN_KEEPALIVE void pimo_types_on_screen(int on) { Device::SetTypesOnScreen(on != 0); }
+
 EMSCRIPTEN_KEEPALIVE void pimo_page_shown() {
   if (g_app) g_app->GetRenderer().ForceRedraw();
 }

@@ -272,3 +272,28 @@ test("a hat is stored before the room says it is bought: a reload at that moment
     await context.close();
   }
 });
+
+test("on a phone the name is typed on the device's keyboard, which a tap on the name brings up", { timeout: 120000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, site.server.url, phone);
+    await untilTitleReady(game);
+    await touch(game, "ProfileBtn");
+    await wait(game, 0.5);
+    assert.match((await cmd(game, "get ProfEdit.NameHint")).text, /跳出來的鍵盤/, "the hint speaks of the device's keyboard");
+    await touch(game, "ProfEdit.NameBack");
+    assert.equal(await game.page.evaluate(() => document.activeElement?.tagName), "INPUT", "the keyboard is up");
+    const name = async () => (await cmd(game, "get ProfEdit.NameText")).text;
+    const start = await name();
+    await game.page.keyboard.type("Amy");
+    await cmd(game, "frames 1");
+    assert.equal(await name(), start + "Amy");
+    await game.page.keyboard.press("Backspace");
+    await cmd(game, "frames 1");
+    assert.equal(await name(), start + "Am");
+    await shot(game, "phone-profile-typing");
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -160,6 +160,12 @@ bool Device::InBrowser() {
 }
 void Device::SetPlatform(const std::string& platform) { S().platform = platform; }
 
+namespace {
+bool g_typesOnScreen = false;
+}
+bool Device::TypesOnScreen() { return g_typesOnScreen; }
+void Device::SetTypesOnScreen(bool onScreen) { g_typesOnScreen = onScreen; }
+
 void Device::SetScreenSize(int w, int h) {
   if (w > 0 && h > 0) {
     S().width = w;

@@ -19,6 +19,10 @@ class Device {
   // In a web page: a file the game writes for the player (an export) reaches
   // them as a download, not at a path they could open.
   static bool InBrowser();
+  // Typing comes from a keyboard the device shows on the screen (a phone or
+  // tablet), not from one beside it: hints about typing say so.
+  static bool TypesOnScreen();
+  static void SetTypesOnScreen(bool onScreen);
   static int ScreenWidth();
   static int ScreenHeight();
   static LocalDate Today();

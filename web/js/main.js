@@ -10,6 +10,7 @@ import { Content, fetchIndex, fetchOk, instantiateWasm } from "./content.js";
 import { DataFolder, DataLock } from "./storage.js";
 import { backIsBackKey, followPageLife } from "./life.js";
 import { chooseImports, offerDownload } from "./transfer.js";
+import { typeOnScreen } from "./typing.js";
 import { fillOffline, startWorker, updateIfWaiting } from "./offline.js";
 
 const params = new URLSearchParams(location.search);
@@ -194,6 +195,7 @@ const leave = backIsBackKey(
   },
 );
 chooseImports(pimo, () => Module);
+typeOnScreen(pimo, () => Module);
 
 // --- Start ----------------------------------------------------------------------
 async function start() {
@@ -295,6 +297,7 @@ async function start() {
     if (e !== "unwind" && !(e && e.name === "ExitStatus")) throw e;
   }
   mark("first-frame");
+  Module.ccall("pimo_types_on_screen", null, ["number"], [matchMedia("(pointer: coarse)").matches ? 1 : 0]);
   // As every phone's browser does it, here too: no sound before the first
   // touch, whatever this browser would allow. The mixer waits meanwhile, so
   // nothing is lost or reordered.
