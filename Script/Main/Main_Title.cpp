@@ -162,9 +162,7 @@ void Main_Title::OpenProfileEdit() {
   ProfileEdit->Open();
 }
 
-Seq Main_Title::ToMenu() {
-  co_await Leave(BlackFade, 0.8, "Scene_Empty");
-}
+Seq Main_Title::ToMenu() { co_await Leave(BlackFade, 0.8, "Scene_Empty"); }
 
 void Main_Title::Update() {
   if (!AllFound()) return;
@@ -177,8 +175,15 @@ void Main_Title::Update() {
     ProfileEdit->Back();
   } else if (ProfileChooser->Shown()) {
     CloseProfileChooser();
+  } else if (LeaveAsk && LeaveAsk->ThisView && LeaveAsk->ThisView->ActiveInHierarchy()) {
+    LeaveAsk->CloseView();  // back again: stay
   } else if (Standby()) {
-    Device::Quit();
+    // A back swipe on a phone comes easily: in a web page, where leaving
+    // takes the child out of the game, it asks first.
+    if (Device::InBrowser() && LeaveAsk)
+      LeaveAsk->ShowView();
+    else
+      Device::Quit();
   }
 }
 
@@ -199,9 +204,8 @@ void Main_Title::CloseSview() { Sview->SetActive(false); }
 
 void Main_Title::ShowTestInfo() {
   SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
-                     std::to_string(StoredValues::LastStage()) + "   Money " +
-                     std::to_string(StoredValues::Money()) + "\nPlayTimes " +
-                     std::to_string(Prefs::GetInt("PlayTimes", 0)));
+                     std::to_string(StoredValues::LastStage()) + "   Money " + std::to_string(StoredValues::Money()) +
+                     "\nPlayTimes " + std::to_string(Prefs::GetInt("PlayTimes", 0)));
 }
 
 void Main_Title::TestOpenAll() {
