@@ -29,12 +29,14 @@ ScriptDriver* g_driver = nullptr;
 // How long each of the last frames took us, in ms (the benchmarks read them).
 std::vector<double> g_frameTimes;
 
+// Whether the page has copied every write of the data folder to IndexedDB.
+EM_JS(int, StoreSettled, (), {
+  return !Module["pimoStoreSettled"] || Module["pimoStoreSettled"]() ? 1 : 0;
+});
+
 // A page does not quit: where the game would close (the back key on the
 // title), it saves and the page goes back to where the player came from. If
 // there is nowhere to go back to (a home-screen app), it plays on.
-// Whether the page has copied every write of the data folder to IndexedDB.
-EM_JS(int, StoreSettled, (), { return !Module["pimoStoreSettled"] || Module["pimoStoreSettled"]() ? 1 : 0; });
-
 EM_JS(void, LeavePage, (), {
   if (Module["pimoLeave"]) Module["pimoLeave"]();
 });
@@ -159,10 +161,8 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   bool stepped = false;
   for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--web-driver") == 0)
-      stepped = true;
-    else
-      args.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--web-driver") == 0) stepped = true;
+    else args.push_back(argv[i]);
   }
   Options o = ParseOptions(static_cast<int>(args.size()), args.data());
   if (!o.error.empty()) {

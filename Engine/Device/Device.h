@@ -15,7 +15,7 @@ class Device {
   // The same test for any locale string: "zh_Hans_CN", "zh-Hans", "zh_SG.UTF-8"
   // are simplified; an explicit Hant script or any other region is not.
   static bool IsSimplifiedChineseLocale(const std::string& locale);
-  static std::string Platform();  // "iPhone", "Android" or "Desktop"
+  static std::string Platform();      // "iPhone", "Android" or "Desktop"
   // In a web page: a file the game writes for the player (an export) reaches
   // them as a download, not at a path they could open.
   static bool InBrowser();
@@ -41,7 +41,7 @@ class Device {
   static void SetPlatform(const std::string& platform);
   static void SetScreenSize(int w, int h);
   static void SetToday(LocalDate d);
-  static void ClearToday();  // back to the local clock
+  static void ClearToday();                // back to the local clock
   // URLs are recorded, not opened (also whenever SDL_VIDEODRIVER is dummy).
   static void SetHeadless(bool headless);
   static void ResetQuit();

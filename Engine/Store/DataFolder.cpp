@@ -35,7 +35,9 @@ std::string& RootDir() { return Services::Current().dataFolder->root; }
 std::string& HomeDir() { return Services::Current().dataFolder->home; }
 std::string& LastErrorText() { return Services::Current().dataFolder->lastError; }
 
-void Fail(const std::string& what, int err) { LastErrorText() = what + ": " + std::strerror(err); }
+void Fail(const std::string& what, int err) {
+  LastErrorText() = what + ": " + std::strerror(err);
+}
 
 // Where progress lives when the shell has not chosen a folder: the usual
 // per-user data directory on desktop Linux.
@@ -444,6 +446,7 @@ bool DataFolder::WriteUserFile(const std::string& path, const std::string& text,
   return true;
 }
 
+
 // ---- Files written together ---------------------------------------------------
 
 namespace {
@@ -512,10 +515,8 @@ bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
   j["files"] = nlohmann::json::array();
   for (size_t i = 0; i < files.size(); ++i) {
     nlohmann::json e;
-    if (ParentDir(files[i].path) == dir)
-      e["name"] = BaseName(files[i].path);
-    else
-      e["path"] = files[i].path;
+    if (ParentDir(files[i].path) == dir) e["name"] = BaseName(files[i].path);
+    else e["path"] = files[i].path;
     e["text"] = files[i].text;
     if (previous[i]) e["previous"] = *previous[i];
     j["files"].push_back(std::move(e));
@@ -810,9 +811,7 @@ FolderLock::Result FolderLock::Acquire(const std::string& dir) {
   fileFd_ = file;
   dir_ = dir;
   struct stat st;
-  wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0
-                  ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec
-                  : 0;
+  wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0 ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec : 0;
   return Result::Locked;
 }
 

@@ -7,9 +7,9 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <vector>
 #include <optional>
 #include <string>
-#include <vector>
 
 class DataFolder {
  public:
@@ -59,7 +59,8 @@ class DataFolder {
   // For a current file that was found unreadable and moved aside: copies the
   // newest backup that `isGood` accepts back to PATH (backups that fail it
   // are skipped) and returns that backup's path, or "" when none would do.
-  static std::string RestoreNewestBackup(const std::string& path, const TextCheck& isGood, size_t maxBytes = 8u << 20);
+  static std::string RestoreNewestBackup(const std::string& path, const TextCheck& isGood,
+                                         size_t maxBytes = 8u << 20);
 
   // A file at a path the user chose, outside the data folder (an export, a
   // screenshot): written through a temporary file of its own, which is the

@@ -99,10 +99,8 @@ void Main_CatRoom::ShowCatDeco() {
 void Main_CatRoom::SetDecoName() {
   const int lan = Prefs::GetInt("UserLan", 0);
   if (CurDecoNum < 0 || CurDecoNum >= kHats) return;
-  if (lan == 1)
-    CurDecoName->SetText("装饰：" + Text_ItemName::TextCN[CurDecoNum]);
-  else if (lan == 0)
-    CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
+  if (lan == 1) CurDecoName->SetText("装饰：" + Text_ItemName::TextCN[CurDecoNum]);
+  else if (lan == 0) CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
 }
 
 void Main_CatRoom::RestartReaction() {
@@ -236,7 +234,9 @@ void Main_CatRoom::ExitToMenu() {
   StartSequence("OutScene", OutScene());
 }
 
-Seq Main_CatRoom::OutScene() { co_await Leave(blackfade, 0.5, "Scene_Empty"); }
+Seq Main_CatRoom::OutScene() {
+  co_await Leave(blackfade, 0.5, "Scene_Empty");
+}
 
 void Main_CatRoom::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);

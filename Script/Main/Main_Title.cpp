@@ -162,7 +162,9 @@ void Main_Title::OpenProfileEdit() {
   ProfileEdit->Open();
 }
 
-Seq Main_Title::ToMenu() { co_await Leave(BlackFade, 0.8, "Scene_Empty"); }
+Seq Main_Title::ToMenu() {
+  co_await Leave(BlackFade, 0.8, "Scene_Empty");
+}
 
 void Main_Title::Update() {
   if (!AllFound()) return;
@@ -204,8 +206,9 @@ void Main_Title::CloseSview() { Sview->SetActive(false); }
 
 void Main_Title::ShowTestInfo() {
   SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
-                     std::to_string(StoredValues::LastStage()) + "   Money " + std::to_string(StoredValues::Money()) +
-                     "\nPlayTimes " + std::to_string(Prefs::GetInt("PlayTimes", 0)));
+                     std::to_string(StoredValues::LastStage()) + "   Money " +
+                     std::to_string(StoredValues::Money()) + "\nPlayTimes " +
+                     std::to_string(Prefs::GetInt("PlayTimes", 0)));
 }
 
 void Main_Title::TestOpenAll() {

@@ -30,14 +30,10 @@ REGISTER_BEHAVIOUR(UI_ResultPage)
 
 const char* UI_ResultPage::ProcessName(Process p) {
   switch (p) {
-    case Process::Ready:
-      return "Ready";
-    case Process::Result:
-      return "Result";
-    case Process::WordReview:
-      return "WordReview";
-    case Process::wait:
-      return "wait";
+    case Process::Ready: return "Ready";
+    case Process::Result: return "Result";
+    case Process::WordReview: return "WordReview";
+    case Process::wait: return "wait";
   }
   return "?";
 }
@@ -85,8 +81,7 @@ void UI_ResultPage::Update() {
   if (!ResultPage || !ResultPage->ActiveInHierarchy()) return;
   if (WordReviewPage && WordReviewPage->ActiveInHierarchy())
     UI_Keyboard::PressOnEnter(ReviewExit);
-  else
-    UI_Keyboard::PressOnEnter(ButToReview);
+  else UI_Keyboard::PressOnEnter(ButToReview);
 }
 
 void UI_ResultPage::Show() {
@@ -99,10 +94,8 @@ void UI_ResultPage::Show() {
   // round's misses in one save: the coin animation only shows it.
   MoneyBefore = StoredValues::Money();
   if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
-  if (isAddWrongWord)
-    WrongWordData::SaveDataWithSettings(Prefs::Store());
-  else
-    Prefs::Save();
+  if (isAddWrongWord) WrongWordData::SaveDataWithSettings(Prefs::Store());
+  else Prefs::Save();
   revealAskedAt_ = Time::realtime();
   Reveal();
 }
@@ -122,14 +115,10 @@ void UI_ResultPage::ResultCal() {
   const int correct = AnsResultData::CorrectCount;
   const int score = AnsResultData::score;
   result_CorrectRate = correct * 10;
-  if (score >= 850 && correct == 10)
-    result_star = 3;
-  else if (score >= 700)
-    result_star = 2;
-  else if (score >= 550)
-    result_star = 1;
-  else
-    result_star = 0;
+  if (score >= 850 && correct == 10) result_star = 3;
+  else if (score >= 700) result_star = 2;
+  else if (score >= 550) result_star = 1;
+  else result_star = 0;
   ResultSave();
   CheckWrongWord();
 }
