@@ -297,3 +297,35 @@ test("on a phone the name is typed on the device's keyboard, which a tap on the 
     await context.close();
   }
 });
+
+test("on a phone with a notch and a home bar, the game keeps inside the safe area", { timeout: 120000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const game = { page, problems: [], console: [] };
+    page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+    const cdp = await page.createCDPSession();
+    const insets = { top: 0, right: 47, bottom: 21, left: 47 };
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    await page.setViewport(phone);
+    await page.goto(site.server.url + "?driver=1&seed=7", { waitUntil: "load" });
+    await waitStarted(game);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom };
+    });
+    for (const side of Object.keys(insets)) assert.ok(box[side] >= insets[side] - 0.5, `the game keeps ${insets[side]} px from the ${side}: ${JSON.stringify(box)}`);
+    // The corner buttons a child reaches for first, inside it and taken.
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+    await wait(game, 0.8);
+    await shot(game, "phone-notch-map");
+    await touch(game, "BtnSetting");
+    await wait(game, 0.5);
+    assert.equal((await cmd(game, "where Set.Export")).active, true);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+  }
+});

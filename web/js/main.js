@@ -46,6 +46,7 @@ const pimo = {
   storage: { ok: true, reason: "", syncs: 0, restored: 0, pendingSync: false },
   handedOver: false, // another tab took the data folder while this one was hidden
   upright: false, // the turn prompt is up
+  insets: { top: 0, right: 0, bottom: 0, left: 0 }, // the screen's safe area, CSS px from each edge
   progress: 0, // 0..1 of the bytes the page loads before the game starts
   loadedBytes: 0,
   offline: false, // the whole game is kept on this device
@@ -150,16 +151,29 @@ function turned() {
   pimo.upright = upright;
   if (pimo.running) hold(upright || pimo.handedOver);
 }
-// The game's screens are 4:3 at their narrowest: a window narrower than that
-// shows them whole, in a band across its middle. Done before the game sees
-// the resize, so that it lays out for the band.
+// The game stays inside the screen's safe area: on a phone with a notch or
+// a home bar its buttons and words keep clear of them (the page's sky colour
+// fills the edges). Its screens are 4:3 at their narrowest: a window
+// narrower than that shows them whole, in a band across its middle. Done
+// before the game sees the resize, so that it lays out for what it gets.
 const canvas = $("#canvas");
+const safe = document.createElement("div");
+safe.style.cssText =
+  "position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+document.body.appendChild(safe);
 function fitCanvas() {
-  const w = innerWidth;
-  const h = innerHeight;
+  const css = getComputedStyle(safe);
+  const inset = (side) => parseFloat(css.getPropertyValue("padding-" + side)) || 0;
+  const [top, right, bottom, left] = ["top", "right", "bottom", "left"].map(inset);
+  const w = Math.max(1, innerWidth - left - right);
+  const h = Math.max(1, innerHeight - top - bottom);
   const band = w / h < 4 / 3 ? Math.round((w * 3) / 4) : 0;
-  canvas.style.height = band ? band + "px" : "";
-  canvas.style.top = band ? Math.floor((h - band) / 2) + "px" : "";
+  const edged = top || right || bottom || left;
+  canvas.style.left = edged ? left + "px" : "";
+  canvas.style.width = edged ? w + "px" : "";
+  canvas.style.top = band ? top + Math.floor((h - band) / 2) + "px" : edged ? top + "px" : "";
+  canvas.style.height = band ? band + "px" : edged ? h + "px" : "";
+  pimo.insets = { top, right, bottom, left };
 }
 const resized = () => (fitCanvas(), turned());
 window.addEventListener("resize", resized);
