@@ -109,10 +109,12 @@ const lock = new DataLock();
 const hold = (on) => pimo.started && Module.ccall("pimo_hold", null, ["number"], [on ? 1 : 0]);
 // Hidden: once what the game saved is stored, the folder is free for another
 // tab (a hidden tab may be frozen by the browser at any moment after).
-function hidden() {
-  pimo.sync().then(() => {
-    if (document.hidden) lock.letGo();
-  });
+async function hidden() {
+  await pimo.sync();
+  // Before the game runs there is nothing to save, and the folder stays ours.
+  if (!pimo.running || !data) return;
+  for (let k = 0; k < 200 && !data.settled(); ++k) await new Promise((r) => setTimeout(r, 10));
+  if (document.hidden) lock.letGo();
 }
 // Shown again: the folder is ours again, unless another tab took it
 // meanwhile; then that tab plays, and this one waits for it to go and starts
