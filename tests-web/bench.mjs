@@ -252,13 +252,17 @@ async function lighthouse(out) {
       const report = join(mkdtempSync(join(tmpdir(), "pimo-lighthouse-")), "report.json");
       const flags = "--headless=new --disable-gpu --enable-unsafe-swiftshader --use-angle=swiftshader" +
         (process.getuid && process.getuid() === 0 ? " --no-sandbox" : "");
-      const run = spawnSync(join(dir, "node_modules", ".bin", "lighthouse"),
-        [server.url, "--quiet", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags}`], {
-          env: { ...process.env, CHROME_PATH: process.env.PIMO_CHROMIUM || "/usr/bin/chromium" },
-          encoding: "utf8",
-          timeout: 300000,
-        });
-      if (run.status !== 0) throw new Error(`lighthouse: ${run.stderr}`);
+      // Not spawnSync: the server it measures runs in this process.
+      const run = await new Promise((resolve) => {
+        const p = spawn(join(dir, "node_modules", ".bin", "lighthouse"),
+          [server.url, "--quiet", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags}`],
+          { env: { ...process.env, CHROME_PATH: process.env.PIMO_CHROMIUM || "/usr/bin/chromium" } });
+        let stderr = "";
+        p.stderr.on("data", (d) => (stderr += d));
+        const timer = setTimeout(() => p.kill(), 600000);
+        p.on("close", (status, signal) => (clearTimeout(timer), resolve({ status, signal, stderr })));
+      });
+      if (run.status !== 0) throw new Error(`lighthouse: status ${run.status} ${run.signal || ""}\n${run.stderr}`);
       runs.push(JSON.parse(readFileSync(report, "utf8")));
       rmSync(dirname(report), { recursive: true, force: true });
     }
@@ -285,25 +289,26 @@ async function lighthouse(out) {
 // Whether the browser would install the page (what Lighthouse no longer checks).
 async function installable(browser, out) {
   const server = await startServer();
-  const context = await browser.createBrowserContext();
+  // The browser's own profile: it does not install from a private window.
+  const context = browser.defaultBrowserContext();
+  const page = await context.newPage();
   try {
-    const page = await context.newPage();
     await page.goto(server.url + "?driver=1", { waitUntil: "load" });
     await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
     out.push(["installable (Chromium's own check)", installabilityErrors.length ? installabilityErrors.map((e) => e.errorId).join(", ") : "yes"]);
   } finally {
-    await context.close();
+    await page.close();
     server.close();
   }
 }
 
 const browser = await launch();
 const out = [];
-if (process.argv.includes("--lighthouse")) {
+if (process.argv.includes("--lighthouse") || process.argv.includes("--installable")) {
   try {
-    await lighthouse(out);
+    if (process.argv.includes("--lighthouse")) await lighthouse(out);
     await installable(browser, out);
   } finally {
     await browser.close();

@@ -12,8 +12,8 @@
  */
 
 const TRIES = 3;
-// Two downloads at once keep one phone link busy through each round trip;
-// more only split it between packages that are all needed later.
+// Two downloads at once of what is waited for keep one phone link busy
+// through each round trip; more only split it.
 const AT_ONCE = 2;
 // Unpacking gives the browser its frame back after this long.
 const SLICE_MS = 6;
@@ -48,7 +48,7 @@ export async function fetchIndex() {
 
 /** @param {BufferSource} bytes */
 async function sha256Hex(bytes) {
-  if (!(self.crypto && crypto.subtle)) return null; // not a secure context: the size check still holds
+  if (!(globalThis.crypto && crypto.subtle)) return null; // not a secure context: the size check still holds
   const d = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
   return Array.from(d, (b) => b.toString(16).padStart(2, "0")).join("");
 }
@@ -269,8 +269,9 @@ export class Content {
   first(names) {
     for (const n of names) this.urgent.add(n);
     const front = names.filter((n) => this.queue.includes(n));
-    if (!front.length || front.every((n, i) => this.queue[i] === n)) return;
-    this.queue = front.concat(this.queue.filter((n) => !front.includes(n)));
+    if (front.length && !front.every((n, i) => this.queue[i] === n))
+      this.queue = front.concat(this.queue.filter((n) => !front.includes(n)));
+    // Started now, even while something slow from the background is still on the line.
     this.pump();
   }
 
@@ -285,8 +286,10 @@ export class Content {
 
   pump() {
     while (this.running < AT_ONCE && this.queue.length && !this.failed) {
-      // The link is the phone's one line: what is waited for gets all of it.
-      if (!this.urgent.has(this.queue[0]) && this.waitedFor()) return;
+      // The link is the phone's one line: what is waited for gets all of
+      // it, and the rest comes one package at a time, so that whatever the
+      // game asks for next never shares the line with more than one other.
+      if (!this.urgent.has(this.queue[0]) && (this.waitedFor() || this.running > 0)) return;
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";

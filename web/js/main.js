@@ -210,7 +210,10 @@ const leave = backIsBackKey(
     pimo.sync();
   },
 );
-chooseImports(pimo, () => Module);
+// A chosen file written into the data folder looks like an export; it is
+// not handed back to the player as a download.
+const imported = new Set();
+chooseImports(pimo, () => Module, (path) => imported.add(path));
 typeOnScreen(pimo, () => Module);
 
 // --- Start ----------------------------------------------------------------------
@@ -297,7 +300,10 @@ async function start() {
   data.mayWrite = () => lock.held && !pimo.handedOver;
   Module.pimoStoreSettled = () => data.settled();
   await data.mount();
-  data.watch((path) => offerDownload(Module.FS, path, (name) => pimo.downloads.push(name)));
+  data.watch((path) => {
+    if (imported.delete(path)) return;
+    offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
+  });
   content.mount(Module.FS);
   await content.whenIn(first.map((p) => p.name));
   mark("content");

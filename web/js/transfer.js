@@ -9,7 +9,6 @@
  * @param {(name: string) => void} onOffered
  */
 export function offerDownload(FS, path, onOffered) {
-  if (chosenNow.has(path)) return; // the player's own file, on its way in
   try {
     // This emscripten leaves files the game made without permission bits,
     // which its own reads do not mind but FS.readFile does.
@@ -30,8 +29,6 @@ export function offerDownload(FS, path, onOffered) {
 }
 
 const IMPORT = "Set.Import";
-/** @type {Set<string>} files the player chose, being written into the data folder */
-const chosenNow = new Set();
 
 /**
  * Importing progress: the desktop game reads the newest progress file in its
@@ -41,8 +38,9 @@ const chosenNow = new Set();
  * tapped there, so it checks and imports it as it always does.
  * @param {{running: boolean, command: (line: string) => string}} pimo
  * @param {() => any} module the emscripten module, once it runs
+ * @param {(path: string) => void} onImported the path a chosen file is written to, before it is
  */
-export function chooseImports(pimo, module) {
+export function chooseImports(pimo, module, onImported) {
   const chooser = document.createElement("input");
   chooser.type = "file";
   chooser.accept = ".json,application/json";
@@ -88,13 +86,8 @@ export function chooseImports(pimo, module) {
     const home = M.ccall("pimo_data_home", "string", [], []).replace(/\/+$/, "");
     // Under its own name when it looks like an export, so the game's question names the file the player chose.
     const name = /^pimo-progress-[\w.-]{1,80}\.json$/.test(file.name) ? file.name : "pimo-progress-chosen.json";
-    const path = home + "/" + name;
-    chosenNow.add(path);
-    try {
-      M.FS.writeFile(path, bytes);
-    } finally {
-      setTimeout(() => chosenNow.delete(path), 0);
-    }
+    onImported(home + "/" + name);
+    M.FS.writeFile(home + "/" + name, bytes);
     pimo.command("tap " + IMPORT);
   });
 }
