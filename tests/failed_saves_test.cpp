@@ -260,14 +260,14 @@ class SwitchWhileFailing : public DataTest {
               R"({"version": 1, "last": 1, "profiles": [{"id": 1, "name": "Mei"}, {"id": 2, "name": "Bo"}]})");
     fs::create_directories(DataPath("profiles/2"));
     WriteData("profiles/2/settings.json", SettingsStore::Serialise({{"Money", 7}}));
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Profiles::OpenLast(mine);
     WrongWordData::LoadData();
   }
   void TearDown() override {
     DataFolder::FailWritesFrom(0);
     Prefs::Use(nullptr);
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     DataTest::TearDown();
   }
   SettingsStore mine;
@@ -305,7 +305,7 @@ class StaleProfileList : public DataTest {
  protected:
   void TearDown() override {
     Prefs::Use(nullptr);
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     DataTest::TearDown();
   }
 };

@@ -167,9 +167,9 @@ TEST_P(MissingMainFile, TheNewestGoodBackupComesBack) {
     h.Frames(5);
     EXPECT_EQ(h.Cmd("pref Money")["value"], 300);
     EXPECT_EQ(h.Cmd("pref LastStage")["value"], 5);
-    EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"owl"});
+    EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"owl"});
   }
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, MissingMainFile,
@@ -179,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Progress, MissingMainFile,
 TEST(MissingMainFile, TheProfileListComesBackToo) {
   TempDir dir;
   fs::create_directories(dir / "profiles/2");
-  WriteAll(dir / "profiles.json.1",
-           R"({"version": 1, "last": 2, "profiles": [{"id": 1, "name": "Mei", "hat": 0}, {"id": 2, "name": "Bo", "hat": 3}]})");
+  WriteAll(
+      dir / "profiles.json.1",
+      R"({"version": 1, "last": 2, "profiles": [{"id": 1, "name": "Mei", "hat": 0}, {"id": 2, "name": "Bo", "hat": 3}]})");
   Harness::Setup s;
   s.dataDir = dir.path.string();
   Harness h(s);
@@ -213,15 +214,15 @@ TEST(WriteTogether, AnInterruptedSaveIsFinishedAtTheNextStart) {
   EXPECT_EQ(ReadAll(dir / "settings.json.1"), "{\"Money\": 80}");
   EXPECT_EQ(ReadAll(dir / "WrongWords.txt.1"), oldBook);
   EXPECT_FALSE(fs::exists(dir / DataFolder::kJournalName));
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
 }
 
 TEST(WriteTogether, AJournalThatIsNotOursChangesNothing) {
   TempDir dir;
   WriteAll(dir / "settings.json", "{\"Money\": 80}");
   for (const std::string& bad : {std::string("{\"files\": [{\"name\": \"../escape\", \"text\": \"x\"}]}"),
-                                std::string("{\"files\": [{\"name\": \"settings.json\", \"text\": \"not json\"}]}"),
-                                std::string("truncated {\"files\": [")}) {
+                                 std::string("{\"files\": [{\"name\": \"settings.json\", \"text\": \"not json\"}]}"),
+                                 std::string("truncated {\"files\": [")}) {
     WriteAll(dir / DataFolder::kJournalName, bad);
     EXPECT_FALSE(DataFolder::FinishPendingWrites(dir.path.string(), {{"settings.json", SettingsStore::IsValidText}}));
     EXPECT_EQ(ReadAll(dir / "settings.json"), "{\"Money\": 80}") << bad;
@@ -236,7 +237,8 @@ TEST(WriteTogether, AFailedWriteLeavesFilesAndBackupsAsTheyWere) {
   WriteAll(dir / "a", "old a");
   WriteAll(dir / "a.1", "older a");
   fs::create_directories(dir / "b");  // a folder where a file should go: its write fails
-  EXPECT_FALSE(DataFolder::WriteTogether({{(dir / "a").string(), "new a", nullptr}, {(dir / "b").string(), "new b", nullptr}}));
+  EXPECT_FALSE(
+      DataFolder::WriteTogether({{(dir / "a").string(), "new a", nullptr}, {(dir / "b").string(), "new b", nullptr}}));
   EXPECT_EQ(ReadAll(dir / "a"), "old a");
   EXPECT_EQ(ReadAll(dir / "a.1"), "older a");
   EXPECT_FALSE(fs::exists(dir / "a.2"));
@@ -347,7 +349,8 @@ TEST(FailedSaves, ExportAndImportSayWhenTheirWriteFails) {
   fs::create_directories(dir / "blocked");
   // Export to a path whose folder is a file: the write cannot happen.
   WriteAll(dir / "file", "x");
-  auto [status, said] = RunPimo("--data-dir " + (dir / "data").string() + " --export " + (dir / "file" / "out.json").string());
+  auto [status, said] =
+      RunPimo("--data-dir " + (dir / "data").string() + " --export " + (dir / "file" / "out.json").string());
   EXPECT_NE(status, 0) << said;
 }
 

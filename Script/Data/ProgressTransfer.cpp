@@ -224,10 +224,10 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
                                   {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
     return failed();
   // What was waiting to be saved is replaced by what was imported.
-  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord);
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord());
   store.Open(settingsPath);
   DataFolder::ReportSave(true);
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
              "已经载入 " + path + " 里的进度。");
