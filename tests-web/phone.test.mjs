@@ -243,6 +243,8 @@ test("a hat is stored before the room says it is bought: a reload at that moment
   try {
     const game = await openGame(context, site.server.url, phone);
     await cmd(game, "setpref Money 5000");
+    // Straight into the room: once its art has arrived.
+    await game.page.evaluate(() => pimo.content.whenIn(["map", "room"]));
     await cmd(game, "start Scene_CatRoom");
     await wait(game, 1.5);
     await cmd(game, "tap Slot3");
@@ -253,9 +255,11 @@ test("a hat is stored before the room says it is bought: a reload at that moment
     await game.page
       .evaluate(
         () =>
-          new Promise((done) => {
+          new Promise((done, fail) => {
+            let frames = 0;
             const step = () => {
               pimo.command("frames 1");
+              if (++frames > 600) return fail(new Error("the room never said the hat was bought"));
               if (!JSON.parse(pimo.command("where Msg.OK")).active) return setTimeout(step, 0);
               location.reload();
               done(undefined);
@@ -263,7 +267,7 @@ test("a hat is stored before the room says it is bought: a reload at that moment
             step();
           }),
       )
-      .catch(() => {});
+      .catch((e) => assert.doesNotMatch(e.message, /never said/));
     await game.page.waitForNavigation({ waitUntil: "load", timeout: 60000 }).catch(() => {});
     await waitStarted(game);
     assert.equal((await cmd(game, "pref BuyItem3")).value, 1, "the hat said to be bought is owned");
