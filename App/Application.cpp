@@ -167,6 +167,11 @@ bool Application::StartScene(const std::string& name) {
   return SceneManager::Get().LoadSceneNow(name.empty() ? DefaultStartScene() : name);
 }
 
+void Application::SetHeld(bool held) {
+  if (held_ && !held) last_ = SDL_GetPerformanceCounter();
+  held_ = held;
+}
+
 void Application::Step(float dt) {
   // The clock is asked only when it is used: in the browser that is a call out to JavaScript.
   const bool stepped = opts_.headless || opts_.stepped;
@@ -332,7 +337,7 @@ bool Application::WindowFrame(double& rest) {
   // A new screen's time starts once what it shows is ready, and one that
   // does not open under a fade is not drawn before: the last frame stays
   // (see Renderer::Preparing).
-  if (!opts_.stepped && !renderer_.Preparing(SceneManager::Get().Current())) Step(dt);
+  if (!opts_.stepped && !held_ && !renderer_.Preparing(SceneManager::Get().Current())) Step(dt);
   const bool unready = !opts_.stepped && renderer_.Unready(SceneManager::Get().Current());
   if (!unready) renderer_.BuildDrawList(SceneManager::Get().Current());
   bool big = false;

@@ -34,7 +34,11 @@ class Application {
   const Options& Opts() const { return opts_; }
   bool StartScene(const std::string& name);  // "" = the default first scene
   void SetFrameSize(int w, int h);
-  void SaveAll();  // store (and anything else the game keeps) on quit / background
+  void SaveAll();
+  // A held game is drawn but does not move on (the web page's turn prompt is
+  // over it); let go, it goes on from the same moment.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }  // store (and anything else the game keeps) on quit / background
 
   static std::string DefaultStartScene();
   // Init found another game running on the same data folder: it told the
@@ -45,6 +49,7 @@ class Application {
   static std::string CannotLockMessage(const std::string& dir, bool simplified);
 
  private:
+  bool held_ = false;
   int RunWindow();
   void DrawFirstFrame();
   void HandleEvents(bool& running);

@@ -29,6 +29,11 @@ ScriptDriver* g_driver = nullptr;
 // How long each of the last frames took us, in ms (the benchmarks read them).
 std::vector<double> g_frameTimes;
 
+// Whether the page has copied every write of the data folder to IndexedDB.
+EM_JS(int, StoreSettled, (), {
+  return !Module["pimoStoreSettled"] || Module["pimoStoreSettled"]() ? 1 : 0;
+});
+
 // A page does not quit: where the game would close (the back key on the
 // title), it saves and the page goes back to where the player came from. If
 // there is nowhere to go back to (a home-screen app), it plays on.
@@ -79,6 +84,29 @@ EMSCRIPTEN_KEEPALIVE const char* pimo_command(const char* line) {
 EMSCRIPTEN_KEEPALIVE void pimo_page_hidden() {
   if (g_app) g_app->SaveAll();
 }
+
+// The page's turn prompt is up (a phone held upright) or down again: a round
+// in its question pauses as its pause button does, and nothing moves on
+// under the prompt, so the round's timer goes on from exactly where it was.
+EMSCRIPTEN_KEEPALIVE void pimo_hold(int on) {
+  if (!g_app) return;
+  if (on) {
+    Scene* scene = SceneManager::Get().Current();
+    Widget* pause = scene ? scene->Find("PauseBtn") : nullptr;
+    if (pause && pause->ActiveInHierarchy()) Input::Tap(scene, pause->WorldCentre());
+    g_app->SaveAll();
+  }
+  g_app->SetHeld(on != 0);
+}
+
+// Text typed on the device's own keyboard (the page's hidden input while the
+// profile editor's name is being typed), with '\b' for each erased letter.
+EMSCRIPTEN_KEEPALIVE void pimo_type(const char* text) {
+  if (g_app && text) Input::TypeText(text);
+}
+
+// A phone or tablet types on its screen (hints about typing say so).
+EMSCRIPTEN_KEEPALIVE void pimo_types_on_screen(int on) { Device::SetTypesOnScreen(on != 0); }
 
 EMSCRIPTEN_KEEPALIVE void pimo_page_shown() {
   if (g_app) g_app->GetRenderer().ForceRedraw();
@@ -144,6 +172,7 @@ int main(int argc, char** argv) {
   o.headless = false;
   o.stepped = stepped;
   pimo_web_keep();
+  DataFolder::SetSettledCheck([] { return StoreSettled() != 0; });
   g_app = new Application(o);  // lives as long as the page
   Resources::RecordRequests(true);
   if (!g_app->Init()) return 1;

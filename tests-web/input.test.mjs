@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, scene, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, scene, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
 
 const site = useSite();
 const laptop = VIEWPORTS[3];
@@ -84,7 +84,7 @@ for (const back of BACKS) {
   });
 }
 
-test("back on the title leaves the page, saved, or plays on with nowhere to go", { timeout: 180000 }, async () => {
+test("back on the title asks, then leaves the page, saved, or plays on with nowhere to go", { timeout: 180000 }, async () => {
   const before = site.server.url + "manifest.webmanifest";
   for (const cameFrom of [true, false]) {
     const context = await site.browser.createBrowserContext();
@@ -102,9 +102,21 @@ test("back on the title leaves the page, saved, or plays on with nowhere to go",
       await cmd(game, "setpref Coin 55");
       // With nothing before the game (a home-screen app) going back is nothing.
       if (!cameFrom) await page.evaluate(() => (history.go = () => {}));
-      await page.evaluate(() => history.back());
-      await page.waitForFunction(() => history.state && history.state.pimo === "game", { timeout: 5000 });
-      await cmd(game, "frames 1");
+      const back = async () => {
+        await page.evaluate(() => history.back());
+        await page.waitForFunction(() => history.state && history.state.pimo === "game", { timeout: 5000 });
+        await cmd(game, "frames 1");
+      };
+      // The back swipe asks first, as leaving would take the child out of
+      // the game; back again is "no".
+      await back();
+      assert.equal((await cmd(game, "where Exit.Yes")).active, true, "the game asks before leaving");
+      if (!cameFrom) await shot(game, "phone-title-leave-ask");
+      await back();
+      assert.equal((await cmd(game, "where Exit.Yes")).active, false);
+      assert.equal(await page.evaluate(() => pimo.left), 0, "still here");
+      await back();
+      await touch(game, "Exit.Yes");
       if (cameFrom) {
         await page.waitForFunction((u) => location.href === u, { timeout: 10000 }, before);
         continue;

@@ -23,6 +23,13 @@ test("a second load with the network gone starts from the service worker and pla
     assert.equal(manifest.orientation, "landscape");
     assert.equal(manifest.display, "standalone");
     assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+    // Installable as launchers want it: its own id, an icon their masks may
+    // cut, pictures of the game; every file it names is served.
+    assert.ok(manifest.id);
+    assert.ok(manifest.icons.some((i) => i.purpose === "maskable"));
+    assert.ok(manifest.screenshots.length > 0);
+    for (const f of [...manifest.icons, ...manifest.screenshots])
+      assert.equal((await fetch(new URL(f.src, site.server.url))).status, 200, f.src);
 
     const url = site.server.url;
     await new Promise((r) => {

@@ -11,6 +11,15 @@ export const VIEWPORTS = [
   { name: "laptop-1280x800@1.5", width: 1280, height: 800, deviceScaleFactor: 1.5, isMobile: false, hasTouch: true, isLandscape: true },
 ];
 
+// For `beforeLoad`: the page stays shown when another tab of the browser
+// opens, as two windows side by side do (a headless browser hides a tab
+// that another one opens over).
+export function keepShown() {
+  Object.defineProperty(Document.prototype, "hidden", { get: () => false, configurable: true });
+  Object.defineProperty(Document.prototype, "visibilityState", { get: () => "visible", configurable: true });
+  for (const t of ["visibilitychange", "pagehide", "freeze"]) window.addEventListener(t, (e) => e.stopImmediatePropagation(), true);
+}
+
 // Opens the game in a page of its own; `problems` gathers console errors,
 // page errors and failed requests for the test to check. `beforeLoad` runs in
 // the page before any of its own scripts (to take a browser feature away).

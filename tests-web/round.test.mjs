@@ -118,7 +118,9 @@ test("turning a tablet or resizing the window refits the canvas and the layout",
       await untilTitleReady(game);
       for (const vp of then) {
         await game.page.setViewport(vp);
-        const want = [Math.round(vp.width * vp.deviceScaleFactor), Math.round(vp.height * vp.deviceScaleFactor)];
+        // Narrower than 4:3 (the tablet upright) it plays in a 4:3 band.
+        const tall = Math.min(vp.height, Math.round((vp.width * 3) / 4));
+        const want = [Math.round(vp.width * vp.deviceScaleFactor), Math.round(tall * vp.deviceScaleFactor)];
         await game.page.waitForFunction((w) => canvas.width === w[0] && canvas.height === w[1], { timeout: 10000 }, want);
         await cmd(game, "frames 2");
         await shot(game, `resized-${first.name}-to-${vp.name}`);

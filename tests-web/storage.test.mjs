@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch, keepShown } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -186,10 +186,10 @@ test("an export from the settings panel is a download, and an import a file the 
   }
 });
 
-test("a second tab is turned away, saying so, and starts once the first is closed", { timeout: 180000 }, async () => {
+test("a second tab beside a shown one is turned away, saying so, and starts once the first is closed", { timeout: 180000 }, async () => {
   const context = await site.browser.createBrowserContext();
   try {
-    const first = await openGame(context, site.server.url, viewport);
+    const first = await openGame(context, site.server.url, viewport, undefined, { beforeLoad: keepShown });
     await cmd(first, "setpref Coin 321");
     assert.equal(await first.page.evaluate(() => pimo.sync()), true);
     const second = await context.newPage();

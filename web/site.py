@@ -20,7 +20,8 @@ import shutil
 import subprocess
 import sys
 
-PAGE = ["index.html", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon.svg"]
+PAGE = ["index.html", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "icon.svg",
+        "screenshot-title.webp", "screenshot-map.webp"]
 # Compressed on the wire: what shrinks. Pictures and sounds in the packages
 # are compressed already; the faces and texts among them are not.
 SQUEEZE = (".html", ".js", ".wasm", ".json", ".webmanifest", ".svg", ".pkg")

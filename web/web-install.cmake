@@ -45,6 +45,8 @@ add_custom_command(
   DEPENDS pimo pimo_web_packages ${CMAKE_SOURCE_DIR}/web/site.py ${CMAKE_SOURCE_DIR}/web/index.html
           ${PIMO_WEB_PAGE_JS} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/web/icon.svg
+          ${CMAKE_SOURCE_DIR}/web/icon-maskable-512.png ${CMAKE_SOURCE_DIR}/web/screenshot-title.webp
+          ${CMAKE_SOURCE_DIR}/web/screenshot-map.webp
           ${PIMO_WEB_PACKAGES}/packages.json
   COMMENT "Putting the web page together")
 add_custom_target(pimo_web_site ALL DEPENDS ${PIMO_WEB_OUT}/sw.js)

@@ -150,7 +150,21 @@ void Device::SetTargetFrameRate(int fps) { S().fps = fps <= 0 ? 60 : std::min(fp
 int Device::TargetFrameRate() { return S().fps; }
 
 void Device::SetLanguage(const std::string& lang) { S().language = lang; }
+
+bool Device::InBrowser() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
+}
 void Device::SetPlatform(const std::string& platform) { S().platform = platform; }
+
+namespace {
+bool g_typesOnScreen = false;
+}
+bool Device::TypesOnScreen() { return g_typesOnScreen; }
+void Device::SetTypesOnScreen(bool onScreen) { g_typesOnScreen = onScreen; }
 
 void Device::SetScreenSize(int w, int h) {
   if (w > 0 && h > 0) {

@@ -16,6 +16,13 @@ class Device {
   // are simplified; an explicit Hant script or any other region is not.
   static bool IsSimplifiedChineseLocale(const std::string& locale);
   static std::string Platform();      // "iPhone", "Android" or "Desktop"
+  // In a web page: a file the game writes for the player (an export) reaches
+  // them as a download, not at a path they could open.
+  static bool InBrowser();
+  // Typing comes from a keyboard the device shows on the screen (a phone or
+  // tablet), not from one beside it: hints about typing say so.
+  static bool TypesOnScreen();
+  static void SetTypesOnScreen(bool onScreen);
   static int ScreenWidth();
   static int ScreenHeight();
   static LocalDate Today();

@@ -781,6 +781,13 @@ void DataFolder::RemindSavesFailing() {
 bool DataFolder::SavesFailing() { return Services::Current().dataFolder->savesFailing; }
 unsigned DataFolder::SaveHealthChanges() { return Services::Current().dataFolder->saveHealthChanges; }
 
+namespace {
+std::function<bool()> g_settled;
+}
+
+bool DataFolder::Settled() { return !g_settled || g_settled(); }
+void DataFolder::SetSettledCheck(std::function<bool()> check) { g_settled = std::move(check); }
+
 const std::string& DataFolder::LastError() { return LastErrorText(); }
 
 // ---- One game per folder ------------------------------------------------------------

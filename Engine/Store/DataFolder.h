@@ -136,6 +136,12 @@ class DataFolder {
   static void RemindSavesFailing();
   static bool SavesFailing();
   static unsigned SaveHealthChanges();  // goes up each time SavesFailing() flips
+  // Whether every write so far is where it lasts. On the desktop a write is
+  // durable when it returns; in a web page the folder lives in memory and is
+  // copied to the browser's storage a moment later, and a screen that says
+  // "done" (a purchase, a round's result) waits for that copy.
+  static bool Settled();
+  static void SetSettledCheck(std::function<bool()> check);
 
   // For crash tests: the process kills itself (SIGKILL) right after the
   // n-th durable write from now is in place (0 = never).

@@ -3,8 +3,10 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_GameMessage.h"
@@ -170,12 +172,24 @@ void Main_CatRoom::TapYesToBuy() {
     LockItems[CurTapNum]->SetActive(false);
     PlaySE("SE_Bought");
     IsBoutght = true;
-    MessageBox->ShowMessage(Text_GameMessage::GetMessage(2));
+    BoughtSaidAt = Time::realtime();
+    Update();
+    return;
   } else {
     IsBoutght = false;
     PlaySE("SE_BuyFail");
     MessageBox->ShowMessageAutoClose(Text_GameMessage::GetMessage(1));
   }
+  MyProcess = Process::Standby;
+}
+
+void Main_CatRoom::Update() {
+  if (BoughtSaidAt < 0) return;
+  // Storage that does not answer must not keep the child waiting for long.
+  constexpr double kLongestWait = 2.0;
+  if (!DataFolder::Settled() && Time::realtime() - BoughtSaidAt < kLongestWait) return;
+  BoughtSaidAt = -1;
+  MessageBox->ShowMessage(Text_GameMessage::GetMessage(2));
   MyProcess = Process::Standby;
 }
 

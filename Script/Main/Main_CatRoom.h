@@ -23,6 +23,7 @@ class Main_CatRoom : public Screen {
   void Start() override;
   void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
+  void Update() override;
 
   // Controls
   void TapItem(int ItemNum);
@@ -34,6 +35,9 @@ class Main_CatRoom : public Screen {
   int CurDecoNum = 0;
   int CurTapNum = 0;
   bool IsBoutght = false;
+  // A purchase says "bought" once its save is where it lasts (a frame or two
+  // on the web), never before: -1 when no message is waiting.
+  double BoughtSaidAt = -1;
   std::array<int, kHats> ItemPrice{};
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};

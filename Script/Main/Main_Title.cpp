@@ -177,8 +177,15 @@ void Main_Title::OnBack() {
     ProfileEdit->Back();
   } else if (ProfileChooser->Shown()) {
     CloseProfileChooser();
+  } else if (LeaveAsk && LeaveAsk->ThisView && LeaveAsk->ThisView->ActiveInHierarchy()) {
+    LeaveAsk->CloseView();  // back again: stay
   } else if (Standby()) {
-    Device::Quit();
+    // A back swipe on a phone comes easily: in a web page, where leaving
+    // takes the child out of the game, it asks first.
+    if (Device::InBrowser() && LeaveAsk)
+      LeaveAsk->ShowView();
+    else
+      Device::Quit();
   }
 }
 

@@ -2,6 +2,7 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
+#include "Script/UI/UI_CloseAPP.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -58,7 +59,8 @@ class Main_Title : public Screen {
   Ref<> ProfileBtn{this, "ProfileBtn"};
   Ref<UI_ProfileChooser> ProfileChooser{this, "ProfileChooser"};
   Ref<UI_ProfileEdit> ProfileEdit{this, "ProfileEdit"};
-  OptionalRef<> CatHat{this, "CatHat"};  // Pimo's hat, where the scene dresses it
+  OptionalRef<UI_CloseAPP> LeaveAsk{this, "CloseAPP"};  // "leave the game?" in a web page
+  OptionalRef<> CatHat{this, "CatHat"};                 // Pimo's hat, where the scene dresses it
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};
   ByClass<Vec3> CatPosFixOfClass, BGPosFixOfClass;  // the scene's, per screen class

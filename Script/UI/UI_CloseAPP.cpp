@@ -21,5 +21,7 @@ void UI_CloseAPP::CloseView() {
 
 void UI_CloseAPP::CloseExitApp() {
   Log::Write("ExitAPP");
+  // A web page with nowhere to go back to plays on: without the question.
+  CloseView();
   Device::Quit();
 }

@@ -1,5 +1,7 @@
 #include "Script/UI/UI_ProfileEdit.h"
 
+#include "Engine/Device/Device.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -58,6 +60,11 @@ void UI_ProfileEdit::Open() {
   PlaySE("SE_Press2");
   askStep_ = 0;
   EditView->SetActive(true);
+  // On a phone or tablet a tap on the name also brings up the device's
+  // keyboard (the web page does it): the hint says that keyboard, not one
+  // the child does not have.
+  if (NameHint && Device::TypesOnScreen())
+    NameHint->SetText(Say("點一下換個名字，也可以用跳出來的鍵盤打字", "点一下换个名字，也可以用弹出来的键盘打字"));
   const auto& list = Profiles::List();
   auto it = std::find_if(list.begin(), list.end(), [](const ProfileInfo& p) { return p.id == Profiles::Current(); });
   Load(it == list.end() ? 0 : static_cast<int>(it - list.begin()));

@@ -44,6 +44,7 @@ class UI_ProfileEdit : public Behaviour {
   Ref<UI_YesNoView> Ask{this, PanelPart("Ask")};
   OptionalRef<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
   OptionalRef<> Save{this, PanelPart("Save")};  // Enter saves
+  OptionalRef<> NameHint{this, PanelPart("NameHint")};
 
  private:
   void PlaySE(const std::string& name);

@@ -7,9 +7,11 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
@@ -80,6 +82,7 @@ void UI_ResultPage::ShowPose(int id) {
 
 // Enter goes on: from the score to the word review, from the review out of the round.
 void UI_ResultPage::Update() {
+  if (revealAskedAt_ >= 0) Reveal();
   if (!ResultPage || !ResultPage->ActiveInHierarchy()) return;
   if (WordReviewPage && WordReviewPage->ActiveInHierarchy())
     UI_Keyboard::PressOnEnter(ReviewExit);
@@ -91,8 +94,6 @@ void UI_ResultPage::Show() {
   if (!ready_) return;
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   ResultCal();
-  ResultPage->SetActive(true);
-  StartSequence("ResultPageShow", ResultPageShow());
   MyMoney->SetMoney();
   MoneyCount();
   // Everything the page is about to show as earned is stored now, with the
@@ -103,6 +104,19 @@ void UI_ResultPage::Show() {
     WrongWordData::SaveDataWithSettings(Prefs::Store());
   else
     Prefs::Save();
+  revealAskedAt_ = Time::realtime();
+  Reveal();
+}
+
+// The page comes up once the save is where it lasts (at once on the desktop,
+// a frame or two later on the web); storage that does not answer keeps it
+// back for a moment at most.
+void UI_ResultPage::Reveal() {
+  constexpr double kLongestWait = 2.0;
+  if (!DataFolder::Settled() && Time::realtime() - revealAskedAt_ < kLongestWait) return;
+  revealAskedAt_ = -1;
+  ResultPage->SetActive(true);
+  StartSequence("ResultPageShow", ResultPageShow());
 }
 
 void UI_ResultPage::ResultCal() {

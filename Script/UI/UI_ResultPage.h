@@ -101,4 +101,6 @@ class UI_ResultPage : public Behaviour {
   std::vector<std::string> catDecoNames_;
   int shownPose_ = 0;
   bool ready_ = false;
+  double revealAskedAt_ = -1;  // the page waits for its save, from then (-1: not waiting)
+  void Reveal();
 };

@@ -5,11 +5,12 @@
 //
 // URL flags: ?driver=1 (the driver's stepped time: only pimo.command moves
 // the game on), lang=tw|cn|jp, seed=N, sw=0 (no service worker).
-import { language, sayer } from "./words.js";
+import { keepLanguage, language, sayer } from "./words.js";
 import { Content, fetchIndex, fetchOk, instantiateWasm } from "./content.js";
-import { DataFolder, holdDataLock, waitDataLock } from "./storage.js";
+import { DataFolder, DataLock } from "./storage.js";
 import { backIsBackKey, followPageLife } from "./life.js";
 import { chooseImports, offerDownload } from "./transfer.js";
+import { typeOnScreen } from "./typing.js";
 import { fillOffline, startWorker, updateIfWaiting } from "./offline.js";
 
 const params = new URLSearchParams(location.search);
@@ -20,8 +21,13 @@ const loading = $("#loading");
 const fill = $("#loading .fill");
 const why = $("#loading .why");
 const retry = /** @type {HTMLButtonElement} */ ($("#loading button"));
-const say = sayer(language(params));
-$("#rotate p").textContent = say("rotate");
+let say = sayer(language(params));
+const sayWords = () => {
+  $("#rotate p").textContent = say("rotate");
+  if (storageTold) notice.querySelector("span").textContent = say(storageTold);
+  if (pimo.failed === "already open") why.textContent = say("twice");
+  if (pimo.handedOver) why.textContent = say("handed");
+};
 const withWorker = params.get("sw") !== "0";
 
 /** @type {any} the emscripten module */
@@ -37,7 +43,10 @@ const pimo = {
   started: false, // main has been called: pimo.command works
   running: false, // the first frame is drawn
   failed: /** @type {string | undefined} */ (""), // why the game could not start, if it could not
-  storage: { ok: true, reason: "", syncs: 0, pendingSync: false },
+  storage: { ok: true, reason: "", syncs: 0, restored: 0, pendingSync: false },
+  handedOver: false, // another tab took the data folder while this one was hidden
+  upright: false, // the turn prompt is up
+  insets: { top: 0, right: 0, bottom: 0, left: 0 }, // the screen's safe area, CSS px from each edge
   progress: 0, // 0..1 of the bytes the page loads before the game starts
   loadedBytes: 0,
   offline: false, // the whole game is kept on this device
@@ -64,13 +73,15 @@ const mark = (name) => (pimo.timings[name] = performance.now());
 
 // --- Notices -------------------------------------------------------------------
 const notice = $("#notice");
-let storageToldOnce = false;
-/** @param {string} reason */
-function tellStorageLost(reason) {
+/** @type {string} what the storage notice says, once it is up */
+let storageTold = "";
+/** @param {string} reason @param {"full"|"refused"|"gone"} kind */
+function tellStorageLost(reason, kind) {
   console.warn("pimo: progress is kept in memory only: " + reason);
-  if (storageToldOnce) return;
-  storageToldOnce = true;
-  notice.querySelector("span").textContent = say("storage");
+  if (storageTold) return;
+  storageTold = kind === "refused" ? "storage" : kind;
+  if (pimo.running) learnLanguage();
+  notice.querySelector("span").textContent = say(storageTold);
   notice.style.display = "block";
   const shownAt = performance.now();
   const away = () => {
@@ -91,6 +102,85 @@ function fail(e) {
   loading.hidden = false; // also over a game that is waiting for the rest
 }
 retry.addEventListener("click", () => location.reload());
+sayWords();
+
+// --- One tab at a time ---------------------------------------------------------
+const lock = new DataLock();
+const hold = (on) => pimo.started && Module.ccall("pimo_hold", null, ["number"], [on ? 1 : 0]);
+// Hidden: once what the game saved is stored, the folder is free for another
+// tab (a hidden tab may be frozen by the browser at any moment after).
+async function hidden() {
+  await pimo.sync();
+  // Before the game runs there is nothing to save, and the folder stays ours.
+  if (!pimo.running || !data) return;
+  for (let k = 0; k < 200 && !data.settled(); ++k) await new Promise((r) => setTimeout(r, 10));
+  if (document.hidden) lock.letGo();
+}
+// Shown again: the folder is ours again, unless another tab took it
+// meanwhile; then that tab plays, and this one waits for it to go and starts
+// afresh from what it saved.
+async function shown() {
+  if (!pimo.running || pimo.handedOver) return;
+  if (await lock.take()) {
+    if (data && data.dirty) data.sync();
+    return;
+  }
+  pimo.handedOver = true;
+  hold(true);
+  console.warn("pimo: another tab has the game now");
+  why.textContent = say("handed");
+  fill.parentElement.hidden = true;
+  loading.hidden = false;
+  await lock.take({ wait: true });
+  location.reload();
+}
+document.addEventListener("freeze", () => lock.letGo());
+
+// --- Held upright ----------------------------------------------------------------
+// A phone held upright is asked to turn: the game is made for its width. The
+// round pauses under the prompt as its pause button does, and nothing moves
+// on meanwhile. A tablet's split view or a small window that is narrower
+// than tall is no phone: it plays, in the screen class nearest its shape.
+const rotate = $("#rotate");
+let upright = false;
+const isPhone = () => Math.min(screen.width, screen.height) < 500 && matchMedia("(pointer: coarse)").matches;
+function turned() {
+  const now = innerHeight > innerWidth && isPhone();
+  if (now === upright) return;
+  upright = now;
+  if (upright && pimo.running) learnLanguage(); // the settings panel may have changed it
+  rotate.classList.toggle("up", upright);
+  pimo.upright = upright;
+  if (pimo.running) hold(upright || pimo.handedOver);
+}
+// The game stays inside the screen's safe area: on a phone with a notch or
+// a home bar its buttons and words keep clear of them (the page's sky colour
+// fills the edges). Its screens are 4:3 at their narrowest: a window
+// narrower than that shows them whole, in a band across its middle. Done
+// before the game sees the resize, so that it lays out for what it gets.
+const canvas = $("#canvas");
+const safe = document.createElement("div");
+safe.style.cssText =
+  "position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+document.body.appendChild(safe);
+function fitCanvas() {
+  const css = getComputedStyle(safe);
+  const inset = (side) => parseFloat(css.getPropertyValue("padding-" + side)) || 0;
+  const [top, right, bottom, left] = ["top", "right", "bottom", "left"].map(inset);
+  const w = Math.max(1, innerWidth - left - right);
+  const h = Math.max(1, innerHeight - top - bottom);
+  const band = w / h < 4 / 3 ? Math.round((w * 3) / 4) : 0;
+  const edged = top || right || bottom || left;
+  canvas.style.left = edged ? left + "px" : "";
+  canvas.style.width = edged ? w + "px" : "";
+  canvas.style.top = band ? top + Math.floor((h - band) / 2) + "px" : edged ? top + "px" : "";
+  canvas.style.height = band ? band + "px" : edged ? h + "px" : "";
+  pimo.insets = { top, right, bottom, left };
+}
+const resized = () => (fitCanvas(), turned());
+window.addEventListener("resize", resized);
+window.addEventListener("orientationchange", resized);
+resized();
 
 // --- Page life -------------------------------------------------------------------
 const call = (name) => pimo.started && Module.ccall(name, null, [], []);
@@ -98,10 +188,11 @@ const audio = () => Module && Module.SDL2 && Module.SDL2.audioContext;
 const life = followPageLife({
   call,
   audio,
-  sync: () => pimo.sync(),
+  sync: hidden,
   // Back from the background on the title: a newer version that arrived
   // meanwhile takes over now, where no round is lost.
   onShown: () => {
+    shown();
     if (!pimo.running || !withWorker) return;
     let scene;
     try {
@@ -123,11 +214,12 @@ const leave = backIsBackKey(
 // not handed back to the player as a download.
 const imported = new Set();
 chooseImports(pimo, () => Module, (path) => imported.add(path));
+typeOnScreen(pimo, () => Module);
 
 // --- Start ----------------------------------------------------------------------
 async function start() {
   mark("start");
-  if (!(await holdDataLock())) {
+  if (!(await lock.take())) {
     pimo.failed = "already open";
     console.warn("pimo: already open in another tab of this site");
     why.textContent = say("twice");
@@ -135,7 +227,7 @@ async function start() {
     retry.hidden = false;
     loading.hidden = false;
     // This tab starts by itself once the other one is closed.
-    await waitDataLock();
+    await lock.take({ wait: true });
     pimo.failed = undefined;
     why.textContent = "";
     retry.hidden = true;
@@ -205,6 +297,8 @@ async function start() {
   await runtimeReady;
   mark("runtime");
   data = new DataFolder(Module.FS, Module.IDBFS || window.IDBFS, pimo.storage, tellStorageLost);
+  data.mayWrite = () => lock.held && !pimo.handedOver;
+  Module.pimoStoreSettled = () => data.settled();
   await data.mount();
   data.watch((path) => {
     if (imported.delete(path)) return;
@@ -225,6 +319,7 @@ async function start() {
     if (e !== "unwind" && !(e && e.name === "ExitStatus")) throw e;
   }
   mark("first-frame");
+  Module.ccall("pimo_types_on_screen", null, ["number"], [matchMedia("(pointer: coarse)").matches ? 1 : 0]);
   // As every phone's browser does it, here too: no sound before the first
   // touch, whatever this browser would allow. The mixer waits meanwhile, so
   // nothing is lost or reordered.
@@ -232,6 +327,24 @@ async function start() {
   if (a && !life.unlocked() && a.state === "running") a.suspend();
   loading.hidden = true;
   pimo.running = true;
+  learnLanguage();
+  if (upright) hold(true);
+  else turned();
   readyResolve();
 }
+// The game's language, for the page's words from now on and on later visits
+// (the settings panel can change it: asked again whenever the page is shown).
+function learnLanguage() {
+  try {
+    // Not chosen yet (the title has not opened): the first-start choice stands.
+    const chosen = JSON.parse(pimo.command("pref UserLan")).value;
+    const lang = chosen === null || chosen === undefined ? undefined : keepLanguage(Number(chosen));
+    if (lang) say = sayer(lang);
+    sayWords();
+  } catch (e) {
+    console.warn("pimo: the game's language is not known: " + /** @type {Error} */ (e).message);
+  }
+}
+document.addEventListener("visibilitychange", () => pimo.running && learnLanguage());
+
 start().catch(fail);

@@ -5,7 +5,7 @@
 // whole, and one it had not finished is not there at all.
 
 /**
- * @typedef {{ok: boolean, reason: string, syncs: number, pendingSync: boolean, waiters?: ((ok: boolean) => void)[]}} StorageState
+ * @typedef {{ok: boolean, reason: string, syncs: number, restored: number, pendingSync: boolean, waiters?: ((ok: boolean) => void)[]}} StorageState
  */
 
 export class DataFolder {
@@ -13,7 +13,7 @@ export class DataFolder {
    * @param {any} FS emscripten's file system
    * @param {any} IDBFS its IndexedDB back end
    * @param {StorageState} state pimo.storage, for tests and tools
-   * @param {(reason: string) => void} onLost progress can no longer be kept
+   * @param {(reason: string, kind: "full"|"refused"|"gone") => void} onLost progress can no longer be kept
    */
   constructor(FS, IDBFS, state, onLost) {
     this.FS = FS;
@@ -23,13 +23,25 @@ export class DataFolder {
     this.syncing = false;
     this.again = false;
     this.scheduled = false;
+    this.dirty = false;
+    /** @type {() => boolean} whether this tab holds the folder */
+    this.mayWrite = () => true;
   }
 
-  /** @param {unknown} why */
-  lost(why) {
+  /** Whether everything the game wrote is in IndexedDB (or can never be). */
+  settled() {
+    return !this.state.ok || (!this.scheduled && !this.syncing && !this.state.pendingSync);
+  }
+
+  /**
+   * @param {unknown} why
+   * @param {"open"|"write"} when at the start, or while playing
+   */
+  lost(why, when = "open") {
     this.state.ok = false;
     this.state.reason = String(why);
-    this.onLost(String(why));
+    const full = /quota|space|full/i.test(String(why));
+    this.onLost(String(why), full ? "full" : when === "open" ? "refused" : "gone");
   }
 
   /** Mounts /data and reads it back from IndexedDB; never holds the game up for long. */
@@ -57,6 +69,7 @@ export class DataFolder {
       this.FS.syncfs(true, (err) => {
         clearTimeout(timer);
         if (err) this.lost(err.message || err.name || err);
+        else this.followDatabase();
         finish();
       });
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -68,29 +81,88 @@ export class DataFolder {
     return new Promise((resolve) => {
       const st = this.state;
       if (!st.ok) return resolve(false);
+      // Another tab has the folder now: what this one holds is older than
+      // what that one saves, and is never written over it.
+      if (!this.mayWrite()) {
+        this.dirty = true;
+        st.pendingSync = false;
+        return resolve(false);
+      }
       if (this.syncing) {
         this.again = true;
         st.waiters = (st.waiters || []).concat(resolve);
         return;
       }
       this.syncing = true;
+      this.dirty = false;
       st.pendingSync = true;
-      this.FS.syncfs(false, (err) => {
+      this.write((err) => {
         this.syncing = false;
         st.syncs++;
-        if (err) this.lost(err && (err.message || err.name || err.errno || err));
+        if (err) this.lost(err && (err.message || err.name || err.errno || err), "write");
         const waiters = st.waiters || [];
         st.waiters = [];
-        if (this.again) {
+        if (this.again && !err) {
           this.again = false;
           this.sync().then((ok) => waiters.forEach((w) => w(ok)));
         } else {
+          this.again = false;
           st.pendingSync = false;
           waiters.forEach((w) => w(!err));
         }
         resolve(!err);
       });
     });
+  }
+
+  /**
+   * One write of the folder. When it fails because the database went away
+   * under the game (the browser or the player cleared the site's data), the
+   * database is opened again and the whole folder, still in memory, written
+   * back to it; only when that fails too is the write lost.
+   * @param {(err: any) => void} done
+   */
+  write(done) {
+    this.FS.syncfs(false, (err) => {
+      if (!err) return done(null);
+      console.warn("pimo: a save did not reach IndexedDB (" + describe(err) + "); opening it again");
+      this.forgetDatabase();
+      this.FS.syncfs(false, (again) => {
+        if (!again) this.state.restored++;
+        done(again || null);
+      });
+    });
+  }
+
+  /** The next write opens the database afresh. */
+  forgetDatabase() {
+    const db = this.IDBFS.dbs && this.IDBFS.dbs["/data"];
+    if (!db) return;
+    delete this.IDBFS.dbs["/data"];
+    try {
+      db.close();
+    } catch {
+      // already closed
+    }
+  }
+
+  /**
+   * Notices the database going away: closed by the browser (its data
+   * cleared) or asked to make way for a deletion. The connection is dropped
+   * at once, so that the deletion goes through and the next save writes the
+   * whole folder into a new database.
+   */
+  followDatabase() {
+    const db = this.IDBFS.dbs && this.IDBFS.dbs["/data"];
+    if (!db || db.pimoFollowed) return;
+    db.pimoFollowed = true;
+    const gone = () => {
+      if (this.IDBFS.dbs["/data"] !== db) return;
+      this.forgetDatabase();
+      this.changed();
+    };
+    db.addEventListener("close", gone);
+    db.addEventListener("versionchange", gone);
   }
 
   /** Something under /data changed: stored right after this frame. */
@@ -140,32 +212,60 @@ export class DataFolder {
   }
 }
 
-// One game per data folder, as on the desktop: a second tab (or window) of
-// the same site would save its own copy of the progress over the first
-// one's. The lock is held for the page's whole life and let go by the
-// browser when the page goes.
-/** @returns {Promise<boolean>} */
-export function holdDataLock() {
-  if (!navigator.locks) return Promise.resolve(true); // too old to have two tabs fight over it
-  return new Promise((resolve) => {
-    navigator.locks
-      .request("pimo-data-folder", { ifAvailable: true }, (lock) => {
-        resolve(!!lock);
-        return lock ? new Promise(() => {}) : undefined;
-      })
-      .catch(() => resolve(true));
-  });
-}
+/** @param {any} err */
+const describe = (err) => String((err && (err.name || err.message)) || err);
 
-// Waits for the other tab to let the data folder go (closed, reloaded
-// elsewhere, or killed) and holds it from then on.
-export function waitDataLock() {
-  return new Promise((resolve) => {
-    navigator.locks
-      .request("pimo-data-folder", () => {
-        resolve(undefined);
-        return new Promise(() => {});
-      })
-      .catch(() => resolve(undefined));
-  });
+// One game per data folder, as on the desktop: a second tab (or window, or
+// the home-screen app) of the same site would save its own copy of the
+// progress over the first one's. The tab the player is looking at holds the
+// folder: a hidden tab lets it go once it has saved (the browser may freeze
+// it, and a frozen tab must not keep a new one out), and takes it back when
+// it is shown again -- or, if another tab has it meanwhile, hands over.
+const LOCK = "pimo-data-folder";
+
+export class DataLock {
+  constructor() {
+    this.held = false;
+    /** @type {(() => void) | undefined} */
+    this.release = undefined;
+    /** @type {Promise<boolean> | undefined} */
+    this.waiting = undefined;
+  }
+
+  /**
+   * Takes the folder if no other tab has it; with `wait`, once the other tab
+   * lets it go (closed, hidden, or killed).
+   * @param {{wait?: boolean}} [how]
+   * @returns {Promise<boolean>}
+   */
+  take({ wait = false } = {}) {
+    if (this.held) return Promise.resolve(true);
+    if (!navigator.locks) return Promise.resolve((this.held = true)); // too old to have two tabs fight over it
+    if (this.waiting) return wait ? this.waiting : Promise.resolve(false);
+    const got = new Promise((resolve) => {
+      navigator.locks
+        .request(LOCK, wait ? {} : { ifAvailable: true }, (lock) => {
+          this.waiting = undefined;
+          if (!lock) return resolve(false);
+          this.held = true;
+          resolve(true);
+          return new Promise((r) => (this.release = () => r(undefined)));
+        })
+        .catch(() => {
+          this.waiting = undefined;
+          resolve((this.held = true));
+        });
+    });
+    if (wait) this.waiting = got;
+    return got;
+  }
+
+  /** Lets the folder go, for another tab to take. */
+  letGo() {
+    if (!this.held || !this.release) return;
+    this.held = false;
+    const r = this.release;
+    this.release = undefined;
+    r();
+  }
 }
