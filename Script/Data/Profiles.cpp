@@ -10,6 +10,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace fs = std::filesystem;
@@ -122,7 +123,8 @@ void OpenFilesOf(int id, SettingsStore& store) {
   DataFolder::UseSubfolder(Profiles::SubfolderOf(id));
   // A save of several files that a crash interrupted is finished first.
   DataFolder::FinishPendingWrites(DataFolder::Root(), {{"settings.json", IsStoreText},
-                                                       {WrongWordData::kFileName, WrongWordData::IsNotebookText}});
+                                                       {WrongWordData::kFileName, WrongWordData::IsNotebookText},
+                                                       {PlayHistory::kFileName, PlayHistory::IsHistoryText}});
   store.Open(DataFolder::PathOf("settings.json"));
   Prefs::Use(&store);
   S().current = id;
