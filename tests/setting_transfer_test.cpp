@@ -95,6 +95,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   EXPECT_EQ(UI_GameSetting::ExportFileName(), ExportName());
 
   ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(fs::exists(Data(ExportName())));
   EXPECT_TRUE(MessageShown());
@@ -113,6 +114,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
 
   // ...and the file brings the exported progress back, then the map is built again.
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
   h.Wait(1);
@@ -134,6 +136,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   // No file at all: said so, nothing else happens.
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
   EXPECT_TRUE(Contains(MessageText(), "pimo-progress")) << MessageText();
@@ -141,6 +144,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   // An older good export and a newer damaged one: the newest is the one read.
   ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.3);
   CloseMessage();
   fs::rename(Data(ExportName()), Data("pimo-progress-20200101.json"));
@@ -154,6 +158,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   h.Log();
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
   EXPECT_FALSE(MessageText().empty());

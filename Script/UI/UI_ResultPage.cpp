@@ -23,6 +23,7 @@
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_ParentGate.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_YesNoView.h"
 
@@ -282,6 +283,7 @@ void UI_ResultPage::GoADS() {
 }
 
 void UI_ResultPage::TapYES() {
+  if (UI_ParentGate::Stops(this, [this] { TapYES(); })) return;
   // The game's own store page, from the same configuration as the other links.
   const std::string url = UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid");
   if (!url.empty()) Device::OpenURL(url);

@@ -33,9 +33,9 @@ class Harness {
     int width = 1280, height = 720;
     std::string lang = "tw";
     unsigned seed = 1;
-    std::string dataDir;        // "" = a fresh temporary folder
-    std::string resourcesDir;   // "" = the repository's Resources
-    bool testTools = false;     // --test-tools
+    std::string dataDir;       // "" = a fresh temporary folder
+    std::string resourcesDir;  // "" = the repository's Resources
+    bool testTools = false;    // --test-tools
     // Web addresses for Config/links ("" = the shipped file): the game runs on
     // a copy of the resources with this links file instead.
     std::string links;
@@ -58,6 +58,9 @@ class Harness {
   // Taps the widget's centre through hit testing; returns the name of the widget that took it ("" = none).
   std::string Tap(const std::string& name);
   std::vector<std::string> Errors();
+  // Answers the parents' gate of the running scene as a grown-up would: the
+  // asked numbers, tapped in order. False when no gate was asking.
+  bool PassParentGate();
   std::vector<std::string> Log();
   std::vector<std::string> Sounds();  // clip paths played since the last call
   const std::string& DataDir() const { return dataDir_; }
