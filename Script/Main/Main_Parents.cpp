@@ -223,6 +223,10 @@ void Main_Parents::TapSavePicture() {
   SavePicture->SetActive(true);
   if (!path.empty()) LastPicture = path;
   Log::Write(path.empty() ? "Parents: the picture could not be saved" : "Parents: picture saved to " + path);
+  // The button says how it went, then goes back to what it does.
+  SavePictureText->SetText(path.empty() ? Say("存不下來", "存不下来") + "\nNot saved"
+                                        : Say("存好了！", "存好了！") + "\nSaved");
+  Invoke("SavePictureText", 2.0f, [this] { SavePictureText->SetText(Say("存成圖片", "存成图片") + "\nSave picture"); });
 }
 
 void Main_Parents::ExitParents() {
