@@ -21,6 +21,10 @@ using nlohmann::json;
 constexpr size_t kMaxWordBytes = 64;
 constexpr size_t kMaxWordsPerRound = 20;
 
+// Totals stop at a billion: a hand-made file must not overflow them.
+constexpr int kTotalCap = 1 << 30;
+void Add(int& total, int more) { total = static_cast<int>(std::min<int64_t>(int64_t{total} + more, kTotalCap)); }
+
 struct State {
   _PlayHistory history;
   bool loaded = false;
@@ -34,9 +38,9 @@ State& S() {
 void Apply(std::map<std::string, WordTally>& words, const RoundRecord& r) {
   for (size_t i = 0; i < r.words.size() && i < r.right.size(); ++i) {
     WordTally& t = words[r.words[i]];
-    ++t.asked;
+    Add(t.asked, 1);
     if (r.right[i]) {
-      ++t.right;
+      Add(t.right, 1);
       t.streak = std::min(t.streak + 1, 1000);
       if (r.replay) t.replayRight = std::min(t.replayRight + 1, 1000);
     } else {
@@ -322,10 +326,10 @@ void PlayHistory::Fold(_PlayHistory& h, size_t maxRounds, size_t maxDays) {
       const std::string date = r.when.substr(0, 10);
       if (h.days.empty() || h.days.back().date != date) h.days.push_back(DayTotal{date});
       DayTotal& d = h.days.back();
-      d.rounds += 1;
-      d.seconds += r.seconds;
-      d.asked += static_cast<int>(r.words.size());
-      for (bool b : r.right) d.right += b;
+      Add(d.rounds, 1);
+      Add(d.seconds, r.seconds);
+      Add(d.asked, static_cast<int>(r.words.size()));
+      for (bool b : r.right) Add(d.right, b);
       d.known = KnownIn(h.words);
     }
     h.rounds.erase(h.rounds.begin(), h.rounds.begin() + static_cast<std::ptrdiff_t>(fold));
@@ -334,10 +338,10 @@ void PlayHistory::Fold(_PlayHistory& h, size_t maxRounds, size_t maxDays) {
   while (h.days.size() > maxDays && h.days.size() >= 2) {
     DayTotal& next = h.days[1];
     const DayTotal& old = h.days[0];
-    next.rounds += old.rounds;
-    next.seconds += old.seconds;
-    next.asked += old.asked;
-    next.right += old.right;
+    Add(next.rounds, old.rounds);
+    Add(next.seconds, old.seconds);
+    Add(next.asked, old.asked);
+    Add(next.right, old.right);
     h.days.erase(h.days.begin());
   }
 }
@@ -441,9 +445,9 @@ HistorySummary PlayHistory::Summarise(const _PlayHistory& h, LocalDate today) {
   // Words known over time: (day, known after it) in the order things happened.
   std::vector<std::pair<int64_t, int>> knownAfter;
   auto count = [&](int64_t day, int rounds, int seconds) {
-    if (day >= first && day <= last) s.roundsPerDay[day - first] += rounds;
-    if (day == last) s.secondsToday += seconds;
-    if (day >= monday && day <= last) s.secondsThisWeek += seconds;
+    if (day >= first && day <= last) Add(s.roundsPerDay[day - first], rounds);
+    if (day == last) Add(s.secondsToday, seconds);
+    if (day >= monday && day <= last) Add(s.secondsThisWeek, seconds);
   };
   for (const DayTotal& d : h.days) {
     const auto date = ParseDate(d.date);
