@@ -23,8 +23,9 @@ using nlohmann::json;
 // (one either side of the stages), and the word-pack keys.
 json EveryKey(int32_t v) {
   json keys = json::object();
-  for (const char* k : {"FirstLanDetect", "UserLan", "VolBG", "VolSE", "Money", "CatDeco", "LastStage", "M1LastStage",
-                        "M2LastStage", "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName"})
+  for (const char* k :
+       {"FirstLanDetect", "UserLan", "VolBG", "VolSE", "Money", "CatDeco", "LastStage", "M1LastStage", "M2LastStage",
+        "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName", "NotebookLetGo"})
     keys[k] = v;
   for (int n = 0; n <= 33; ++n) keys["BuyItem" + std::to_string(n)] = v;
   for (int n = 1; n <= 4; ++n) keys["WordPackName" + std::to_string(n)] = v;
