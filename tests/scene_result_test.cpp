@@ -5,21 +5,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
-#include "Script/UI/UI_GameSetting.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Menu.h"
+#include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "support/Harness.h"
 
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 struct Round {
   int score = 0;
@@ -180,6 +184,28 @@ TEST_F(Result, ReplayStoresNothingPaysHalfAndFillsTheNotebook) {
   Present();
   EXPECT_EQ(Prefs::GetInt("Money"), 70);
   EXPECT_EQ(h->W("GetMoneyText")->Text(), "60");
+}
+
+// Every finished round goes into the history with the result's save; with
+// the parents' option at 2, a word right in two replays leaves the notebook
+// (on disk too) even when the round missed nothing.
+TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
+  Prefs::SetInt(PlayHistory::kLetGoKey, 2);
+  WrongWordData::WrongWord = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
+  WrongWordData::SaveData();
+  Finish({900, 10, 1, 1, true});
+  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 2u) << "one replay is not enough";
+  Finish({900, 10, 1, 1, true});
+  EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+  _WrongWordData onDisk;
+  std::ifstream in(h->DataDir() + "/" + WrongWordData::kFileName);
+  WrongWordData::Parse(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
+  EXPECT_TRUE(onDisk.EnglishList.empty());
+  const _PlayHistory& history = PlayHistory::Get();
+  ASSERT_EQ(history.rounds.size(), 2u);
+  EXPECT_TRUE(history.rounds[1].replay);
+  EXPECT_EQ(history.rounds[1].left, (std::vector<std::string>{"w0", "w1"}));
+  EXPECT_EQ(history.rounds[1].words.size(), 10u);
 }
 
 TEST_F(Result, CoinsFlyInThenTheReviewButtonGrows) {
