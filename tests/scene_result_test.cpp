@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
@@ -193,6 +194,15 @@ TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
   Prefs::SetInt(PlayHistory::kLetGoKey, 2);
   WrongWordData::WrongWord = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
   WrongWordData::SaveData();
+  Finish({640, 7, 3, 22});  // a stage round: its record says what was played
+  {
+    const RoundRecord& r = PlayHistory::Get().rounds.back();
+    EXPECT_EQ(r.when.substr(0, 10), "2026-12-23");
+    EXPECT_EQ(std::make_tuple(r.stage, r.mode, r.replay, r.score, r.stars), std::make_tuple(3, 22, false, 640, 1));
+    EXPECT_EQ(r.words.front(), "w0");
+    EXPECT_EQ(r.right, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false}));
+  }
+  WrongWordData::WrongWord = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
   Finish({900, 10, 1, 1, true});
   EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 2u) << "one replay is not enough";
   Finish({900, 10, 1, 1, true});
@@ -202,10 +212,10 @@ TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
   WrongWordData::Parse(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
   EXPECT_TRUE(onDisk.EnglishList.empty());
   const _PlayHistory& history = PlayHistory::Get();
-  ASSERT_EQ(history.rounds.size(), 2u);
-  EXPECT_TRUE(history.rounds[1].replay);
-  EXPECT_EQ(history.rounds[1].left, (std::vector<std::string>{"w0", "w1"}));
-  EXPECT_EQ(history.rounds[1].words.size(), 10u);
+  ASSERT_EQ(history.rounds.size(), 3u);
+  EXPECT_TRUE(history.rounds[2].replay);
+  EXPECT_EQ(history.rounds[2].stage, 0);
+  EXPECT_EQ(history.rounds[2].left, (std::vector<std::string>{"w0", "w1"}));
 }
 
 TEST_F(Result, CoinsFlyInThenTheReviewButtonGrows) {
