@@ -159,139 +159,59 @@ void CheckControls(Harness& h, const std::string& where);
 
 const std::vector<State>& States() {
   static const std::vector<State> states = {
-      {"title",
-       [](Harness& h) {
-         ASSERT_TRUE(h.Start("Scene_Title"));
-         h.Wait(3.5);
-       }},
-      {"profile edit",
-       [](Harness& h) {
-         ASSERT_TRUE(h.Start("Scene_Title"));
-         h.Wait(3.5);
-         Go(h, {"tap ProfileBtn", "wait 0.6"});
-       }},
-      {"profile chooser",
-       [](Harness& h) {
+      {"title", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); }},
+      {"profile edit", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_Title")); h.Wait(3.5); Go(h, {"tap ProfileBtn", "wait 0.6"}); }},
+      {"profile chooser", [](Harness& h) {
          ASSERT_EQ(Profiles::Add("Mia", 5), 2);
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
          Go(h, {"tap StartButton", "wait 0.6"});
        }},
       {"map", Map},
-      {"map pages",
-       [](Harness& h) {  // each page's picture has its own ground for the cat
+      {"map pages", [](Harness& h) {  // each page's picture has its own ground for the cat
          Prefs::SetInt("LastStage", 40);
          ASSERT_TRUE(h.Start("Scene_Menu"));
          h.Wait(2.5);
          for (int page = 8; page > 1; --page) {
            SCOPED_TRACE(page);
-           CheckControls(h, "map page " + std::to_string(page) + " at " +
-                                std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
+           CheckControls(h, "map page " + std::to_string(page) + " at " + std::to_string(static_cast<int>(h.CurrentScene()->canvas.x)));
            Go(h, {"tap ArrowL", "wait 1.2"});
          }
        }},
-      {"start menu",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap StageBtns0", "wait 0.8"});
-       }},
-      {"teaching",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"});
-       }},
-      {"settings",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8"});
-       }},
-      {"settings links",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"});
-       }},
-      {"settings games",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"});
-       }},
-      {"languages",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"});
-       }},
-      {"exit box",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap ExitBtn", "wait 0.5"});
-       }},
-      {"cat room",
-       [](Harness& h) {
-         Prefs::SetInt("Money", 5000);
-         ASSERT_TRUE(h.Start("Scene_CatRoom"));
-         h.Wait(1.5);
-       }},
-      {"notebook",
-       [](Harness& h) {
-         Notebook(h, 10);
-         ASSERT_TRUE(h.Start("Scene_WrongWord"));
-         h.Wait(1.5);
-       }},
-      {"notebook chooser",
-       [](Harness& h) {
+      {"start menu", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8"}); }},
+      {"teaching", [](Harness& h) { Map(h); Go(h, {"tap StageBtns0", "wait 0.8", "tap TeachBtn", "wait 4"}); }},
+      {"settings", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8"}); }},
+      {"settings links", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab2", "wait 0.3"}); }},
+      {"settings games", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Tab3", "wait 0.3"}); }},
+      {"languages", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"}); }},
+      {"exit box", [](Harness& h) { Map(h); Go(h, {"tap ExitBtn", "wait 0.5"}); }},
+      {"cat room", [](Harness& h) { Prefs::SetInt("Money", 5000); ASSERT_TRUE(h.Start("Scene_CatRoom")); h.Wait(1.5); }},
+      {"notebook", [](Harness& h) { Notebook(h, 10); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
+      {"notebook chooser", [](Harness& h) {
          Notebook(h, 10);
          ASSERT_TRUE(h.Start("Scene_WrongWord"));
          h.Wait(1.5);
          Go(h, {"tap ReplayBtn", "wait 0.6"});
        }},
-      {"player info",
-       [](Harness& h) {
-         ASSERT_TRUE(h.Start("Scene_UserData"));
-         h.Wait(1.5);
-       }},
-      {"parents' gate",
-       [](Harness& h) {
-         Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
-       }},
+      {"player info", [](Harness& h) { ASSERT_TRUE(h.Start("Scene_UserData")); h.Wait(1.5); }},
+      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
       {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
-      {"pause",
-       [](Harness& h) {
-         Quiz(h, "Scene_GameMode1", 1);
-         Go(h, {"tap PauseBtn", "wait 0.5"});
-       }},
+      {"pause", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); Go(h, {"tap PauseBtn", "wait 0.5"}); }},
       {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
       {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
       // the longest word of the lists, in two rows of letters
-      {"spelling long word",
-       [](Harness& h) {
-         QuizOf(h, 2, {{"police officer", "警察"}});
-       }},
-      {"missing letters long word",
-       [](Harness& h) {
-         QuizOf(h, 22, {{"police officer", "警察"}});
-       }},
-      {"spelling ten letters",
-       [](Harness& h) {
-         QuizOf(h, 2, {{"watermelon", "西瓜"}});
-       }},
-      {"spelling hyphen",
-       [](Harness& h) {
-         QuizOf(h, 2, {{"yo-yo", "溜溜球"}});
-       }},
+      {"spelling long word", [](Harness& h) { QuizOf(h, 2, {{"police officer", "警察"}}); }},
+      {"missing letters long word", [](Harness& h) { QuizOf(h, 22, {{"police officer", "警察"}}); }},
+      {"spelling ten letters", [](Harness& h) { QuizOf(h, 2, {{"watermelon", "西瓜"}}); }},
+      {"spelling hyphen", [](Harness& h) { QuizOf(h, 2, {{"yo-yo", "溜溜球"}}); }},
       {"listening", [](Harness& h) { Quiz(h, "Scene_GameMode3", 4); }},
       {"result", [](Harness& h) { Result(h); }},
       // the longest word on the cards, the answer and the review rows
       {"picture quiz long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode1", 1, 26, "police officer"); }},
       {"listening long word", [](Harness& h) { QuizFirst(h, "Scene_GameMode3", 4, 26, "police officer"); }},
       {"result long words", [](Harness& h) { Result(h, 26); }},
-      {"notebook long words",
-       [](Harness& h) {
-         Notebook(h, 10, 26);
-         ASSERT_TRUE(h.Start("Scene_WrongWord"));
-         h.Wait(1.5);
-       }},
+      {"notebook long words", [](Harness& h) { Notebook(h, 10, 26); ASSERT_TRUE(h.Start("Scene_WrongWord")); h.Wait(1.5); }},
   };
   return states;
 }

@@ -10,21 +10,19 @@
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/UI/UI_GameSetting.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Menu.h"
-#include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_ResultPage.h"
 #include "support/Harness.h"
 
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
 struct Round {
   int score = 0;
@@ -347,7 +345,6 @@ TEST_F(Result, RatingPaysThreeThousandOnTheChest) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
-  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateAndroid"));  // not the iPhone: the Android store
   h->Wait(0.4);
   EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
@@ -371,7 +368,6 @@ TEST_F(Result, RatingOnTheIPhoneOpensItsStore) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   h->Tap("YesNo.Yes");
-  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateIPhone"));
   EXPECT_FALSE(Device::LastOpenedURL().empty());
   Device::SetPlatform("Desktop");

@@ -23,9 +23,9 @@ using nlohmann::json;
 // (one either side of the stages), and the word-pack keys.
 json EveryKey(int32_t v) {
   json keys = json::object();
-  for (const char* k :
-       {"FirstLanDetect", "UserLan", "VolBG", "VolSE", "Money", "CatDeco", "LastStage", "M1LastStage", "M2LastStage",
-        "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName", "NotebookLetGo"})
+  for (const char* k : {"FirstLanDetect", "UserLan", "VolBG", "VolSE", "Money", "CatDeco", "LastStage", "M1LastStage",
+                        "M2LastStage", "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName",
+                        "NotebookLetGo"})
     keys[k] = v;
   for (int n = 0; n <= 33; ++n) keys["BuyItem" + std::to_string(n)] = v;
   for (int n = 1; n <= 4; ++n) keys["WordPackName" + std::to_string(n)] = v;
@@ -57,9 +57,9 @@ TEST_P(StoredExtremes, EveryScreenAndARoundKeepTheValuesInRange) {
   PlayRounds p([&](const std::string& line) { return h.Cmd(line); }, 7);
   auto pref = [&](const std::string& key) { return p.Cmd("pref " + key)["value"]; };
 
-  for (const char* scene :
-       {"Scene_Title", "Scene_Loading", "Scene_Menu", "Scene_CatRoom", "Scene_UserData", "Scene_WrongWord",
-        "Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3", "Scene_Empty", "Scene_Parents"}) {
+  for (const char* scene : {"Scene_Title", "Scene_Loading", "Scene_Menu", "Scene_CatRoom", "Scene_UserData",
+                            "Scene_WrongWord", "Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3", "Scene_Empty",
+                            "Scene_Parents"}) {
     SCOPED_TRACE(scene);
     ASSERT_FALSE(p.Cmd(std::string("start ") + scene).contains("error"));
     p.Cmd("wait 1.5");
@@ -112,14 +112,10 @@ TEST_P(StoredExtremes, EveryScreenAndARoundKeepTheValuesInRange) {
 INSTANTIATE_TEST_SUITE_P(EveryKeyAt, StoredExtremes, ::testing::Values(INT_MIN, -1, 0, INT_MAX),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            switch (info.param) {
-                             case INT_MIN:
-                               return std::string("IntMin");
-                             case -1:
-                               return std::string("MinusOne");
-                             case 0:
-                               return std::string("Zero");
-                             default:
-                               return std::string("IntMax");
+                             case INT_MIN: return std::string("IntMin");
+                             case -1: return std::string("MinusOne");
+                             case 0: return std::string("Zero");
+                             default: return std::string("IntMax");
                            }
                          });
 
