@@ -23,7 +23,7 @@ struct ParentGate : ::testing::TestWithParam<const char*> {
 
   void SetUp() override {
     // The player's script as the title would have chosen it from the device.
-    h.Cmd(std::string("setpref UserLan ") + (std::string(GetParam()) == "cn" ? "1" : "0"));
+    h.Cmd(std::string(GetParam()) == "cn" ? "setpref UserLan 1" : "setpref UserLan 0");
     ASSERT_TRUE(h.Start("Scene_Menu"));
     h.Frames(1);
     ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();

@@ -345,6 +345,7 @@ TEST_F(Result, RatingPaysThreeThousandOnTheChest) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateAndroid"));  // not the iPhone: the Android store
   h->Wait(0.4);
   EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
@@ -368,6 +369,7 @@ TEST_F(Result, RatingOnTheIPhoneOpensItsStore) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   h->Tap("YesNo.Yes");
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateIPhone"));
   EXPECT_FALSE(Device::LastOpenedURL().empty());
   Device::SetPlatform("Desktop");
