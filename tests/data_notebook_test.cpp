@@ -139,7 +139,10 @@ TEST_F(NotebookTest, ReadsHandWrittenFiles) {
 TEST_F(NotebookTest, OldSpellingsOfRenamedWordsAreReadAsTheNewWords) {
   const std::pair<const char*, _WrongWordData> cases[] = {
       {R"({"EnglishList":["cat","wood","ufo"],"UserLanList":["貓","木頭","幽浮"],"WrongCount":[1,2,3]})",
-       {{"cat", "log", "spaceship"}, {"貓", "木頭", "幽浮"}, {1, 2, 3}}},
+       {{"cat", "log", "UFO"}, {"貓", "木頭", "幽浮"}, {1, 2, 3}}},
+      // a word renamed twice, and both its old spellings in one notebook
+      {R"({"EnglishList":["spaceship","ping pong","ufo","pepper","footprint","artist"],"UserLanList":["a","b","c","d","e","f"],"WrongCount":[1,2,3,4,5,6]})",
+       {{"UFO", "ping-pong", "chili", "footprints", "painter"}, {"a", "b", "d", "e", "f"}, {4, 2, 4, 5, 6}}},
       // both spellings: one entry, in the first one's place, misses added up
       {R"({"EnglishList":["log","cat","wood"],"UserLanList":["原木","貓","木頭"],"WrongCount":[2,1,5]})",
        {{"log", "cat"}, {"原木", "貓"}, {7, 1}}},

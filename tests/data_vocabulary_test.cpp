@@ -260,6 +260,47 @@ TEST_F(VocabularyTest, ReplayKeepsRetiredWordsApartFromTheirLookAlikes) {
   }
 }
 
+// The rounds pass over the question's own word and the words kept apart from
+// it, whichever way round the table names the pair.
+TEST_F(VocabularyTest, OffersSkipTheAnswerAndWordsKeptApartFromIt) {
+  WriteResource("VocabularyData/stage1", StageText("w", 10));
+  WriteResource("VocabularyData/other1", "x");
+  WriteResource("VocabularyData/apart", "sad\tcry\ttired\ncry\tsad");
+  q.LoadData(1);
+  q.OtherAnswerList = {"cry", "sad", "tired", "happy", "tired"};
+  EXPECT_FALSE(q.MayOffer("sad", "sad"));
+  EXPECT_FALSE(q.MayOffer("sad", "tired"));
+  EXPECT_FALSE(q.MayOffer("cry", "sad"));
+  EXPECT_TRUE(q.MayOffer("tired", "happy"));
+  EXPECT_TRUE(q.MayOffer("tired", "sad"));  // the table keeps only the pairs it names
+  struct Case {
+    const char* answer;
+    int from;
+    const char* besides;
+    int want;
+  };
+  const Case cases[] = {
+      {"sad", 0, "", 3},                            // cry, sad and tired passed over
+      {"sad", 4, "", 3},                            // wrapping round
+      {"happy", 0, "", 0}, {"happy", 0, "cry", 1},  // the other card's word is passed over too
+      {"cry", 1, "", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(q.NextOffer(c.answer, c.from, c.besides), c.want) << c.answer << " " << c.from;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(q.OtherAnswerList[q.DrawOffer("sad")], "happy");
+  // Nothing may stand there: the walk stays where it was and nothing breaks.
+  q.OtherAnswerList = {"cry", "tired"};
+  EXPECT_EQ(q.NextOffer("sad", 1), 1);
+  const int drawn = q.DrawOffer("sad");
+  EXPECT_TRUE(drawn == 0 || drawn == 1);
+  q.OtherAnswerList.clear();
+  EXPECT_EQ(q.NextOffer("sad", 0), 0);
+  EXPECT_EQ(q.DrawOffer("sad"), 0);
+  // A pool read without a table keeps nothing apart.
+  std::filesystem::remove(dir / "res/VocabularyData/apart");
+  q.LoadData(1);
+  EXPECT_TRUE(q.MayOffer("sad", "cry"));
+}
+
 // The shipped table keeps a retired "plant" away from the plants of the lists.
 TEST_F(VocabularyTest, ShippedReplayKeepsPlantAwayFromTrees) {
   Resources::SetRoot(std::string(PIMO_SOURCE_DIR) + "/Resources");

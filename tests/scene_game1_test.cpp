@@ -136,6 +136,27 @@ TEST_F(Game1, DistractorsWalkThePoolInSlotOrderAndWrap) {
   }
 }
 
+// A word a child could take for the answer never goes on a card: the
+// shipped table keeps "cry" and "tired" away from "sad".
+TEST_F(Game1, CardsPassOverWordsKeptApartFromTheAnswer) {
+  auto& q = GameData::QuestionData;
+  q.LoadData(38);  // reads the table with the pool
+  q.EnglishList.assign(10, "sad");
+  q.UserLanList.assign(10, "難過");
+  q.OtherAnswerList = {"cry", "happy", "tired", "angry", "cry", "shy", "bored"};
+  Start();
+  for (int k = 0; k < 10; ++k) {
+    UntilQuestion();
+    for (int slot = 0; slot < 4; ++slot)
+      if (slot != game->AnswerId) {
+        EXPECT_NE(Card(slot), "cry") << "question " << k + 1;
+        EXPECT_NE(Card(slot), "tired") << "question " << k + 1;
+        EXPECT_NE(Card(slot), "sad") << "question " << k + 1;
+      }
+    TapCard(game->AnswerId);
+  }
+}
+
 TEST_F(Game1, QuickRightAnswerScoresAHundred) {
   HandOver({"p0", "p1", "p2", "p3", "p4", "p5"});
   Start();

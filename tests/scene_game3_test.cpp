@@ -170,6 +170,26 @@ TEST_F(Game3, FirstDrawOnTheRightWordTakesTheNextOrTheFirst) {
   }
 }
 
+// Neither card beside the heard word shows one a child could take for it:
+// the shipped table keeps "cry" and "tired" away from "sad".
+TEST_F(Game3, PicturesPassOverWordsKeptApartFromTheAnswer) {
+  GameData::GameMode = 4;
+  auto& q = GameData::QuestionData;
+  q.LoadData(38);  // reads the table with the pool
+  HandOver({"sad"}, {"cry", "tired", "happy", "cry", "tired", "angry", "shy"});
+  Start();
+  for (int k = 0; k < 10; ++k) {
+    UntilQuestion();
+    for (const std::string& shown : {game->OtherAnswer1, game->OtherAnswer2}) {
+      EXPECT_NE(shown, "cry") << "question " << k + 1;
+      EXPECT_NE(shown, "tired") << "question " << k + 1;
+      EXPECT_NE(shown, "sad") << "question " << k + 1;
+    }
+    EXPECT_NE(game->OtherAnswer1, game->OtherAnswer2);
+    TapCard(game->AnswerId);
+  }
+}
+
 TEST_F(Game3, QuickRightAnswerMarksTheTappedCardAndShowsTheWord) {
   HandOver(kWords, kPool);
   Start();

@@ -54,20 +54,6 @@ void DrawRound(std::vector<std::string> words, std::vector<std::string> meanings
 
 std::string StagePath(int stage) { return "VocabularyData/stage" + std::to_string(stage); }
 
-// Words that left the lists may still wait in a notebook, and a replay asks
-// them beside words of the first 29 stages that the content never checks
-// them against. "VocabularyData/apart" names, for each of them, the words of
-// those stages it could be taken for: the word, then the words, tab-separated.
-std::set<std::string> KeptApartFrom(const std::vector<std::string>& asked) {
-  std::set<std::string> out;
-  auto text = Resources::Text("VocabularyData/apart");
-  if (!text) return out;
-  const std::set<std::string> wanted(asked.begin(), asked.end());
-  for (auto& cols : VocabularyData::ParseWordText(*text).lines)
-    if (cols.size() > 1 && wanted.count(cols[0])) out.insert(cols.begin() + 1, cols.end());
-  return out;
-}
-
 // A stage's word file: the chosen word pack's when it has a valid one.
 std::optional<std::string> StageText(int stage) {
   if (auto text = WordPacks::StageText(stage)) return text;
@@ -140,6 +126,44 @@ int VocabularyData::DistractorFileOf(int stage) {
   return kTable[stage];
 }
 
+// "VocabularyData/apart": a word, then tab-separated the words it must never
+// stand beside on one question; the content lists each pair both ways.
+void VocabularyData::LoadApart() {
+  apart_.clear();
+  auto text = Resources::Text("VocabularyData/apart");
+  if (!text) return;
+  for (auto& cols : ParseWordText(*text).lines)
+    if (cols.size() > 1) apart_[cols[0]].insert(cols.begin() + 1, cols.end());
+}
+
+bool VocabularyData::MayOffer(const std::string& answer, const std::string& other) const {
+  if (other == answer) return false;
+  auto it = apart_.find(answer);
+  return it == apart_.end() || !it->second.count(other);
+}
+
+int VocabularyData::NextOffer(const std::string& answer, int from, const std::string& besides) const {
+  const int n = static_cast<int>(OtherAnswerList.size());
+  if (n == 0 || from < 0 || from >= n) return from;
+  for (int k = 0; k < n; ++k) {
+    const int i = (from + k) % n;
+    if (OtherAnswerList[i] != besides && MayOffer(answer, OtherAnswerList[i])) return i;
+  }
+  return from;
+}
+
+int VocabularyData::DrawOffer(const std::string& answer, const std::string& besides) const {
+  const int n = static_cast<int>(OtherAnswerList.size());
+  if (n == 0) return 0;
+  constexpr int kDraws = 20;
+  int i = 0;
+  for (int k = 0; k < kDraws; ++k) {
+    i = Random::Range(0, n);
+    if (OtherAnswerList[i] != besides && MayOffer(answer, OtherAnswerList[i])) return i;
+  }
+  return NextOffer(answer, i, besides);
+}
+
 int VocabularyData::DistinctOthers(const std::string& except1, const std::string& except2) const {
   std::set<std::string> seen;
   for (const auto& w : OtherAnswerList)
@@ -182,6 +206,7 @@ void VocabularyData::LoadOtherData(int /*stage*/, int otherNum) {
   std::string path = base + std::to_string(otherNum);
   auto text = Resources::Text(path);
   _LoadOtherData(text ? *text : std::string());
+  LoadApart();
   if (OtherAnswerList.empty()) FallBackPool(path);
 }
 
@@ -233,7 +258,10 @@ void VocabularyData::LoadData_WrongWord() {
 
   // A word the replay must keep away from a question leaves the pool; words
   // of the other stages of the first 29 take the places it leaves.
-  const std::set<std::string> apart = KeptApartFrom(EnglishList);
+  LoadApart();
+  std::set<std::string> apart;
+  for (const auto& w : EnglishList)
+    if (auto it = apart_.find(w); it != apart_.end()) apart.insert(it->second.begin(), it->second.end());
   const size_t want = work.size();
   std::erase_if(work, [&](const std::string& w) { return apart.count(w) > 0; });
   if (work.size() < want) {

@@ -2,6 +2,8 @@
 // ten questions with their meanings and a shuffled pool of distractors.
 // The game has one instance, GameData::QuestionData.
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,18 @@ class VocabularyData {
   // that needs two distractors must check for two before drawing.
   int DistinctOthers(const std::string& except1, const std::string& except2 = std::string()) const;
 
+  // Whether `other` may be offered beside the question's word `answer`: not
+  // the word itself, nor a word the content keeps apart from it (two words a
+  // child could both take for right, "sad" and "cry": "VocabularyData/apart",
+  // read with every pool).
+  bool MayOffer(const std::string& answer, const std::string& other) const;
+  // The index of the first pool entry from `from` on, wrapping, that may stand
+  // beside `answer` and is not `besides`; `from` itself when none may.
+  int NextOffer(const std::string& answer, int from, const std::string& besides = std::string()) const;
+  // A random pool entry that may stand beside `answer` and is not `besides`;
+  // after a few unlucky draws, the next such entry after the last one drawn.
+  int DrawOffer(const std::string& answer, const std::string& besides = std::string()) const;
+
   // Distractor file number for a stage (1..18), 0 outside 1..40.
   static int DistractorFileOf(int stage);
 
@@ -59,4 +73,8 @@ class VocabularyData {
   void _LoadOtherData(const std::string& text);
   void _TeachLoad(const std::string& text);
   void FallBackPool(const std::string& what);
+  void LoadApart();
+
+  // word -> the words never offered beside it
+  std::map<std::string, std::set<std::string>> apart_;
 };

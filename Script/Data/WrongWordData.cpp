@@ -31,7 +31,12 @@ void TrimToShortest(_WrongWordData& d) {
 // meaning and the misses are added up.
 constexpr std::pair<const char*, const char*> kRenamedWords[] = {
     {"wood", "log"},
-    {"ufo", "spaceship"},
+    {"ufo", "UFO"},
+    {"spaceship", "UFO"},
+    {"ping pong", "ping-pong"},
+    {"pepper", "chili"},
+    {"footprint", "footprints"},
+    {"artist", "painter"},
     {"police", "police officer"},
     {"tv", "TV"},
     {"yoyo", "yo-yo"},

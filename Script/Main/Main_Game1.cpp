@@ -59,9 +59,11 @@ void Main_Game1::SetQuestion() {
       AnswerText[slot]->SetText("");
       continue;
     }
-    if (data.OtherAnswerList[WrongDataId] == w) {
+    // The right word, or one a child could take for it, is passed over.
+    const int next = data.NextOffer(w, WrongDataId);
+    if (next != WrongDataId) {
       Log::Write(std::to_string(slot) + "選項與答案相同!選下個!" + data.OtherAnswerList[WrongDataId] + "," + w);
-      WrongDataId = (WrongDataId + 1) % OtherAnswerCount;
+      WrongDataId = next;
     }
     AnswerText[slot]->SetText(data.OtherAnswerList[WrongDataId]);
     ++WrongDataId;

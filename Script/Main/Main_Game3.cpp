@@ -9,10 +9,6 @@
 REGISTER_BEHAVIOUR(Main_Game3)
 
 namespace {
-// Far more draws than a sane pool ever needs; past it the pool cannot give
-// two different distractors and the round goes on with what it has.
-constexpr int kMaxDraws = 1000;
-
 // The pictures' idle sway: a few degrees each way, each card on its own beat.
 constexpr float kIdleAngle = 4.0f;
 constexpr float kIdleHalfPeriod = 0.9f;
@@ -80,26 +76,16 @@ void Main_Game3::SetQuestion() {
   OtherAnswer2.clear();
   int used1 = 0;
   if (c > 0) {
+    // Neither the heard word nor one a child could take for it ("cry" for
+    // "sad") goes on another card.
+    const VocabularyData& data = GameData::QuestionData;
     WrongDataId = Random::Range(0, c);
-    if (P[WrongDataId] != w) {
-      OtherAnswer1 = P[WrongDataId];
-      used1 = WrongDataId;
-    } else if (WrongDataId + 1 <= c - 1) {
-      OtherAnswer1 = P[WrongDataId + 1];
-      used1 = WrongDataId + 1;
-    } else {
-      WrongDataId = 0;
-      OtherAnswer1 = P[0];
-      used1 = 0;
-    }
-    WrongDataId2 = Random::Range(0, c);
-    int draws = 1;
-    while ((P[WrongDataId2] == OtherAnswer1 || P[WrongDataId2] == w) && draws < kMaxDraws) {
-      WrongDataId2 = Random::Range(0, c);
-      ++draws;
-    }
-    if (draws >= kMaxDraws) Log::Write("聽力選項不足: " + w);
+    used1 = data.NextOffer(w, WrongDataId);
+    if (used1 < WrongDataId) WrongDataId = 0;  // passed the end: the walk started over
+    OtherAnswer1 = P[used1];
+    WrongDataId2 = data.DrawOffer(w, OtherAnswer1);
     OtherAnswer2 = P[WrongDataId2];
+    if (!data.MayOffer(w, OtherAnswer2) || OtherAnswer2 == OtherAnswer1) Log::Write("聽力選項不足: " + w);
   }
   Log::Write(w + ",ID=" + std::to_string(used1) + " " + OtherAnswer1 + ",ID=" + std::to_string(WrongDataId2) + " " +
              OtherAnswer2);

@@ -96,8 +96,10 @@ COMPOSED = {
     'foot': None,
     # a boy's face and a small crown on the prince's royal jacket: the package's prince reads as a king
     'prince': None,
-    # street lamps fading behind bands of mist: the package's fog is a square of clouds
-    'fog': None,
+    # a face savouring food, with a plate of spaghetti on a fork: the face alone has no food
+    'eat': [('😋', 200, 0, 0), ('🍝', 140, 116, 116)],
+    # the package's feather, blue: brown and curved, it reads as a dry leaf
+    'feather': None,
     # a sailor with an eye patch under the skull flag, with a parrot (no beard: "beard" is a word)
     'pirate': [('🏴\u200d☠️', 130, 8, 0), ('🧑', 170, 30, 80), ('🦜', 100, 150, 100),
                ('draw', ['-stroke', '#222222', '-strokewidth', '5', '-draw', 'line 52,150 160,128',
@@ -150,27 +152,9 @@ def compose_picture(name, index, dst):
                    '(', prince, '-crop', '256x96+0+160', '+repage', ')', '-geometry', '+0+160', '-composite',
                    '(', boy, '-resize', '150x150', ')', '-geometry', '+53+42', '-composite',
                    '(', crown, '-resize', '92x92', ')', '-geometry', '+82+0', '-composite', png]
-        elif name == 'fog':
-            tile = ['(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44', ')']
-            cmd = ['convert', '-size', '256x256', 'xc:none',
-                   '(', '-size', '228x228', 'gradient:#B9C7D6-#E4EAF0', *tile, '-alpha', 'off',
-                   '-compose', 'CopyOpacity', '-composite', ')', '-compose', 'over', '-geometry', '+14+14', '-composite',
-                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,236,170,0.9)', '-draw', 'circle 78,96 78,74',
-                   '-draw', 'circle 170,122 170,106', '-blur', '0x9', ')', '-composite',
-                   '-fill', 'rgba(110,124,140,0.6)', '-draw', 'rectangle 74,100 82,214',
-                   '-draw', 'roundrectangle 64,84 92,104 6,6',
-                   '-fill', 'rgba(255,244,200,0.95)', '-draw', 'roundrectangle 68,88 88,100 4,4',
-                   '-fill', 'rgba(110,124,140,0.38)', '-draw', 'rectangle 167,124 173,214',
-                   '-draw', 'roundrectangle 160,112 180,126 5,5',
-                   '-fill', 'rgba(255,244,200,0.6)', '-draw', 'roundrectangle 163,115 177,123 3,3',
-                   '-fill', 'rgba(140,152,166,0.55)', '-draw', 'roundrectangle 14,210 241,241 0,0',
-                   '(', '-size', '256x256', 'xc:none', '-fill', 'rgba(255,255,255,0.88)',
-                   '-draw', 'roundrectangle 20,126 190,150 12,12', '-draw', 'roundrectangle 84,168 238,192 12,12',
-                   '-draw', 'roundrectangle 16,60 150,80 10,10', '-draw', 'roundrectangle 26,200 176,220 10,10',
-                   '-blur', '0x5', ')', '-composite',
-                   '(', '-size', '228x228', 'xc:black', '-fill', 'white', '-draw', 'roundrectangle 0,0 227,227 44,44',
-                   '-background', 'black', '-gravity', 'center', '-extent', '256x256', ')',
-                   '-alpha', 'off', '-compose', 'CopyOpacity', '-composite', png]
+        elif name == 'feather':
+            src = emoji_file('🪶', index)
+            cmd = ['convert', src, '-modulate', '110,120,200', png]
         elif name == 'pink':
             src = emoji_file('🔴', index)
             cmd = ['convert', src, '-fill', '#ff8cc6', '-colorize', '65%', png]
@@ -257,7 +241,7 @@ def scheme_string(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
-def festival(jobs, workdir):
+def festival(jobs, workdir, speed=SPEED):
     """jobs: list of (name, text or None, syllables or None). Writes workdir/name.wav.
 
     A job with syllables is said through a made-up lexicon entry; festival's
@@ -265,7 +249,7 @@ def festival(jobs, workdir):
     """
     lines = ['(voice_cmu_us_slt_arctic_hts)',
              # a little slower than her everyday pace, for children
-             f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {SPEED}))))']
+             f'(set! hts_engine_params (append hts_engine_params (list \'("-r" {speed}))))']
     expected = {}
     for i, (name, text, syllables) in enumerate(jobs):
         if syllables:
@@ -364,21 +348,31 @@ def finish(raw, dst):
     if clicks:
         print(f'{os.path.basename(dst)}: {clicks} click(s) mended')
     rms, peak = level(trimmed)
-    gain = min(TARGET_RMS_DB - rms, PEAK_CEILING_DB - peak)
-    subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst,
-                    'gain', f'{gain:.2f}', 'rate', '-v', str(RATE),
+    gain = TARGET_RMS_DB - rms
+    if gain <= PEAK_CEILING_DB - peak:
+        loudness = ['gain', f'{gain:.2f}']
+    else:
+        # a word with one sharp peak ("toilet", "six") would stay several dB
+        # quieter than the others: sox's limiter holds the peaks under full
+        # scale while the rest comes up, and the whole clip then goes down to
+        # the ceiling
+        loudness = ['gain', '-l', f'{gain - PEAK_CEILING_DB:.2f}', 'gain', f'{PEAK_CEILING_DB:.2f}']
+    subprocess.run(['sox', trimmed, '-C', str(VORBIS_QUALITY), dst, *loudness, 'rate', '-v', str(RATE),
                     'fade', 'q', '0.005', '0', '0.01',
                     'pad', str(PAD_SECONDS), str(PAD_SECONDS)], check=True)
 
 
-def speak(jobs, outdir, redo_all):
+def speak(jobs, outdir, redo_all, pace=None):
     os.makedirs(outdir, exist_ok=True)
     os.makedirs(CACHE, exist_ok=True)
     todo = [job for job in jobs
             if redo_all or not os.path.exists(os.path.join(outdir, job[0] + '.ogg'))]
     if todo:
         with tempfile.TemporaryDirectory(dir=CACHE) as work:
-            festival(todo, work)
+            # words said at a pace of their own (say.tsv) in a festival run of their own
+            pace = pace or {}
+            for speed in sorted({pace.get(job[0], SPEED) for job in todo}):
+                festival([job for job in todo if pace.get(job[0], SPEED) == speed], work, speed)
             with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
                 futures = [pool.submit(finish, os.path.join(work, name + '.wav'),
                                        os.path.join(outdir, name + '.ogg'))
@@ -393,7 +387,9 @@ def speak(jobs, outdir, redo_all):
 
 
 def build_voices(words, redo_all):
-    say = {row[0]: row[1] for row in read_table(os.path.join(HERE, 'say.tsv'), 2)}
+    rows = read_table(os.path.join(HERE, 'say.tsv'), 2)
+    say = {row[0]: row[1] for row in rows}
+    pace = {row[0]: float(row[2]) for row in rows if len(row) > 2 and row[2]}
     jobs = []
     for w in words:
         how = say.get(w, w)
@@ -401,7 +397,7 @@ def build_voices(words, redo_all):
             jobs.append((w, None, how))
         else:
             jobs.append((w, how, None))
-    made = speak(jobs, VOICES, redo_all)
+    made = speak(jobs, VOICES, redo_all, pace)
     print(f'voices: {len(jobs)}, {made} made')
 
 

@@ -3,15 +3,16 @@
 
 Each pool mixes the words of the stages that use it (one group per stage)
 with the extra words of pool_extras.tsv (less the stage words that file
-leaves out, such as "bird" in a pool that serves "owl"), taking them in turns so that every
-group is represented. The picture pool and the listening pool of a number
-are two different draws of the same candidates. The draw is seeded, so a
-rerun gives the same files.
+leaves out), taking them in turns so that every group is represented. The
+picture pool and the listening pool of a number are two different draws of
+the same candidates. The draw is seeded, so a rerun gives the same files.
 
-A candidate that could also be a right answer for a word of one of the pool's
-stages (pairs.py: WordNet, confusables.tsv, less reviewed.tsv) is left out;
-pairs.py lists what no pool can mend. Run it with WordNet installed
-(tools/words/setup-content installs it).
+An extra word is there to be plainly wrong: one that pairs.py raises beside
+any answer of the pool's stages (unless decisions.tsv finds the pair fine) is
+left out. The stage's own words stay, since they are what a child is learning
+side by side; two of them that are kept apart (decisions.tsv) are never offered
+together, because the game skips such a distractor when it draws. Run it with
+WordNet installed (tools/words/setup-content installs it).
 """
 import os, random, sys
 
@@ -84,7 +85,8 @@ def main():
                 print(f'pool {k}: {w} left out (beside {", ".join(clash)})', file=sys.stderr)
             return not clash
 
-        groups = [[w for w in stage_words(s) if fits(w)] for s in stages] + [[w for w in extra if fits(w)]]
+        groups = [[w for w in stage_words(s) if w not in left_out] for s in stages]
+        groups.append([w for w in extra if w not in answers and fits(w)])
         for prefix, seed in (('other', 1000 + k), ('Lother', 2000 + k)):
             words = draw(groups, random.Random(seed))
             with open(os.path.join(DATA, f'{prefix}{k}'), 'w', encoding='utf-8', newline='') as f:
