@@ -76,6 +76,16 @@ std::string Application::AlreadyRunningMessage(bool simplified) {
          (simplified ? "Pimo Words 已经打开了，请回到已经打开的窗口继续玩。" : "Pimo Words 已經開著了，請回到已經開啟的視窗繼續玩。");
 }
 
+std::string Application::CannotLockMessage(const std::string& dir, bool simplified) {
+  return "Pimo Words cannot open its progress folder " + dir +
+         " for itself, so it does not start (another game could be using it). Check that the folder belongs to "
+         "you.\n" +
+         (simplified ? "Pimo Words 无法使用进度文件夹 " + dir +
+                           "，所以没有启动（可能有另一个游戏正在用它）。请检查这个文件夹的权限。"
+                     : "Pimo Words 無法使用進度資料夾 " + dir +
+                           "，所以沒有啟動（可能有另一個遊戲正在用它）。請檢查這個資料夾的權限。");
+}
+
 bool Application::Init() {
   if (opts_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -100,11 +110,15 @@ bool Application::Init() {
   if (!opts_.lang.empty()) Device::SetLanguage(LocaleOf(opts_.lang));
   // One game per data folder: two would each save their own copy of the
   // progress over the other's.
-  if (lock_.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+  if (const auto lock = lock_.Acquire(DataFolder::Home()); lock != FolderLock::Result::Locked) {
+    // A folder that cannot be locked may have a game on it all the same:
+    // starting anyway could save over the other's progress.
     alreadyRunning_ = true;
-    const std::string message = AlreadyRunningMessage(Device::IsSimplifiedChinese());
+    const std::string message = lock == FolderLock::Result::Busy
+                                    ? AlreadyRunningMessage(Device::IsSimplifiedChinese())
+                                    : CannotLockMessage(DataFolder::Home(), Device::IsSimplifiedChinese());
     std::fprintf(stderr, "%s\n", message.c_str());
-    FolderLock::AskToWake(DataFolder::Home());
+    if (lock == FolderLock::Result::Busy) FolderLock::AskToWake(DataFolder::Home());
     if (!opts_.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pimo Words", message.c_str(), nullptr);
     return false;

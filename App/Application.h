@@ -42,6 +42,7 @@ class Application {
   bool AlreadyRunning() const { return alreadyRunning_; }
   // The message for that, in the language of the device (English first).
   static std::string AlreadyRunningMessage(bool simplified);
+  static std::string CannotLockMessage(const std::string& dir, bool simplified);
 
  private:
   int RunWindow();

@@ -75,6 +75,13 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
     DataFolder::KillAfterWrites(static_cast<int>(n));
     return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
   }
+  if (cmd == "fail-writes") {
+    // Full-disk tests: the n-th file write from now and all after it fail (0: writes work again).
+    long long n = 0;
+    if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("fail-writes needs a count");
+    DataFolder::FailWritesFrom(static_cast<int>(n));
+    return json{{"fail-writes", n}, {"writes", DataFolder::WritesDone()}};
+  }
   if (cmd == "start") {
     if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
     Frames(1);  // the scene's first frame: every Start has run

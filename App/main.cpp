@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,14 +32,22 @@ int Transfer(const Options& o) {
   DataFolder::SetRoot(DataDirOf(o));
   // An import replaces the files a running game would save over again.
   FolderLock lock;
-  if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) == FolderLock::Result::Busy) {
+  // A folder that cannot be locked at all may have a game on it too.
+  if (!o.importFile.empty() && lock.Acquire(DataFolder::Home()) != FolderLock::Result::Locked) {
     std::fprintf(stderr, "%s\n%s\n", "The game is open with this progress. Close it first, then import again. Nothing was changed.",
                  o.lang == "cn" ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
                                 : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
     return 1;
   }
   SettingsStore store;
-  if (o.profile == 0) {
+  // An export only reads: a game may be running on the folder, in the
+  // middle of a save of its own.
+  if (!o.exportFile.empty()) {
+    if (!Profiles::OpenToRead(o.profile, store)) {
+      std::fprintf(stderr, "pimo: there is no profile %d\n", o.profile);
+      return 2;
+    }
+  } else if (o.profile == 0) {
     Profiles::OpenLast(store);
   } else if (!Profiles::Open(o.profile, store)) {
     std::fprintf(stderr, "pimo: there is no profile %d\n", o.profile);
@@ -75,8 +84,13 @@ int CheckWords(const Options& o) {
 int main(int argc, char** argv) {
   StartTrace("main");
   Options o = ParseOptions(argc, argv);
+  // A cap on file sizes (ulimit -f) must fail a save, not end the game:
+  // the write then comes back short and is told and retried like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Crash tests kill the process at a chosen write (the driver has a command for it too).
   if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) DataFolder::KillAfterWrites(std::atoi(k));
+  // Full-disk tests fail every write from a chosen one on.
+  if (const char* f = std::getenv("PIMO_FAIL_WRITES_FROM"); f && *f) DataFolder::FailWritesFrom(std::atoi(f));
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;

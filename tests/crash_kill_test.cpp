@@ -91,19 +91,28 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
   for (int k = 0; k <= kills; ++k) {
     Child child(dir.string());
     ASSERT_TRUE(child.Running());
-    // A kill after a random number of commands, a random moment after the last one was sent.
+    // A kill after a random number of commands, at a random moment while
+    // the game runs two seconds of game time after the last one.
     const long killAt = k == kills ? -1 : std::uniform_int_distribution<long>(5, 2500)(rng);
-    // A command takes well under a millisecond, so the last one before the
-    // kill is followed by two seconds of game time, and the kill lands
-    // somewhere inside them while the game is at work.
-    const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
+    const double share = std::uniform_real_distribution<double>(0, 0.6)(rng);
     long sent = 0;
     auto send = [&](const std::string& line) -> json {
       child.Send(line);
       if (++sent == killAt) {
         child.Read();
+        // Those two seconds take well under a millisecond here, and longer on
+        // a busy machine: timed once first, so that the kill falls inside the
+        // second run of them rather than after it (the time taken includes
+        // handing the answer back, hence at most 60% of it).
+        const auto t0 = std::chrono::steady_clock::now();
         child.Send("frames 120");
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        child.Read();
+        const auto took = std::chrono::steady_clock::now() - t0;
+        const auto until = std::chrono::steady_clock::now() + took * share;
+        child.Send("frames 120");
+        // A tenth of a millisecond is below what a sleep can hit: spin.
+        while (std::chrono::steady_clock::now() < until) {
+        }
         busy += !child.AnswerWaiting();
         child.Kill();
         throw Killed{};
@@ -160,6 +169,107 @@ TEST(CrashKill, EverySavedCoinAndNotebookWordSurvivesSigkill) {
   std::printf("%d kills (%d while a command was running, %d left a temporary file), %d rounds completed, %d coins and "
               "%zu notebook words saved\n",
               kills, busy, midSave, rounds, saved.money, saved.words.size());
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// ---- Saves failing at random moments ----------------------------------------------
+
+// Rounds and settings changes while saves fail from a random moment on (the
+// disk full, or the folder read-only) for a random while; then saving works
+// again and the game is quit as a player would. Whatever the screen showed
+// at the end (every value in the store, every notebook word) must be on
+// disk. PIMO_CRASH_FAILS sets how many times (scripts/crash-soak runs as
+// many as kills). Without PIMO_FAIL_DIR the failures are the game's own
+// injected ones; crash-soak points PIMO_FAIL_DIR at a small filesystem of
+// its own, with the shell commands that fill it (PIMO_FAIL_FULL), make it
+// read-only (PIMO_FAIL_READONLY) and give it back (PIMO_FAIL_HEAL).
+TEST(CrashKill, SavesFailingAtRandomMomentsLoseNothingShown) {
+  const int times = EnvInt("PIMO_CRASH_FAILS", 6);
+  const unsigned seed = static_cast<unsigned>(EnvInt("PIMO_CRASH_SEED", 20270103));
+  const char* given = std::getenv("PIMO_FAIL_DIR");
+  fs::path dir;
+  if (given && *given) {
+    dir = fs::path(given) / "d";
+  } else {
+    std::string tmpl = (fs::temp_directory_path() / "pimo-failing-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  std::vector<std::string> failWith;
+  for (const char* way : {"PIMO_FAIL_FULL", "PIMO_FAIL_READONLY"})
+    if (const char* cmd = std::getenv(way); cmd && *cmd) failWith.push_back(cmd);
+  const std::string healWith = std::getenv("PIMO_FAIL_HEAL") ? std::getenv("PIMO_FAIL_HEAL") : "";
+  auto shell = [](const std::string& cmd) {
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "failed: " << cmd;
+  };
+  std::mt19937 rng(seed);
+  int behind = 0;
+  for (int t = 0; t < times && !::testing::Test::HasFailure(); ++t) {
+    fs::create_directories(dir);
+    Child child(dir.string(), {"--seed", std::to_string(seed + t)});
+    ASSERT_TRUE(child.Running());
+    auto send = [&](const std::string& line) -> json {
+      child.Send(line);
+      json j = child.Read();
+      if (j.is_null()) ADD_FAILURE() << "the game stopped answering after '" << line << "'";
+      return j;
+    };
+    PlayRounds p(send, seed + t);
+    ASSERT_EQ(p.Cmd("start Scene_Menu")["scene"], "Scene_Menu");
+    const int way = failWith.empty() ? 0 : std::uniform_int_distribution<int>(0, int(failWith.size()) - 1)(rng);
+    const int from = std::uniform_int_distribution<int>(1, 12)(rng);  // the write it starts at
+    const int rounds = std::uniform_int_distribution<int>(1, 3)(rng);
+    bool failing = false;
+    for (int r = 0; r < rounds; ++r) {
+      const int button = std::uniform_int_distribution<int>(1, 4)(rng);
+      ASSERT_TRUE(p.StartStage(1, button)) << p.LastError();
+      if (r == 0) {
+        if (failWith.empty())
+          p.Cmd("fail-writes " + std::to_string(from));
+        else
+          shell(failWith[way]);
+        failing = true;
+      }
+      ASSERT_TRUE(p.PlayRound(0.6)) << p.LastError();
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
+        p.Cmd("setpref VolBG " + std::to_string(std::uniform_int_distribution<int>(0, 10)(rng)));
+      // The notebook screen reads the notebook again, and replays (from ten
+      // words) count misses.
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0 &&
+          p.Cmd("state")["WrongWord"]["EnglishList"].size() >= 10) {
+        ASSERT_TRUE(p.ReplayNotebook(std::uniform_int_distribution<int>(1, 3)(rng), 0.6)) << p.LastError();
+      }
+    }
+    {
+      // Whether the failures held anything back: the disk behind the screen.
+      const json now = json::parse(ReadAll(dir / "settings.json").value_or(""), nullptr, false);
+      behind += now != p.Cmd("prefs")["prefs"];
+    }
+    if (failing) {
+      if (failWith.empty())
+        p.Cmd("fail-writes 0");
+      else
+        shell(healWith);
+    }
+    // What the screen shows now: the store and the notebook in memory.
+    const json shown = p.Cmd("prefs")["prefs"];
+    const json words = p.Cmd("state")["WrongWord"]["EnglishList"];
+    child.Send("quit");
+    child.Read();
+    EXPECT_EQ(child.Wait(), 0);
+    const json onDisk = json::parse(ReadAll(dir / "settings.json").value_or(""), nullptr, false);
+    EXPECT_EQ(onDisk, shown) << "time " << t << ": the settings on disk are not what was shown";
+    const json book = json::parse(ReadAll(dir / "WrongWords.txt").value_or(""), nullptr, false);
+    ASSERT_TRUE(book.is_object()) << "time " << t;
+    EXPECT_EQ(book["EnglishList"], words) << "time " << t << ": the notebook on disk is not what was shown";
+    EXPECT_EQ(BadFiles(dir), std::vector<std::string>{}) << "time " << t;
+    EXPECT_FALSE(fs::exists(dir / "pending-save.json")) << "time " << t;
+  }
+  std::printf(
+      "%d times saves failed for a while (%d of them with the disk behind the screen when space came back); "
+      "all that was shown was on disk after quitting\n",
+      times, behind);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

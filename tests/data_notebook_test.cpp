@@ -115,13 +115,22 @@ TEST_F(NotebookTest, ReadsHandWrittenFiles) {
   };
   const _WrongWordData catDog{{"cat", "dog"}, {"貓", "狗"}, {3, 1}};
   const Case cases[] = {
-      {"spaced out", " {\n  \"EnglishList\" : [ \"cat\" , \"dog\" ],\n\t\"UserLanList\": [\"\\u8C93\", \"\\u72D7\"],\r\n \"WrongCount\": [3, 1]\n}\n", catDog},
-      {"members reordered", R"({"WrongCount":[3,1],"UserLanList":["\u8c93","\u72d7"],"EnglishList":["cat","dog"]})", catDog},
+      {"spaced out",
+       " {\n  \"EnglishList\" : [ \"cat\" , \"dog\" ],\n\t\"UserLanList\": [\"\\u8C93\", \"\\u72D7\"],\r\n "
+       "\"WrongCount\": [3, 1]\n}\n",
+       catDog},
+      {"members reordered", R"({"WrongCount":[3,1],"UserLanList":["\u8c93","\u72d7"],"EnglishList":["cat","dog"]})",
+       catDog},
       {"raw UTF-8", "{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
-      {"unknown members", R"({"Version":2,"EnglishList":["cat","dog"],"Extra":{"a":[1]},"UserLanList":["貓","狗"],"WrongCount":[3.0,1]})", catDog},
-      {"byte-order mark", "\xEF\xBB\xBF{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
-      {"surrogate pair", R"({"EnglishList":["cat"],"UserLanList":["\ud83d\ude3a"],"WrongCount":[1]})", {{"cat"}, {"\xF0\x9F\x98\xBA"}, {1}}},
-      {"empty object", "{}", {}},
+      {"unknown members",
+       R"({"Version":2,"EnglishList":["cat","dog"],"Extra":{"a":[1]},"UserLanList":["貓","狗"],"WrongCount":[3.0,1]})",
+       catDog},
+      {"byte-order mark",
+       "\xEF\xBB\xBF{\"EnglishList\":[\"cat\",\"dog\"],\"UserLanList\":[\"貓\",\"狗\"],\"WrongCount\":[3,1]}", catDog},
+      {"surrogate pair",
+       R"({"EnglishList":["cat"],"UserLanList":["\ud83d\ude3a"],"WrongCount":[1]})",
+       {{"cat"}, {"\xF0\x9F\x98\xBA"}, {1}}},
+      {"empty lists", R"({"EnglishList":[],"UserLanList":[],"WrongCount":[]})", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,16 +202,16 @@ TEST_F(NotebookTest, BrokenFileIsMovedAsideAndTheNotebookStartsEmpty) {
   const char* cases[] = {
       "not json",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[3])",  // cut short
-      R"(["cat","貓",3])",
-      R"("cat")",
-      R"({"EnglishList":"cat","UserLanList":["貓"],"WrongCount":[3]})",
+      R"(["cat","貓",3])", R"("cat")", R"({"EnglishList":"cat","UserLanList":["貓"],"WrongCount":[3]})",
       R"({"EnglishList":[7],"UserLanList":["貓"],"WrongCount":[3]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":["3"]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[1.5]})",
       R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[99999999999]})",
       R"({"EnglishList":["cat"],"UserLanList":["\ud800"],"WrongCount":[3]})",
-      "{\"EnglishList\":[\"c\xFFt\"],\"UserLanList\":[\"x\"],\"WrongCount\":[3]}",
-      R"({"EnglishList":null})",
+      "{\"EnglishList\":[\"c\xFFt\"],\"UserLanList\":[\"x\"],\"WrongCount\":[3]}", R"({"EnglishList":null})",
+      // Nothing the game writes: an empty notebook is written with its lists.
+      " \n\t ", "{}",
+      R"({"Money": 300, "LastStage": 5})",  // a settings file copied over it
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -240,15 +249,29 @@ TEST_F(NotebookTest, FileTooLargeToReadIsMovedAsideToo) {
   EXPECT_EQ(std::filesystem::file_size(DataPath(files[0])), huge.size());
 }
 
-TEST_F(NotebookTest, MissingOrBlankFileLeavesTheNotebookInMemory) {
+TEST_F(NotebookTest, MissingFileLeavesTheNotebookInMemory) {
   WrongWordData::AddWrongWord("cat", "貓");
   auto before = book;
   WrongWordData::LoadData();  // no file yet
   EXPECT_EQ(book, before);
   EXPECT_TRUE(GameData::IfLoadWrongBook);
-  WriteData(kFile, " \n");
-  WrongWordData::LoadData();
-  EXPECT_EQ(book, before);
+}
+
+// A notebook the game could not have written is damage, whatever it looks
+// like: the good copy of an earlier save comes back, the file is kept aside.
+TEST_F(NotebookTest, BlankOrForeignFileBringsBackTheBackup) {
+  const std::string good = WrongWordData::Serialise({{"cat"}, {"貓"}, {2}});
+  for (const char* text : {" \n", "{}", R"({"Money": 300, "UserLan": 1})"}) {
+    SCOPED_TRACE(text);
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::create_directories(dir / "data");
+    WriteData(kFile, text);
+    WriteData(std::string(kFile) + ".1", good);
+    WrongWordData::LoadData();
+    EXPECT_EQ(book.EnglishList, std::vector<std::string>{"cat"});
+    EXPECT_EQ(ReadData(kFile), good);
+    EXPECT_EQ(DataFiles().size(), 3u) << "the damaged file is kept aside";
+  }
 }
 
 TEST_F(NotebookTest, DeleteAllLeavesAnEmptyNotebook) {

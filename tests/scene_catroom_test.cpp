@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "Engine/Scene/Scene.h"
+#include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_CatRoom.h"
@@ -131,8 +136,9 @@ TEST_F(CatRoom, BuyingWithExactlyThePriceLeavesNothing) {
   EXPECT_TRUE(Shown("ChangeEffect"));
   h->Wait(0.4);
   EXPECT_FALSE(Shown("Msg.MessageView"));
-  // Nothing is stored until the player leaves.
-  EXPECT_FALSE(Prefs::HasKey("CatDeco"));
+  // Stored as it goes on, not only when the player leaves.
+  EXPECT_EQ(Prefs::GetInt("CatDeco", 0), 4);
+  EXPECT_FALSE(Prefs::Store().Dirty());
 }
 
 TEST_F(CatRoom, TheDearestHatCostsNineThousandNineHundredNinetyNine) {
@@ -248,6 +254,29 @@ TEST_F(CatRoom, LeavingStoresTheWornHat) {
   auto scenes = ScenesWithin(*h, 0.2);
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], "Scene_Empty");
+}
+
+// What a kill leaves: the worn hat is on disk as soon as it is chosen, in
+// one save, whether it was owned already or has just been bought.
+TEST_F(CatRoom, TheChosenHatIsOnDiskAtOnce) {
+  auto onDisk = [&] {
+    std::map<std::string, int32_t> v;
+    std::ifstream in(std::filesystem::path(h->DataDir()) / "settings.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    SettingsStore::Parse(ss.str(), v);
+    return v.count("CatDeco") ? v["CatDeco"] : 0;
+  };
+  Prefs::SetInt("Money", 3000);
+  Prefs::SetInt("BuyItem6", 1);
+  Ready();
+  const long writes = DataFolder::WritesDone();
+  h->Tap("Slot6");
+  EXPECT_EQ(onDisk(), 6);
+  EXPECT_EQ(DataFolder::WritesDone() - writes, 1);
+  Buy(4);
+  Dismiss();
+  EXPECT_EQ(onDisk(), 4);
 }
 
 TEST_F(CatRoom, SimplifiedPlayersReadSimplifiedNames) {

@@ -175,6 +175,31 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
 }
 
+// A clock that was set ahead once and then put right: the export made
+// since is still the newest, whatever the files' times say.
+TEST_F(SettingTransfer, ImportTakesTheNewestExportEvenAfterTheClockWentBack) {
+  Open();
+  const auto ahead = fs::file_time_type::clock::now() + std::chrono::hours(24 * 10);
+  std::ofstream(Data("pimo-progress-20991231.json"), std::ios::binary)
+      << R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 100}, "notebook": ""})";
+  fs::last_write_time(Data("pimo-progress-20991231.json"), ahead);
+  Prefs::SetInt("Money", 900);
+  Prefs::Save();
+  ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
+  h.Wait(0.3);
+  CloseMessage();
+  fs::last_write_time(Data(ExportName()), ahead - std::chrono::hours(1));  // as the clock had it
+  Prefs::SetInt("Money", 5);
+  Prefs::Save();
+
+  ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
+  h.Wait(0.5);
+  ASSERT_TRUE(MessageShown());
+  EXPECT_EQ(Prefs::GetInt("Money"), 900);
+}
+
 TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {
   std::vector<std::string> bad = kFruit;
   bad[3] = "lem0n\t檸檬\t柠檬\tレモン";

@@ -72,6 +72,10 @@ TEST(WordPackCheckRules, EachBadLineIsNamedWithWhatIsWrong) {
       {"carriage returns", Join(kAnimals) + "\r", 0, "carriage return"},
       {"not UTF-8", Join(With(kAnimals, 0, "cat\t\xff\t猫\tねこ")), 0, "not UTF-8"},
       {"empty file", "", 0, "empty"},
+      {"escape in a meaning", Join(With(kAnimals, 2, "fish\t魚\x1b[2J\t鱼\tさかな")), 3, "not printable"},
+      {"bell in a meaning", Join(With(kAnimals, 2, "fish\t魚\t鱼\a\tさかな")), 3, "not printable"},
+      {"C1 control", Join(With(kAnimals, 2, "fish\t魚\t鱼\tさか\xC2\x9Bな")), 3, "not printable"},
+      {"right-to-left override", Join(With(kAnimals, 2, "fish\t\xE2\x80\xAE魚\t鱼\tさかな")), 3, "not printable"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

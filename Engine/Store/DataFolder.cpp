@@ -23,6 +23,8 @@
 
 struct DataFolderState {
   std::string root, home, lastError;
+  // Files whose last save failed, by path, to be written with the next save.
+  std::map<std::string, DataFolder::SaveItem> unsaved;
 };
 DataFolderState* NewPart(DataFolderState*) { return new DataFolderState; }
 void FreePart(DataFolderState* p) { delete p; }
@@ -104,6 +106,9 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
 // set before any game starts: it is the process that gets killed.
 int g_killAfterWrites = 0;
 long g_writesDone = 0;
+// The full-disk tests' failure point: writes from this attempt on fail (0 = off).
+long g_writeAttempts = 0;
+long g_failFromAttempt = 0;
 
 }  // namespace
 
@@ -240,6 +245,11 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::unlink(temp.c_str());
     return false;
   };
+  ++g_writeAttempts;
+  if (g_failFromAttempt > 0 && g_writeAttempts >= g_failFromAttempt) {
+    errno = ENOSPC;
+    return abandon("write " + temp);
+  }
   if (!WriteAll(fd, text)) return abandon("write " + temp);
   if (::fsync(fd) != 0) return abandon("sync " + temp);
   if (::close(fd) != 0) {
@@ -265,6 +275,7 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
 }
 
 void DataFolder::KillAfterWrites(int n) { g_killAfterWrites = n; }
+void DataFolder::FailWritesFrom(int n) { g_failFromAttempt = n > 0 ? g_writeAttempts + n : 0; }
 long DataFolder::WritesDone() { return g_writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
@@ -456,13 +467,48 @@ constexpr size_t kMaxJournalBytes = 40u << 20;
 
 }  // namespace
 
+namespace {
+
+// The old file kept beside its replacement until a save of several files is
+// whole: a hard link, so keeping it needs no space and putting it back is a
+// rename, which works on a full disk too.
+std::string OldPath(const std::string& path) { return path + ".old"; }
+
+bool KeepOld(const std::string& path, const std::optional<std::string>& previous) {
+  const std::string old = OldPath(path);
+  ::unlink(old.c_str());
+  if (::link(path.c_str(), old.c_str()) == 0) return true;
+  // Filesystems without hard links: a copy, which does need space.
+  return previous && DataFolder::WriteFileAtomic(old, *previous);
+}
+
+// The kept old file becomes PATH.1 and the older copies move down one.
+void PromoteOld(const std::string& path) {
+  const std::string old = OldPath(path);
+  ::unlink(DataFolder::BackupPath(path, DataFolder::kBackupCount).c_str());
+  for (int n = DataFolder::kBackupCount - 1; n >= 1; --n) {
+    if (::rename(DataFolder::BackupPath(path, n).c_str(), DataFolder::BackupPath(path, n + 1).c_str()) != 0 &&
+        errno != ENOENT)
+      Log::Write("Could not keep " + DataFolder::BackupPath(path, n) + " as " + DataFolder::BackupPath(path, n + 1) +
+                 ": " + std::strerror(errno));
+  }
+  if (::rename(old.c_str(), DataFolder::BackupPath(path, 1).c_str()) != 0)
+    Log::Write("Could not keep a backup of " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
 bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
   if (files.empty()) return true;
   // The journal lives beside the first file; the start-up check finishes
   // only files of that same folder (the game's are all in one).
   const std::string dir = ParentDir(files.front().path);
   std::vector<std::optional<std::string>> previous;
-  for (const auto& f : files) previous.push_back(PathExists(f.path) ? ReadFile(f.path, f.maxBytes) : std::nullopt);
+  std::vector<bool> existed;
+  for (const auto& f : files) {
+    existed.push_back(PathExists(f.path));
+    previous.push_back(existed.back() ? ReadFile(f.path, f.maxBytes) : std::nullopt);
+  }
 
   // The journal first: once it is on disk, the new texts survive a crash.
   nlohmann::json j;
@@ -485,49 +531,97 @@ bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
   const std::string journalPath = JournalPathFor(dir);
   if (!WriteFileAtomic(journalPath, journal)) return false;
 
+  auto dropOld = [&](size_t from) {
+    for (size_t k = from; k < files.size(); ++k)
+      if (existed[k]) ::unlink(OldPath(files[k].path).c_str());
+  };
   for (size_t i = 0; i < files.size(); ++i) {
-    if (WriteFileAtomic(files[i].path, files[i].text)) continue;
-    // Undo: what was replaced goes back, the journal goes, no backup moved.
-    const std::string error = LastErrorText();
-    for (size_t k = 0; k < i; ++k) {
-      bool back = previous[k] ? WriteFileAtomic(files[k].path, *previous[k])
-                              : (::unlink(files[k].path.c_str()) == 0 || errno == ENOENT);
-      if (!back) Log::Write("Could not put " + files[k].path + " back (" + LastErrorText() + ")");
-    }
+    if (!existed[i] || KeepOld(files[i].path, previous[i])) continue;
+    const std::string error = "keep " + files[i].path + ": " + std::strerror(errno);
+    dropOld(0);
     ::unlink(journalPath.c_str());
     SyncDir(dir);
     LastErrorText() = error;
     return false;
   }
-  for (size_t i = 0; i < files.size(); ++i)
-    if (WorthKeeping(previous[i], files[i].text, files[i].isGood)) PushBackup(files[i].path, *previous[i]);
+
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (WriteFileAtomic(files[i].path, files[i].text)) continue;
+    // Undo: what was replaced goes back, no backup moved. Renames and
+    // removals only, so a full disk cannot stop it.
+    const std::string error = LastErrorText();
+    bool whole = true;
+    for (size_t k = 0; k < i; ++k) {
+      const bool back = existed[k] ? ::rename(OldPath(files[k].path).c_str(), files[k].path.c_str()) == 0
+                                   : (::unlink(files[k].path.c_str()) == 0 || errno == ENOENT);
+      if (!back) {
+        whole = false;
+        Log::Write("Could not put " + files[k].path + " back: " + std::strerror(errno));
+      }
+    }
+    dropOld(i);
+    // Half new, half old: the journal stays, and the next start finishes
+    // or undoes the save.
+    if (whole) ::unlink(journalPath.c_str());
+    SyncDir(dir);
+    LastErrorText() = error;
+    return false;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!existed[i]) continue;
+    if (WorthKeeping(previous[i], files[i].text, files[i].isGood)) {
+      PromoteOld(files[i].path);
+    } else {
+      ::unlink(OldPath(files[i].path).c_str());
+    }
+  }
   ::unlink(journalPath.c_str());
   SyncDir(dir);
   return true;
 }
 
+namespace {
+
+// The journal of `dir` when it is one we wrote whole and names only files
+// `checks` allows, with good texts; null otherwise (and `found` says
+// whether there was one at all).
+nlohmann::json ReadJournal(const std::string& dir, const std::map<std::string, DataFolder::TextCheck>& checks,
+                           bool& found) {
+  const std::string journalPath = JournalPathFor(dir);
+  found = PathExists(journalPath);
+  if (!found) return nullptr;
+  auto text = DataFolder::ReadFile(journalPath, kMaxJournalBytes);
+  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) return nullptr;
+  for (const auto& e : j["files"]) {
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("text") ||
+        !e["text"].is_string() || (e.contains("previous") && !e["previous"].is_string()))
+      return nullptr;
+    auto check = checks.find(e["name"].get<std::string>());
+    if (check == checks.end() || (check->second && !check->second(e["text"].get<std::string>()))) return nullptr;
+  }
+  return j;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> DataFolder::PendingTexts(const std::string& dir,
+                                                            const std::map<std::string, TextCheck>& checks) {
+  bool found = false;
+  const nlohmann::json j = ReadJournal(dir, checks, found);
+  std::map<std::string, std::string> out;
+  if (j.is_null()) return out;
+  for (const auto& e : j["files"]) out[e["name"].get<std::string>()] = e["text"].get<std::string>();
+  return out;
+}
+
 bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std::string, TextCheck>& checks) {
   const std::string journalPath = JournalPathFor(dir);
-  if (!PathExists(journalPath)) return false;
+  bool found = false;
   RemoveStaleTemps(journalPath);
-  auto text = ReadFile(journalPath, kMaxJournalBytes);
-  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  bool ok = j.is_object() && j.contains("files") && j["files"].is_array();
-  if (ok) {
-    for (const auto& e : j["files"]) {
-      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("text") ||
-          !e["text"].is_string() || (e.contains("previous") && !e["previous"].is_string())) {
-        ok = false;
-        break;
-      }
-      auto check = checks.find(e["name"].get<std::string>());
-      if (check == checks.end() || (check->second && !check->second(e["text"].get<std::string>()))) {
-        ok = false;
-        break;
-      }
-    }
-  }
-  if (!ok) {
+  const nlohmann::json j = ReadJournal(dir, checks, found);
+  if (!found) return false;
+  if (j.is_null()) {
     // Not one we wrote whole: leave every file as it is.
     std::string moved = MoveAsidePath(journalPath);
     Log::Write("Unfinished save " + journalPath + " cannot be read; moved to " + (moved.empty() ? "(nowhere)" : moved));
@@ -538,27 +632,115 @@ bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std:
     const std::string path = dir + "/" + e["name"].get<std::string>();
     const std::string now = e["text"].get<std::string>();
     auto current = PathExists(path) ? ReadFile(path, kMaxJournalBytes) : std::nullopt;
-    if (!current || *current != now) {
-      if (!WriteFileAtomic(path, now)) {
-        all = false;
-        continue;
+    if ((!current || *current != now) && !WriteFileAtomic(path, now)) all = false;
+  }
+  if (!all) {
+    // The new texts do not fit: the old ones go back instead, from the
+    // copies kept beside them or from the journal.
+    const std::string error = LastErrorText();
+    bool undone = true;
+    for (const auto& e : j["files"]) {
+      const std::string path = dir + "/" + e["name"].get<std::string>();
+      bool back;
+      if (PathExists(OldPath(path))) {
+        back = ::rename(OldPath(path).c_str(), path.c_str()) == 0;
+      } else if (e.contains("previous")) {
+        auto current = PathExists(path) ? ReadFile(path, kMaxJournalBytes) : std::nullopt;
+        const std::string prev = e["previous"].get<std::string>();
+        back = (current && *current == prev) || WriteFileAtomic(path, prev);
+      } else {
+        back = ::unlink(path.c_str()) == 0 || errno == ENOENT;
       }
+      undone = undone && back;
     }
+    if (!undone) {
+      Log::Write("Unfinished save " + journalPath + " could not be completed (" + error + "); kept for the next start");
+      return true;
+    }
+    ::unlink(journalPath.c_str());
+    SyncDir(dir);
+    Log::Write("Undid an interrupted save in " + dir + " (" + error + ")");
+    return true;
+  }
+  for (const auto& e : j["files"]) {
+    const std::string path = dir + "/" + e["name"].get<std::string>();
+    const std::string now = e["text"].get<std::string>();
+    const bool kept = PathExists(OldPath(path));
     if (e.contains("previous")) {
       const std::string prev = e["previous"].get<std::string>();
       auto newest = ReadFile(BackupPath(path, 1), kMaxJournalBytes);
       const auto& check = checks.find(e["name"].get<std::string>())->second;
-      if ((!newest || *newest != prev) && WorthKeeping(prev, now, check)) PushBackup(path, prev);
+      if ((!newest || *newest != prev) && WorthKeeping(prev, now, check)) {
+        if (kept) {
+          PromoteOld(path);
+        } else {
+          PushBackup(path, prev);
+        }
+      }
     }
-  }
-  if (!all) {
-    Log::Write("Unfinished save " + journalPath + " could not be completed (" + LastErrorText() + "); kept for the next start");
-    return true;
+    ::unlink(OldPath(path).c_str());
   }
   ::unlink(journalPath.c_str());
   SyncDir(dir);
   Log::Write("Finished an interrupted save in " + dir);
   return true;
+}
+
+// ---- Saves that wait for the disk ----------------------------------------------------
+
+bool DataFolder::SaveProgress(std::vector<SaveItem> items) {
+  auto& unsaved = Services::Current().dataFolder->unsaved;
+  std::vector<SaveItem> all = items;
+  for (const auto& [path, kept] : unsaved) {
+    bool given = false;
+    for (const auto& item : items) given = given || item.file.path == path;
+    if (given) continue;
+    SaveItem again = kept;
+    if (again.again) again.file = again.again();
+    all.push_back(std::move(again));
+  }
+  bool ok;
+  if (all.size() == 1) {
+    ok = WriteFileKeepingBackups(all[0].file.path, all[0].file.text, all[0].file.isGood, all[0].file.maxBytes);
+  } else {
+    std::vector<FileWrite> files;
+    for (const auto& item : all) files.push_back(item.file);
+    ok = WriteTogether(files);
+  }
+  if (!ok) {
+    for (auto& item : items) unsaved[item.file.path] = std::move(item);
+    ReportSave(false);
+    return false;
+  }
+  for (const auto& item : all) {
+    unsaved.erase(item.file.path);
+    if (item.saved) item.saved(item.file.text);
+  }
+  ReportSave(true);
+  return true;
+}
+
+void DataFolder::KeepUnsaved(SaveItem item) {
+  auto& unsaved = Services::Current().dataFolder->unsaved;
+  const std::string path = item.file.path;
+  unsaved[path] = std::move(item);
+}
+
+bool DataFolder::AnyUnsaved() { return Services::Any() && !Services::Current().dataFolder->unsaved.empty(); }
+
+bool DataFolder::IsUnsaved(const std::string& path) {
+  return Services::Any() && Services::Current().dataFolder->unsaved.count(path) != 0;
+}
+
+void DataFolder::ForgetUnsaved(const void* owner) {
+  if (!owner || !Services::Any()) return;
+  auto& unsaved = Services::Current().dataFolder->unsaved;
+  for (auto it = unsaved.begin(); it != unsaved.end();) {
+    if (it->second.owner == owner)
+      it = unsaved.erase(it);
+    else
+      ++it;
+  }
 }
 
 // ---- Save health -----------------------------------------------------------------
@@ -571,8 +753,14 @@ unsigned g_saveHealthChanges = 0;
 }  // namespace
 
 void DataFolder::ReportSave(bool ok) {
+  // A save that worked while another file still waits is no news yet.
+  if (ok && AnyUnsaved()) ok = false;
   if (ok == !g_savesFailing) return;
   g_savesFailing = !ok;
+  ++g_saveHealthChanges;
+}
+void DataFolder::RemindSavesFailing() {
+  if (!g_savesFailing) return;
   ++g_saveHealthChanges;
 }
 bool DataFolder::SavesFailing() { return g_savesFailing; }
@@ -587,15 +775,33 @@ FolderLock::~FolderLock() { Release(); }
 FolderLock::Result FolderLock::Acquire(const std::string& dir) {
   Release();
   EnsureDir(dir);
-  const std::string path = dir + "/" + kLockName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // The folder itself: it is there whenever there is progress to guard, and
+  // nobody else's file can stand in its way.
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Result::Unavailable;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
     return err == EWOULDBLOCK ? Result::Busy : Result::Unavailable;
   }
+  // The lock file as well, for a game of an earlier version that locks only
+  // that; one that cannot be opened (a folder in its place, a link) is left
+  // alone.
+  const std::string path = dir + "/" + kLockName;
+  // Opened to read only: a lock needs no more, and a game that holds no file
+  // open for writing lets its folder be made read-only under it.
+  int file = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(file);
+    file = -1;
+    if (err == EWOULDBLOCK) {
+      ::close(fd);
+      return Result::Busy;
+    }
+  }
   fd_ = fd;
+  fileFd_ = file;
   dir_ = dir;
   struct stat st;
   wakeSeen_ = ::stat((dir_ + "/" + kWakeName).c_str(), &st) == 0 ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec : 0;
@@ -603,6 +809,11 @@ FolderLock::Result FolderLock::Acquire(const std::string& dir) {
 }
 
 void FolderLock::Release() {
+  if (fileFd_ >= 0) {
+    ::flock(fileFd_, LOCK_UN);
+    ::close(fileFd_);
+    fileFd_ = -1;
+  }
   if (fd_ < 0) return;
   ::flock(fd_, LOCK_UN);
   ::close(fd_);

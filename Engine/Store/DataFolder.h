@@ -73,10 +73,12 @@ class DataFolder {
   // point either all of them hold their new text or, once the folder is
   // opened again (FinishPendingWrites), they are brought there. A journal
   // (`kJournalName` in the folder of the first file) holds the new texts
-  // until every file is in place. Each replaced file becomes its newest
-  // backup, as WriteFileKeepingBackups does, but only once all are written:
-  // a write that fails puts back what it already replaced and leaves the
-  // backups as they were.
+  // until every file is in place. Before anything is replaced, each old
+  // file is kept as PATH.old (a hard link, so it needs no space), which
+  // makes undoing a rename: a write that fails puts back what it already
+  // replaced and leaves the backups as they were. Once all are written each
+  // replaced file becomes its newest backup, as WriteFileKeepingBackups
+  // does. The journal goes only once the folder is whole, old or new.
   struct FileWrite {
     std::string path;
     std::string text;
@@ -85,9 +87,15 @@ class DataFolder {
   };
   static bool WriteTogether(const std::vector<FileWrite>& files);
   // Completes an interrupted WriteTogether in `dir`: `checks` names the
-  // files it may write and how to tell their text is good. Returns false
-  // when there was nothing to finish.
+  // files it may write and how to tell their text is good. When the new
+  // texts cannot all be written (a full disk), the old files are put back
+  // instead. Returns false when there was nothing to finish.
   static bool FinishPendingWrites(const std::string& dir, const std::map<std::string, TextCheck>& checks);
+  // What FinishPendingWrites would bring the files of `dir` to, without
+  // touching anything: file name -> new text. Empty when there is no
+  // journal, or one that is not ours.
+  static std::map<std::string, std::string> PendingTexts(const std::string& dir,
+                                                         const std::map<std::string, TextCheck>& checks);
   static constexpr const char* kJournalName = "pending-save.json";
 
   // A main file that is missing (or a link to nothing) while a good backup
@@ -95,10 +103,37 @@ class DataFolder {
   // used, "" when there was nothing to restore (a first start).
   static std::string RestoreIfMissing(const std::string& path, const TextCheck& isGood, size_t maxBytes = 8u << 20);
 
+  // One save of progress: the given files and every file whose own save
+  // failed earlier, written as one (WriteTogether when there is more than
+  // one, with backups). On success each file's `saved` is told the text
+  // that is now on disk; on failure the given files are kept unsaved, and
+  // the next save of anything writes them again with its own, until they
+  // are on disk. `again` gives a kept file's text as it is by then.
+  struct SaveItem {
+    FileWrite file;
+    const void* owner = nullptr;  // ForgetUnsaved(owner) drops what it kept
+    std::function<FileWrite()> again;
+    std::function<void(const std::string& text)> saved;
+  };
+  static bool SaveProgress(std::vector<SaveItem> items);
+  // Marks a file unsaved without trying to write it (what is in memory is
+  // known to be newer than the disk): the next save writes it.
+  static void KeepUnsaved(SaveItem item);
+  // True while some file's last save failed and no later one got it down.
+  static bool AnyUnsaved();
+  static bool IsUnsaved(const std::string& path);
+  // For an owner that goes away (or points elsewhere): its kept files are
+  // no longer saved for it.
+  static void ForgetUnsaved(const void* owner);
+
   // Whether the player's progress reached the disk at the last save. Every
   // save of progress reports here; the game tells the player when this
-  // turns bad and again when it is good again.
+  // turns bad and again when it is good again -- and it is good only once
+  // nothing is left unsaved.
   static void ReportSave(bool ok);
+  // Shows the "cannot save" notice again (a player asked for something
+  // that has to wait until saving works).
+  static void RemindSavesFailing();
   static bool SavesFailing();
   static unsigned SaveHealthChanges();  // goes up each time SavesFailing() flips
 
@@ -106,6 +141,10 @@ class DataFolder {
   // n-th durable write from now is in place (0 = never).
   static void KillAfterWrites(int n);
   static long WritesDone();  // durable writes completed since start
+  // For tests of a full disk: the n-th durable write from now and every
+  // one after it fail as on a full disk (renames and removals still work),
+  // until this is called again with 0.
+  static void FailWritesFrom(int n);
 
   // Why the last read, write or move failed, for the caller's log line.
   static const std::string& LastError();
@@ -120,8 +159,11 @@ class FolderLock {
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  // False when another process holds the folder (or the lock file cannot be
-  // made: then the game still runs, as it did before locks).
+  // The lock is taken on the folder itself, which is always there, and on
+  // the lock file beside it when that can be opened (games of earlier
+  // versions lock only that). Busy when another process holds either;
+  // Unavailable when the folder cannot be opened or locked at all: then
+  // there is no telling whether another game runs, and none must start.
   enum class Result { Locked, Busy, Unavailable };
   Result Acquire(const std::string& dir);
   void Release();
@@ -135,7 +177,8 @@ class FolderLock {
   static constexpr const char* kWakeName = ".pimo.wake";
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;      // the folder
+  int fileFd_ = -1;  // the lock file, when it could be opened
   std::string dir_;
   long long wakeSeen_ = 0;
 };

@@ -82,7 +82,10 @@ std::string SettingsStore::Serialise(const std::map<std::string, int32_t>& value
   return j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+SettingsStore::~SettingsStore() { DataFolder::ForgetUnsaved(this); }
+
 void SettingsStore::Open(const std::string& path) {
+  DataFolder::ForgetUnsaved(this);
   path_ = path;
   values_.clear();
   dirty_ = false;
@@ -126,6 +129,25 @@ void SettingsStore::Open(const std::string& path) {
   }
   values_.clear();
   Log::Write("Settings file " + path + " is unreadable; moved to " + moved + ", starting from defaults");
+}
+
+void SettingsStore::OpenToRead(const std::string& path, const std::optional<std::string>& pending) {
+  DataFolder::ForgetUnsaved(this);
+  path_ = path;
+  values_.clear();
+  dirty_ = false;
+  baseline_.reset();
+  changed_.clear();
+  cleared_ = false;
+  if (pending && Parse(*pending, values_)) return;
+  values_.clear();
+  if (auto text = DataFolder::ReadFile(path, kMaxFileBytes); text && Parse(*text, values_)) return;
+  for (int n = 1; n <= DataFolder::kBackupCount; ++n) {
+    values_.clear();
+    auto text = DataFolder::ReadFile(DataFolder::BackupPath(path, n), kMaxFileBytes);
+    if (text && Parse(*text, values_)) return;
+  }
+  values_.clear();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -191,15 +213,32 @@ bool SettingsStore::Save() {
     Log::Write("Settings not saved: the store has no file");
     return false;
   }
-  const std::string text = TextToSave();
-  if (!DataFolder::WriteFileKeepingBackups(path_, text, IsSettingsText, kMaxFileBytes)) {
+  if (!DataFolder::SaveProgress({ToSave()})) {
     Log::Write("Settings not saved to " + path_ + " (" + DataFolder::LastError() + ")");
-    DataFolder::ReportSave(false);
     return false;
   }
-  MarkSaved(text);
-  DataFolder::ReportSave(true);
   return true;
+}
+
+bool SettingsStore::AdoptUnsaved(const std::string& text) {
+  std::map<std::string, int32_t> values;
+  if (path_.empty() || !Parse(text, values)) return false;
+  for (const auto& [key, value] : values_)
+    if (!values.count(key)) changed_.insert(key);
+  for (const auto& [key, value] : values) changed_.insert(key);
+  values_ = std::move(values);
+  dirty_ = true;
+  DataFolder::KeepUnsaved(ToSave());
+  return true;
+}
+
+DataFolder::SaveItem SettingsStore::ToSave() {
+  DataFolder::SaveItem item;
+  item.file = {path_, TextToSave(), IsSettingsText, kMaxFileBytes};
+  item.owner = this;
+  item.again = [this] { return DataFolder::FileWrite{path_, TextToSave(), IsSettingsText, kMaxFileBytes}; };
+  item.saved = [this](const std::string& text) { MarkSaved(text); };
+  return item;
 }
 
 struct PrefsState {

@@ -12,10 +12,21 @@
 #include <set>
 #include <string>
 
+#include "Engine/Store/DataFolder.h"
+
 class SettingsStore {
  public:
+  SettingsStore() = default;
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
   // Binds the store to a file and reads it. A missing file is an empty store.
   void Open(const std::string& path);
+  // Reads the values without changing a file: no bad file moved aside, no
+  // backup put back (a damaged file reads as its newest good backup). For
+  // a reader beside a running game. `pending` is the text an unfinished
+  // save is bringing the file to; it counts as the file's.
+  void OpenToRead(const std::string& path, const std::optional<std::string>& pending = std::nullopt);
   const std::string& Path() const { return path_; }
 
   bool HasKey(const std::string& key) const;
@@ -23,14 +34,20 @@ class SettingsStore {
   void SetInt(const std::string& key, int32_t value);
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file durably. Returns false (and logs one line) when the
-  // write failed; the old file is then left as it was. Should the file have
-  // changed on disk since it was read (another writer), only the keys this
-  // store changed are written over it: nothing anyone else saved is lost.
+  // Writes the file durably, together with any other file whose own save
+  // failed earlier (DataFolder::SaveProgress). Returns false (and logs one
+  // line) when the write failed; the old file is then left as it was, and
+  // the store's values are written with the next save of anything. Should
+  // the file have changed on disk since it was read (another writer), only
+  // the keys this store changed are written over it: nothing anyone else
+  // saved is lost.
   bool Save();
-  // Save in two halves, for a caller that writes this file together with
-  // others (DataFolder::WriteTogether): the text to write, merged as Save
-  // would, then MarkSaved once it is on disk.
+  // Takes `text` (the file's text an unfinished save was putting in place)
+  // as the store's values, to be written with the next save.
+  bool AdoptUnsaved(const std::string& text);
+  // This store's part of a save of several files: its text now (merged as
+  // Save would), and how to make it again and mark it saved.
+  DataFolder::SaveItem ToSave();
   std::string TextToSave();
   void MarkSaved(const std::string& text);
   const std::map<std::string, int32_t>& All() const { return values_; }

@@ -12,6 +12,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -147,6 +148,22 @@ bool ReadTally(const json& o, WordTally& t) {
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', true, json::error_handler_t::replace); }
 
+// The history's part of a save. Made again from the history in memory
+// should it have to wait for a later save; should another child's files be
+// in use by then, from what it was now.
+DataFolder::SaveItem HistoryToSave(const State& s) {
+  DataFolder::SaveItem item;
+  const std::string path = s.path, text = PlayHistory::Serialise(s.history);
+  item.file = {path, text, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes};
+  item.owner = &s.history;
+  item.again = [path, text] {
+    const State& now = S();
+    return DataFolder::FileWrite{path, now.loaded && now.path == path ? PlayHistory::Serialise(now.history) : text,
+                                 PlayHistory::IsHistoryText, PlayHistory::kMaxBytes};
+  };
+  return item;
+}
+
 State& Loaded() {
   State& s = S();
   const std::string path = DataFolder::PathOf(PlayHistory::kFileName);
@@ -158,6 +175,15 @@ State& Loaded() {
   const std::string name = PlayHistory::kFileName;
   std::string restored = DataFolder::RestoreIfMissing(path, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes);
   if (!restored.empty()) Log::Write("PlayHistory: " + name + " is missing; restored from " + restored);
+  // A save that could be neither finished nor undone when the folder was
+  // opened: its history is the one the child last played.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find(name); it != pending.end() && PlayHistory::Parse(it->second, s.history)) {
+    DataFolder::KeepUnsaved(HistoryToSave(s));
+    DataFolder::ReportSave(false);
+    Log::Write("PlayHistory: the history is taken from the unfinished save in " + DataFolder::Root());
+    return s;
+  }
   if (!DataFolder::Exists(name)) return s;  // none yet: the first round starts it
   auto text = DataFolder::ReadText(name, PlayHistory::kMaxBytes);
   if (text && PlayHistory::Parse(*text, s.history)) return s;
@@ -386,31 +412,27 @@ bool PlayHistory::RecordThisRound(int stars, int seconds) {
   return notebookChanged;
 }
 
-void PlayHistory::Forget() { S() = State{}; }
+void PlayHistory::Forget() {
+  DataFolder::ForgetUnsaved(&S().history);  // replaced (an import): nothing of it waits to be saved
+  S() = State{};
+}
 
 bool PlayHistory::SaveRound(SettingsStore& store, bool withNotebook) {
-  const State& s = Loaded();
-  const std::string notebookPath = DataFolder::PathOf(WrongWordData::kFileName);
-  if (store.Path().empty() || s.path.empty() || notebookPath.empty()) {
+  State& s = Loaded();
+  if (store.Path().empty() || s.path.empty() || DataFolder::PathOf(WrongWordData::kFileName).empty()) {
     // No data folder to speak of (a test's store in memory): each on its own.
     bool ok = !withNotebook || WrongWordData::SaveData();
     return store.Save() && ok;
   }
   std::error_code ec;
   std::filesystem::create_directories(DataFolder::Root(), ec);
-  const std::string settings = store.TextToSave();
-  std::vector<DataFolder::FileWrite> files{
-      {store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes}};
-  if (withNotebook)
-    files.push_back({notebookPath, WrongWordData::Serialise(WrongWordData::WrongWord), WrongWordData::IsNotebookText});
-  files.push_back({s.path, Serialise(s.history), IsHistoryText, kMaxBytes});
-  const bool ok = DataFolder::WriteTogether(files);
-  if (ok)
-    store.MarkSaved(settings);
-  else
-    Log::Write("PlayHistory: the round could not be saved: " + DataFolder::LastError());
-  DataFolder::ReportSave(ok);
-  return ok;
+  std::vector<DataFolder::SaveItem> items{store.ToSave()};
+  if (withNotebook) items.push_back(WrongWordData::ToSave());
+  DataFolder::SaveItem history = HistoryToSave(s);
+  items.push_back(std::move(history));
+  if (DataFolder::SaveProgress(std::move(items))) return true;
+  Log::Write("PlayHistory: the round could not be saved: " + DataFolder::LastError());
+  return false;
 }
 
 int PlayHistory::LetGoAfter() {

@@ -105,6 +105,37 @@ State FromFolders() {
   return s;
 }
 
+// A profile folder with a child's progress in it: a settings file, a
+// notebook, a backup of either or a save still to be finished.
+bool HoldsProgress(int id) {
+  if (id <= 1) return false;
+  const std::string dir = DataFolder::Home() + "/" + Profiles::SubfolderOf(id);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return false;
+  for (const char* base : {"settings.json", WrongWordData::kFileName, PlayHistory::kFileName}) {
+    if (fs::exists(fs::symlink_status(dir + "/" + base, ec))) return true;
+    for (int n = 1; n <= DataFolder::kBackupCount; ++n)
+      if (fs::exists(fs::symlink_status(DataFolder::BackupPath(dir + "/" + base, n), ec))) return true;
+  }
+  return fs::exists(fs::symlink_status(dir + "/" + DataFolder::kJournalName, ec));
+}
+
+// Profile folders with progress that the list does not name (a list put
+// back from an older backup, say) go back on it, under the name the
+// chooser gives an unnamed child.
+bool AddHiddenProfiles(State& s) {
+  bool added = false;
+  for (int id = 2; id <= Profiles::kMax; ++id) {
+    if (std::any_of(s.list.begin(), s.list.end(), [&](const ProfileInfo& p) { return p.id == id; })) continue;
+    if (!HoldsProgress(id)) continue;
+    s.list.push_back({id, "", 0});
+    added = true;
+    Log::Write("Profiles: profile " + std::to_string(id) + " has progress but was not on the list; put back");
+  }
+  std::sort(s.list.begin(), s.list.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.id < b.id; });
+  return added;
+}
+
 std::string Stamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -122,10 +153,19 @@ bool IsStoreText(const std::string& text) {
 void OpenFilesOf(int id, SettingsStore& store) {
   DataFolder::UseSubfolder(Profiles::SubfolderOf(id));
   // A save of several files that a crash interrupted is finished first.
-  DataFolder::FinishPendingWrites(DataFolder::Root(), {{"settings.json", IsStoreText},
-                                                       {WrongWordData::kFileName, WrongWordData::IsNotebookText},
-                                                       {PlayHistory::kFileName, PlayHistory::IsHistoryText}});
+  DataFolder::FinishPendingWrites(DataFolder::Root(), Profiles::SaveChecks());
   store.Open(DataFolder::PathOf("settings.json"));
+  // One that could be neither finished nor undone (the folder cannot be
+  // written): the files are half old, half new, and the save's own texts
+  // are what the child last saw. They are played on, and written whole
+  // with the next save that works.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find("settings.json"); it != pending.end() && store.AdoptUnsaved(it->second)) {
+    Log::Write("Profiles: the settings are taken from the unfinished save in " + DataFolder::Root());
+    DataFolder::ReportSave(false);
+  }
+  // The history is read now too, before any save can drop the journal.
+  if (pending.count(PlayHistory::kFileName)) PlayHistory::Get();
   Prefs::Use(&store);
   S().current = id;
 }
@@ -160,6 +200,7 @@ void Profiles::Load() {
   auto text = DataFolder::ReadFile(path, kMaxIndexBytes);
   if (text && ParseIndex(*text, s)) {
     s.current = current;
+    if (AddHiddenProfiles(s)) SaveIndex(s);
     return;
   }
   std::string moved = DataFolder::MoveAsidePath(path);
@@ -167,6 +208,7 @@ void Profiles::Load() {
   auto again = restored.empty() ? std::nullopt : DataFolder::ReadFile(path, kMaxIndexBytes);
   if (again && ParseIndex(*again, s)) {
     Log::Write("Profiles: " + path + " is unreadable; moved to " + moved + ", restored from " + restored);
+    if (AddHiddenProfiles(s)) SaveIndex(s);
   } else {
     s = FromFolders();
     Log::Write("Profiles: " + path + " is unreadable; moved to " + (moved.empty() ? "(nowhere)" : moved) +
@@ -196,10 +238,10 @@ int Profiles::Add(const std::string& name, int hat) {
   State next = S();
   int id = 0;
   for (int k = 2; k <= kMax && id == 0; ++k)
-    if (!Find(k)) id = k;
+    if (!Find(k) && !HoldsProgress(k)) id = k;
   if (id == 0) return 0;
-  // A folder left at this id (a list that was lost) is moved aside first: a
-  // new child starts from nothing.
+  // A folder left at this id with nothing of a child's in it is moved aside
+  // first: a new child starts from nothing.
   const std::string dir = DataFolder::Home() + "/" + SubfolderOf(id);
   std::error_code ec;
   if (fs::exists(dir, ec)) {
@@ -259,7 +301,13 @@ bool Profiles::Remove(int id, SettingsStore& store) {
 
 bool Profiles::Switch(int id, SettingsStore& store) {
   if (!Find(id)) return false;
-  if (!store.Path().empty() && store.Dirty()) store.Save();
+  // What this child played and is not on disk yet goes first; while it
+  // cannot be saved, the switch waits, or it would never be saved.
+  if (!store.Path().empty() && (store.Dirty() || DataFolder::AnyUnsaved()) && !store.Save()) {
+    Log::Write("Profiles: profile " + std::to_string(Current()) + " has progress that cannot be saved yet; staying");
+    DataFolder::RemindSavesFailing();
+    return false;
+  }
   OpenFilesOf(id, store);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();
@@ -272,6 +320,42 @@ bool Profiles::Switch(int id, SettingsStore& store) {
     if (next.list.size() > 1 || fs::exists(IndexPath())) SaveIndex(next);
     S().last = id;
   }
+  return true;
+}
+
+std::map<std::string, std::function<bool(const std::string&)>> Profiles::SaveChecks() {
+  return {{"settings.json", IsStoreText},
+          {WrongWordData::kFileName, WrongWordData::IsNotebookText},
+          {PlayHistory::kFileName, PlayHistory::IsHistoryText}};
+}
+
+void Profiles::LoadToRead() {
+  State& s = S();
+  const int current = s.current;
+  State read;
+  auto text = DataFolder::ReadFile(IndexPath(), kMaxIndexBytes);
+  bool ok = text && ParseIndex(*text, read);
+  for (int n = 1; !ok && n <= DataFolder::kBackupCount; ++n) {
+    text = DataFolder::ReadFile(DataFolder::BackupPath(IndexPath(), n), kMaxIndexBytes);
+    ok = text && ParseIndex(*text, read);
+  }
+  if (!ok) read = FromFolders();
+  AddHiddenProfiles(read);
+  s = std::move(read);
+  s.current = current;
+}
+
+bool Profiles::OpenToRead(int id, SettingsStore& store) {
+  LoadToRead();
+  if (id == 0) id = Find(Last()) ? Last() : 1;
+  if (!Find(id)) return false;
+  DataFolder::UseSubfolder(SubfolderOf(id));
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), SaveChecks());
+  auto settings = pending.find("settings.json");
+  store.OpenToRead(DataFolder::PathOf("settings.json"),
+                   settings == pending.end() ? std::nullopt : std::optional<std::string>(settings->second));
+  Prefs::Use(&store);
+  S().current = id;
   return true;
 }
 

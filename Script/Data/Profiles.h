@@ -8,6 +8,8 @@
 // one profile and nothing else changes. Removing a profile never deletes a
 // file: its folder is renamed to profiles/N.removed-YYYYMMDD-HHMMSS.
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +30,12 @@ class Profiles {
   static constexpr const char* kIndexFile = "profiles.json";
   static constexpr const char* kFolder = "profiles";
 
-  // Reads the list from the data folder's home (DataFolder::Home()).
+  // Reads the list from the data folder's home (DataFolder::Home()). A
+  // missing or damaged list is put back from its backups, and profile
+  // folders with progress that the list misses are added to it.
   static void Load();
+  // The same without changing any file, for a reader beside a running game.
+  static void LoadToRead();
   static const std::vector<ProfileInfo>& List();
   static const ProfileInfo* Find(int id);
   // The profile whose files are in use, and the one last chosen.
@@ -53,6 +59,12 @@ class Profiles {
   // Opens one profile's store (and points the notebook at its folder)
   // without making it the last chosen: for the command-line tasks.
   static bool Open(int id, SettingsStore& store);
+  // Opens a profile's store to read only (an export): nothing on disk is
+  // changed, and a save still being written counts as written. 0 = the
+  // last chosen.
+  static bool OpenToRead(int id, SettingsStore& store);
+  // The files a profile's unfinished save may name, and their checks.
+  static std::map<std::string, std::function<bool(const std::string&)>> SaveChecks();
 
   static bool IsValidName(const std::string& name);
 };

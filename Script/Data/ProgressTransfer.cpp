@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/PlayHistory.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace {
@@ -77,7 +80,9 @@ std::string ProgressTransfer::Compose(const ProgressFile& progress) {
   }
   out += progress.settings.empty() ? "}" : "\n\t}";
   out += ",\n\t\"notebook\": " + json(progress.notebook).dump();
-  out += ",\n\t\"history\": " + json(progress.history).dump() + "\n}\n";
+  out += ",\n\t\"history\": " + json(progress.history).dump();
+  if (progress.exported > 0) out += ",\n\t\"exported\": " + std::to_string(progress.exported);
+  out += "\n}\n";
   return out;
 }
 
@@ -89,10 +94,15 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   // Version 1 files (before the history) have no "history" member.
   const bool withHistory = j.is_object() && j.contains("history");
-  if (j.is_discarded() || !j.is_object() || j.size() != (withHistory ? 5u : 4u) || !j.contains("format") || !j["format"].is_string() ||
-      j["format"].get<std::string>() != kFormat || !j.contains("version") || !j["version"].is_number_integer() ||
-      !j.contains("settings") || !j["settings"].is_object() || !j.contains("notebook") ||
-      !j["notebook"].is_string() || (withHistory && !j["history"].is_string())) {
+  const bool timed = j.is_object() && j.contains("exported");
+  if (timed && (!j["exported"].is_number_integer() || j["exported"].get<int64_t>() < 0)) {
+    why = NotOurs();
+    return false;
+  }
+  if (j.is_discarded() || !j.is_object() || j.size() != 4u + withHistory + timed || !j.contains("format") ||
+      !j["format"].is_string() || j["format"].get<std::string>() != kFormat || !j.contains("version") ||
+      !j["version"].is_number_integer() || !j.contains("settings") || !j["settings"].is_object() ||
+      !j.contains("notebook") || !j["notebook"].is_string() || (withHistory && !j["history"].is_string())) {
     why = NotOurs();
     return false;
   }
@@ -126,6 +136,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   p.notebook = j["notebook"].get<std::string>();
+  if (timed) p.exported = j["exported"].get<int64_t>();
   if (p.notebook.size() > kMaxNotebookBytes || !IsNotebookText(p.notebook)) {
     why = Say(false, "The wrong-word notebook in this file is damaged. Nothing was changed.",
               "這個檔案裡的「錯誤單字本」已經損壞。進度沒有任何改變。",
@@ -144,11 +155,25 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   return true;
 }
 
-TransferResult ProgressTransfer::Export(const std::string& path) {
+std::optional<long long> ProgressTransfer::ExportedTime(const std::string& path) {
+  auto text = DataFolder::ReadFile(path, kMaxFileBytes);
+  ProgressFile p;
+  TransferResult why;
+  if (!text || !Read(*text, p, why) || p.exported <= 0) return std::nullopt;
+  return p.exported;
+}
+
+TransferResult ProgressTransfer::Export(const std::string& path, long long notBefore) {
   if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
   ProgressFile p;
+  p.exported = std::max<long long>(static_cast<long long>(std::time(nullptr)), notBefore);
   p.settings = Prefs::Store().All();
-  if (DataFolder::Exists(WrongWordData::kFileName)) {
+  // A save still being written counts as written: its journal holds the
+  // notebook it is putting in place.
+  const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+  if (auto it = pending.find(WrongWordData::kFileName); it != pending.end()) {
+    p.notebook = it->second;
+  } else if (DataFolder::Exists(WrongWordData::kFileName)) {
     auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
     if (!text || !IsNotebookText(*text)) {
       return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",
@@ -157,11 +182,14 @@ TransferResult ProgressTransfer::Export(const std::string& path) {
     }
     p.notebook = std::move(*text);
   }
-  if (DataFolder::Exists(PlayHistory::kFileName)) {
+  if (auto it = pending.find(PlayHistory::kFileName); it != pending.end()) {
+    p.history = it->second;
+  } else if (DataFolder::Exists(PlayHistory::kFileName)) {
     auto text = DataFolder::ReadText(PlayHistory::kFileName, PlayHistory::kMaxBytes);
     if (!text || !PlayHistory::IsHistoryText(*text)) {
       return Say(false, "The play history on this device cannot be read, so no progress file was written.",
-                 "這台裝置上的遊玩紀錄無法讀取，所以沒有寫出進度檔。", "这台设备上的游玩记录无法读取，所以没有写出进度文件。");
+                 "這台裝置上的遊玩紀錄無法讀取，所以沒有寫出進度檔。",
+                 "这台设备上的游玩记录无法读取，所以没有写出进度文件。");
     }
     p.history = std::move(*text);
   }
@@ -219,12 +247,16 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
   // The history is the imported child's too: a file without one starts a new one.
   const std::string history = p.history.empty() ? PlayHistory::Serialise(_PlayHistory{}) : p.history;
-  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
-                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes},
-                                  {historyPath, history, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes}}))
+  if (!DataFolder::WriteTogether(
+          {{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+           {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes},
+           {historyPath, history, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes}}))
     return failed();
+  // What was waiting to be saved is replaced by what was imported.
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord);
   PlayHistory::Forget();
   store.Open(settingsPath);
+  DataFolder::ReportSave(true);
   WrongWordData::WrongWord = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",

@@ -6,13 +6,15 @@
 //   {"format": "pimo-progress", "version": 2,
 //    "settings": {"KEY": 32-bit integer, ...},
 //    "notebook": "<the notebook file's exact text>",
-//    "history": "<the play history file's exact text>"}   (from version 2)
+//    "history": "<the play history file's exact text>",   (from version 2)
+//    "exported": seconds since 1970 (optional: files of earlier builds lack it)}
 // Import checks all of it before it replaces anything, keeps the files it
 // replaces as their newest backups and never leaves one file new and the
 // other old.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 struct TransferResult {
@@ -28,6 +30,10 @@ struct ProgressFile {
   std::map<std::string, int32_t> settings;
   std::string notebook;
   std::string history;  // the play history file's exact text ("" = none)
+  // When it was exported, by the device's clock, but never before an export
+  // it follows: the newest file is the one with the highest time even after
+  // the clock went back. 0 = not recorded.
+  long long exported = 0;
 };
 
 class ProgressTransfer {
@@ -39,7 +45,11 @@ class ProgressTransfer {
   // Acts on the profile in use: the store Prefs uses and the notebook file
   // in the data folder. Export writes the store's values as they are in
   // memory and the notebook as it is on disk.
-  static TransferResult Export(const std::string& path);
+  // The file records the time of the export, or `notBefore` when the clock
+  // says earlier.
+  static TransferResult Export(const std::string& path, long long notBefore = 0);
+  // The time a progress file records, if it is one and records it.
+  static std::optional<long long> ExportedTime(const std::string& path);
   // On success the store in use holds the imported values and the notebook
   // in memory is reloaded; the caller shows the map again.
   static TransferResult Import(const std::string& path);

@@ -61,6 +61,14 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   }
 }
 
+// Characters that are not text to show: C0 and C1 controls, DEL, and the
+// marks that turn the direction of the text around it (or break its line),
+// which would make a meaning read other than it is.
+bool IsUnprintable(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool DecodeUtf8(const std::string& s, std::vector<char32_t>* out) {
   for (size_t i = 0; i < s.size();) {
@@ -320,6 +328,14 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
         p.Add(line, "column " + k + " (" + kColumnEn[c] + ") begins or ends with a space",
               "第 " + k + " 欄（" + kColumnTw[c] + "）的開頭或結尾有空格",
               "第 " + k + " 栏（" + kColumnCn[c] + "）的开头或结尾有空格");
+        columnsOk = false;
+      } else if (std::vector<char32_t> cps;  // the English word has its own, stricter rule
+                 c > 0 && DecodeUtf8(v, &cps) && std::any_of(cps.begin(), cps.end(), IsUnprintable)) {
+        p.Add(line,
+              "column " + k + " (" + kColumnEn[c] +
+                  ") holds a character that is not printable (a control or text-direction character)",
+              "第 " + k + " 欄（" + kColumnTw[c] + "）裡有不能顯示的控制字元",
+              "第 " + k + " 栏（" + kColumnCn[c] + "）里有不能显示的控制字符");
         columnsOk = false;
       }
     }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Tool/Tool_TextData.h"
 
 namespace {
@@ -166,14 +168,17 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out += kHex[unit & 0xF];
 }
 
-bool SaveKeepingBackups(const std::string& text) {
-  if (DataFolder::WriteTextKeepingBackups(WrongWordData::kFileName, text, WrongWordData::IsNotebookText)) {
-    DataFolder::ReportSave(true);
-    return true;
-  }
-  Log::Write("WrongWordData: cannot write " + std::string(WrongWordData::kFileName) + ": " + DataFolder::LastError());
-  DataFolder::ReportSave(false);
-  return false;
+// The notebook's part of a save: written from the words in memory, and
+// made again from them should it have to wait for the next save.
+DataFolder::SaveItem NotebookToSave(const std::string& path) {
+  DataFolder::SaveItem item;
+  item.file = {path, WrongWordData::Serialise(WrongWordData::WrongWord), WrongWordData::IsNotebookText};
+  item.owner = &WrongWordData::WrongWord;
+  item.again = [path] {
+    return DataFolder::FileWrite{path, WrongWordData::Serialise(WrongWordData::WrongWord),
+                                 WrongWordData::IsNotebookText};
+  };
+  return item;
 }
 
 }  // namespace
@@ -211,13 +216,33 @@ void WrongWordData::DelWrongWord(const std::string& English) {
 
 bool WrongWordData::IsNotebookText(const std::string& text) {
   _WrongWordData ignored;
-  return !text.empty() && (IsBlank(text) || Parse(text, ignored) != ParseResult::Invalid);
+  return !IsBlank(text) && Parse(text, ignored) != ParseResult::Invalid;
 }
 
 void WrongWordData::LoadData() {
+  const std::string path = DataFolder::PathOf(kFileName);
+  // Words whose save failed are newer than the file: the file is read again
+  // only once they are on disk.
+  if (!path.empty() && DataFolder::IsUnsaved(path)) {
+    GameData::IfLoadWrongBook = true;
+    return;
+  }
+  // A save that could be neither finished nor undone when the folder was
+  // opened: its notebook is the one the child last saw.
+  if (!path.empty()) {
+    const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
+    _WrongWordData fresh;
+    if (auto it = pending.find(kFileName); it != pending.end() && Parse(it->second, fresh) != ParseResult::Invalid) {
+      WrongWord = std::move(fresh);
+      DataFolder::KeepUnsaved(NotebookToSave(path));
+      DataFolder::ReportSave(false);
+      Log::Write("WrongWordData: the notebook is taken from the unfinished save in " + DataFolder::Root());
+      GameData::IfLoadWrongBook = true;
+      return;
+    }
+  }
   // No file, but a backup: the notebook was lost (a crash while a bad file
   // was being replaced, or a file deleted by hand), not never written.
-  const std::string path = DataFolder::PathOf(kFileName);
   if (!path.empty()) {
     std::string restored = DataFolder::RestoreIfMissing(path, IsNotebookText);
     if (!restored.empty()) Log::Write("WrongWordData: " + std::string(kFileName) + " is missing; restored from " + restored);
@@ -225,11 +250,13 @@ void WrongWordData::LoadData() {
   auto text = Tool_TextData::LoadTextFile(kFileName);
   if (text && text->empty()) {
     MoveAsideAndStartEmpty("is empty");
+  } else if (text && IsBlank(*text)) {
+    MoveAsideAndStartEmpty("holds only white space");
   } else if (!text && DataFolder::Exists(kFileName)) {
     // There but unreadable (far too large, say): keep it out of the way of
     // the next save as well.
     MoveAsideAndStartEmpty("cannot be read");
-  } else if (text && !IsBlank(*text)) {
+  } else if (text) {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
@@ -258,7 +285,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
     restored = DataFolder::RestoreNewestBackup(DataFolder::PathOf(kFileName), IsNotebookText);
     auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
     _WrongWordData fresh;
-    if (text && (IsBlank(*text) || Parse(*text, fresh) != ParseResult::Invalid))
+    if (text && IsNotebookText(*text) && Parse(*text, fresh) != ParseResult::Invalid)
       WrongWord = std::move(fresh);
     else
       restored.clear();
@@ -270,7 +297,23 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 
 bool WrongWordData::SaveData() {
   TrimToShortest(WrongWord);
-  return SaveKeepingBackups(Serialise(WrongWord));
+  const std::string path = DataFolder::PathOf(kFileName);
+  if (path.empty()) {
+    Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": refused file name");
+    DataFolder::ReportSave(false);
+    return false;
+  }
+  DataFolder::SaveItem item = NotebookToSave(path);
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({std::move(item)})) return true;
+  Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": " + DataFolder::LastError());
+  return false;
+}
+
+DataFolder::SaveItem WrongWordData::ToSave() {
+  TrimToShortest(WrongWord);
+  return NotebookToSave(DataFolder::PathOf(kFileName));
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
@@ -280,27 +323,28 @@ bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
     bool ok = SaveData();
     return store.Save() && ok;
   }
-  const std::string settings = store.TextToSave();
-  const bool ok = DataFolder::WriteTogether(
-      {{store.Path(), settings, SettingsStore::IsValidText, SettingsStore::kMaxFileBytes},
-       {notebookPath, Serialise(WrongWord), IsNotebookText}});
-  if (ok) store.MarkSaved(settings);
-  else Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
-  DataFolder::ReportSave(ok);
-  return ok;
+  std::error_code ec;
+  std::filesystem::create_directories(DataFolder::Root(), ec);
+  if (DataFolder::SaveProgress({store.ToSave(), NotebookToSave(notebookPath)})) return true;
+  Log::Write("WrongWordData: the notebook and the settings could not be saved: " + DataFolder::LastError());
+  return false;
 }
 
 void WrongWordData::deleteAllWordData() {
-  SaveKeepingBackups(Serialise(_WrongWordData{}));
   WrongWord.EnglishList.clear();
   WrongWord.UserLanList.clear();
   WrongWord.WrongCount.clear();
+  SaveData();
 }
 
 WrongWordData::ParseResult WrongWordData::Parse(std::string_view text, _WrongWordData& out) {
   out = _WrongWordData{};
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return ParseResult::Invalid;
+  // An object with none of the notebook's lists is some other file (a
+  // settings file copied over it), not an empty notebook.
+  if (!j.contains("EnglishList") && !j.contains("UserLanList") && !j.contains("WrongCount"))
+    return ParseResult::Invalid;
   _WrongWordData d;
   if (auto it = j.find("EnglishList"); it != j.end() && !ReadStrings(*it, d.EnglishList)) return ParseResult::Invalid;
   if (auto it = j.find("UserLanList"); it != j.end() && !ReadStrings(*it, d.UserLanList)) return ParseResult::Invalid;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Store/DataFolder.h"
+
 class SettingsStore;
 
 struct _WrongWordData {
@@ -24,21 +26,27 @@ class WrongWordData {
   static void AddWrongWord(const std::string& English, const std::string& UserLan);
   static void DelWrongWord(int index);
   static void DelWrongWord(const std::string& English);
-  // Replaces the notebook in memory with the file's content.
+  // Replaces the notebook in memory with the file's content (unless the
+  // notebook in memory is waiting to be saved: then it is the newer).
   static void LoadData();
   // False (logged, and reported as a failed save) when the file could not be written.
   static bool SaveData();
   // The notebook and the settings store as one save: a round's misses and
   // its stars, score and coins reach the disk together or not at all.
   static bool SaveDataWithSettings(SettingsStore& store);
+  // The notebook's part of a save of several files (the file in the data
+  // folder in use).
+  static DataFolder::SaveItem ToSave();
   static void deleteAllWordData();
   // What may stand in the notebook's file: a notebook (an empty one is
-  // written as one). The game never writes an empty file, so 0 bytes is damage.
+  // written with its empty lists). The game never writes an empty or blank
+  // file, so those are damage.
   static bool IsNotebookText(const std::string& text);
 
   // The file format, shared with the fuzzer.
   enum class ParseResult { Ok, Trimmed, Invalid };
-  // Any JSON object; members matched by name, unknown ones ignored. Lists of
+  // A JSON object with at least one of the three lists; members matched by
+  // name, unknown ones ignored. Lists of
   // different lengths are cut to the shortest (Trimmed). Anything that is not
   // an object of string / string / integer lists is Invalid and leaves `out` empty.
   static ParseResult Parse(std::string_view text, _WrongWordData& out);

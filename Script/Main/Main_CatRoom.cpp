@@ -144,6 +144,7 @@ void Main_CatRoom::TapItem(int ItemNum) {
   PlaySE("SE_OK");
   if (Prefs::GetInt(BuyKey(ItemNum), 0) == 1) {
     CurDecoNum = ItemNum;
+    StoreWornHat();
     ShowCatDeco();
     RestartReaction();
     ChangeEffect->SetActive(false);
@@ -194,11 +195,20 @@ void Main_CatRoom::AutoChangeClothAfterBought() {
   IsBoutght = false;
   PlaySE("SE_AutoChange");
   CurDecoNum = CurTapNum;
+  StoreWornHat();
   ShowCatDeco();
   RestartReaction();
   ChangeEffect->SetActive(false);
   ChangeEffect->SetActive(true);
   SetDecoName();
+}
+
+// The hat is kept the moment it goes on: a game closed (or killed) in the
+// room, or right after it, still wears it next time.
+void Main_CatRoom::StoreWornHat() {
+  if (Prefs::GetInt("CatDeco", 0) == CurDecoNum) return;
+  Prefs::SetInt("CatDeco", CurDecoNum);
+  Prefs::Save();
 }
 
 void Main_CatRoom::ExitToMenu() {

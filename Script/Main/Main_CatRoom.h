@@ -64,6 +64,7 @@ class Main_CatRoom : public Screen {
   void KeepBackButtonInItsCorner();
   void ShopInit();
   void ShowCatDeco();
+  void StoreWornHat();
   void SetDecoName();
   void RestartReaction();
   Seq InScene();

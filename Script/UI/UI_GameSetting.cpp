@@ -1,10 +1,13 @@
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_ParentGate.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
@@ -249,22 +252,38 @@ std::string UI_GameSetting::ExportFileName() {
   return name;
 }
 
-std::string UI_GameSetting::NewestProgressFile() {
+namespace {
+
+// When a progress file was made: the time it records, or for a file of an
+// earlier build (or one that cannot be read) the time it was written.
+std::optional<long long> MadeAt(const fs::directory_entry& e) {
+  if (auto t = ProgressTransfer::ExportedTime(e.path().string())) return t;
+  struct stat st {};
+  if (::stat(e.path().c_str(), &st) != 0) return std::nullopt;
+  return static_cast<long long>(st.st_mtime);
+}
+
+}  // namespace
+
+std::string UI_GameSetting::NewestProgressFile() { return NewestProgressFile(nullptr); }
+
+std::string UI_GameSetting::NewestProgressFile(long long* madeAt) {
   std::error_code ec;
   std::string best;
-  fs::file_time_type bestTime{};
+  long long bestTime = 0;
   for (fs::directory_iterator it(DataFolder::Home(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind("pimo-progress-", 0) != 0 || name.size() < 19 || name.substr(name.size() - 5) != ".json") continue;
     std::error_code e2;
     if (!it->is_regular_file(e2)) continue;
-    const auto t = it->last_write_time(e2);
-    if (e2) continue;
-    if (best.empty() || t > bestTime || (t == bestTime && name > fs::path(best).filename().string())) {
+    const auto t = MadeAt(*it);
+    if (!t) continue;
+    if (best.empty() || *t > bestTime || (*t == bestTime && name > fs::path(best).filename().string())) {
       best = it->path().string();
-      bestTime = t;
+      bestTime = *t;
     }
   }
+  if (madeAt) *madeAt = bestTime;
   return best;
 }
 
@@ -274,7 +293,10 @@ void UI_GameSetting::TapExport() {
   PlaySE("SE_Press2");
   WrongWordData::SaveData();
   const std::string path = (fs::path(DataFolder::Home()) / ExportFileName()).string();
-  const TransferResult r = ProgressTransfer::Export(path);
+  // Never older than the newest export there: the clock may have gone back since.
+  long long newest = 0;
+  const bool any = !NewestProgressFile(&newest).empty();
+  const TransferResult r = ProgressTransfer::Export(path, any ? newest + 1 : 0);
   Log::Write(r.ok ? "Export: " + path : "Export failed: " + r.english);
   ShowMessage(r.Chinese(GameData::IsSimplified()));
 }

@@ -37,7 +37,10 @@ class UI_GameSetting : public Behaviour {
   void TapImport();
   void TapWordPack();
   // The newest pimo-progress-*.json in the data folder's home ("" = none).
+  // The newest pimo-progress-*.json in the data folder by the time each
+  // records (a file without one by the time it was written); "" for none.
   static std::string NewestProgressFile();
+  static std::string NewestProgressFile(long long* madeAt);
   static std::string ExportFileName();  // pimo-progress-YYYYMMDD.json, today
 
   // An address of Config/links ("FanPage", "Sticker", "Comic", "OtherAppIPhone",

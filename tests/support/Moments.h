@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Outcome {
 };
 Outcome OutcomeIn(const std::filesystem::path& dir, const std::vector<std::string>& keys);
 std::string Describe(const Outcome& o);
+// For the test framework's failure messages.
+inline void PrintTo(const Outcome& o, std::ostream* os) { *os << Describe(o); }
 
 struct Moment {
   const char* name;
