@@ -229,15 +229,17 @@
       syncData();
     }, 0);
   }
-  // An exported progress file (the settings panel's export) also goes to the
-  // player as a download: a file inside the page's storage helps nobody.
+  // An exported progress file (the settings panel's export) and a picture of
+  // the parents' page also go to the player as a download: a file inside the
+  // page's storage helps nobody. The picture then leaves the storage.
   function offerDownload(path) {
     try {
       // This emscripten leaves files the game made without permission bits,
       // which its own reads do not mind but FS.readFile does.
       FS.chmod(path, 0o644);
       const bytes = FS.readFile(path);
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+      const png = path.endsWith(".png");
+      const url = URL.createObjectURL(new Blob([bytes], { type: png ? "image/png" : "application/json" }));
       const a = document.createElement("a");
       a.href = url;
       a.download = path.substring(path.lastIndexOf("/") + 1);
@@ -246,13 +248,15 @@
       a.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
       pimo.downloads = (pimo.downloads || []).concat(a.download);
+      if (png) FS.unlink(path);
     } catch (e) {
       console.warn("pimo: could not offer " + path + ": " + e.message);
     }
   }
   function watchDataFolder() {
     const under = (p) => typeof p === "string" && (p === "/data" || p.startsWith("/data/"));
-    const exported = (p) => /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p);
+    const exported = (p) =>
+      /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p) || /^\/data\/pimo-parents-[^/]*\.png$/.test(p);
     const close = FS.close;
     FS.close = function (stream) {
       const wrote = stream && under(stream.path) && (stream.flags & 3) !== 0;
