@@ -199,6 +199,7 @@ TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
     Prefs::Save();
     Open();
     ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+    ASSERT_TRUE(h.PassParentGate());
     h.Wait(0.5);
     CloseMessage();
     Prefs::SetInt("Money", 20);
@@ -206,6 +207,7 @@ TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
     const std::string settings = ReadAll(Data("settings.json"));
 
     ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+    ASSERT_TRUE(h.PassParentGate());
     h.Wait(0.5);
     ASSERT_TRUE(AskShown());
     const std::string asked = W("SetAsk.MessageText")->Text();

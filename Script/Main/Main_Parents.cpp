@@ -20,7 +20,7 @@ namespace {
 // Stars 0..3 as the map's colours grow warmer.
 const Color kStarColors[4] = {
     {0.902f, 0.867f, 0.827f, 1}, {0.965f, 0.867f, 0.549f, 1}, {0.949f, 0.722f, 0.267f, 1}, {0.878f, 0.482f, 0.133f, 1}};
-constexpr float kPlotLeft = -203, kPlotStep = 14, kPlotBottom = -50, kPlotHeight = 110;
+constexpr float kPlotLeft = -130.5f, kPlotStep = 9, kPlotBottom = -40, kPlotHeight = 76;
 
 std::string MonthDay(const std::string& date) {
   // "2026-12-24" -> "12/24"
@@ -112,8 +112,8 @@ void Main_Parents::Fill() {
 void Main_Parents::FillChart() {
   const HistorySummary& s = report_.summary;
   ChartTitle->SetText(Say("最近30天", "最近30天") + " · Last 30 days");
-  LegendRoundsText->SetText(Say("每天回合", "每天回合") + " Rounds a day");
-  LegendKnownText->SetText(Say("會的單字", "会的单词") + " Words known");
+  LegendRoundsText->SetText(Say("每天回合", "每天回合") + "\nRounds a day");
+  LegendKnownText->SetText(Say("會的單字", "会的单词") + "\nWords known");
   const int maxRounds = std::max(1, *std::max_element(s.roundsPerDay.begin(), s.roundsPerDay.end()));
   const int maxKnown = std::max(1, *std::max_element(s.knownPerDay.begin(), s.knownPerDay.end()));
   ChartMaxRounds->SetText(std::to_string(maxRounds));
@@ -124,7 +124,7 @@ void Main_Parents::FillChart() {
   for (int i = 0; i < 30; ++i) {
     const float x = kPlotLeft + kPlotStep * static_cast<float>(i);
     DayBar[i]->localPosition = {x, kPlotBottom, 0};
-    DayBar[i]->size = {10, kPlotHeight * static_cast<float>(s.roundsPerDay[i]) / static_cast<float>(maxRounds)};
+    DayBar[i]->size = {7, kPlotHeight * static_cast<float>(s.roundsPerDay[i]) / static_cast<float>(maxRounds)};
     DayBar[i]->SetActive(s.roundsPerDay[i] > 0);
     dots[i] = {x, kPlotBottom + kPlotHeight * static_cast<float>(s.knownPerDay[i]) / static_cast<float>(maxKnown), 0};
     KnownDot[i]->localPosition = dots[i];
@@ -160,7 +160,15 @@ void Main_Parents::FillMissed() {
     Missed[i]->SetActive(shown);
     if (!shown) continue;
     const std::string& word = missed[i].first;
-    MissedWord[i]->SetText(word);
+    // A name of two words takes two lines under a smaller picture.
+    std::string label = word;
+    std::replace(label.begin(), label.end(), ' ', '\n');
+    const bool twoLines = label != word;
+    MissedWord[i]->SetText(label);
+    MissedWord[i]->localPosition.y = twoLines ? -11.0f : -28.0f;
+    MissedWord[i]->size.y = twoLines ? 46.0f : 24.0f;
+    MissedPic[i]->localPosition.y = twoLines ? 26.0f : 12.0f;
+    MissedPic[i]->size = twoLines ? Vec2{28, 28} : Vec2{48, 48};
     MissedCount[i]->SetText("×" + std::to_string(missed[i].second));
     auto pic = Resources::LoadSprite("LoadImage/word/" + word);
     MissedPic[i]->SetActive(pic != nullptr);
