@@ -1,17 +1,21 @@
 #include "App/GameBridge.h"
 
+#include <cstdio>
+
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
-#include "Script/Main/Main_Title.h"
+#include "Script/Data/ProgressTransfer.h"
+#include "Script/Data/Session.h"
+#include "Script/Data/WordPackCheck.h"
 #include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
 
 bool GameBridge::UsesSimplified() {
   // Peek without resolving: the language stays unresolved until the game first uses it.
-  if (GameData::UserLanguage) return *GameData::UserLanguage == "CN";
+  if (GameData::Current().UserLanguage) return *GameData::Current().UserLanguage == "CN";
   return Prefs::GetInt("UserLan", 0) == 1;
 }
 
@@ -21,16 +25,65 @@ void GameBridge::OpenStores(SettingsStore& store) {
   Profiles::OpenLast(store);
 }
 
-void GameBridge::AllowTestTools(bool on) { Main_Title::TestToolsAllowed = on; }
+void GameBridge::AllowTestTools(bool on) { Session::Current().testToolsAllowed = on; }
 
 ScreenClasses GameBridge::ScreenClasses() { return GameData::ScreenClassesForScenes(); }
 
 // Measured again by the next fitting, so a screen without a fitting of its
 // own (the loading screen) does not hand the old class to the next one.
-void GameBridge::ScreenChanged() { GameData::UserScreenRatio = 0; }
+void GameBridge::ScreenChanged() { GameData::Current().UserScreenRatio = 0; }
 
 void GameBridge::AfterFrame(Scene* scene, double realtime) { SaveNotice::Frame(scene, realtime); }
 
 void GameBridge::SaveOnExit(SettingsStore& store) { store.Save(); }
 
 nlohmann::json GameBridge::State() { return GameData::DescribeState(); }
+
+int GameBridge::Transfer(int profile, const std::string& exportFile, const std::string& importFile, bool simplified) {
+  // An import replaces the files a running game would save over again.
+  FolderLock lock;
+  // A folder that cannot be locked at all may have a game on it too.
+  if (!importFile.empty() && lock.Acquire(DataFolder::Home()) != FolderLock::Result::Locked) {
+    std::fprintf(stderr, "%s\n%s\n",
+                 "The game is open with this progress. Close it first, then import again. Nothing was changed.",
+                 simplified ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
+                            : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
+    return 1;
+  }
+  SettingsStore store;
+  // An export only reads: a game may be running on the folder, in the
+  // middle of a save of its own.
+  if (!exportFile.empty()) {
+    if (!Profiles::OpenToRead(profile, store)) {
+      std::fprintf(stderr, "pimo: there is no profile %d\n", profile);
+      return 2;
+    }
+  } else if (profile == 0) {
+    Profiles::OpenLast(store);
+  } else if (!Profiles::Open(profile, store)) {
+    std::fprintf(stderr, "pimo: there is no profile %d\n", profile);
+    return 2;
+  }
+  TransferResult r = exportFile.empty() ? ProgressTransfer::Import(importFile) : ProgressTransfer::Export(exportFile);
+  std::fprintf(r.ok ? stdout : stderr, "%s\n%s\n", r.english.c_str(), r.Chinese(simplified).c_str());
+  Prefs::Use(nullptr);
+  return r.ok ? 0 : 1;
+}
+
+int GameBridge::CheckWords(const std::string& folder, bool simplified) {
+  auto problems = WordPackCheck::Shared().CheckFolder(folder);
+  // A pack's bytes go to a terminal: its control characters are shown, not sent.
+  for (const auto& p : problems) std::printf("%s\n", p.DescribePrintable(simplified).c_str());
+  if (problems.empty()) {
+    const std::string dir = EscapeControls(folder);
+    std::printf("The word pack %s is valid.\n%s\n", dir.c_str(),
+                (simplified ? "词包 " + dir + " 没有问题。" : "字詞包 " + dir + " 沒有問題。").c_str());
+    return 0;
+  }
+  const std::string n = std::to_string(problems.size());
+  std::printf("%s problem(s): the game keeps its own words for these stages until they are fixed.\n%s\n", n.c_str(),
+              (simplified ? "共 " + n + " 个问题：修正之前，这些关卡会继续用游戏自带的单词。"
+                          : "共 " + n + " 個問題：修正之前，這些關卡會繼續用遊戲內建的單字。")
+                  .c_str());
+  return 1;
+}

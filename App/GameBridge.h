@@ -1,6 +1,7 @@
 // What the shell asks of the game: the first scene, which Chinese glyph
-// forms to draw, how to open and save its stores, and its state for the
-// script driver. The only place where App/ reaches into Script/.
+// forms to draw, how to open and save its stores, its state for the script
+// driver, and the command-line tasks that are not a game (a progress
+// transfer, a word pack check). The only place where App/ reaches into Script/.
 #pragma once
 #include <string>
 
@@ -26,4 +27,11 @@ class GameBridge {
   // After each frame's logic: what the game shows above every screen.
   static void AfterFrame(Scene* scene, double realtime);
   static nlohmann::json State();
+
+  // pimo --export FILE / --import FILE (one of the two given) on the data
+  // folder already set, for profile 1..4 (0: the last chosen one). Prints
+  // the outcome in English and Chinese; returns the exit status.
+  static int Transfer(int profile, const std::string& exportFile, const std::string& importFile, bool simplified);
+  // pimo --check-words DIR: every problem printed; 0 only for a valid pack.
+  static int CheckWords(const std::string& dir, bool simplified);
 };

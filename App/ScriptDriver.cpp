@@ -56,6 +56,210 @@ void ScriptDriver::Frames(long n) {
   for (long i = 0; i < n; ++i) app_.Step(kFrame);
 }
 
+// ---- The commands, one function each ----------------------------------------
+
+json ScriptDriver::CrashAfterWrites(const std::string& rest) {
+  // Crash tests: die by SIGKILL right after the n-th file write from now.
+  long long n = 0;
+  if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("crash-after-writes needs a count");
+  DataFolder::KillAfterWrites(static_cast<int>(n));
+  return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
+}
+
+json ScriptDriver::FailWrites(const std::string& rest) {
+  // Full-disk tests: the n-th file write from now and all after it fail (0: writes work again).
+  long long n = 0;
+  if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("fail-writes needs a count");
+  DataFolder::FailWritesFrom(static_cast<int>(n));
+  return json{{"fail-writes", n}, {"writes", DataFolder::WritesDone()}};
+}
+
+json ScriptDriver::Start(const std::string& rest) {
+  if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
+  Frames(1);  // the scene's first frame: every Start has run
+  return json{{"scene", SceneManager::Get().CurrentName()}};
+}
+
+json ScriptDriver::Wait(const std::string& rest) {
+  char* end = nullptr;
+  double s = std::strtod(rest.c_str(), &end);
+  if (rest.empty() || *end || !std::isfinite(s) || s < 0) return Error("wait needs seconds");
+  // Checked before the multiplication: a huge wait must not wrap to none.
+  if (s > static_cast<double>(kMaxFrames) / 60.0)
+    return Error("wait: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time");
+  Frames(std::lround(s * 60.0));
+  return json{{"time", Time::time()}};
+}
+
+json ScriptDriver::FramesCommand(const std::string& rest) {
+  long long n;
+  if (!ParseInt(rest, n) || n < 0) return Error("frames needs a count");
+  if (n > kMaxFrames) return Error("frames: at most " + std::to_string(kMaxFrames) + " at a time");
+  Frames(static_cast<long>(n));
+  return json{{"time", Time::time()}};
+}
+
+json ScriptDriver::SceneCommand(const std::string&) { return json{{"scene", SceneManager::Get().CurrentName()}}; }
+
+json ScriptDriver::Tap(const std::string& rest) {
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  Widget* w = scene->Find(rest);
+  if (!w) return Error("no widget: " + rest);
+  Input::Tap(scene, w->WorldCentre());
+  const Input::TapOutcome& t = Input::LastTap();
+  json j{{"tap", rest}, {"hit", t.hit.empty() ? json(nullptr) : json(t.hit)}, {"handled", t.handled}};
+  if (!t.handled) j["why"] = t.why;
+  return j;
+}
+
+json ScriptDriver::Where(const std::string& rest) {
+  // Where a widget's centre is on the window, as fractions of its width and
+  // height from the top left: what a real touch needs (the web tests).
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  Widget* w = scene->Find(rest);
+  if (!w) return Error("no widget: " + rest);
+  Vec2 c = w->WorldCentre();
+  Vec2 canvas = app_.GetRenderer().Canvas();
+  return json{{"where", rest},
+              {"x", (c.x + canvas.x * 0.5f) / canvas.x},
+              {"y", (canvas.y * 0.5f - c.y) / canvas.y},
+              {"active", w->ActiveInHierarchy()}};
+}
+
+json ScriptDriver::Hold(const std::string& rest) {
+  // A long press: down on the widget's centre, 0.7 s of frames, up.
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  Widget* w = scene->Find(rest);
+  if (!w) return Error("no widget: " + rest);
+  Vec2 c = w->WorldCentre();
+  Widget* hit = Input::HitTest(scene, c);
+  json hitName = hit ? json(hit->name) : json(nullptr);  // the scene may change while held
+  Input::PointerDown(scene, c);
+  Frames(42);
+  Input::PointerUp(SceneManager::Get().Current(), c);
+  return json{{"hold", rest}, {"hit", hitName}};
+}
+
+json ScriptDriver::Key(const std::string& rest) {
+  if (rest == "back")
+    Input::PressBack();
+  else if (rest.empty())
+    return Error("key needs 'back' or text");
+  else
+    Input::TypeText(rest == "backspace" ? "\b" : rest == "enter" ? "\n" : rest == "space" ? " " : rest);
+  Frames(1);
+  return json{{"key", rest}};
+}
+
+json ScriptDriver::Get(const std::string& rest) {
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  Widget* w = scene->Find(rest);
+  if (!w) return Error("no widget: " + rest);
+  return Describe(w);
+}
+
+json ScriptDriver::AllPrefs(const std::string&) {
+  json all = json::object();
+  for (auto& [k, v] : app_.Store().All()) all[k] = v;
+  return json{{"prefs", all}};
+}
+
+json ScriptDriver::Pref(const std::string& rest) {
+  if (rest.empty()) return Error("pref needs a key");
+  auto& st = app_.Store();
+  return json{{"key", rest}, {"value", st.HasKey(rest) ? json(st.GetInt(rest, 0)) : json(nullptr)}};
+}
+
+json ScriptDriver::SetPref(const std::string& rest) {
+  std::istringstream a(rest);
+  std::string key, val;
+  a >> key >> val;
+  long long v;
+  if (key.empty() || !ParseInt(val, v) || v < INT32_MIN || v > INT32_MAX)
+    return Error("setpref needs KEY and a 32-bit integer");
+  app_.Store().SetInt(key, static_cast<int32_t>(v));
+  app_.Store().Save();
+  return AllPrefs("");
+}
+
+json ScriptDriver::State(const std::string&) {
+  Scene* scene = SceneManager::Get().Current();
+  json s = GameBridge::State();
+  json screen = json::object();
+  if (scene) {
+    if (Behaviour* c = scene->Controller()) {
+      screen["class"] = c->ClassName();
+      c->DescribeState(screen);
+    }
+    screen["scene"] = scene->Name();
+  }
+  s["Screen"] = screen;
+  return s;
+}
+
+json ScriptDriver::LogCommand(const std::string&) { return json{{"log", Log::Take()}}; }
+
+json ScriptDriver::Sounds(const std::string&) {
+  json list = json::array();
+  for (auto& p : Audio::TakePlayed()) list.push_back({{"player", p.player}, {"clip", p.clip}});
+  return json{{"sounds", list}};
+}
+
+json ScriptDriver::Shot(const std::string& rest) {
+  if (rest.empty()) return Error("shot needs a file");
+  if (!app_.GetRenderer().SavePNG(SceneManager::Get().Current(), rest)) return Error("could not write " + rest);
+  return json{{"shot", rest}};
+}
+
+json ScriptDriver::Resize(const std::string& rest) {
+  int w = 0, h = 0;
+  if (std::sscanf(rest.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+    return Error("resize needs WxH");
+  app_.SetFrameSize(w, h);
+  return json{{"size", {w, h}}};
+}
+
+json ScriptDriver::Errors(const std::string&) {
+  Scene* scene = SceneManager::Get().Current();
+  return json{{"errors", scene ? json(scene->errors) : json::array()}};
+}
+
+json ScriptDriver::Quit(const std::string&) {
+  app_.SaveAll();
+  quitting_ = true;
+  return json{{"quit", true}};
+}
+
+// ---- The table and the dispatch ---------------------------------------------
+
+const ScriptDriver::Command ScriptDriver::kCommands[] = {
+    {"start", &ScriptDriver::Start},
+    {"wait", &ScriptDriver::Wait},
+    {"frames", &ScriptDriver::FramesCommand},
+    {"scene", &ScriptDriver::SceneCommand},
+    {"tap", &ScriptDriver::Tap},
+    {"hold", &ScriptDriver::Hold},
+    {"where", &ScriptDriver::Where},
+    {"key", &ScriptDriver::Key},
+    {"get", &ScriptDriver::Get},
+    {"prefs", &ScriptDriver::AllPrefs},
+    {"pref", &ScriptDriver::Pref},
+    {"setpref", &ScriptDriver::SetPref},
+    {"state", &ScriptDriver::State},
+    {"log", &ScriptDriver::LogCommand},
+    {"sounds", &ScriptDriver::Sounds},
+    {"shot", &ScriptDriver::Shot},
+    {"resize", &ScriptDriver::Resize},
+    {"errors", &ScriptDriver::Errors},
+    {"crash-after-writes", &ScriptDriver::CrashAfterWrites},
+    {"fail-writes", &ScriptDriver::FailWrites},
+    {"quit", &ScriptDriver::Quit},
+};
+
 json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -64,157 +268,17 @@ json ScriptDriver::Execute(const std::string& rawLine, bool& quit) {
   ss >> cmd;
   std::string rest;
   std::getline(ss, rest);
-  if (auto p = rest.find_first_not_of(' '); p != std::string::npos) rest = rest.substr(p);
-  else rest.clear();
-  auto& sm = SceneManager::Get();
-
-  if (cmd == "crash-after-writes") {
-    // Crash tests: die by SIGKILL right after the n-th file write from now.
-    long long n = 0;
-    if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("crash-after-writes needs a count");
-    DataFolder::KillAfterWrites(static_cast<int>(n));
-    return json{{"crash-after-writes", n}, {"writes", DataFolder::WritesDone()}};
-  }
-  if (cmd == "fail-writes") {
-    // Full-disk tests: the n-th file write from now and all after it fail (0: writes work again).
-    long long n = 0;
-    if (!ParseInt(rest, n) || n < 0 || n > 1000000) return Error("fail-writes needs a count");
-    DataFolder::FailWritesFrom(static_cast<int>(n));
-    return json{{"fail-writes", n}, {"writes", DataFolder::WritesDone()}};
-  }
-  if (cmd == "start") {
-    if (!app_.StartScene(rest)) return Error("no such scene: " + rest);
-    Frames(1);  // the scene's first frame: every Start has run
-    return json{{"scene", sm.CurrentName()}};
-  }
-  if (cmd == "wait") {
-    char* end = nullptr;
-    double s = std::strtod(rest.c_str(), &end);
-    if (rest.empty() || *end || !std::isfinite(s) || s < 0) return Error("wait needs seconds");
-    // Checked before the multiplication: a huge wait must not wrap to none.
-    if (s > static_cast<double>(kMaxFrames) / 60.0)
-      return Error("wait: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time");
-    Frames(std::lround(s * 60.0));
-    return json{{"time", Time::time()}};
-  }
-  if (cmd == "frames") {
-    long long n;
-    if (!ParseInt(rest, n) || n < 0) return Error("frames needs a count");
-    if (n > kMaxFrames) return Error("frames: at most " + std::to_string(kMaxFrames) + " at a time");
-    Frames(static_cast<long>(n));
-    return json{{"time", Time::time()}};
-  }
-  if (cmd == "scene") return json{{"scene", sm.CurrentName()}};
-  Scene* scene = sm.Current();
-  if (cmd == "tap") {
-    if (!scene) return Error("no scene");
-    Widget* w = scene->Find(rest);
-    if (!w) return Error("no widget: " + rest);
-    Vec2 c = w->WorldCentre();
-    Widget* hit = Input::Tap(scene, c);
-    return json{{"tap", rest}, {"hit", hit ? json(hit->name) : json(nullptr)}};
-  }
-  if (cmd == "where") {
-    // Where a widget's centre is on the window, as fractions of its width and
-    // height from the top left: what a real touch needs (the web tests).
-    if (!scene) return Error("no scene");
-    Widget* w = scene->Find(rest);
-    if (!w) return Error("no widget: " + rest);
-    Vec2 c = w->WorldCentre();
-    Vec2 canvas = app_.GetRenderer().Canvas();
-    return json{{"where", rest},
-                {"x", (c.x + canvas.x * 0.5f) / canvas.x},
-                {"y", (canvas.y * 0.5f - c.y) / canvas.y},
-                {"active", w->ActiveInHierarchy()}};
-  }
-  if (cmd == "hold") {
-    // A long press: down on the widget's centre, 0.7 s of frames, up.
-    if (!scene) return Error("no scene");
-    Widget* w = scene->Find(rest);
-    if (!w) return Error("no widget: " + rest);
-    Vec2 c = w->WorldCentre();
-    Widget* hit = Input::HitTest(scene, c);
-    json hitName = hit ? json(hit->name) : json(nullptr);  // the scene may change while held
-    Input::PointerDown(scene, c);
-    Frames(42);
-    Input::PointerUp(SceneManager::Get().Current(), c);
-    return json{{"hold", rest}, {"hit", hitName}};
-  }
-  if (cmd == "key") {
-    if (rest == "back") Input::PressBack();
-    else if (rest.empty()) return Error("key needs 'back' or text");
-    else Input::TypeText(rest == "backspace" ? "\b" : rest == "enter" ? "\n" : rest == "space" ? " " : rest);
-    Frames(1);
-    return json{{"key", rest}};
-  }
-  if (cmd == "get") {
-    if (!scene) return Error("no scene");
-    Widget* w = scene->Find(rest);
-    if (!w) return Error("no widget: " + rest);
-    return Describe(w);
-  }
-  if (cmd == "prefs") {
-    json all = json::object();
-    for (auto& [k, v] : app_.Store().All()) all[k] = v;
-    return json{{"prefs", all}};
-  }
-  if (cmd == "pref") {
-    if (rest.empty()) return Error("pref needs a key");
-    auto& st = app_.Store();
-    return json{{"key", rest}, {"value", st.HasKey(rest) ? json(st.GetInt(rest, 0)) : json(nullptr)}};
-  }
-  if (cmd == "setpref") {
-    std::istringstream a(rest);
-    std::string key, val;
-    a >> key >> val;
-    long long v;
-    if (key.empty() || !ParseInt(val, v) || v < INT32_MIN || v > INT32_MAX) return Error("setpref needs KEY and a 32-bit integer");
-    app_.Store().SetInt(key, static_cast<int32_t>(v));
-    app_.Store().Save();
-    json all = json::object();
-    for (auto& [k, x] : app_.Store().All()) all[k] = x;
-    return json{{"prefs", all}};
-  }
-  if (cmd == "state") {
-    json s = GameBridge::State();
-    json screen = json::object();
-    if (scene) {
-      if (Behaviour* c = scene->Controller()) {
-        screen["class"] = c->ClassName();
-        c->DescribeState(screen);
-      }
-      screen["scene"] = scene->Name();
-    }
-    s["Screen"] = screen;
-    return s;
-  }
-  if (cmd == "log") return json{{"log", Log::Take()}};
-  if (cmd == "sounds") {
-    json list = json::array();
-    for (auto& p : Audio::TakePlayed()) list.push_back({{"player", p.player}, {"clip", p.clip}});
-    return json{{"sounds", list}};
-  }
-  if (cmd == "shot") {
-    if (rest.empty()) return Error("shot needs a file");
-    if (!app_.GetRenderer().SavePNG(scene, rest)) return Error("could not write " + rest);
-    return json{{"shot", rest}};
-  }
-  if (cmd == "resize") {
-    int w = 0, h = 0;
-    if (std::sscanf(rest.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-      return Error("resize needs WxH");
-    app_.SetFrameSize(w, h);
-    return json{{"size", {w, h}}};
-  }
-  if (cmd == "errors") {
-    return json{{"errors", scene ? json(scene->errors) : json::array()}};
-  }
-  if (cmd == "quit") {
-    app_.SaveAll();
-    quit = true;
-    return json{{"quit", true}};
-  }
+  if (auto p = rest.find_first_not_of(' '); p != std::string::npos)
+    rest = rest.substr(p);
+  else
+    rest.clear();
   if (cmd.empty() || cmd[0] == '#') return json();
+  for (const Command& c : kCommands) {
+    if (cmd != c.name) continue;
+    json answer = (this->*c.run)(rest);
+    quit = quitting_;
+    return answer;
+  }
   return Error("unknown command: " + cmd);
 }
 

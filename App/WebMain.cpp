@@ -1,4 +1,4 @@
-// The game in a web page. The page (web/pimo-web.js) mounts the data folder,
+// The game in a web page. The page (web/js/main.js) mounts the data folder,
 // fetches the content, then calls main with the options it read from its URL;
 // from then on the browser's animation frame drives the loop. The page also
 // reaches the game through the functions below: the script driver

@@ -51,8 +51,10 @@ struct Screen {
           Widget* item = row->AddChild(std::make_unique<Widget>("Item" + std::to_string(items.size())));
           item->localPosition = {0, static_cast<float>(i * 22 - 44), 0};
           item->size = {70, 20};
-          if (i % 2 == 0) item->SetSprite(sprite);
-          else item->SetText("word " + std::to_string(i));
+          if (i % 2 == 0)
+            item->SetSprite(sprite);
+          else
+            item->SetText("word " + std::to_string(i));
           items.push_back(item);
         }
       }
@@ -64,11 +66,21 @@ struct Screen {
     for (int i = 0; i < 50; ++i) {
       Widget* w = items[static_cast<size_t>(i) * 4 + 1];
       switch (i % 5) {
-        case 0: Tween::MoveTo(w, {w->localPosition.x + 20, w->localPosition.y, 0}, 0.8f).Local().Loop(LoopType::pingPong); break;
-        case 1: Tween::ScaleTo(w, {1.2f, 1.2f, 1}, 0.5f).SetEase(Ease::easeOutBack).Loop(LoopType::pingPong); break;
-        case 2: Tween::RotateBy(w, {0, 0, 1}, 2.0f).SetEase(Ease::linear).Loop(LoopType::loop); break;
-        case 3: Tween::FadeTo(w, 0.3f, 0.9f).Loop(LoopType::pingPong); break;
-        case 4: Tween::PunchScale(w, {0.2f, 0.2f, 0}, 0.5f).Loop(LoopType::loop); break;
+        case 0:
+          Tween::MoveTo(w, {w->localPosition.x + 20, w->localPosition.y, 0}, 0.8f).Local().Loop(LoopType::pingPong);
+          break;
+        case 1:
+          Tween::ScaleTo(w, {1.2f, 1.2f, 1}, 0.5f).SetEase(Ease::easeOutBack).Loop(LoopType::pingPong);
+          break;
+        case 2:
+          Tween::RotateBy(w, {0, 0, 1}, 2.0f).SetEase(Ease::linear).Loop(LoopType::loop);
+          break;
+        case 3:
+          Tween::FadeTo(w, 0.3f, 0.9f).Loop(LoopType::pingPong);
+          break;
+        case 4:
+          Tween::PunchScale(w, {0.2f, 0.2f, 0}, 0.5f).Loop(LoopType::loop);
+          break;
       }
     }
   }
@@ -93,7 +105,7 @@ void Frame(Screen& s, Renderer& r) {
   Time::Advance(kFrame, Time::realtime() + kFrame);
   s.scene->UpdateAll();
   s.scene->Tweens().Update(kFrame);
-  for (Behaviour* b : s.scene->AllBehaviours()) b->RunSchedule(false);
+  s.scene->RunSchedulesAll();
   s.scene->EndOfFrameAll();
   r.BuildDrawList(s.scene.get());
 }

@@ -11,6 +11,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
@@ -72,19 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(VocabularyData::ParseOtherText(text).size() <= table.lines.size());
 
   // The same bytes as every file a round can read.
-  GameData::ResetForTests();
+  Services::Current().game.reset();  // a new run of the game
   Random::Seed(static_cast<uint32_t>(size));
   Prefs::SetInt("UserLan", size > 0 ? static_cast<int>(data[0] % 5) - 1 : 0);
-  GameData::GameMode = (size % 2) ? 4 : 1;
+  GameData::Current().GameMode = (size % 2) ? 4 : 1;
   for (const char* name : {"stage1", "stage10", "stage20", "other1", "Lother1"}) Write(name, text);
-  VocabularyData& q = GameData::QuestionData;
+  VocabularyData& q = GameData::Current().QuestionData;
   q.LoadData(1);
   Check(q.EnglishList.size() == q.UserLanList.size());
   Check(q.EnglishList.empty() || q.EnglishList.size() == 10);
   Check(q.EnglishList.empty() || !q.OtherAnswerList.empty());
   q.TeachLoad(1);
   Check(q.EnglishList.size() == q.UserLanList.size());
-  WrongWordData::WrongWord = {{"cat", "dog"}, {"貓", "狗"}, {1, 2}};
+  WrongWordData::WrongWord() = {{"cat", "dog"}, {"貓", "狗"}, {1, 2}};
   q.LoadData_WrongWord();
   Check(q.EnglishList.size() == 10 && !q.OtherAnswerList.empty() && q.OtherAnswerList.size() <= 30);
   Log::Take();

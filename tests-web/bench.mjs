@@ -1,17 +1,26 @@
 // Figures of the web build beside the desktop build's, measured in one run:
 //   node tests-web/bench.mjs        (after cmake --build --preset web and --preset default)
+//   node tests-web/bench.mjs --links   only the first visits on a phone's link
+//   node tests-web/bench.mjs --lighthouse   only Lighthouse and the install check
+//   node tests-web/bench.mjs --local   only the figures from 127.0.0.1 beside the desktop's
+// First visits on a phone's link (the local server throttled to one shared
+// line, the CPU slowed through the DevTools protocol), three runs each:
+// the loading screen's first paint, the title taking a touch, stage 1's
+// first question played by touch, the bytes on the wire before the title and
+// in all, when the offline copy is complete, and a second visit offline.
 // Start-up times from 127.0.0.1 in headless Chromium and the bytes before
 // the title; the longest frame of two scene changes, taken the same way as
 // the desktop's bench/scene_frames_bench (real time, the driver's taps); engine
 // work a frame, the driver stepping the same screens on both, timed where
 // the game runs; and the page's memory after a round.
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, startServer } from "./browser.mjs";
 import { VIEWPORTS, openGame, cmd, untilTitleReady } from "./pimo.mjs";
+import { LINKS, phoneLink } from "./link.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = join(here, "..", "build", "default");
@@ -80,11 +89,12 @@ async function toQuiz(run) {
 // Scene changes in the browser's own frame loop, real time: the game's own
 // part of each frame (pimo_frame_times) and the browser's frame interval,
 // which adds its drawing (SwiftShader, on the CPU, here).
-async function webSceneChanges(browser, url, viewport) {
+async function webSceneChanges(browser, url, viewport, cpu = 1) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport(viewport);
+    if (cpu > 1) await (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: cpu });
     await page.goto(url + "?sw=0", { waitUntil: "load" });
     await page.waitForFunction(() => window.pimo && pimo.running, { timeout: 90000 });
     await page.evaluate(() => {
@@ -145,9 +155,184 @@ function desktopSceneChanges(size) {
   }
 }
 
-const server = await startServer();
+const range = (xs, f) => {
+  const v = [...xs].sort((a, b) => a - b);
+  return `${f(v[0])} - ${f(v[Math.floor(v.length / 2)])} - ${f(v[v.length - 1])}`;
+};
+const sec = (x) => (Number.isFinite(x) ? `${(x / 1000).toFixed(1)} s` : "n/a");
+const mb = (x) => `${(x / 1e6).toFixed(1)} MB`;
+
+// One first visit as a player makes it: real time, real touches.
+async function firstVisit(browser, spec) {
+  const link = phoneLink(spec);
+  const server = await startServer({ onRequest: link.onRequest, pace: link.pace });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORTS[0]);
+    const cdp = await page.createCDPSession();
+    if (spec.cpu > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: spec.cpu });
+    const state = () => page.evaluate(() => (window.pimo && pimo.running ? JSON.parse(pimo.command("state")) : {}));
+    const until = async (ok, what, limit = 600000) => {
+      const end = Date.now() + limit;
+      for (;;) {
+        const st = await state();
+        if (ok(st)) return page.evaluate(() => performance.now());
+        if (Date.now() > end)
+          throw new Error(`${what}: not within ${limit} ms (on ${st.Screen?.scene}, ${st.Screen?.MyProcess})`);
+        await sleep(50);
+      }
+    };
+    const tap = async (name) => {
+      let w;
+      for (let i = 0; i < 200; i++) {
+        w = await page.evaluate((n) => JSON.parse(pimo.command(`where ${n}`)), name);
+        if (w.active) break;
+        await sleep(50);
+      }
+      if (!w.active) throw new Error(`${name} is not showing`);
+      const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
+      await page.touchscreen.tap(box.x + w.x * box.width, box.y + w.y * box.height);
+    };
+    const standby = (st) => st.Screen?.MyProcess === "Standby";
+    await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
+    const title = await until(standby, "the title taking a touch");
+    const titleBytes = link.bytes;
+    await tap("StartButton");
+    await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
+    await tap("StageBtns0");
+    await sleep(700);
+    await tap("BtnMode1");
+    await sleep(700);
+    await tap("StartBtn");
+    const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);
+    const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
+    await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
+    const offline = await page.evaluate(() => performance.now());
+    const allBytes = link.bytes;
+    link.down = true;
+    await page.reload({ waitUntil: "domcontentloaded" });
+    const second = await until(standby, "the title offline", 120000);
+    return { paint, title, question, titleBytes, allBytes, offline, second };
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+async function phoneLinks(browser, out) {
+  for (const [name, spec] of Object.entries(LINKS)) {
+    const runs = [];
+    for (let i = 0; i < 3; i++) {
+      runs.push(await firstVisit(browser, spec));
+      console.error(`${name}, run ${i + 1}: ${JSON.stringify(runs[i])}`);
+    }
+    const row = (what, key, f = sec) => out.push([`${name}: ${what}`, range(runs.map((r) => r[key]), f)]);
+    row("navigation to the loading screen's first paint", "paint");
+    row("navigation to the title taking a touch", "title");
+    row("navigation to stage 1's first question, by touch", "question");
+    row("on the wire before the title takes a touch", "titleBytes", mb);
+    row("on the wire for the whole game", "allBytes", mb);
+    row("navigation to the offline copy complete", "offline");
+    row("second visit, offline: the title taking a touch", "second");
+  }
+}
+
+// Lighthouse (npm, installed into tests-web/lighthouse on first use) against
+// Debian's Chromium, its mobile preset: the scores and every audit it fails.
+async function lighthouse(out) {
+  const dir = join(here, "lighthouse");
+  if (!existsSync(join(dir, "node_modules", ".bin", "lighthouse"))) {
+    spawnSync("npm", ["install", "--no-audit", "--no-fund", "--loglevel=error"], { cwd: dir, stdio: "inherit" });
+  }
+  const server = await startServer();
+  const runs = [];
+  try {
+    for (let i = 0; i < 3; i++) {
+      const report = join(mkdtempSync(join(tmpdir(), "pimo-lighthouse-")), "report.json");
+      const flags = "--headless=new --disable-gpu --enable-unsafe-swiftshader --use-angle=swiftshader" +
+        (process.getuid && process.getuid() === 0 ? " --no-sandbox" : "");
+      // Not spawnSync: the server it measures runs in this process.
+      const run = await new Promise((resolve) => {
+        const p = spawn(join(dir, "node_modules", ".bin", "lighthouse"),
+          [server.url, "--quiet", "--output=json", `--output-path=${report}`, `--chrome-flags=${flags}`],
+          { env: { ...process.env, CHROME_PATH: process.env.PIMO_CHROMIUM || "/usr/bin/chromium" } });
+        let stderr = "";
+        p.stderr.on("data", (d) => (stderr += d));
+        const timer = setTimeout(() => p.kill(), 600000);
+        p.on("close", (status, signal) => (clearTimeout(timer), resolve({ status, signal, stderr })));
+      });
+      if (run.status !== 0) throw new Error(`lighthouse: status ${run.status} ${run.signal || ""}\n${run.stderr}`);
+      runs.push(JSON.parse(readFileSync(report, "utf8")));
+      rmSync(dirname(report), { recursive: true, force: true });
+    }
+  } finally {
+    server.close();
+  }
+  const score = (cat) => range(runs.map((r) => r.categories[cat].score * 100), (x) => x.toFixed(0));
+  const audit = (id) => range(runs.map((r) => r.audits[id].numericValue), (x) => (x >= 1000 ? sec(x) : `${x.toFixed(0)} ms`));
+  out.push([`Lighthouse ${runs[0].lighthouseVersion}, mobile: performance`, score("performance")]);
+  out.push(["Lighthouse: first contentful paint / largest", `${audit("first-contentful-paint")} / ${audit("largest-contentful-paint")}`]);
+  out.push(["Lighthouse: total blocking time", audit("total-blocking-time")]);
+  out.push(["Lighthouse: best practices / accessibility / SEO", `${score("best-practices")} / ${score("accessibility")} / ${score("seo")}`]);
+  const failed = new Set();
+  for (const r of runs)
+    for (const cat of Object.values(r.categories))
+      for (const ref of cat.auditRefs) {
+        const a = r.audits[ref.id];
+        if (a.score !== null && a.score < 0.9 && !["notApplicable", "informative", "manual"].includes(a.scoreDisplayMode))
+          failed.add(`${ref.id}${a.displayValue ? ` (${a.displayValue})` : ""}`);
+      }
+  out.push(["Lighthouse: audits below 90 in any run", [...failed].sort().join(", ") || "none"]);
+}
+
+// Whether the browser would install the page (what Lighthouse no longer checks).
+async function installable(browser, out) {
+  const server = await startServer();
+  // The browser's own profile: it does not install from a private window.
+  const context = browser.defaultBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.goto(server.url + "?driver=1", { waitUntil: "load" });
+    await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    out.push(["installable (Chromium's own check)", installabilityErrors.length ? installabilityErrors.map((e) => e.errorId).join(", ") : "yes"]);
+  } finally {
+    await page.close();
+    server.close();
+  }
+}
+
 const browser = await launch();
 const out = [];
+if (process.argv.includes("--lighthouse") || process.argv.includes("--installable")) {
+  try {
+    if (process.argv.includes("--lighthouse")) await lighthouse(out);
+    await installable(browser, out);
+  } finally {
+    await browser.close();
+  }
+  for (const [what, v] of out) console.log(`| ${what} | ${v} |`);
+  process.exit(0);
+}
+if (process.argv.includes("--links")) {
+  try {
+    await phoneLinks(browser, out);
+  } finally {
+    await browser.close();
+  }
+  for (const [what, v] of out) console.log(`| ${what} | ${v} |`);
+  process.exit(0);
+}
+if (process.argv.includes("--local")) {
+  // Only the figures from 127.0.0.1 (the default runs everything).
+} else {
+  await phoneLinks(browser, out);
+  await lighthouse(out);
+  await installable(browser, out);
+}
+const server = await startServer();
 try {
   // Start-up, and what was downloaded before the title.
   const context = await browser.createBrowserContext();
@@ -166,13 +351,13 @@ try {
   }));
   await page.waitForFunction(() => JSON.parse(pimo.command("state")).Screen.MyProcess === "Standby", { timeout: 60000 });
   const ready = await page.evaluate(() => performance.now());
-  await page.waitForFunction(() => Module.pimoContent.progress >= 1, { timeout: 60000 });
+  await page.waitForFunction(() => pimo.content.allIn(), { timeout: 60000 });
   await sleep(500);
   const all = bytes;
   await context.close();
   out.push(["navigation to the loading screen's first paint", ms(t.paint)]);
   out.push(["navigation to the title's first frame", ms(t.title)]);
-  out.push(["navigation to the title taking a touch (all content in)", ms(ready)]);
+  out.push(["navigation to the title taking a touch (served locally)", ms(ready)]);
   out.push(["bytes downloaded before the title / in all",
     `${(beforeTitle / 1e6).toFixed(1)} MB / ${(all / 1e6).toFixed(1)} MB`]);
 
@@ -186,6 +371,12 @@ try {
     out.push([`longest frame, title to map, ${size} (web / desktop)`, pair("toMap")]);
     out.push([`longest frame, map to a picture quiz, ${size} (web / desktop)`, pair("toQuiz")]);
   }
+
+  // The same on a slow phone: the CPU slowed 4x, three runs.
+  const slow = [];
+  for (let i = 0; i < 3; i++) slow.push(await webSceneChanges(browser, server.url, VIEWPORTS[0], 4));
+  out.push(["longest frame of the game's own, title to map / map to a picture quiz, 2532x1170, CPU 4x",
+    `${range(slow.map((w) => w.toMap.own), ms)} / ${range(slow.map((w) => w.toQuiz.own), ms)}`]);
 
   // Engine work a frame: the same screens, stepped the same way.
   const ctx2 = await browser.createBrowserContext();

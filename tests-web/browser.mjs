@@ -53,9 +53,11 @@ export async function launch() {
   return browser;
 }
 
-export async function startServer() {
-  if (!existsSync(join(SITE, "index.html"))) throw new Error(`no web build in ${SITE} (cmake --build --preset web)`);
-  const server = await serve(SITE, 0);
+// `onRequest(path)` sees every request first and may hold it back; `dir`
+// serves another copy of the site.
+export async function startServer({ dir = SITE, onRequest, pace } = {}) {
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`no web build in ${dir} (cmake --build --preset web)`);
+  const server = await serve(dir, 0, "127.0.0.1", { onRequest, pace });
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;
 }

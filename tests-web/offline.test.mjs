@@ -1,9 +1,9 @@
-// After a first visit the service worker has everything: with the server
+// After a first visit the service worker has everything (the page tells): with the server
 // gone, a second load starts from it and plays. The page is installable.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -11,11 +11,11 @@ test("a second load with the network gone starts from the service worker and pla
   const context = await site.browser.createBrowserContext();
   try {
     const game = await openGame(context, site.server.url, VIEWPORTS[2]);
-    // Bounded: the worker must have installed and taken the page within a minute.
-    await game.page.waitForFunction(
-      () => navigator.serviceWorker && navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === "activated",
-      { timeout: 60000, polling: 200 },
-    );
+    // Bounded: the worker must have taken the page and kept the whole game within two minutes.
+    await game.page.waitForFunction(() => pimo.offline && navigator.serviceWorker.controller?.state === "activated", {
+      timeout: 120000,
+      polling: 200,
+    });
     const manifest = await game.page.evaluate(async () => {
       const href = document.querySelector('link[rel="manifest"]').href;
       return (await fetch(href)).json();

@@ -5,11 +5,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { VIEWPORTS, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 
 const site = useSite();
 
-// How many of the voices package's downloads go wrong, and how.
+// How many of stage 1's package's downloads go wrong, and how.
 const CASES = [
   { name: "one damaged download is fetched again", bad: 1, how: "damaged", recovers: true },
   { name: "one cut-off download is fetched again", bad: 1, how: "short", recovers: true },
@@ -27,7 +27,7 @@ for (const c of CASES) {
       await page.setRequestInterception(true);
       let spoiled = 0;
       page.on("request", (req) => {
-        if (!/\/packages\/voices-[0-9a-f]+\.pkg$/.test(req.url()) || spoiled >= c.bad) return req.continue();
+        if (!/\/packages\/stage-1-[0-9a-f]+\.pkg$/.test(req.url()) || spoiled >= c.bad) return req.continue();
         spoiled++;
         if (c.how === "missing") return req.respond({ status: 503, body: "" });
         const body = Buffer.alloc(c.how === "short" ? 1000 : 4096, 7);
@@ -51,9 +51,10 @@ for (const c of CASES) {
         }));
         assert.deepEqual(shown, { visible: true, text: "下载游戏内容时出了问题，请检查网络再试一次。", retry: true });
         assert.equal(spoiled, 3, "tried three times");
-        // The title keeps waiting: no way into a round without the voices.
+        // No way into stage 1's round without its pictures and voices.
+        await cmd(game, "start Scene_Loading");
         await wait(game, 10);
-        assert.notEqual((await screen(game)).MyProcess, "Standby");
+        assert.equal((await cmd(game, "scene")).scene, "Scene_Loading");
       }
       assert.deepEqual(game.problems, []);
     } finally {

@@ -28,7 +28,7 @@ export function recordTitle(desktop = DESKTOP) {
       for (let hat = 0; hat < HATS; hat++) lines.push(`setpref CatDeco ${hat}`, "start", "frames 2");
       // Its loading bar, then the whole intro to the button, drawn (labels
       // open their fonts when drawn).
-      lines.push("wait 0.5", `shot ${join(dir, lang + "-bar.png")}`, "wait 6", `shot ${join(dir, lang + ".png")}`, "quit");
+      lines.push("wait 0.5", `shot ${join(dir, lang + "-bar.png")}`, "wait 6", `shot ${join(dir, lang + ".png")}`, "errors", "quit");
       const run = spawnSync(desktop, ["--headless", "--data-dir", join(dir, `data-${lang}`), "--lang", lang, "--script", "-"], {
         input: lines.join("\n") + "\n",
         env: { ...process.env, PIMO_TRACE_RESOURCES: trace },
@@ -36,8 +36,12 @@ export function recordTitle(desktop = DESKTOP) {
         timeout: 120000,
       });
       if (run.status !== 0) throw new Error(`${desktop} --lang ${lang}: exit ${run.status} ${run.error ?? ""}\n${run.stderr}`);
-      const errors = run.stdout.split("\n").filter((l) => l.includes('"error"'));
+      const answers = run.stdout.split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
+      const errors = answers.filter((a) => a.error).map((a) => a.error);
       if (errors.length) throw new Error(`${desktop} --lang ${lang}: ${errors.join("\n")}`);
+      // A broken title opens something else than the real one: say why, not that the list is old.
+      const scene = answers.filter((a) => Array.isArray(a.errors)).flatMap((a) => a.errors);
+      if (scene.length) throw new Error(`the title has scene errors (--lang ${lang}):\n${scene.join("\n")}`);
       for (const line of readFileSync(trace, "utf8").split("\n")) {
         if (!line) continue;
         const [path, file = ""] = line.split("\t");

@@ -12,7 +12,7 @@ import { DESKTOP, recordTitle, readList, firstPackage } from "./title-files.mjs"
 const site = useSite();
 const index = () => JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
 
-test("the first package holds exactly the files the title opens", { timeout: 120000 }, (t) => {
+test("the first package holds exactly the files the title opens", { timeout: 120000 }, () => {
   const list = readList();
   const first = index().packages.filter((p) => p.first);
   assert.deepEqual(first.map((p) => p.name), ["start"]);
@@ -20,7 +20,8 @@ test("the first package holds exactly the files the title opens", { timeout: 120
   // The page before the title: the WebAssembly and the first package.
   const before = index().wasm.bytes + first[0].bytes;
   assert.ok(before < 8e6, `${before} bytes before the title`);
-  if (!existsSync(DESKTOP)) return t.skip(`no desktop game at ${DESKTOP} to record the title with`);
+  // scripts/test-web builds it; the list cannot be checked without it.
+  assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP} to record the title with (cmake --build --preset default)`);
   const asked = recordTitle();
   assert.deepEqual(asked.filter((r) => !r.file).map((r) => r.path), [], "asked for and not in Resources/");
   const opened = [...new Set(asked.map((r) => r.file))].sort();

@@ -20,14 +20,12 @@
 #include "Script/ADS/RewardAD.h"
 #include "Script/ADS/RewardADRURU.h"
 #include "Script/Data/GameData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-int CountOf(const std::vector<std::string>& v, const std::string& s) { return int(std::count(v.begin(), v.end(), s)); }
 
 // The game's resources with three small host scenes of our own beside them.
 const std::string& HostResources() {
@@ -41,7 +39,8 @@ const std::string& HostResources() {
     for (auto& e : fs::directory_iterator(fs::path(PIMO_SOURCE_DIR) / "Resources"))
       if (e.path().filename() != "Scenes") fs::create_directory_symlink(e.path(), d / e.path().filename());
     auto write = [&](const char* name, const char* text) { std::ofstream(d / "Scenes" / name) << text; };
-    write("Scene_AdInit.json", R"({"widgets": [{"name": "Init", "size": [10, 10], "behaviours": [{"type": "AdServiceInit"}]}]})");
+    write("Scene_AdInit.json",
+          R"({"widgets": [{"name": "Init", "size": [10, 10], "behaviours": [{"type": "AdServiceInit"}]}]})");
     write("Scene_ResultHost.json", R"({"widgets": [
       {"name": "SE_AudioPlayer", "size": [1, 1], "audio": {}},
       {"name": "Page", "size": [10, 10], "behaviours": [{"type": "RewardAD"}], "children": [
@@ -84,7 +83,7 @@ struct Ads : ::testing::Test {
   void InitService() {
     Start("Scene_AdInit");
     h->Wait(0.6);
-    ASSERT_TRUE(GameData::IfAdsInit);
+    ASSERT_TRUE(GameData::Current().IfAdsInit);
   }
   bool Shown(const std::string& name) { return h->W(name) && h->W(name)->ActiveInHierarchy(); }
   ADS_TestOverlay* Overlay() {
@@ -102,9 +101,9 @@ TEST_F(Ads, ServiceStartsFromItsConfiguration) {
   Start("Scene_AdInit");
   auto* init = h->W("Init")->Get<AdServiceInit>();
   EXPECT_EQ(init->_gameId, init->_androidGameId);
-  EXPECT_FALSE(GameData::IfAdsInit);
+  EXPECT_FALSE(GameData::Current().IfAdsInit);
   h->Wait(0.6);
-  EXPECT_TRUE(GameData::IfAdsInit);
+  EXPECT_TRUE(GameData::Current().IfAdsInit);
   EXPECT_TRUE(Has(h->Log(), "Ads initialization complete."));
 }
 
@@ -114,7 +113,7 @@ TEST_F(Ads, TheIPhoneUsesItsOwnIdentifiers) {
   auto* init = h->W("Init")->Get<AdServiceInit>();
   EXPECT_EQ(init->_gameId, init->_iOsGameId);
   h->Wait(0.6);
-  GameData::RuruCount = 2;
+  GameData::Current().RuruCount = 2;
   Start("Scene_RuruHost");
   EXPECT_EQ(h->W("RuruOffer")->Get<RewardADRURU>()->_adUnitId, "iOS_Rewarded");
   Device::SetPlatform("");
@@ -247,13 +246,13 @@ TEST_F(Ads, CharacterOfferWaitsForTheService) {
   // Second start of the screen, but the service is not up yet: the next chance is the fifth.
   Start("Scene_RuruHost");
   Start("Scene_RuruHost");
-  EXPECT_EQ(GameData::RuruCount, 3);
+  EXPECT_EQ(GameData::Current().RuruCount, 3);
   EXPECT_FALSE(Has(h->Log(), "Loading RewardAd: Android_Rewarded"));
   h->Wait(1.6);
   EXPECT_FALSE(Shown("RuruAdButton"));
   InitService();
   for (int i = 0; i < 3; ++i) Start("Scene_RuruHost");
-  EXPECT_EQ(GameData::RuruCount, 6);
+  EXPECT_EQ(GameData::Current().RuruCount, 6);
   EXPECT_TRUE(Has(h->Log(), "Loading RewardAd: Android_Rewarded"));
   h->Wait(1.1);
   EXPECT_TRUE(Shown("RuruAdButton"));
@@ -261,7 +260,7 @@ TEST_F(Ads, CharacterOfferWaitsForTheService) {
 
 TEST_F(Ads, CharacterOfferPaysOnceAndCannotBeTappedTwice) {
   InitService();
-  GameData::RuruCount = 2;
+  GameData::Current().RuruCount = 2;
   Prefs::SetInt("Money", 100);
   Start("Scene_RuruHost");
   h->Wait(1.6);
@@ -285,7 +284,7 @@ TEST_F(Ads, CharacterOfferPaysOnceAndCannotBeTappedTwice) {
 
 TEST_F(Ads, CharacterOfferSkippedPaysNothing) {
   InitService();
-  GameData::RuruCount = 2;
+  GameData::Current().RuruCount = 2;
   Start("Scene_RuruHost");
   h->Wait(1.6);
   h->Tap("RuruAdButton");

@@ -7,6 +7,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/data_fixture.h"
 
 namespace {
@@ -26,9 +27,7 @@ class BackupTest : public DataTest {
   }
   static std::string MoneyText(int v) { return SettingsStore::Serialise({{"Money", v}}); }
 
-  static std::string NotebookText(const std::string& word) {
-    return WrongWordData::Serialise({{word}, {"意思"}, {1}});
-  }
+  static std::string NotebookText(const std::string& word) { return WrongWordData::Serialise({{word}, {"意思"}, {1}}); }
 
   int BadCopies(const std::string& name) const {
     int n = 0;
@@ -36,20 +35,6 @@ class BackupTest : public DataTest {
     return n;
   }
 };
-
-// Runs fn with writes capped at `limit` bytes per file: a full disk.
-template <typename Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-}
 
 TEST_F(BackupTest, RotationKeepsTheFiveVersionsBeforeTheCurrentOne) {
   SettingsStore s;
@@ -137,7 +122,7 @@ TEST_F(BackupTest, FailedSaveLeavesFileAndBackupsUntouched) {
 TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
   const std::string file = WrongWordData::kFileName;
   for (const char* w : {"cat", "dog", "fish"}) {
-    WrongWordData::WrongWord = {{w}, {"意思"}, {1}};
+    WrongWordData::WrongWord() = {{w}, {"意思"}, {1}};
     WrongWordData::SaveData();
   }
   EXPECT_EQ(Backup(file, 1), NotebookText("dog"));
@@ -153,7 +138,7 @@ TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
   WriteData(file + ".1", "[1,2,3]");
   Log::Take();
   WrongWordData::LoadData();
-  EXPECT_EQ(WrongWordData::WrongWord, (_WrongWordData{{"dog"}, {"意思"}, {1}}));
+  EXPECT_EQ(WrongWordData::WrongWord(), (_WrongWordData{{"dog"}, {"意思"}, {1}}));
   auto lines = Log::Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(Logged(lines, "restored from " + DataPath(file + ".2").string())) << lines[0];
@@ -163,12 +148,12 @@ TEST_F(BackupTest, NotebookKeepsVersionsAndComesBackFromThem) {
 TEST_F(BackupTest, NotebookWriteFailureLeavesBackupsUntouched) {
   const std::string file = WrongWordData::kFileName;
   for (const char* w : {"cat", "dog"}) {
-    WrongWordData::WrongWord = {{w}, {"意思"}, {1}};
+    WrongWordData::WrongWord() = {{w}, {"意思"}, {1}};
     WrongWordData::SaveData();
   }
   const auto before = DataFiles();
-  WrongWordData::WrongWord = {std::vector<std::string>(50, "elephant"), std::vector<std::string>(50, "大象"),
-                              std::vector<int>(50, 1)};
+  WrongWordData::WrongWord() = {std::vector<std::string>(50, "elephant"), std::vector<std::string>(50, "大象"),
+                                std::vector<int>(50, 1)};
   WithFileSizeLimit(NotebookText("dog").size() + 16, [] { WrongWordData::SaveData(); });
   EXPECT_EQ(DataFiles(), before);
   EXPECT_EQ(ReadData(file), NotebookText("dog"));

@@ -74,7 +74,7 @@ class ShippedDraws : public DataTest {
     ++checked;
   }
 
-  VocabularyData& q = GameData::QuestionData;
+  VocabularyData& q = GameData::Current().QuestionData;
   Apart apart;
   long checked = 0;
 };
@@ -82,7 +82,7 @@ class ShippedDraws : public DataTest {
 TEST_F(ShippedDraws, StageRoundsNeverOfferAWordKeptApart) {
   for (int stage = 1; stage <= 40; ++stage)
     for (int mode : {1, 4}) {
-      GameData::GameMode = mode;
+      GameData::Current().GameMode = mode;
       for (int round = 0; round < 25; ++round) {
         q.LoadData(stage);
         const std::string where = "stage " + std::to_string(stage) + " round " + std::to_string(round);
@@ -104,12 +104,12 @@ TEST_F(ShippedDraws, ReplaysFromNotebooksOfLookAlikesNeverOfferAWordKeptApart) {
   for (const auto& [w, near] : apart) words.push_back(w);
   ASSERT_GE(words.size(), 10u);
   for (int book = 0; book < 60; ++book) {
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     // A different stretch of the look-alikes in each notebook, up to its size.
     for (size_t i = 0; i < static_cast<size_t>(GameData::MaxWrongBookCount) && i < words.size(); ++i)
       WrongWordData::AddWrongWord(words[(book * 37 + i) % words.size()], "義");
     for (int mode : {1, 4}) {
-      GameData::GameMode = mode;
+      GameData::Current().GameMode = mode;
       q.LoadData_WrongWord();
       const std::string where = "replay " + std::to_string(book);
       if (mode == 1) {

@@ -3,9 +3,13 @@
 
 #include <set>
 
+#include "Engine/Core/Services.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/ImageCodec.h"
 #include "Engine/Scene/Widget.h"
+#include "Script/Data/AnsResultData.h"
+#include "Script/Data/CountScore.h"
+#include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Menu.h"
 #include "support/data_fixture.h"
 
@@ -32,10 +36,10 @@ TEST_F(GameDataTest, FirstStartPicksTheLanguageFromTheDevice) {
     SCOPED_TRACE(c.device);
     std::filesystem::remove(dir / "prefs.json");
     OpenStore();
-    GameData::ResetForTests();
+    Services::Current().game.reset();  // a new run of the game
     Device::SetLanguage(c.device);
     GameData::DataInitialLoad();
-    EXPECT_EQ(GameData::UserLanguage, std::optional<std::string>(c.code));
+    EXPECT_EQ(GameData::Current().UserLanguage, std::optional<std::string>(c.code));
     // Durable at once: a new store over the same file sees the choice.
     OpenStore();
     EXPECT_EQ(Prefs::GetInt("UserLan", -1), c.userLan);
@@ -53,7 +57,7 @@ TEST_F(GameDataTest, LaterStartKeepsTheStoredLanguageAndResolvesItLazily) {
   Device::SetLanguage("en_US");
   GameData::DataInitialLoad();
   EXPECT_EQ(Prefs::GetInt("UserLan"), 1);
-  EXPECT_FALSE(GameData::UserLanguage.has_value());
+  EXPECT_FALSE(GameData::Current().UserLanguage.has_value());
   EXPECT_EQ(GameData::ResolveUserLanguage(), std::optional<std::string>("CN"));
   EXPECT_TRUE(GameData::IsSimplified());
 }
@@ -63,7 +67,7 @@ TEST_F(GameDataTest, LanguageResolutionReadsUserLan) {
   const std::pair<int, const char*> cases[] = {{0, "TW"}, {1, "CN"}, {2, "JP"}, {3, "TW"}, {-1, "TW"}, {99, "TW"}};
   for (auto [lan, code] : cases) {
     SCOPED_TRACE(lan);
-    GameData::UserLanguage.reset();
+    GameData::Current().UserLanguage.reset();
     Prefs::SetInt("UserLan", lan);
     EXPECT_EQ(GameData::ResolveUserLanguage(), std::optional<std::string>(code));
     EXPECT_EQ(GameData::UserLanIndex(), (lan >= 0 && lan <= 2) ? lan : 0);
@@ -78,8 +82,8 @@ TEST_F(GameDataTest, DataInitialLoadRunsOnce) {
   GameData::DataInitialLoad();
   auto first = Log::Take();
   EXPECT_EQ(first, (std::vector<std::string>{"UserScreenRatio=1.6", "初始化完畢!"}));
-  EXPECT_TRUE(GameData::InitialLoad);
-  EXPECT_FLOAT_EQ(GameData::UserScreenRatio, 1.6f);
+  EXPECT_TRUE(GameData::Current().InitialLoad);
+  EXPECT_FLOAT_EQ(GameData::Current().UserScreenRatio, 1.6f);
   EXPECT_EQ(Device::TargetFrameRate(), 60);
 
   // A second call in the same run changes and logs nothing, even when the
@@ -96,13 +100,13 @@ TEST_F(GameDataTest, DataInitialLoadRunsOnce) {
 
 TEST_F(GameDataTest, ScreenClassesCompareSinglePrecisionThresholdsStrictly) {
   const std::pair<float, const char*> cases[] = {
-      {2.34f, "Over 18:9"}, {2.0001f, "Over 18:9"}, {2.0f, "18:9"},  {1.86f, "18:9"}, {1.85f, "16:9"},
-      {1.7778f, "16:9"},    {1.71f, "16:9"},        {1.7f, "16:10"}, {1.6f, "16:10"}, {1.58f, "3:2"},
+      {2.34f, "Over 18:9"}, {2.0001f, "Over 18:9"}, {2.0f, "18:9"},  {1.86f, "18:9"},  {1.85f, "16:9"},
+      {1.7778f, "16:9"},    {1.71f, "16:9"},        {1.7f, "16:10"}, {1.6f, "16:10"},  {1.58f, "3:2"},
       {1.5f, "3:2"},        {1.47f, "3:2"},         {1.46f, "4:3"},  {1.3333f, "4:3"}, {1.0f, "4:3"},
   };
   for (auto [ratio, label] : cases) {
     SCOPED_TRACE(ratio);
-    GameData::UserScreenRatio = ratio;
+    GameData::Current().UserScreenRatio = ratio;
     EXPECT_STREQ(GameData::ScreenClassLabel(GameData::GetScreenClass()), label);
     EXPECT_EQ(Log::Take(), std::vector<std::string>{label});
   }
@@ -111,15 +115,15 @@ TEST_F(GameDataTest, ScreenClassesCompareSinglePrecisionThresholdsStrictly) {
 TEST_F(GameDataTest, ScreenClassMeasuresTheScreenWhenNotYetKnown) {
   // Pixel sizes whose float ratio lands exactly on a threshold.
   const std::tuple<int, int, const char*> cases[] = {
-      {1280, 720, "16:9"}, {2160, 1080, "18:9"}, {1850, 1000, "16:9"}, {1700, 1000, "16:10"},
+      {1280, 720, "16:9"}, {2160, 1080, "18:9"}, {1850, 1000, "16:9"},      {1700, 1000, "16:10"},
       {1460, 1000, "4:3"}, {1024, 768, "4:3"},   {2532, 1170, "Over 18:9"},
   };
   for (auto [w, h, label] : cases) {
     SCOPED_TRACE(label);
-    GameData::UserScreenRatio = 0;
+    GameData::Current().UserScreenRatio = 0;
     Device::SetScreenSize(w, h);
     EXPECT_STREQ(GameData::ScreenClassLabel(GameData::GetScreenClass()), label);
-    EXPECT_EQ(GameData::UserScreenRatio, static_cast<float>(w) / static_cast<float>(h));
+    EXPECT_EQ(GameData::Current().UserScreenRatio, static_cast<float>(w) / static_cast<float>(h));
   }
   // Measured once: a later size change does not reclassify.
   Device::SetScreenSize(1024, 768);
@@ -198,7 +202,7 @@ TEST_F(GameDataTest, WornHatRule) {
   }
 }
 
-TEST_F(GameDataTest, StateDumpAndReset) {
+TEST_F(GameDataTest, EachGameHasItsOwnState) {
   auto fresh = GameData::DescribeState();
   const auto& g = fresh["GameData"];
   EXPECT_EQ(g["CurMap"], 1);
@@ -212,32 +216,37 @@ TEST_F(GameDataTest, StateDumpAndReset) {
   for (const char* part : {"QuestionData", "WrongWord", "Main_Menu", "CountScore"}) EXPECT_TRUE(fresh.contains(part));
   EXPECT_EQ(fresh["Main_Menu"], nlohmann::json({{"TempOldStageStar", 0}, {"TempNewStageStar", 0}}));
 
-  // Change everything, then reset: the dump is the fresh one again.
-  auto* english = &GameData::QuestionData.EnglishList;
-  GameData::CurMap = 3;
-  GameData::CurStage = 12;
-  GameData::GameMode = 22;
-  GameData::UserLanguage = "CN";
-  GameData::isChangeLan = GameData::IfCountScore = GameData::IfPLayWrongWord = true;
-  GameData::IfLoadStageData = GameData::IfLoadWrongBook = GameData::ifGetNewStar = true;
-  GameData::ifPassStage = GameData::IfAdsInit = GameData::LoadComplete = GameData::InitialLoad = true;
-  GameData::PlayerLastPlayMap = 3;
-  GameData::WWGameMode = 2;
-  GameData::RuruCount = 5;
-  GameData::ColorON = GameData::ColorOFF = GameData::ColorNO = Color{0.1f, 0.2f, 0.3f, 0.4f};
-  GameData::Size0 = GameData::Size1 = GameData::Size08 = Vec3{2, 2, 2};
-  GameData::UserScreenRatio = 1.5f;
-  GameData::QuestionData.OtherNum = 4;
-  GameData::QuestionData.EnglishList = {"cat"};
-  GameData::QuestionData.UserLanList = {"貓"};
-  GameData::QuestionData.OtherAnswerList = {"dog"};
-  GameData::TempOldStageStar = 4;
-  GameData::TempNewStageStar = 5;
-  auto changed = GameData::DescribeState();
-  EXPECT_EQ(changed["GameData"]["UserLanguage"], "CN");
-  EXPECT_EQ(changed["QuestionData"]["EnglishList"], nlohmann::json({"cat"}));
-  EXPECT_EQ(changed["Main_Menu"]["TempNewStageStar"], 5);
-  GameData::ResetForTests();
+  // A game inside this one (a test's game) changes everything of its own:
+  // the one outside never sees it, and the next game starts fresh.
+  {
+    Services inner;
+    GameData& d = GameData::Current();
+    d.CurMap = 3;
+    d.CurStage = 12;
+    d.GameMode = 22;
+    d.UserLanguage = "CN";
+    d.isChangeLan = d.IfCountScore = d.IfPLayWrongWord = d.IfLoadStageData = d.IfLoadWrongBook = true;
+    d.ifGetNewStar = d.ifPassStage = d.IfAdsInit = d.LoadComplete = d.InitialLoad = true;
+    d.PlayerLastPlayMap = 3;
+    d.WWGameMode = 2;
+    d.RuruCount = 5;
+    d.UserScreenRatio = 1.5f;
+    d.QuestionData.OtherNum = 4;
+    d.QuestionData.EnglishList = {"cat"};
+    d.QuestionData.UserLanList = {"貓"};
+    d.QuestionData.OtherAnswerList = {"dog"};
+    d.TempOldStageStar = 4;
+    d.TempNewStageStar = 5;
+    AnsResultData::Current().score = 300;
+    CountScore::Current().AllStar_M2 = 7;
+    WrongWordData::AddWrongWord("cat", "貓");
+    auto changed = GameData::DescribeState();
+    EXPECT_EQ(changed["GameData"]["UserLanguage"], "CN");
+    EXPECT_EQ(changed["QuestionData"]["EnglishList"], nlohmann::json({"cat"}));
+    EXPECT_EQ(changed["Main_Menu"]["TempNewStageStar"], 5);
+    EXPECT_EQ(changed["WrongWord"]["EnglishList"], nlohmann::json({"cat"}));
+  }
   EXPECT_EQ(GameData::DescribeState(), fresh);
-  EXPECT_EQ(&GameData::QuestionData.EnglishList, english);
+  Services next;
+  EXPECT_EQ(GameData::DescribeState(), fresh);
 }

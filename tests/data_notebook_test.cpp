@@ -5,7 +5,7 @@
 
 class NotebookTest : public DataTest {
  protected:
-  _WrongWordData& book = WrongWordData::WrongWord;
+  _WrongWordData& book = WrongWordData::WrongWord();
   static constexpr const char* kFile = "WrongWords.txt";
 };
 
@@ -104,7 +104,7 @@ TEST_F(NotebookTest, SaveAndLoadRoundTrip) {
   book = {};
   WrongWordData::LoadData();
   EXPECT_EQ(book, saved);
-  EXPECT_TRUE(GameData::IfLoadWrongBook);
+  EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
 }
 
 TEST_F(NotebookTest, ReadsHandWrittenFiles) {
@@ -222,7 +222,7 @@ TEST_F(NotebookTest, BrokenFileIsMovedAsideAndTheNotebookStartsEmpty) {
     Log::Take();
     WrongWordData::LoadData();
     EXPECT_EQ(book, _WrongWordData{});
-    EXPECT_TRUE(GameData::IfLoadWrongBook);
+    EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
     EXPECT_TRUE(Logged(Log::Take(), "moved aside"));
     // The player's file is kept, byte for byte, under another name; the
     // next save writes a fresh notebook beside it.
@@ -254,7 +254,7 @@ TEST_F(NotebookTest, MissingFileLeavesTheNotebookInMemory) {
   auto before = book;
   WrongWordData::LoadData();  // no file yet
   EXPECT_EQ(book, before);
-  EXPECT_TRUE(GameData::IfLoadWrongBook);
+  EXPECT_TRUE(GameData::Current().IfLoadWrongBook);
 }
 
 // A notebook the game could not have written is damage, whatever it looks

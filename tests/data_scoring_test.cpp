@@ -17,47 +17,47 @@ TEST_F(ScoringTest, PointsForTheTimeLeft) {
   };
   // Single precision, truncated: 7.99 * 10 + 15 is 94.9, worth 94.
   const Case cases[] = {
-      {10.0f, 3, 100}, {8.0f, 3, 100}, {7.99f, 2, 94}, {6.5f, 2, 80}, {5.0f, 2, 65}, {4.99f, 2, 59},
+      {10.0f, 3, 100}, {8.0f, 3, 100}, {7.99f, 2, 94}, {6.5f, 2, 80},  {5.0f, 2, 65},   {4.99f, 2, 59},
       {3.0f, 2, 40},   {2.99f, 1, 34}, {2.0f, 1, 30},  {0.01f, 1, 20}, {1e-30f, 1, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
-    AnsResultData::score = 500;
+    AnsResultData::Current().score = 500;
     EXPECT_EQ(AnsResultData::AnswerCheck(c.t), c.grade);
-    EXPECT_EQ(AnsResultData::AnsScore, c.points);
-    EXPECT_EQ(AnsResultData::score, 500 + c.points);
+    EXPECT_EQ(AnsResultData::Current().AnsScore, c.points);
+    EXPECT_EQ(AnsResultData::Current().score, 500 + c.points);
   }
 }
 
 TEST_F(ScoringTest, NoTimeLeftScoresNothing) {
   for (float t : {0.0f, -0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(t);
-    AnsResultData::score = 210;
-    AnsResultData::AnsScore = 30;
+    AnsResultData::Current().score = 210;
+    AnsResultData::Current().AnsScore = 30;
     EXPECT_EQ(AnsResultData::AnswerCheck(t), 0);
-    EXPECT_EQ(AnsResultData::AnsScore, 0);
-    EXPECT_EQ(AnsResultData::score, 210);
+    EXPECT_EQ(AnsResultData::Current().AnsScore, 0);
+    EXPECT_EQ(AnsResultData::Current().score, 210);
   }
 }
 
 TEST_F(ScoringTest, RoundAfterReset) {
-  AnsResultData::AnsCorrect.fill(true);
-  AnsResultData::CorrectCount = 7;
-  AnsResultData::score = 640;
-  AnsResultData::AnsScore = 77;
+  AnsResultData::Current().AnsCorrect.fill(true);
+  AnsResultData::Current().CorrectCount = 7;
+  AnsResultData::Current().score = 640;
+  AnsResultData::Current().AnsScore = 77;
   AnsResultData::ResetData();
-  for (bool b : AnsResultData::AnsCorrect) EXPECT_FALSE(b);
-  EXPECT_EQ(AnsResultData::CorrectCount, 0);
-  EXPECT_EQ(AnsResultData::score, 0);
-  EXPECT_EQ(AnsResultData::AnsScore, 77);  // kept until the next scored answer
+  for (bool b : AnsResultData::Current().AnsCorrect) EXPECT_FALSE(b);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 0);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
+  EXPECT_EQ(AnsResultData::Current().AnsScore, 77);  // kept until the next scored answer
 
   for (float t : {10.0f, 6.5f, 2.0f}) AnsResultData::AnswerCheck(t);
-  EXPECT_EQ(AnsResultData::score, 210);
-  EXPECT_EQ(AnsResultData::AnsScore, 30);
+  EXPECT_EQ(AnsResultData::Current().score, 210);
+  EXPECT_EQ(AnsResultData::Current().AnsScore, 30);
 
   AnsResultData::ResetData();
   for (int i = 0; i < 10; ++i) AnsResultData::AnswerCheck(8.0f);
-  EXPECT_EQ(AnsResultData::score, 1000);
+  EXPECT_EQ(AnsResultData::Current().score, 1000);
 }
 
 class TotalsTest : public DataTest {
@@ -103,14 +103,14 @@ TEST_F(TotalsTest, SumsRunOverTheOpenStagesOnly) {
       store->DeleteKey("LastStage");
     CountAll();
     int n = c.stages;
-    EXPECT_EQ(CountScore::AllStar_M1, n);
-    EXPECT_EQ(CountScore::AllStar_NewNormal, 2 * n);
-    EXPECT_EQ(CountScore::AllStar_M2, 3 * n);
-    EXPECT_EQ(CountScore::AllStar_Mode4, n);
-    EXPECT_EQ(CountScore::AllScore_M1, Scores(n, 1));
-    EXPECT_EQ(CountScore::AllScore_NewNormal, Scores(n, 2));
-    EXPECT_EQ(CountScore::AllScore_M2, Scores(n, 3));
-    EXPECT_EQ(CountScore::AllScore_Mode4, Scores(n, 4));
+    EXPECT_EQ(CountScore::Current().AllStar_M1, n);
+    EXPECT_EQ(CountScore::Current().AllStar_NewNormal, 2 * n);
+    EXPECT_EQ(CountScore::Current().AllStar_M2, 3 * n);
+    EXPECT_EQ(CountScore::Current().AllStar_Mode4, n);
+    EXPECT_EQ(CountScore::Current().AllScore_M1, Scores(n, 1));
+    EXPECT_EQ(CountScore::Current().AllScore_NewNormal, Scores(n, 2));
+    EXPECT_EQ(CountScore::Current().AllScore_M2, Scores(n, 3));
+    EXPECT_EQ(CountScore::Current().AllScore_Mode4, Scores(n, 4));
   }
 }
 
@@ -121,8 +121,8 @@ TEST_F(TotalsTest, StoredValuesOutOfRangeCountAsTheNearestPossible) {
   for (int s = 1; s <= 3; ++s) Prefs::SetInt("M1Score" + std::to_string(s), INT_MAX);
   for (int s = 1; s <= 3; ++s) Prefs::SetInt("M1Star" + std::to_string(s), s == 2 ? INT_MIN : INT_MAX);
   CountScore::CountAllStar_M1();
-  EXPECT_EQ(CountScore::AllScore_M1, 3000);
-  EXPECT_EQ(CountScore::AllStar_M1, 6);
+  EXPECT_EQ(CountScore::Current().AllScore_M1, 3000);
+  EXPECT_EQ(CountScore::Current().AllStar_M1, 6);
 }
 
 TEST_F(TotalsTest, OnlyTheLastOfTheFourMarksTheTotalsCurrent) {
@@ -130,9 +130,9 @@ TEST_F(TotalsTest, OnlyTheLastOfTheFourMarksTheTotalsCurrent) {
   CountScore::CountAllStar_M1();
   CountScore::CountAllStar_M2();
   CountScore::CountAllStar_NewNormal();
-  EXPECT_FALSE(GameData::IfCountScore);
+  EXPECT_FALSE(GameData::Current().IfCountScore);
   CountScore::CountAllStar_M4();
-  EXPECT_TRUE(GameData::IfCountScore);
+  EXPECT_TRUE(GameData::Current().IfCountScore);
   EXPECT_EQ(Log::Take(), (std::vector<std::string>{"EASY總星數分數計算完成!", "HARD總星數分數計算完成!",
                                                    "Normal總星數分數計算完成!", "聽力總星數分數計算完成!"}));
 }

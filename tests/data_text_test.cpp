@@ -64,10 +64,24 @@ TEST_F(TextTest, HatNames) {
 }
 
 TEST_F(TextTest, CatLinesThatMustReadExactly) {
-  const std::vector<std::string> greetings = {
-      "HI！", "YO！", "ALOHA！", "Hello！", "Bonjour~", "Have fun!", "Hi, there!", "Konnichiwa.", "How's going?",
-      "I feel GOOD!", "Anything new?", "Hey! Meow's up?", "How's your day?", "Nice to meet you！",
-      "So Me Me, Fa Re Re~~", "Good to see you again!", "You look great today! =^..^=", "Hello！你好阿！"};
+  const std::vector<std::string> greetings = {"HI！",
+                                              "YO！",
+                                              "ALOHA！",
+                                              "Hello！",
+                                              "Bonjour~",
+                                              "Have fun!",
+                                              "Hi, there!",
+                                              "Konnichiwa.",
+                                              "How's going?",
+                                              "I feel GOOD!",
+                                              "Anything new?",
+                                              "Hey! Meow's up?",
+                                              "How's your day?",
+                                              "Nice to meet you！",
+                                              "So Me Me, Fa Re Re~~",
+                                              "Good to see you again!",
+                                              "You look great today! =^..^=",
+                                              "Hello！你好阿！"};
   for (size_t i = 0; i < greetings.size(); ++i) {
     EXPECT_EQ(Text_MainCatTalk::TextTW[i], greetings[i]) << i;
     EXPECT_EQ(Text_MainCatTalk::TextCN[i], greetings[i]) << i;
@@ -120,16 +134,16 @@ TEST_F(TextTest, LanguageChoosesTheTable) {
   const Case cases[] = {{0, false}, {1, true}, {2, false}, {5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.userLan);
-    GameData::UserLanguage.reset();
+    GameData::Current().UserLanguage.reset();
     Prefs::SetInt("UserLan", c.userLan);
     const auto& gm = c.simplified ? Text_GameMessage::TextCN : Text_GameMessage::TextTW;
     const auto& ct = c.simplified ? Text_MainCatTalk::TextCN : Text_MainCatTalk::TextTW;
     for (int i = 0; i < 29; ++i) EXPECT_EQ(Text_GameMessage::GetMessage(i), gm[i]);
     for (int i = 0; i < 72; ++i) EXPECT_EQ(Text_MainCatTalk::GetMessage(i), ct[i]);
-    EXPECT_TRUE(GameData::UserLanguage.has_value());
+    EXPECT_TRUE(GameData::Current().UserLanguage.has_value());
   }
   // A language set by the settings panel wins over the store.
-  GameData::UserLanguage = "CN";
+  GameData::Current().UserLanguage = "CN";
   Prefs::SetInt("UserLan", 0);
   EXPECT_EQ(Text_GameMessage::GetMessage(6), "答错单词一览");
 }

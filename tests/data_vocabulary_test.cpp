@@ -34,7 +34,7 @@ std::multiset<std::string> AsSet(const std::vector<std::string>& v) { return {v.
 
 class VocabularyTest : public DataTest {
  protected:
-  VocabularyData& q = GameData::QuestionData;
+  VocabularyData& q = GameData::Current().QuestionData;
 };
 
 TEST(WordFileParsing, LinesAndColumns) {
@@ -75,7 +75,7 @@ TEST_F(VocabularyTest, RoundOfTenPairsWordsWithTheMeaningsOfTheLanguage) {
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(q.UserLanList[i], mark + q.EnglishList[i]);
     EXPECT_EQ(AsSet(q.EnglishList), AsSet(VocabularyData::ParseOtherText(StageText("w", 10))));
   }
-  EXPECT_TRUE(GameData::IfLoadStageData);
+  EXPECT_TRUE(GameData::Current().IfLoadStageData);
 }
 
 TEST_F(VocabularyTest, RoundDrawsTenDifferentWordsInRandomOrder) {
@@ -94,9 +94,24 @@ TEST_F(VocabularyTest, RoundDrawsTenDifferentWordsInRandomOrder) {
 
 TEST_F(VocabularyTest, DistractorFileOfEachStage) {
   const std::map<int, std::vector<int>> table = {
-      {1, {1, 7, 12, 21, 31}}, {2, {2, 14, 23}}, {3, {3, 11}},     {4, {4, 9, 13, 22, 27}}, {5, {5, 10, 17, 33}},
-      {6, {8, 15, 25}},        {7, {16, 24, 32}}, {8, {18, 29, 34}}, {9, {26}},  {10, {37}}, {11, {28}}, {12, {35}},
-      {13, {6, 19}},           {14, {20, 40}},    {15, {38}},        {16, {39}}, {17, {36}}, {18, {30}},
+      {1, {1, 7, 12, 21, 31}},
+      {2, {2, 14, 23}},
+      {3, {3, 11}},
+      {4, {4, 9, 13, 22, 27}},
+      {5, {5, 10, 17, 33}},
+      {6, {8, 15, 25}},
+      {7, {16, 24, 32}},
+      {8, {18, 29, 34}},
+      {9, {26}},
+      {10, {37}},
+      {11, {28}},
+      {12, {35}},
+      {13, {6, 19}},
+      {14, {20, 40}},
+      {15, {38}},
+      {16, {39}},
+      {17, {36}},
+      {18, {30}},
   };
   std::set<int> seen;
   for (const auto& [k, stages] : table)
@@ -120,7 +135,7 @@ TEST_F(VocabularyTest, ListeningRoundsUseTheListeningPools) {
   EXPECT_EQ(AsSet(q.OtherAnswerList), AsSet(VocabularyData::ParseOtherText(OtherText("o", 4))));
 
   Log::Take();
-  GameData::GameMode = 4;
+  GameData::Current().GameMode = 4;
   q.LoadData(6);
   EXPECT_EQ(q.OtherNum, 13);
   EXPECT_EQ(AsSet(q.OtherAnswerList), AsSet(VocabularyData::ParseOtherText(OtherText("L", 6))));
@@ -180,15 +195,16 @@ TEST_F(VocabularyTest, ShortOrMissingFilesLoadWhatTheyCan) {
 }
 
 TEST_F(VocabularyTest, ReplayAsksTheNotebookWithAPoolFromThreeStages) {
-  for (int s = 1; s <= 29; ++s) WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 12));
-  auto& book = WrongWordData::WrongWord;
+  for (int s = 1; s <= 29; ++s)
+    WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 12));
+  auto& book = WrongWordData::WrongWord();
   for (int i = 0; i < 10; ++i) WrongWordData::AddWrongWord("word" + std::to_string(i), "義" + std::to_string(i));
   book.WrongCount[3] = 5;
 
   for (int seed = 0; seed < 10; ++seed) {
     SCOPED_TRACE(seed);
     Random::Seed(seed);
-    GameData::GameMode = 4;  // replays never use listening pools
+    GameData::Current().GameMode = 4;  // replays never use listening pools
     q.LoadData_WrongWord();
     ASSERT_EQ(q.EnglishList.size(), 10u);
     EXPECT_EQ(AsSet(q.EnglishList), AsSet(book.EnglishList));
@@ -212,7 +228,7 @@ TEST_F(VocabularyTest, ReplayAsksTheNotebookWithAPoolFromThreeStages) {
       ++it;
     }
   }
-  EXPECT_TRUE(GameData::IfLoadStageData);
+  EXPECT_TRUE(GameData::Current().IfLoadStageData);
 }
 
 // A notebook may hold words that left the lists; the replay keeps the words
@@ -232,12 +248,12 @@ TEST_F(VocabularyTest, ReplayKeepsRetiredWordsApartFromTheirLookAlikes) {
 
   for (bool retired : {true, false}) {
     SCOPED_TRACE(retired ? "bird and plant asked" : "no retired word asked");
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     if (retired) {
       WrongWordData::AddWrongWord("bird", "鳥");
       WrongWordData::AddWrongWord("plant", "植物");
     }
-    for (int i = static_cast<int>(WrongWordData::WrongWord.EnglishList.size()); i < 10; ++i)
+    for (int i = static_cast<int>(WrongWordData::WrongWord().EnglishList.size()); i < 10; ++i)
       WrongWordData::AddWrongWord("word" + std::to_string(i), "義");
     for (int seed = 0; seed < 10; ++seed) {
       SCOPED_TRACE(seed);
@@ -318,11 +334,12 @@ TEST_F(VocabularyTest, ShippedReplayKeepsPlantAwayFromTrees) {
 }
 
 TEST_F(VocabularyTest, ReplayWithASmallNotebookOrShortStagesDoesNotOverrun) {
-  for (int s = 1; s <= 29; ++s) WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 3));
+  for (int s = 1; s <= 29; ++s)
+    WriteResource("VocabularyData/stage" + std::to_string(s), StageText("s" + std::to_string(s) + "_", 3));
   WrongWordData::AddWrongWord("cat", "貓");
   WrongWordData::AddWrongWord("dog", "狗");
   // Mismatched lists in memory: only complete entries take part.
-  WrongWordData::WrongWord.EnglishList.push_back("orphan");
+  WrongWordData::WrongWord().EnglishList.push_back("orphan");
   q.LoadData_WrongWord();
   ASSERT_EQ(q.EnglishList.size(), 10u);
   ASSERT_EQ(q.UserLanList.size(), 10u);
@@ -336,7 +353,7 @@ TEST_F(VocabularyTest, ReplayWithASmallNotebookOrShortStagesDoesNotOverrun) {
   q.LoadData_WrongWord();
   EXPECT_EQ(AsSet(q.OtherAnswerList), AsSet(q.EnglishList));
 
-  WrongWordData::WrongWord = {};
+  WrongWordData::WrongWord() = {};
   q.LoadData_WrongWord();
   EXPECT_TRUE(q.EnglishList.empty());
   EXPECT_TRUE(q.OtherAnswerList.empty());
@@ -351,11 +368,11 @@ TEST_F(VocabularyTest, TeachingLoadKeepsFileOrderAndThePool) {
   EXPECT_EQ(q.EnglishList, expected.english);
   EXPECT_EQ(q.UserLanList, expected.meaning);
   EXPECT_EQ(q.OtherAnswerList, (std::vector<std::string>{"keep", "me"}));
-  EXPECT_TRUE(GameData::LoadComplete);
+  EXPECT_TRUE(GameData::Current().LoadComplete);
   EXPECT_TRUE(Logged(Log::Take(), "Stage=40"));
 
   q.TeachLoad(12);
-  EXPECT_FALSE(GameData::LoadComplete);
+  EXPECT_FALSE(GameData::Current().LoadComplete);
   EXPECT_EQ(q.EnglishList, expected.english);
   EXPECT_EQ(Log::Take(), (std::vector<std::string>{"Stage=12", "無VocabularyData資料"}));
 }
@@ -364,7 +381,7 @@ TEST_F(VocabularyTest, ShippedWordFilesLoadCompletely) {
   Resources::SetRoot(std::string(PIMO_SOURCE_DIR) + "/Resources");
   if (!Resources::Text("VocabularyData/stage1")) GTEST_SKIP() << "no word files in this checkout";
   for (int mode : {1, 4}) {
-    GameData::GameMode = mode;
+    GameData::Current().GameMode = mode;
     for (int s = 1; s <= 40; ++s) {
       SCOPED_TRACE(s);
       q.LoadData(s);

@@ -30,8 +30,8 @@ Outcome Drive(const std::string& script, const std::string& extra = "") {
   fs::create_directories(dir);
   fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
-  std::string cmd = std::string(PIMO_BINARY) + " --headless --seed 3 --data-dir " + (dir / "data").string() + " " + extra +
-                    " --script " + file.string() + " 2>/dev/null";
+  std::string cmd = std::string(PIMO_BINARY) + " --headless --seed 3 --data-dir " + (dir / "data").string() + " " +
+                    extra + " --script " + file.string() + " 2>/dev/null";
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -48,22 +48,25 @@ Outcome Drive(const std::string& script, const std::string& extra = "") {
 
 TEST(ScriptDriver, AnswersEachCommandWithOneJsonLine) {
   std::string png = (fs::temp_directory_path() / "pimo-driver-shot.png").string();
-  Outcome r = Drive("start Scene_Demo\n"
-                "get DemoCounter\n"
-                "tap DemoButton\n"
-                "get DemoCounter\n"
-                "wait 0.5\n"
-                "frames 30\n"
-                "setpref Money 42\n"
-                "pref Money\n"
-                "pref Nothing\n"
-                "tap NoSuchWidget\n"
-                "dance\n"
-                "wait soon\n"
-                "scene\n"
-                "shot " + png + "\n"
-                "quit\n"
-                "get DemoCounter\n");
+  Outcome r = Drive(
+      "start Scene_Demo\n"
+      "get DemoCounter\n"
+      "tap DemoButton\n"
+      "get DemoCounter\n"
+      "wait 0.5\n"
+      "frames 30\n"
+      "setpref Money 42\n"
+      "pref Money\n"
+      "pref Nothing\n"
+      "tap NoSuchWidget\n"
+      "dance\n"
+      "wait soon\n"
+      "scene\n"
+      "shot " +
+      png +
+      "\n"
+      "quit\n"
+      "get DemoCounter\n");
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.answers.size(), 15u);  // nothing after quit
   EXPECT_EQ(r.answers[0]["scene"], "Scene_Demo");
@@ -86,6 +89,43 @@ TEST(ScriptDriver, AnswersEachCommandWithOneJsonLine) {
   EXPECT_EQ(s->w, 1280);
   EXPECT_EQ(s->h, 720);
   SDL_FreeSurface(s);
+}
+
+// A tap says whether a handler took it, and if not why: the screen's input
+// gate (the title before its opening has played), or nothing there.
+TEST(ScriptDriver, ATapSaysWhetherAHandlerTookIt) {
+  Outcome r = Drive(
+      "start Scene_Title\n"
+      "tap StartButton\n"
+      "wait 3\n"
+      "tap StartButton\n"
+      "start Scene_Demo\n"
+      "tap DemoCounter\n"
+      "tap DemoButton\n");
+  ASSERT_EQ(r.status, 0);
+  struct Case {
+    size_t answer;
+    json hit;
+    bool handled;
+    std::string why;
+  };
+  const Case cases[] = {
+      {1, "StartButton", false, "the input gate"},
+      {3, "StartButton", true, ""},
+      {5, nullptr, false, "nothing takes taps there"},
+      {6, "DemoButton", true, ""},
+  };
+  ASSERT_EQ(r.answers.size(), 7u);
+  for (const Case& c : cases) {
+    const json& a = r.answers[c.answer];
+    SCOPED_TRACE(a.dump());
+    EXPECT_EQ(a["hit"], c.hit);
+    EXPECT_EQ(a["handled"], c.handled);
+    if (c.handled)
+      EXPECT_FALSE(a.contains("why"));
+    else
+      EXPECT_EQ(a.value("why", "").rfind(c.why, 0), 0u);
+  }
 }
 
 TEST(ScriptDriver, KeepsSettingsAcrossRunsInTheDataFolder) {
@@ -144,9 +184,10 @@ TEST(ScriptDriver, RefusesBadOptions) {
 // A wait the driver cannot do (too long, not a number) is an error and
 // changes nothing; the game goes on.
 TEST(ScriptDriver, AWaitItCannotDoIsAnError) {
-  Outcome r = Drive("start Scene_Demo\n"
-                    "wait 1e307\nwait nan\nwait -1\nwait inf\nwait 3600.1\nframes 216001\nframes -1\n"
-                    "wait 0.5\nquit\n");
+  Outcome r = Drive(
+      "start Scene_Demo\n"
+      "wait 1e307\nwait nan\nwait -1\nwait inf\nwait 3600.1\nframes 216001\nframes -1\n"
+      "wait 0.5\nquit\n");
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.answers.size(), 10u);
   for (size_t i = 1; i <= 7; ++i) EXPECT_TRUE(r.answers[i].contains("error")) << i << ": " << r.answers[i].dump();

@@ -60,7 +60,7 @@ struct Fixture : ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       Time::Advance(1.0f / 60.0f, Time::realtime() + 1.0 / 60);
       scene.UpdateAll();
-      for (Behaviour* b : scene.AllBehaviours()) b->RunSchedule(false);
+      scene.RunSchedulesAll();
       scene.EndOfFrameAll();
     }
   }

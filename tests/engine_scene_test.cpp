@@ -98,8 +98,10 @@ TEST(SceneFile, ErrorsNameTheFileTheWidgetAndTheField) {
       {R"({"widgets":[{"name":"A","pos":"left"}]})", "widget 'A': field 'pos'"},
       {R"({"widgets":[{"name":"A","image":"UI/Nowhere"}]})", "widget 'A': field 'image': missing sprite 'UI/Nowhere'"},
       {R"({"widgets":[{"name":"A","behaviours":[{"type":"NoSuchThing"}]}]})", "unknown behaviour 'NoSuchThing'"},
-      {R"({"widgets":[{"name":"A","behaviours":[{"type":"Recorder","tga":"x"}]}]})", "widget 'A': Recorder: unknown field 'tga'"},
-      {R"({"widgets":[{"name":"A","button":{"handler":"Nobody"}}]})", "widget 'A': field 'button.handler': no behaviour handles 'Nobody'"},
+      {R"({"widgets":[{"name":"A","behaviours":[{"type":"Recorder","tga":"x"}]}]})",
+       "widget 'A': Recorder: unknown field 'tga'"},
+      {R"({"widgets":[{"name":"A","button":{"handler":"Nobody"}}]})",
+       "widget 'A': field 'button.handler': no behaviour handles 'Nobody'"},
       {R"({"widgets":[{"name":"A","text":{"value":"x","sise":3}}]})", "field 'text.sise'"},
       {R"({"widgets":[], "widgetz":[]})", "unknown top-level field 'widgetz'"},
       {R"([1,2])", "not a JSON object"},
@@ -158,7 +160,7 @@ TEST(SceneFile, DeclaredPartsAreFoundBelowTheirPanelEvenWhileItIsHidden) {
   EXPECT_EQ(a->Knob.get(), s->Find("A.Knob")->Get<Recorder>());
   EXPECT_EQ(a->Sides[1], s->Find("Right"));
   EXPECT_TRUE(a->AllFound());  // a missing optional part is no fault
-  EXPECT_FALSE(b->awoken);
+  EXPECT_FALSE(b->IsAwake());
   EXPECT_EQ(b->Box.get(), s->Find("Box"));
   EXPECT_EQ(b->Extra.get(), s->Find("B.Extra"));
   EXPECT_FALSE(b->AllFound());
@@ -169,6 +171,14 @@ TEST(SceneFile, DeclaredPartsAreFoundBelowTheirPanelEvenWhileItIsHidden) {
     EXPECT_NE(s->errors[i].find("Scene Test: "), std::string::npos) << s->errors[i];
     EXPECT_NE(s->errors[i].find(want[i]), std::string::npos) << s->errors[i];
   }
+  // Once started, the scene shows its errors above everything instead of
+  // whatever its broken screen would (often nothing but its opening fade).
+  s->UpdateAll();
+  Widget* shown = s->Find("SceneErrors");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(s->Root()->Children().back().get(), shown);
+  EXPECT_TRUE(shown->ActiveInHierarchy());
+  for (const auto& w : want) EXPECT_NE(shown->Text().find(w), std::string::npos) << shown->Text();
 }
 
 TEST(SceneFile, RepeatAndTemplatesBuildNumberedWidgets) {
@@ -249,8 +259,7 @@ TEST(SceneFrame, AFrameSeesTheTreeAsItIsNow) {
   c->name = "C";
   auto* rc = c->AddBehaviour<Recorder>();
   rc->tag = "c";
-  s->Find("B")->AddChild(std::move(c));
-  s->StartPending();  // as the game does after adding a widget of its own
+  s->AddWidget(std::move(c), s->Find("B"));  // as the game adds a widget of its own
   Step(*s);
   EXPECT_EQ(rc->updates, 1) << "a behaviour added at run time is updated on the next frame";
 
@@ -293,15 +302,15 @@ TEST_F(TapFixture, TheTopMostWidgetThatTakesTapsGetsIt) {
     const char* hit;
     const char* journal;  // "" = nothing pressed
   } cases[] = {
-      {{-165, 45}, "Left", "h.Slot1"},     // beside the greyed button, on Left
-      {{-200, 0}, "Greyed", ""},          // a greyed button stops the tap, nothing fires
-      {{-200, -38}, "Greyed", ""},        // its 60 units grow to a touch area of 80
-      {{200, 138}, "PanelBtn", "h.Slot4"},   // a 40-high button takes taps up to 40 from its middle
-      {{200, 0}, "Panel", ""},            // the blocking panel covers Right
+      {{-165, 45}, "Left", "h.Slot1"},      // beside the greyed button, on Left
+      {{-200, 0}, "Greyed", ""},            // a greyed button stops the tap, nothing fires
+      {{-200, -38}, "Greyed", ""},          // its 60 units grow to a touch area of 80
+      {{200, 138}, "PanelBtn", "h.Slot4"},  // a 40-high button takes taps up to 40 from its middle
+      {{200, 0}, "Panel", ""},              // the blocking panel covers Right
       {{200, 100}, "PanelBtn", "h.Slot4"},  // a button on the panel works
-      {{40, -250}, "Scaled", "h.Slot6"},  // hit area follows the scale
-      {{60, -250}, "", ""},               // just outside it
-      {{0, 300}, "", ""},                 // empty space
+      {{40, -250}, "Scaled", "h.Slot6"},    // hit area follows the scale
+      {{60, -250}, "", ""},                 // just outside it
+      {{0, 300}, "", ""},                   // empty space
   };
   for (auto& c : cases) {
     Journal().clear();

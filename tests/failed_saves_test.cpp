@@ -22,6 +22,7 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/UI/SaveNotice.h"
 #include "support/Child.h"
+#include "support/Files.h"
 #include "support/Moments.h"
 #include "support/data_fixture.h"
 #include "support/play_Rounds.h"
@@ -30,27 +31,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "pimo-failsave-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path / name; }
-};
 
 std::vector<std::string> LeftOver(const fs::path& dir) {
   std::vector<std::string> names;
@@ -120,7 +100,7 @@ AfterFailure PlayWithFailingWrites(const Moment& m, const fs::path& dir, int k) 
 
 TEST(ARoundsSaveFails, EverythingUnsavedIsWrittenWithTheNextSave) {
   const Moment m = Moment::LastAnswer();
-  TempDir work;
+  TempDir work("pimo-failsave");
   const fs::path dir = work / "d";
   const AfterFailure clean = PlayWithFailingWrites(m, dir, 1000000);  // nothing fails
   ASSERT_FALSE(clean.outcome.words.empty()) << "the round must miss some words: " << Describe(clean.outcome);
@@ -162,7 +142,7 @@ TEST(WriteTogetherOnAFullDisk, TheFolderIsNeverLeftHalfNew) {
   for (const Case& c : cases) {
     for (int k = 1; k <= 4; ++k) {
       SCOPED_TRACE(std::string(c.what) + ", writes failing from " + std::to_string(k));
-      TempDir dir;
+      TempDir dir("pimo-failsave");
       WriteAll(dir / "settings.json", oldSettings);
       if (c.notebookExisted) WriteAll(dir / "WrongWords.txt", oldBook);
       const std::string settingsPath = (dir / "settings.json").string();
@@ -204,7 +184,7 @@ TEST(WriteTogetherOnAFullDisk, TheFolderIsNeverLeftHalfNew) {
 // texts, and the next save that works writes all of it, so that nothing
 // saved later is undone by that old save at some later start.
 TEST(AnUnfinishedSaveThatCannotBeFinished, IsPlayedOnAndWrittenWithTheNextSave) {
-  TempDir dir;
+  TempDir dir("pimo-failsave");
   const std::string oldBook = WrongWordData::Serialise({{"cat"}, {"貓"}, {1}});
   const std::string newBook = WrongWordData::Serialise({{"cat", "dog"}, {"貓", "狗"}, {1, 1}});
   const std::string oldSettings = SettingsStore::Serialise({{"FirstLanDetect", 1}, {"Money", 80}});
@@ -266,14 +246,14 @@ class SwitchWhileFailing : public DataTest {
               R"({"version": 1, "last": 1, "profiles": [{"id": 1, "name": "Mei"}, {"id": 2, "name": "Bo"}]})");
     fs::create_directories(DataPath("profiles/2"));
     WriteData("profiles/2/settings.json", SettingsStore::Serialise({{"Money", 7}}));
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Profiles::OpenLast(mine);
     WrongWordData::LoadData();
   }
   void TearDown() override {
     DataFolder::FailWritesFrom(0);
     Prefs::Use(nullptr);
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     DataTest::TearDown();
   }
   SettingsStore mine;
@@ -311,7 +291,7 @@ class StaleProfileList : public DataTest {
  protected:
   void TearDown() override {
     Prefs::Use(nullptr);
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     DataTest::TearDown();
   }
 };
@@ -354,7 +334,7 @@ TEST_F(StaleProfileList, AChildWithProgressComesBackAndAddingNeverTakesHerFolder
 // The game's command line, run to its end: exit status and everything it printed.
 std::pair<int, std::string> RunPimo(const std::string& args, const std::string& input = "quit\n",
                                     const std::string& before = "") {
-  TempDir out;
+  TempDir out("pimo-failsave");
   WriteAll(out / "in", input);
   const std::string cmd = before + "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(PIMO_BINARY) + " " +
                           args + " < " + (out / "in").string() + " 2>&1";
@@ -377,7 +357,7 @@ TEST(OneGamePerFolder, ALockFileThatCannotBeOpenedStillKeepsASecondGameOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    TempDir dir("pimo-failsave");
     c.block(dir / FolderLock::kLockName);
     Child first(dir.path.string());
     ASSERT_TRUE(first.Running());
@@ -398,7 +378,7 @@ TEST(OneGamePerFolder, ALockFileThatCannotBeOpenedStillKeepsASecondGameOut) {
 TEST(OneGamePerFolder, AnotherUsersLockFileStillKeepsASecondGameOut) {
   if (::geteuid() != 0 || std::system("command -v runuser >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "needs root and runuser, to start the second game as another user";
-  TempDir dir;
+  TempDir dir("pimo-failsave");
   fs::permissions(dir.path, fs::perms::all);  // a folder both may use
   Child first(dir.path.string());
   ASSERT_TRUE(first.Running());
@@ -417,7 +397,7 @@ TEST(OneGamePerFolder, AnotherUsersLockFileStillKeepsASecondGameOut) {
 // ---- Export beside a save in progress ---------------------------------------------------------
 
 TEST(ExportDuringASave, ItOnlyReadsAndTakesTheSaveAsWritten) {
-  TempDir dir;
+  TempDir dir("pimo-failsave");
   const std::string oldBook = WrongWordData::Serialise({{"cat"}, {"貓"}, {1}});
   const std::string newBook = WrongWordData::Serialise({{"cat", "dog"}, {"貓", "狗"}, {1, 1}});
   const std::string oldSettings = SettingsStore::Serialise({{"Money", 80}});
@@ -429,7 +409,7 @@ TEST(ExportDuringASave, ItOnlyReadsAndTakesTheSaveAsWritten) {
                           {{"name", "WrongWords.txt"}, {"text", newBook}, {"previous", oldBook}}}}};
   WriteAll(dir / DataFolder::kJournalName, journal.dump());
   WriteAll(dir / "settings.json", newSettings);
-  TempDir out;
+  TempDir out("pimo-failsave");
   auto [status, said] = RunPimo("--data-dir " + dir.path.string() + " --export " + (out / "p.json").string());
   ASSERT_EQ(status, 0) << said;
   EXPECT_EQ(said.find("interrupted"), std::string::npos) << said;
@@ -446,7 +426,7 @@ TEST(ExportDuringASave, ItOnlyReadsAndTakesTheSaveAsWritten) {
 // ---- A cap on file sizes ----------------------------------------------------------------------
 
 TEST(FileSizeCap, ASaveThatHitsItFailsAndTheGameGoesOn) {
-  TempDir dir;
+  TempDir dir("pimo-failsave");
   auto [status, said] =
       RunPimo("--headless --data-dir " + dir.path.string() + " --script -",
               "start Scene_Menu\nsetpref Money 5\nframes 30\nget SaveNoticeText\nquit\n", "ulimit -f 0; ");
@@ -467,7 +447,7 @@ TEST(ImportOnAFullDisk, ItKeepsWhatItReplacesOrChangesNothing) {
            R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 100}, "notebook": ""})");
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE("writes failing from " + std::to_string(k));
-    TempDir dir;
+    TempDir dir("pimo-failsave");
     WriteAll(dir / "settings.json", oldSettings);
     WriteAll(dir / "WrongWords.txt", oldBook);
     auto [status, said] = RunPimo("--data-dir " + dir.path.string() + " --import " + (files / "progress.json").string(),

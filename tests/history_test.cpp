@@ -197,15 +197,15 @@ TEST_F(PlayHistoryStore, ADamagedFileIsMovedAsideAndTheBackupUsed) {
 // the option on, a replay's mastered word leaves the notebook in that save.
 TEST_F(PlayHistoryStore, ARoundIsSavedWithItsResultAndLetsMasteredWordsGo) {
   Prefs::SetInt(PlayHistory::kLetGoKey, 2);
-  WrongWordData::WrongWord = {{"cat", "dog"}, {"貓", "狗"}, {1, 1}};
+  WrongWordData::WrongWord() = {{"cat", "dog"}, {"貓", "狗"}, {1, 1}};
   PlayHistory::Record(Round("2026-12-01 10:00:00", {"cat", "dog"}, "10", true));
-  GameData::IfPLayWrongWord = true;
-  GameData::GameMode = 1;
-  GameData::QuestionData.EnglishList = {"cat", "dog"};
-  AnsResultData::AnsCorrect = {true, true};
+  GameData::Current().IfPLayWrongWord = true;
+  GameData::Current().GameMode = 1;
+  GameData::Current().QuestionData.EnglishList = {"cat", "dog"};
+  AnsResultData::Current().AnsCorrect = {true, true};
   EXPECT_TRUE(PlayHistory::RecordThisRound(0, 42));
   ASSERT_TRUE(PlayHistory::SaveRound(Prefs::Store(), true));
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"dog"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"dog"});
   _PlayHistory onDisk;
   ASSERT_TRUE(PlayHistory::Parse(ReadData(PlayHistory::kFileName), onDisk));
   ASSERT_EQ(onDisk.rounds.size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(PlayHistoryStore, ARoundIsSavedWithItsResultAndLetsMasteredWordsGo) {
   // Off (the default): the notebook keeps every word, as it always did.
   Prefs::SetInt(PlayHistory::kLetGoKey, 0);
   EXPECT_FALSE(PlayHistory::RecordThisRound(0, 40));
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"dog"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"dog"});
 }
 
 }  // namespace

@@ -14,17 +14,14 @@
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/Main/Main_Game3.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
 // The round's ten words (the list repeated to ten), meanings m0..m9.
 void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<std::string> pool = {}) {
-  auto& q = GameData::QuestionData;
+  auto& q = GameData::Current().QuestionData;
   q.EnglishList.clear();
   q.UserLanList.clear();
   for (int i = 0; i < 10; ++i) {
@@ -32,8 +29,8 @@ void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<s
     q.UserLanList.push_back("m" + std::to_string(i));
   }
   q.OtherAnswerList = std::move(pool);
-  GameData::GameMode = gameMode;
-  GameData::IfLoadStageData = true;
+  GameData::Current().GameMode = gameMode;
+  GameData::Current().IfLoadStageData = true;
 }
 
 template <typename Game>
@@ -92,13 +89,13 @@ TEST_F(PictureKeys, NumberKeysChooseTheCardsInSlotOrderOnce) {
   EXPECT_GT(game->AnsResult, 0);
   // While the answer shows, more keys change nothing.
   Key(std::to_string((game->AnswerId + 1) % 4 + 1));
-  EXPECT_EQ(AnsResultData::CorrectCount, 1);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 1);
 
   UntilQuestion();
   EXPECT_EQ(game->QuestionProgress, 2);
   Key(std::to_string((game->AnswerId + 2) % 4 + 1));  // a wrong card
   EXPECT_EQ(game->AnsResult, -1);
-  EXPECT_FALSE(AnsResultData::AnsCorrect[1]);
+  EXPECT_FALSE(AnsResultData::Current().AnsCorrect[1]);
 }
 
 TEST_F(PictureKeys, POrEscapePausesEnterOrEscapeResumes) {
@@ -195,7 +192,7 @@ TEST_F(SpellingKeys, AWholeHardRoundTypedOnTheKeyboardEndsOnTheResultPage) {
     EXPECT_EQ(game->userEnterResult, w) << q;
     EXPECT_GT(game->AnsResult, 0) << w;
   }
-  EXPECT_EQ(AnsResultData::CorrectCount, 10);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 10);
   for (int i = 0; i < 20 * 60 && !h.W("ResultPage")->ActiveInHierarchy(); ++i) h.Frames(1);
   ASSERT_TRUE(h.W("ResultPage")->ActiveInHierarchy());
   // Enter goes on once the page offers it: to the word review, then out.
@@ -216,7 +213,7 @@ namespace {
 
 TEST(PanelKeys, EnterClosesAMessageBoxBeforeItClosesItself) {
   Harness h;
-  WrongWordData::WrongWord = _WrongWordData{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
+  WrongWordData::WrongWord() = _WrongWordData{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
   WrongWordData::SaveData();
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   h.Frames(1);

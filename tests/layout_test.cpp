@@ -54,30 +54,30 @@ void UntilQuestion(Harness& h) {
 }
 
 void Quiz(Harness& h, const char* scene, int mode) {
-  GameData::CurStage = 3;
-  GameData::GameMode = mode;
-  GameData::QuestionData.LoadData(3);
+  GameData::Current().CurStage = 3;
+  GameData::Current().GameMode = mode;
+  GameData::Current().QuestionData.LoadData(3);
   ASSERT_TRUE(h.Start(scene));
   UntilQuestion(h);
 }
 
 // A stage's round on its map page's picture.
 void QuizOn(Harness& h, const char* scene, int mode, int stage) {
-  GameData::CurStage = stage;
-  GameData::CurMap = (stage - 1) / 5 + 1;
-  GameData::GameMode = mode;
-  GameData::QuestionData.LoadData(stage);
-  GameData::IfLoadStageData = true;
+  GameData::Current().CurStage = stage;
+  GameData::Current().CurMap = (stage - 1) / 5 + 1;
+  GameData::Current().GameMode = mode;
+  GameData::Current().QuestionData.LoadData(stage);
+  GameData::Current().IfLoadStageData = true;
   ASSERT_TRUE(h.Start(scene));
   UntilQuestion(h);
 }
 
 // A round of the given words, the first one asked first.
 void QuizOf(Harness& h, int mode, std::vector<std::pair<std::string, std::string>> words) {
-  GameData::CurStage = 26;
-  GameData::GameMode = mode;
-  GameData::IfLoadStageData = true;
-  auto& q = GameData::QuestionData;
+  GameData::Current().CurStage = 26;
+  GameData::Current().GameMode = mode;
+  GameData::Current().IfLoadStageData = true;
+  auto& q = GameData::Current().QuestionData;
   q.EnglishList.clear();
   q.UserLanList.clear();
   for (int i = 0; i < 10; ++i) {
@@ -90,9 +90,9 @@ void QuizOf(Harness& h, int mode, std::vector<std::pair<std::string, std::string
 
 // A stage's round with `word` asked first.
 void QuizFirst(Harness& h, const char* scene, int mode, int stage, const std::string& word) {
-  GameData::CurStage = stage;
-  GameData::GameMode = mode;
-  auto& q = GameData::QuestionData;
+  GameData::Current().CurStage = stage;
+  GameData::Current().GameMode = mode;
+  auto& q = GameData::Current().QuestionData;
   q.LoadData(stage);
   auto at = std::find(q.EnglishList.begin(), q.EnglishList.end(), word);
   ASSERT_NE(at, q.EnglishList.end()) << word;
@@ -135,9 +135,9 @@ void Result(Harness& h, int stage = 3) {
   ASSERT_NE(q, nullptr);
   q->StopAllSequences();
   q->MyProcess = QuizRound::Process::wait;
-  for (int i = 0; i < 10; ++i) AnsResultData::AnsCorrect[i] = i % 3 != 0;
-  AnsResultData::CorrectCount = 6;
-  AnsResultData::score = 640;
+  for (int i = 0; i < 10; ++i) AnsResultData::Current().AnsCorrect[i] = i % 3 != 0;
+  AnsResultData::Current().CorrectCount = 6;
+  AnsResultData::Current().score = 640;
   auto* page = h.W("ResultPageObj")->Get<UI_ResultPage>();
   ASSERT_NE(page, nullptr);
   page->Show();
@@ -183,8 +183,8 @@ const std::vector<State>& States() {
        }},
       {"loading",
        [](Harness& h) {
-         GameData::CurStage = 3;
-         GameData::GameMode = 1;
+         GameData::Current().CurStage = 3;
+         GameData::Current().GameMode = 1;
          ASSERT_TRUE(h.Start("Scene_Loading"));
          h.Wait(0.5);
        }},
@@ -340,10 +340,10 @@ const std::vector<State>& States() {
        [](Harness& h) {
          Notebook(h, 10);
          WrongWordData::LoadData();
-         GameData::IfPLayWrongWord = true;
-         GameData::GameMode = 2;
-         GameData::QuestionData.LoadData_WrongWord();
-         GameData::IfLoadStageData = true;
+         GameData::Current().IfPLayWrongWord = true;
+         GameData::Current().GameMode = 2;
+         GameData::Current().QuestionData.LoadData_WrongWord();
+         GameData::Current().IfLoadStageData = true;
          ASSERT_TRUE(h.Start("Scene_GameMode2"));
          UntilQuestion(h);
        }},

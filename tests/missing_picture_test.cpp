@@ -16,7 +16,7 @@ namespace {
 const std::string kNoPicture = "quillwort";  // a real word with no picture in the game
 
 void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<std::string> pool) {
-  auto& q = GameData::QuestionData;
+  auto& q = GameData::Current().QuestionData;
   q.EnglishList.clear();
   q.UserLanList.clear();
   for (int i = 0; i < 10; ++i) {
@@ -24,8 +24,8 @@ void HandOver(int gameMode, const std::vector<std::string>& words, std::vector<s
     q.UserLanList.push_back("m");
   }
   q.OtherAnswerList = std::move(pool);
-  GameData::GameMode = gameMode;
-  GameData::IfLoadStageData = true;
+  GameData::Current().GameMode = gameMode;
+  GameData::Current().IfLoadStageData = true;
 }
 
 bool Shown(Harness& h, const std::string& name) { return h.W(name)->ActiveInHierarchy(); }
@@ -58,7 +58,7 @@ TEST(MissingPicture, TheQuizzesShowTheWordWhereThePictureIsMissing) {
     ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();
     ExpectLabel(h, "Q_PicWord", kNoPicture);
     // The next word has its picture: the label goes away again.
-    GameData::QuestionData.EnglishList[0] = "apple";
+    GameData::Current().QuestionData.EnglishList[0] = "apple";
     for (int i = 0; i < 30 * 60 && h.Cmd("state")["Screen"]["QuestionProgress"] != 2; ++i) h.Frames(1);
     ASSERT_EQ(h.Cmd("state")["Screen"]["QuestionProgress"], 2);
     ExpectLabel(h, "Q_PicWord", "apple");
@@ -105,7 +105,7 @@ TEST(MissingPicture, TheListeningCardsShowTheirWordWhereThePictureIsMissing) {
 
 TEST(MissingPicture, TheNotebookRowAndEnlargedWordShowTheWord) {
   Harness h;
-  WrongWordData::WrongWord = _WrongWordData{{"cat", kNoPicture}, {"貓", "水韭"}, {2, 1}};
+  WrongWordData::WrongWord() = _WrongWordData{{"cat", kNoPicture}, {"貓", "水韭"}, {2, 1}};
   WrongWordData::SaveData();
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   h.Frames(1);  // every Start has run

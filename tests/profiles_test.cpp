@@ -16,13 +16,13 @@ class ProfilesTest : public DataTest {
     WriteData("settings.json", SettingsStore::Serialise({{"Money", 300}, {"CatDeco", 4}}));
     notebook = WrongWordData::Serialise({{"cat"}, {"貓"}, {2}});
     WriteData(WrongWordData::kFileName, notebook);
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
   }
 
   // As at the next start of the game.
   void Restart() {
     mine = std::make_unique<SettingsStore>();
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Profiles::OpenLast(*mine);
     WrongWordData::LoadData();
   }
@@ -38,7 +38,7 @@ TEST_F(ProfilesTest, ASinglePlayersFolderIsTheFirstProfileUntouched) {
   EXPECT_EQ(Profiles::Current(), 1);
   EXPECT_EQ(mine->Path(), DataPath("settings.json").string());
   EXPECT_EQ(Prefs::GetInt("Money"), 300);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"cat"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"cat"});
   ASSERT_TRUE(Profiles::Switch(1, *mine));
   EXPECT_EQ(DataFiles(), before) << "no list, no folder: nothing new for a single player";
 }
@@ -49,7 +49,7 @@ TEST_F(ProfilesTest, TwoProfilesKeepTheirOwnCoinsAndNotebooks) {
   ASSERT_EQ(mia, 2);
   ASSERT_TRUE(Profiles::Switch(mia, *mine));
   EXPECT_EQ(Prefs::GetInt("Money"), 0) << "a new child starts from nothing";
-  EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+  EXPECT_TRUE(WrongWordData::WrongWord().EnglishList.empty());
   Prefs::SetInt("Money", 50);
   ASSERT_TRUE(Prefs::Save());
   WrongWordData::AddWrongWord("dog", "狗");
@@ -59,14 +59,14 @@ TEST_F(ProfilesTest, TwoProfilesKeepTheirOwnCoinsAndNotebooks) {
 
   ASSERT_TRUE(Profiles::Switch(1, *mine));
   EXPECT_EQ(Prefs::GetInt("Money"), 300);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"cat"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"cat"});
   EXPECT_EQ(ReadData(WrongWordData::kFileName), notebook) << "the first profile's notebook is untouched";
 
   ASSERT_TRUE(Profiles::Switch(mia, *mine));
   Restart();  // the last chosen profile opens again
   EXPECT_EQ(Profiles::Current(), mia);
   EXPECT_EQ(Prefs::GetInt("Money"), 50);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"dog"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"dog"});
   ASSERT_EQ(Profiles::List().size(), 2u);
   EXPECT_EQ(Profiles::List()[1], (ProfileInfo{2, "Mia 小美", 7}));
 }
@@ -87,7 +87,8 @@ TEST_F(ProfilesTest, RemovingKeepsTheFilesAside) {
   for (const auto& e : fs::directory_iterator(DataPath("profiles")))
     if (e.path().filename().string().rfind("2.removed-", 0) == 0) aside.push_back(e.path());
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(SettingsStore::Serialise({{"Money", 50}}), ReadData(fs::relative(aside[0], dir / "data") / "settings.json"));
+  EXPECT_EQ(SettingsStore::Serialise({{"Money", 50}}),
+            ReadData(fs::relative(aside[0], dir / "data") / "settings.json"));
 
   // The id is free again, and a new child there starts from nothing.
   ASSERT_EQ(Profiles::Add("Leo", 0), 2);
@@ -106,7 +107,7 @@ TEST_F(ProfilesTest, LimitsNamesAndHats) {
   EXPECT_EQ(Profiles::Add("D", 1), 0) << "four at most";
   ASSERT_TRUE(Profiles::Remove(3, *mine));
   for (const std::string& bad : {std::string(""), std::string("   "), std::string(41, 'x'), std::string("a\nb"),
-                                std::string("caf\xc3"), std::string("\xff")}) {
+                                 std::string("caf\xc3"), std::string("\xff")}) {
     EXPECT_EQ(Profiles::Add(bad, 0), 0) << bad;
     EXPECT_FALSE(Profiles::Rename(2, bad)) << bad;
   }
@@ -136,7 +137,8 @@ TEST_F(ProfilesTest, ADamagedListComesBackFromABackupOrFromTheFolders) {
   EXPECT_TRUE(Logged(Log::Take(), "restored from"));
   EXPECT_EQ(Profiles::List().size(), 3u);
 
-  for (int n = 1; n <= DataFolder::kBackupCount; ++n) fs::remove(DataPath(std::string(Profiles::kIndexFile) + "." + std::to_string(n)));
+  for (int n = 1; n <= DataFolder::kBackupCount; ++n)
+    fs::remove(DataPath(std::string(Profiles::kIndexFile) + "." + std::to_string(n)));
   WriteData(Profiles::kIndexFile, "garbage");
   Profiles::Load();
   ASSERT_EQ(Profiles::List().size(), 2u) << "Mia never played: only Leo's folder is there";

@@ -11,13 +11,10 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 struct ProfilesUi : ::testing::Test {
   Harness h;
@@ -98,8 +95,8 @@ TEST_F(ProfilesUi, TwoProfilesShowTheChooserAndTheSecondOpensHerCoinsAndNotebook
   EXPECT_EQ(Prefs::GetInt("Money"), 500);
   h.Wait(1);
   EXPECT_EQ(W("Money.MoneyText")->Text(), "500");
-  ASSERT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList[0], "kite");
+  ASSERT_EQ(WrongWordData::WrongWord().EnglishList.size(), 1u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList[0], "kite");
 }
 
 // A phone or tablet may have no back key: the chooser's close control leaves

@@ -18,6 +18,7 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/UI/SaveNotice.h"
 #include "support/Child.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 #include "support/Moments.h"
 #include "support/play_Rounds.h"
@@ -26,28 +27,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "pimo-progress-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, ec);
-    fs::remove_all(path, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path / name; }
-};
 
 std::map<std::string, int32_t> SettingsIn(const fs::path& file) {
   std::map<std::string, int32_t> v;
@@ -63,7 +42,7 @@ std::vector<std::string> NotebookIn(const fs::path& file) {
 
 // The game's command line, run to its end: exit status and everything it printed.
 std::pair<int, std::string> RunPimo(const std::string& args, const std::string& input = "quit\n") {
-  TempDir out;
+  TempDir out("pimo-progress");
   WriteAll(out / "in", input);
   const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(PIMO_BINARY) + " " + args +
                           " < " + (out / "in").string() + " > " + (out / "out").string() + " 2>&1";
@@ -74,7 +53,7 @@ std::pair<int, std::string> RunPimo(const std::string& args, const std::string& 
 // ---- One game per folder -------------------------------------------------------------
 
 TEST(OneGamePerFolder, ASecondGameIsTurnedAwayAndTheFirstLosesNothing) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   Child first(dir.path.string());
   ASSERT_TRUE(first.Running());
   first.Send("start Scene_Title");
@@ -115,7 +94,7 @@ TEST(OneGamePerFolder, ASecondGameIsTurnedAwayAndTheFirstLosesNothing) {
 // Two stores that read one file: each save writes only its own changes over
 // what the other saved since.
 TEST(SettingsMerge, ASaveNeverWritesBackKeysItDidNotChange) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   const std::string file = (dir / "settings.json").string();
   WriteAll(file, R"({"Money": 10, "LastStage": 2, "Old": 1})");
   SettingsStore idle, playing;
@@ -150,7 +129,7 @@ class MissingMainFile : public ::testing::TestWithParam<LostFile> {};
 // A kill between moving a bad file aside and putting its backup in place
 // leaves exactly this: no main file (or a link to nothing), good backups.
 TEST_P(MissingMainFile, TheNewestGoodBackupComesBack) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   auto lose = [&](const std::string& name) {
     if (GetParam().danglingLink) fs::create_symlink(dir / "nowhere", dir / name);
   };
@@ -167,9 +146,9 @@ TEST_P(MissingMainFile, TheNewestGoodBackupComesBack) {
     h.Frames(5);
     EXPECT_EQ(h.Cmd("pref Money")["value"], 300);
     EXPECT_EQ(h.Cmd("pref LastStage")["value"], 5);
-    EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"owl"});
+    EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"owl"});
   }
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, MissingMainFile,
@@ -177,10 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Progress, MissingMainFile,
                          [](const auto& info) { return info.param.danglingLink ? "DanglingLink" : "Missing"; });
 
 TEST(MissingMainFile, TheProfileListComesBackToo) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   fs::create_directories(dir / "profiles/2");
-  WriteAll(dir / "profiles.json.1",
-           R"({"version": 1, "last": 2, "profiles": [{"id": 1, "name": "Mei", "hat": 0}, {"id": 2, "name": "Bo", "hat": 3}]})");
+  WriteAll(
+      dir / "profiles.json.1",
+      R"({"version": 1, "last": 2, "profiles": [{"id": 1, "name": "Mei", "hat": 0}, {"id": 2, "name": "Bo", "hat": 3}]})");
   Harness::Setup s;
   s.dataDir = dir.path.string();
   Harness h(s);
@@ -193,7 +173,7 @@ TEST(MissingMainFile, TheProfileListComesBackToo) {
 // What WriteTogether leaves behind when it is killed after its journal and
 // the first file: the next start finishes the rest.
 TEST(WriteTogether, AnInterruptedSaveIsFinishedAtTheNextStart) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   const std::string oldBook = R"({"EnglishList":["cat"],"UserLanList":["貓"],"WrongCount":[1]})";
   const std::string newBook = R"({"EnglishList":["dog"],"UserLanList":["狗"],"WrongCount":[2]})";
   WriteAll(dir / "settings.json", "{\"Money\": 80}");
@@ -213,15 +193,15 @@ TEST(WriteTogether, AnInterruptedSaveIsFinishedAtTheNextStart) {
   EXPECT_EQ(ReadAll(dir / "settings.json.1"), "{\"Money\": 80}");
   EXPECT_EQ(ReadAll(dir / "WrongWords.txt.1"), oldBook);
   EXPECT_FALSE(fs::exists(dir / DataFolder::kJournalName));
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
 }
 
 TEST(WriteTogether, AJournalThatIsNotOursChangesNothing) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   WriteAll(dir / "settings.json", "{\"Money\": 80}");
   for (const std::string& bad : {std::string("{\"files\": [{\"name\": \"../escape\", \"text\": \"x\"}]}"),
-                                std::string("{\"files\": [{\"name\": \"settings.json\", \"text\": \"not json\"}]}"),
-                                std::string("truncated {\"files\": [")}) {
+                                 std::string("{\"files\": [{\"name\": \"settings.json\", \"text\": \"not json\"}]}"),
+                                 std::string("truncated {\"files\": [")}) {
     WriteAll(dir / DataFolder::kJournalName, bad);
     EXPECT_FALSE(DataFolder::FinishPendingWrites(dir.path.string(), {{"settings.json", SettingsStore::IsValidText}}));
     EXPECT_EQ(ReadAll(dir / "settings.json"), "{\"Money\": 80}") << bad;
@@ -232,11 +212,12 @@ TEST(WriteTogether, AJournalThatIsNotOursChangesNothing) {
 
 // A write that fails halfway puts back what it replaced and moves no backup.
 TEST(WriteTogether, AFailedWriteLeavesFilesAndBackupsAsTheyWere) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   WriteAll(dir / "a", "old a");
   WriteAll(dir / "a.1", "older a");
   fs::create_directories(dir / "b");  // a folder where a file should go: its write fails
-  EXPECT_FALSE(DataFolder::WriteTogether({{(dir / "a").string(), "new a", nullptr}, {(dir / "b").string(), "new b", nullptr}}));
+  EXPECT_FALSE(
+      DataFolder::WriteTogether({{(dir / "a").string(), "new a", nullptr}, {(dir / "b").string(), "new b", nullptr}}));
   EXPECT_EQ(ReadAll(dir / "a"), "old a");
   EXPECT_EQ(ReadAll(dir / "a.1"), "older a");
   EXPECT_FALSE(fs::exists(dir / "a.2"));
@@ -268,7 +249,7 @@ long PlayAndKill(const Moment& m, const fs::path& dir, int k) {
 }
 
 Outcome EveryKillKeepsAllOfIt(const Moment& m) {
-  TempDir work;
+  TempDir work("pimo-progress");
   const fs::path dir = work / "d";
   FreshFolder(m, dir);
   const Outcome before = OutcomeIn(dir, m.keys);
@@ -319,7 +300,7 @@ struct FullDisk {
 };
 
 TEST(FailedSaves, ThePlayerIsToldOnceAndAgainWhenSavingWorks) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   Harness::Setup s;
   s.dataDir = dir.path.string();
   Harness h(s);
@@ -347,11 +328,12 @@ TEST(FailedSaves, ThePlayerIsToldOnceAndAgainWhenSavingWorks) {
 }
 
 TEST(FailedSaves, ExportAndImportSayWhenTheirWriteFails) {
-  TempDir dir;
+  TempDir dir("pimo-progress");
   fs::create_directories(dir / "blocked");
   // Export to a path whose folder is a file: the write cannot happen.
   WriteAll(dir / "file", "x");
-  auto [status, said] = RunPimo("--data-dir " + (dir / "data").string() + " --export " + (dir / "file" / "out.json").string());
+  auto [status, said] =
+      RunPimo("--data-dir " + (dir / "data").string() + " --export " + (dir / "file" / "out.json").string());
   EXPECT_NE(status, 0) << said;
 }
 

@@ -23,7 +23,7 @@ TEST(UnevenFrames, APauseBetweenTwoQuestionsHoldsTheNextOnesTime) {
                         Case{"Scene_GameMode3", 4}}) {
     SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.gameMode));
     Harness h;
-    GameData::GameMode = c.gameMode;
+    GameData::Current().GameMode = c.gameMode;
     ASSERT_TRUE(h.Start(c.scene));
     h.Frames(1);
     ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();

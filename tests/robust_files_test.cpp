@@ -26,6 +26,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -107,20 +108,6 @@ std::string InChild(const std::function<std::string()>& fn) {
   return answer == "ok" ? "" : answer;
 }
 
-// Writes are capped at `limit` bytes per file while fn runs, as a full disk would.
-template <class Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-}
-
 std::string FirstScene() {
   std::string first = GameBridge::FirstScene();
   return fs::exists(std::string(PIMO_SOURCE_DIR) + "/Resources/Scenes/" + first + ".json") ? first : "Scene_Demo";
@@ -132,13 +119,13 @@ class RobustFilesTest : public ::testing::Test {
     char tmpl[] = "/tmp/pimo-robust-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    WrongWordData::WrongWord = _WrongWordData{};
+    WrongWordData::WrongWord() = _WrongWordData{};
   }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir, fs::perms::owner_all, ec);
     fs::remove_all(dir, ec);
-    WrongWordData::WrongWord = _WrongWordData{};
+    WrongWordData::WrongWord() = _WrongWordData{};
   }
   std::string P(const std::string& name) const { return dir + "/" + name; }
   Harness::Setup InDir() const {
@@ -259,7 +246,7 @@ TEST_F(RobustFilesTest, DamagedNotebookOpensEmptyAndIsKeptAside) {
       ASSERT_TRUE(h.Start("Scene_WrongWord"));
       h.Frames(30);
       EXPECT_TRUE(h.Errors().empty());
-      EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+      EXPECT_TRUE(WrongWordData::WrongWord().EnglishList.empty());
 
       auto aside = Aside(kNotebook);
       ASSERT_EQ(aside.size(), 1u);
@@ -286,7 +273,7 @@ TEST_F(RobustFilesTest, ZeroByteNotebookIsDamageAndItsBackupComesBack) {
   Harness h(InDir());
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   h.Frames(10);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, std::vector<std::string>{"zebra"});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, std::vector<std::string>{"zebra"});
   EXPECT_EQ(Aside(kNotebook).size(), 1u);
   EXPECT_TRUE(h.Errors().empty());
 }
@@ -305,7 +292,7 @@ TEST_F(RobustFilesTest, FolderInPlaceOfEitherFile) {
     ASSERT_TRUE(h.Start("Scene_WrongWord"));
     h.Frames(10);
     EXPECT_TRUE(h.Errors().empty());
-    EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+    EXPECT_TRUE(WrongWordData::WrongWord().EnglishList.empty());
     Prefs::SetInt("Money", 3);
     EXPECT_TRUE(Prefs::Save());
     WrongWordData::AddWrongWord("zebra", "斑馬");
@@ -365,8 +352,10 @@ TEST_F(RobustFilesTest, ReadOnlyDataFolderKeepsFilesAndGameRuns) {
   WriteAll(P(kNotebook), "{\"EnglishList\":[\"apple\"],\"UserLanList\":[\"蘋果\"],\"WrongCount\":[2]}");
   const std::string goodSettings = ReadAll(P(kSettings));
   const std::string goodNotebook = ReadAll(P(kNotebook));
-  fs::permissions(P(kSettings), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(P(kNotebook), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(P(kSettings),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(P(kNotebook),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec);
 
@@ -380,17 +369,19 @@ TEST_F(RobustFilesTest, ReadOnlyDataFolderKeepsFilesAndGameRuns) {
     Prefs::SetInt("Money", 99);
     h.Log();
     if (Prefs::Save()) return "a settings save into a read-only folder succeeded";
-    if (auto log = h.Log(); log.size() != 1) return "a failed settings save logged " + std::to_string(log.size()) + " lines";
+    if (auto log = h.Log(); log.size() != 1)
+      return "a failed settings save logged " + std::to_string(log.size()) + " lines";
     if (Prefs::GetInt("Money") != 99) return "the value in memory was lost";
 
     if (!h.Start("Scene_WrongWord")) return "the notebook did not start";
     h.Frames(10);
-    if (WrongWordData::WrongWord.EnglishList != std::vector<std::string>{"apple"}) return "notebook not read";
+    if (WrongWordData::WrongWord().EnglishList != std::vector<std::string>{"apple"}) return "notebook not read";
     h.Log();
     WrongWordData::AddWrongWord("zebra", "斑馬");
     WrongWordData::SaveData();
-    if (auto log = h.Log(); log.size() != 1) return "a failed notebook save logged " + std::to_string(log.size()) + " lines";
-    if (WrongWordData::WrongWord.EnglishList.size() != 2) return "the notebook in memory was lost";
+    if (auto log = h.Log(); log.size() != 1)
+      return "a failed notebook save logged " + std::to_string(log.size()) + " lines";
+    if (WrongWordData::WrongWord().EnglishList.size() != 2) return "the notebook in memory was lost";
 
     if (!h.Start(FirstScene())) return "the game stopped after failed saves";
     h.Frames(30);
@@ -422,7 +413,7 @@ TEST_F(RobustFilesTest, FullDiskKeepsTheOldFileWhole) {
   for (int i = 1; i <= 40; ++i) Prefs::SetInt("M1Star" + std::to_string(i), 3);
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   h.Frames(10);
-  ASSERT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
+  ASSERT_EQ(WrongWordData::WrongWord().EnglishList.size(), 1u);
   for (int i = 0; i < 60; ++i) WrongWordData::AddWrongWord("word" + std::to_string(i), "字");
 
   h.Log();

@@ -14,23 +14,12 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_CatRoom.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_CatRoom::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-// The scenes the game passes through in the next `seconds`, in order.
-std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
-  std::vector<std::string> seen{h.SceneName()};
-  for (int i = 0; i < int(seconds * 60); ++i) {
-    h.Frames(1);
-    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
-  }
-  return seen;
-}
 
 struct CatRoom : ::testing::Test {
   std::unique_ptr<Harness> h;
@@ -305,8 +294,8 @@ TEST_F(CatRoom, ScreenClassesMoveTheBackButtonAndTheCat) {
     int w;
     Vec3 back, cat;
   } cases[] = {
-      {1280, {-507, 271, 0}, {0, 0, 0}},   {1152, {-443, 271, 0}, {0, 0, 0}},
-      {1080, {-408, 253, 0}, {30, 0, 0}},  {960, {-357, 265, 0}, {59, 0, 0}},
+      {1280, {-507, 271, 0}, {0, 0, 0}},       {1152, {-443, 271, 0}, {0, 0, 0}},
+      {1080, {-408, 253, 0}, {30, 0, 0}},      {960, {-357, 265, 0}, {59, 0, 0}},
       {1440, {-720 + 133, 271, 0}, {0, 0, 0}}, {1560, {-780 + 133, 271, 0}, {0, 0, 0}},
   };
   for (auto& c : cases) {

@@ -56,8 +56,9 @@ TEST(Fit, TheMapFitsEachNewSizeAndComesBackUnchanged) {
   Harness h;
   ASSERT_TRUE(h.Start("Scene_Menu"));
   h.Wait(2);
-  const std::vector<std::string> pieces = {"ArrowR", "ArrowL", "BtnUserData", "BtnSetting", "MenuCat", "StagePoint1",
-                                           "StagePoint5", "MoneyPos", "FBGiftPos", "StartMenu", "TeachView", "BG1"};
+  const std::vector<std::string> pieces = {"ArrowR",    "ArrowL",      "BtnUserData", "BtnSetting",
+                                           "MenuCat",   "StagePoint1", "StagePoint5", "MoneyPos",
+                                           "FBGiftPos", "StartMenu",   "TeachView",   "BG1"};
   const auto before = Take(h, pieces);
 
   h.Resize(960, 720);
@@ -82,8 +83,8 @@ TEST(Fit, TheMapFitsEachNewSizeAndComesBackUnchanged) {
 
 TEST(Fit, ARunningQuizFitsTheNewSize) {
   Harness h;
-  GameData::CurStage = 1;
-  GameData::QuestionData.LoadData(1);
+  GameData::Current().CurStage = 1;
+  GameData::Current().QuestionData.LoadData(1);
   ASSERT_TRUE(h.Start("Scene_GameMode1"));
   h.Wait(4);
   const std::vector<std::string> pieces = {"AnswerArea", "Answer1", "Answer4", "TimeArea", "BG", "SoundBtn"};
@@ -103,8 +104,8 @@ TEST(Fit, ARunningQuizFitsTheNewSize) {
 // new screen class to the quiz it opens.
 TEST(Fit, ASizeChangeOnTheLoadingScreenReachesTheQuiz) {
   Harness h;
-  GameData::CurStage = 1;
-  GameData::GameMode = 1;
+  GameData::Current().CurStage = 1;
+  GameData::Current().GameMode = 1;
   ASSERT_TRUE(h.Start("Scene_Loading"));
   h.Frames(2);
   h.Resize(960, 720);
@@ -170,9 +171,9 @@ struct ScreenCase {
 };
 
 void StartScreen(Harness& h, const ScreenCase& c) {
-  GameData::CurStage = 1;
-  GameData::GameMode = c.gameMode;
-  GameData::QuestionData.LoadData(1);
+  GameData::Current().CurStage = 1;
+  GameData::Current().GameMode = c.gameMode;
+  GameData::Current().QuestionData.LoadData(1);
   ASSERT_TRUE(h.Start(c.scene));
   h.Wait(c.settle);
 }
@@ -183,9 +184,8 @@ void StartScreen(Harness& h, const ScreenCase& c) {
 // classes in turn, and coming back to the first size gives the first layout.
 TEST(Fit, EveryScreenFitsEachClassAsIfItHadStartedThere) {
   const ScreenCase screens[] = {
-      {"Scene_Title", 1, 3.5},     {"Scene_Menu", 1, 2.5},      {"Scene_CatRoom", 1, 1},
-      {"Scene_UserData", 1, 1},    {"Scene_WrongWord", 1, 1},   {"Scene_GameMode1", 1, 4},
-      {"Scene_GameMode2", 22, 4},  {"Scene_GameMode3", 4, 4},
+      {"Scene_Title", 1, 3.5},   {"Scene_Menu", 1, 2.5},    {"Scene_CatRoom", 1, 1},    {"Scene_UserData", 1, 1},
+      {"Scene_WrongWord", 1, 1}, {"Scene_GameMode1", 1, 4}, {"Scene_GameMode2", 22, 4}, {"Scene_GameMode3", 4, 4},
   };
   const int widths[] = {960, 1080, 1152, 1440, 1560, 1280};
   for (const ScreenCase& c : screens) {

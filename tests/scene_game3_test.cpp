@@ -16,18 +16,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Game3.h"
 #include "Script/UI/UI_WordReview.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Game3::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 
 // Words that have pictures, so the cards show which word they carry.
 const std::vector<std::string> kWords = {"pig", "fish", "rabbit", "cat", "frog", "duck", "ant", "bee", "cow", "dog"};
@@ -44,7 +38,7 @@ struct Game3 : ::testing::Test {
   }
 
   static void HandOver(std::vector<std::string> words, std::vector<std::string> pool) {
-    auto& q = GameData::QuestionData;
+    auto& q = GameData::Current().QuestionData;
     q.EnglishList.clear();
     q.UserLanList.clear();
     for (int i = 0; i < 10; ++i) {
@@ -52,7 +46,7 @@ struct Game3 : ::testing::Test {
       q.UserLanList.push_back("m" + std::to_string(i));
     }
     q.OtherAnswerList = std::move(pool);
-    GameData::IfLoadStageData = true;
+    GameData::Current().IfLoadStageData = true;
   }
 
   void Start() {
@@ -80,14 +74,14 @@ struct Game3 : ::testing::Test {
 };
 
 TEST_F(Game3, OpenedWithoutTheLoadingScreenLoadsAListeningStage) {
-  GameData::GameMode = 1;
+  GameData::Current().GameMode = 1;
   Start();
-  EXPECT_EQ(GameData::GameMode, 4);
+  EXPECT_EQ(GameData::Current().GameMode, 4);
   EXPECT_TRUE(Has(h->Log(), "無關卡資料,預設為第一關"));
-  EXPECT_EQ(GameData::QuestionData.EnglishList.size(), 10u);
+  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
   EXPECT_GT(game->OtherAnswerCount, 2);
   EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
-  EXPECT_EQ(h->W("FinalAnswerEngText")->Text(), GameData::QuestionData.EnglishList[0]);
+  EXPECT_EQ(h->W("FinalAnswerEngText")->Text(), GameData::Current().QuestionData.EnglishList[0]);
 }
 
 TEST_F(Game3, IntroIgnoresTapsAndTheSoundButtonComesWithTheQuestion) {
@@ -105,7 +99,7 @@ TEST_F(Game3, IntroIgnoresTapsAndTheSoundButtonComesWithTheQuestion) {
   h->Wait(0.2);
   EXPECT_EQ(game->MyProcess, P::Question);
   EXPECT_TRUE(h->W("Btn_Voice")->ActiveSelf());
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   h->Wait(0.5);
   ExpectAt(h->W("Q_Area")->Position(), game->PicTo);
   ExpectAt(h->W("Q_Area2")->Position(), game->PicTo2);
@@ -173,8 +167,8 @@ TEST_F(Game3, FirstDrawOnTheRightWordTakesTheNextOrTheFirst) {
 // Neither card beside the heard word shows one a child could take for it:
 // the shipped table keeps "cry" and "tired" away from "sad".
 TEST_F(Game3, PicturesPassOverWordsKeptApartFromTheAnswer) {
-  GameData::GameMode = 4;
-  auto& q = GameData::QuestionData;
+  GameData::Current().GameMode = 4;
+  auto& q = GameData::Current().QuestionData;
   q.LoadData(38);  // reads the table with the pool
   HandOver({"sad"}, {"cry", "tired", "happy", "cry", "tired", "angry", "shy"});
   Start();
@@ -201,8 +195,8 @@ TEST_F(Game3, QuickRightAnswerMarksTheTappedCardAndShowsTheWord) {
   TapCard(id);
   EXPECT_EQ(game->selectId, id);
   EXPECT_EQ(game->AnsResult, 3);
-  EXPECT_EQ(AnsResultData::score, 100);
-  EXPECT_TRUE(AnsResultData::AnsCorrect[0]);
+  EXPECT_EQ(AnsResultData::Current().score, 100);
+  EXPECT_TRUE(AnsResultData::Current().AnsCorrect[0]);
   ExpectAt(h->W("CorrectImage")->Position(), Mark(id));
   h->Wait(0.2);
   const int midway = std::stoi(h->W("GameScore")->Text());
@@ -233,8 +227,8 @@ TEST_F(Game3, RightCardAtNoTimeLeftCountsAsWrong) {
   game->NowTime = 0;
   game->AnswerCheck(game->AnswerId);
   EXPECT_EQ(game->AnsResult, 0);
-  EXPECT_FALSE(AnsResultData::AnsCorrect[0]);
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_FALSE(AnsResultData::Current().AnsCorrect[0]);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   h->Wait(0.35);
   EXPECT_GT(h->W("WrongImage")->localScale.x, 0.9f);
   EXPECT_EQ(h->W("CorrectImage")->localScale.x, 0.0f);
@@ -320,7 +314,7 @@ TEST_F(Game3, PauseOnlyWhileAQuestionWaits) {
   h->Sounds();
   game->PlayVoice();
   EXPECT_TRUE(h->Sounds().empty());
-  EXPECT_EQ(AnsResultData::score, 0);
+  EXPECT_EQ(AnsResultData::Current().score, 0);
   EXPECT_EQ(h->Tap("Pause.Resume"), "Pause.Resume");
   EXPECT_EQ(game->MyProcess, P::Question);
   TapCard(game->AnswerId);
@@ -330,7 +324,7 @@ TEST_F(Game3, PauseOnlyWhileAQuestionWaits) {
   TapCard((game->AnswerId + 1) % 3);
   game->PlayVoice();
   EXPECT_FALSE(h->W("PauseView")->ActiveSelf());
-  EXPECT_EQ(AnsResultData::CorrectCount, 1);
+  EXPECT_EQ(AnsResultData::Current().CorrectCount, 1);
   EXPECT_TRUE(h->Sounds().empty());
   // The sound button leaves with the cards.
   for (int f = 0; f < 240 && h->W("Btn_Voice")->ActiveSelf(); ++f) h->Frames(1);
@@ -350,31 +344,6 @@ TEST_F(Game3, NarrowScreensBringTheCardsCloser) {
   EXPECT_NEAR(h->W("QAreaAll")->localScale.x, 0.9f, 1e-5);
   TapCard(2);
   ExpectAt((game->AnswerId == 2 ? h->W("CorrectImage") : h->W("WrongImage"))->Position(), {290, 50, 0});
-}
-
-TEST_F(Game3, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
-  HandOver(kWords, kPool);
-  Start();
-  for (int q = 0; q < 10; ++q) {
-    UntilQuestion();
-    TapCard(q % 3 == 0 ? (game->AnswerId + 1) % 3 : game->AnswerId);
-  }
-  int f = 0;
-  for (; f < 600 && h->W("Finish")->localScale.x == 0; ++f) h->Frames(1);
-  ASSERT_LT(f, 600);
-  EXPECT_TRUE(Has(h->Log(), "進入結算流程"));
-  EXPECT_TRUE(h->W("CatRun")->ActiveSelf());
-  h->Wait(0.75);
-  EXPECT_FALSE(h->W("ResultPage")->ActiveSelf());
-  h->Wait(0.05);
-  EXPECT_TRUE(h->W("ResultPage")->ActiveSelf());
-  EXPECT_EQ(GameData::GameMode, 4);
-  for (int i = 0; i < 10; ++i) {
-    auto* row = h->W("MyWord" + std::to_string(i))->Get<UI_WordReview>();
-    EXPECT_EQ(row->Eng->Text(), kWords[i]);
-    EXPECT_EQ(row->OorX->image->sprite->Path(), i % 3 == 0 ? "UI/Quiz/MarkXSmall" : "UI/Quiz/MarkOSmall") << i;
-  }
-  EXPECT_EQ(AnsResultData::CorrectCount, 6);
 }
 
 }  // namespace

@@ -21,16 +21,13 @@
 #include "Script/Text/Text_MainCatTalk.h"
 #include "Script/UI/UI_Blink.h"
 #include "Script/UI/UI_Talk.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Menu::Process;
 
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-bool Has(const std::vector<std::string>& v, const std::string& s) { return CountOf(v, s) > 0; }
 std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() : std::string(); }
 
 constexpr const char* kOpen = "LoadImage/StagePoint/StagePoint1";
@@ -69,7 +66,7 @@ struct Map : ::testing::Test {
 TEST_F(Map, FirstStartShowsPageOneWithOnlyStageOneOpen) {
   Start();
   UntilStandby();
-  EXPECT_EQ(GameData::CurMap, 1);
+  EXPECT_EQ(GameData::Current().CurMap, 1);
   EXPECT_EQ(W("StageNum1")->Text(), "1");
   EXPECT_EQ(W("StageNum5")->Text(), "5");
   EXPECT_EQ(SpriteOf(Point(0)), kOpen);
@@ -104,10 +101,10 @@ TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {
     SCOPED_TRACE("LastStage " + std::to_string(c.lastStage));
     h = std::make_unique<Harness>();
     Prefs::SetInt("LastStage", c.lastStage);
-    GameData::PlayerLastPlayMap = c.lastPlayedMap;
+    GameData::Current().PlayerLastPlayMap = c.lastPlayedMap;
     Start();
     UntilStandby();
-    EXPECT_EQ(GameData::CurMap, c.page);
+    EXPECT_EQ(GameData::Current().CurMap, c.page);
     for (int i = 0; i < 5; ++i) {
       const int stage = 5 * c.page - 4 + i;
       EXPECT_EQ(SpriteOf(Point(i)), stage <= c.lastStage ? kOpen : kClosed) << stage;
@@ -136,7 +133,7 @@ TEST_F(Map, ALockedStageWigglesAndSaysNotYet) {
   // Nothing else: no menu, the gate open, the stage not chosen.
   EXPECT_FALSE(W("StartMenu")->ActiveSelf());
   EXPECT_EQ(menu->MyProcess, P::Standby);
-  EXPECT_NE(GameData::CurStage, 3);
+  EXPECT_NE(GameData::Current().CurStage, 3);
 }
 
 // A stored "LastStage" below 1 (hand-edited, imported) never locks the
@@ -171,22 +168,22 @@ TEST_F(Map, StarSumPicturesShowEachStagesFourWays) {
 
 TEST_F(Map, TurningPagesSlidesTheBackgroundAndRedrawsThePoints) {
   Prefs::SetInt("LastStage", 7);
-  GameData::PlayerLastPlayMap = 1;
+  GameData::Current().PlayerLastPlayMap = 1;
   Start();
   UntilStandby();
   menu->tapMapL();  // page 1 is the first
-  EXPECT_EQ(GameData::CurMap, 1);
+  EXPECT_EQ(GameData::Current().CurMap, 1);
   EXPECT_EQ(menu->MyProcess, P::Standby);
 
   menu->tapMapR();
-  EXPECT_EQ(GameData::CurMap, 2);
+  EXPECT_EQ(GameData::Current().CurMap, 2);
   EXPECT_TRUE(menu->RorL);
   EXPECT_EQ(menu->MyProcess, P::wait);
   EXPECT_FALSE(W("ShineObj")->ActiveSelf());
   EXPECT_TRUE(W("ArrowL")->ActiveSelf());
   EXPECT_EQ(SpriteOf(W("BG2")), "LoadImage/map/map2");
   menu->tapMapR();  // ignored while the page turns
-  EXPECT_EQ(GameData::CurMap, 2);
+  EXPECT_EQ(GameData::Current().CurMap, 2);
   h->Wait(0.3);
   EXPECT_EQ(W("StageNum1")->Text(), "6");
   EXPECT_EQ(menu->MyProcess, P::wait);
@@ -210,13 +207,13 @@ TEST_F(Map, TurningPagesSlidesTheBackgroundAndRedrawsThePoints) {
   menu->tapMapL();
   EXPECT_FALSE(menu->RorL);
   h->Wait(0.8);
-  EXPECT_EQ(GameData::CurMap, 2);
+  EXPECT_EQ(GameData::Current().CurMap, 2);
   EXPECT_TRUE(W("ShineObj")->ActiveSelf());  // stage 7 is point 2 of page 2
   EXPECT_FLOAT_EQ(W("ShineObj")->localPosition.x, W("StagePoint2")->localPosition.x);
   // Page 8 has no next page.
-  GameData::CurMap = 8;
+  GameData::Current().CurMap = 8;
   menu->tapMapR();
-  EXPECT_EQ(GameData::CurMap, 8);
+  EXPECT_EQ(GameData::Current().CurMap, 8);
 }
 
 // ---- Start menu and the hand-over of a round ------------------------------------
@@ -233,7 +230,7 @@ TEST_F(Map, StartMenuShowsTheStagesScoresAndStars) {
   UntilStandby();
   h->Sounds();
   EXPECT_EQ(h->Tap("StageBtns1"), "StageBtns1");
-  EXPECT_EQ(GameData::CurStage, 7);
+  EXPECT_EQ(GameData::Current().CurStage, 7);
   EXPECT_EQ(W("StageNum")->Text(), "Stage 7");
   EXPECT_EQ(W("StageScore_Easy")->Text(), "980");
   EXPECT_EQ(W("StageScore_Normal")->Text(), "640");
@@ -255,9 +252,9 @@ TEST_F(Map, TheWayOfPlayingIsRememberedAcrossMenusAndStages) {
   Prefs::SetInt("LastStage", 3);
   Start();
   UntilStandby();
-  GameData::GameMode = 0;  // read as Easy
+  GameData::Current().GameMode = 0;  // read as Easy
   menu->OpenStartMenu(1);
-  EXPECT_EQ(GameData::GameMode, 1);
+  EXPECT_EQ(GameData::Current().GameMode, 1);
   EXPECT_EQ(W("DifcultSaying")->Text(), "選出對應圖片的單字");
   EXPECT_FLOAT_EQ(W("BtnMode1")->localScale.x, 1);
   EXPECT_FLOAT_EQ(W("BtnMode2")->localScale.x, 0.85f);
@@ -273,7 +270,7 @@ TEST_F(Map, TheWayOfPlayingIsRememberedAcrossMenusAndStages) {
   for (const Case& c : cases) {
     h->Sounds();
     menu->TapLevel(c.level);
-    EXPECT_EQ(GameData::GameMode, c.gameMode);
+    EXPECT_EQ(GameData::Current().GameMode, c.gameMode);
     EXPECT_EQ(W("DifcultSaying")->Text(), c.saying);
     EXPECT_TRUE(W(c.button)->color == GameData::ColorON);
     EXPECT_EQ(CountOf(h->Sounds(), "Sound/SE/SE_Tap"), 1);
@@ -285,7 +282,7 @@ TEST_F(Map, TheWayOfPlayingIsRememberedAcrossMenusAndStages) {
     }
   }
   menu->TapLevel(9);  // only the sound
-  EXPECT_EQ(GameData::GameMode, 1);
+  EXPECT_EQ(GameData::Current().GameMode, 1);
 
   menu->TapLevel(4);
   menu->CloseStartMenu();
@@ -293,7 +290,7 @@ TEST_F(Map, TheWayOfPlayingIsRememberedAcrossMenusAndStages) {
   EXPECT_FLOAT_EQ(W("StartObj")->localScale.x, 0);
   EXPECT_FALSE(menu->isMenu);
   menu->OpenStartMenu(3);  // another stage: still listening
-  EXPECT_EQ(GameData::GameMode, 4);
+  EXPECT_EQ(GameData::Current().GameMode, 4);
   EXPECT_FLOAT_EQ(W("BtnMode2")->localScale.x, 1);
   EXPECT_EQ(W("DifcultSaying")->Text(), "聽語音選出對應答案");
 }
@@ -302,8 +299,8 @@ TEST_F(Map, PlayGameHandsTheRoundToTheLoadingScreen) {
   Prefs::SetInt("LastStage", 8);
   Prefs::SetInt("M1Star7", 2);
   Prefs::SetInt("M4Star7", 1);
-  GameData::IfPLayWrongWord = true;
-  GameData::ifGetNewStar = true;
+  GameData::Current().IfPLayWrongWord = true;
+  GameData::Current().ifGetNewStar = true;
   Start();
   UntilStandby();
   menu->OpenStartMenu(2);
@@ -311,13 +308,13 @@ TEST_F(Map, PlayGameHandsTheRoundToTheLoadingScreen) {
   h->Wait(0.4);
   h->Sounds();
   EXPECT_EQ(h->Tap("StartBtn"), "StartBtn");
-  EXPECT_EQ(GameData::CurStage, 7);
-  EXPECT_EQ(GameData::GameMode, 2);
-  EXPECT_FALSE(GameData::IfPLayWrongWord);
-  EXPECT_FALSE(GameData::ifGetNewStar);
-  EXPECT_EQ(GameData::PlayerLastPlayMap, 2);
-  EXPECT_EQ(GameData::TempOldStageStar, 3);
-  EXPECT_EQ(menu->WhereToGo, 1);
+  EXPECT_EQ(GameData::Current().CurStage, 7);
+  EXPECT_EQ(GameData::Current().GameMode, 2);
+  EXPECT_FALSE(GameData::Current().IfPLayWrongWord);
+  EXPECT_FALSE(GameData::Current().ifGetNewStar);
+  EXPECT_EQ(GameData::Current().PlayerLastPlayMap, 2);
+  EXPECT_EQ(GameData::Current().TempOldStageStar, 3);
+  EXPECT_EQ(menu->WhereToGo, Main_Menu::Destination::Round);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
   menu->CloseStartMenu();  // the gate is shut
   EXPECT_TRUE(W("StartMenu")->ActiveSelf());
@@ -331,9 +328,10 @@ TEST_F(Map, TheOtherScreensAreReachedAfterTheFade) {
   struct Case {
     const char* button;
     const char* scene;
-    int whereToGo;
-  } cases[] = {
-      {"BtnUserData", "Scene_UserData", 3}, {"BtnWrongWord", "Scene_WrongWord", 2}, {"BtnCatRoom", "Scene_CatRoom", 5}};
+    Main_Menu::Destination whereToGo;
+  } cases[] = {{"BtnUserData", "Scene_UserData", Main_Menu::Destination::PlayerInfo},
+               {"BtnWrongWord", "Scene_WrongWord", Main_Menu::Destination::Notebook},
+               {"BtnCatRoom", "Scene_CatRoom", Main_Menu::Destination::CatRoom}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     h = std::make_unique<Harness>();
@@ -374,12 +372,12 @@ TEST_F(Map, BackKeyGoesToTheTitleOnlyWithNoPanelOpen) {
 
 // Enters the map as the result page leaves it: stage `stage` just played.
 void AfterRound(int stage, int oldSum, bool newStar, bool passed) {
-  GameData::CurStage = stage;
-  GameData::CurMap = GameData::MapOfStage(stage);
-  GameData::PlayerLastPlayMap = GameData::CurMap;
-  GameData::TempOldStageStar = oldSum;
-  GameData::ifGetNewStar = newStar;
-  GameData::ifPassStage = passed;
+  GameData::Current().CurStage = stage;
+  GameData::Current().CurMap = GameData::MapOfStage(stage);
+  GameData::Current().PlayerLastPlayMap = GameData::Current().CurMap;
+  GameData::Current().TempOldStageStar = oldSum;
+  GameData::Current().ifGetNewStar = newStar;
+  GameData::Current().ifPassStage = passed;
 }
 
 TEST_F(Map, NewStarsCountUpAtMostThreeSteps) {
@@ -394,7 +392,7 @@ TEST_F(Map, NewStarsCountUpAtMostThreeSteps) {
     for (int k = 0, left = c.newSum; k < 4; ++k, left -= 3) Prefs::SetInt(keys[k], std::clamp(left, 0, 3));
     AfterRound(3, c.oldSum, true, false);
     Start();
-    EXPECT_EQ(GameData::TempNewStageStar, c.newSum);
+    EXPECT_EQ(GameData::Current().TempNewStageStar, c.newSum);
     Widget* star = W("PointStarImage2");
     EXPECT_EQ(SpriteOf(star), "UI/Map/StarSum" + std::to_string(c.oldSum));
     UntilStandby();
@@ -402,8 +400,8 @@ TEST_F(Map, NewStarsCountUpAtMostThreeSteps) {
     EXPECT_EQ(CountOf(sounds, "Sound/SE/SE_AddStar"), c.steps);
     EXPECT_EQ(SpriteOf(star), "UI/Map/StarSum" + std::to_string(c.oldSum + c.steps));
     EXPECT_NEAR(star->localScale.x, 0.7f, 1e-3);
-    EXPECT_EQ(GameData::TempOldStageStar, c.newSum);
-    EXPECT_FALSE(GameData::ifGetNewStar);
+    EXPECT_EQ(GameData::Current().TempOldStageStar, c.newSum);
+    EXPECT_FALSE(GameData::Current().ifGetNewStar);
     EXPECT_TRUE(Has(h->Log(), "CurPoint=3"));
   }
 }
@@ -435,11 +433,11 @@ TEST_F(Map, OpeningAStageOnTheSamePageBurstsItsPoint) {
   EXPECT_EQ(SpriteOf(Point(3)), kOpen);
   EXPECT_TRUE(W("PointStarImage3")->ActiveSelf());
   EXPECT_FALSE(W("BoomEffect")->ActiveSelf());
-  EXPECT_FALSE(GameData::ifPassStage);
-  EXPECT_EQ(GameData::TempOldStageStar, 1);
+  EXPECT_FALSE(GameData::Current().ifPassStage);
+  EXPECT_EQ(GameData::Current().TempOldStageStar, 1);
   EXPECT_TRUE(W("ShineObj")->ActiveSelf());
   EXPECT_FLOAT_EQ(W("ShineObj")->localPosition.x, W("StagePoint4")->localPosition.x);
-  EXPECT_EQ(GameData::CurMap, 1);
+  EXPECT_EQ(GameData::Current().CurMap, 1);
   // The cat stays awake: the idle timer is not started by the burst.
   h->Wait(11);
   EXPECT_FALSE(menu->isSleep);
@@ -450,12 +448,12 @@ TEST_F(Map, ClearingStageFiveTurnsThePageAndBurstsTheFirstPointThere) {
   Prefs::SetInt("M1Star5", 3);
   AfterRound(5, 0, true, true);
   Start();
-  EXPECT_EQ(GameData::CurMap, 1);
+  EXPECT_EQ(GameData::Current().CurMap, 1);
   h->Wait(2.3);  // three stars on point 5 of page 1
   auto log = h->Log();
   EXPECT_TRUE(Has(log, "CurPoint=5"));
   EXPECT_TRUE(Has(log, "要換頁!"));
-  EXPECT_EQ(GameData::CurMap, 2);
+  EXPECT_EQ(GameData::Current().CurMap, 2);
   UntilStandby();
   auto sounds = h->Sounds();
   EXPECT_EQ(CountOf(sounds, "Sound/SE/SE_AddStar"), 3);
@@ -469,7 +467,7 @@ TEST_F(Map, ClearingStageFiveTurnsThePageAndBurstsTheFirstPointThere) {
   EXPECT_TRUE(W("ArrowL")->ActiveSelf());
   EXPECT_TRUE(W("ShineObj")->ActiveSelf());
   EXPECT_FLOAT_EQ(W("ShineObj")->localPosition.x, W("StagePoint1")->localPosition.x);
-  EXPECT_FALSE(GameData::ifPassStage);
+  EXPECT_FALSE(GameData::Current().ifPassStage);
 }
 
 // ---- The cat -------------------------------------------------------------------
@@ -505,7 +503,7 @@ TEST_F(Map, LeftAloneTheCatSleepsAndSnoresEveryFewSeconds) {
 
 TEST_F(Map, TurningThePageWakesTheCatWithAJump) {
   Prefs::SetInt("LastStage", 7);
-  GameData::PlayerLastPlayMap = 1;
+  GameData::Current().PlayerLastPlayMap = 1;
   Start();
   UntilStandby();
   h->Wait(10.5);
@@ -847,7 +845,7 @@ TEST_F(Map, TheBubbleIsSizedFromTheLinesWidth) {
 TEST_F(Map, EveryLineFitsInsideItsBubble) {
   for (const char* lan : {"TW", "CN"}) {
     SCOPED_TRACE(lan);
-    GameData::UserLanguage = std::string(lan);
+    GameData::Current().UserLanguage = std::string(lan);
     Start();
     auto* talk = W("TalkBub")->Get<UI_Talk>();
     Widget* box = W("Talk.TalkBuble");

@@ -10,19 +10,18 @@
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
-#include "Script/UI/UI_GameSetting.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Menu.h"
+#include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_ResultPage.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
 struct Round {
   int score = 0;
@@ -53,20 +52,20 @@ struct Result : ::testing::Test {
     game->MyProcess = Main_Game1::Process::wait;
     page = h->W("ResultPageObj")->Get<UI_ResultPage>();
     ASSERT_NE(page, nullptr);
-    auto& q = GameData::QuestionData;
+    auto& q = GameData::Current().QuestionData;
     q.EnglishList.clear();
     q.UserLanList.clear();
     for (int i = 0; i < 10; ++i) {
       q.EnglishList.push_back("w" + std::to_string(i));
       q.UserLanList.push_back("m" + std::to_string(i));
     }
-    for (int i = 0; i < 10; ++i) AnsResultData::AnsCorrect[i] = i < r.correct;
-    AnsResultData::CorrectCount = r.correct;
-    AnsResultData::score = r.score;
-    GameData::CurStage = r.stage;
-    GameData::CurMap = GameData::MapOfStage(r.stage);
-    GameData::GameMode = r.mode;
-    GameData::IfPLayWrongWord = r.replay;
+    for (int i = 0; i < 10; ++i) AnsResultData::Current().AnsCorrect[i] = i < r.correct;
+    AnsResultData::Current().CorrectCount = r.correct;
+    AnsResultData::Current().score = r.score;
+    GameData::Current().CurStage = r.stage;
+    GameData::Current().CurMap = GameData::MapOfStage(r.stage);
+    GameData::Current().GameMode = r.mode;
+    GameData::Current().IfPLayWrongWord = r.replay;
     h->Sounds();
     h->Log();
     page->Show();
@@ -110,17 +109,17 @@ TEST_F(Result, StarsFromScoreAndRightAnswers) {
 
 TEST_F(Result, FailedFirstRoundStillKeepsItsBest) {
   Prefs::SetInt("LastStage", 3);
-  GameData::TempOldStageStar = 5;
-  GameData::TempNewStageStar = 6;
+  GameData::Current().TempOldStageStar = 5;
+  GameData::Current().TempNewStageStar = 6;
   Finish({540, 5, 3});
   EXPECT_EQ(page->result_star, 0);
   EXPECT_TRUE(page->NewScore);
   EXPECT_EQ(Prefs::GetInt("M1Score3"), 540);
   EXPECT_FALSE(Prefs::HasKey("M1Star3"));
   EXPECT_EQ(Prefs::GetInt("LastStage"), 3);
-  EXPECT_FALSE(GameData::ifPassStage);
-  EXPECT_EQ(GameData::TempOldStageStar, 0);
-  EXPECT_EQ(GameData::TempNewStageStar, 0);
+  EXPECT_FALSE(GameData::Current().ifPassStage);
+  EXPECT_EQ(GameData::Current().TempOldStageStar, 0);
+  EXPECT_EQ(GameData::Current().TempNewStageStar, 0);
   Present();
   EXPECT_TRUE(h->W("NewScoreIcon")->ActiveSelf());
   EXPECT_EQ(page->CurGetMoney, 54);
@@ -147,8 +146,8 @@ TEST_F(Result, BestsAreOnlyRaisedAndTheNextStageOpens) {
     EXPECT_EQ(Prefs::GetInt(c.scoreKey), c.score);
     EXPECT_EQ(Prefs::GetInt(c.starKey), page->result_star);
     EXPECT_EQ(Prefs::GetInt("LastStage"), c.lastStageAfter);
-    EXPECT_EQ(GameData::ifPassStage, c.passed);
-    EXPECT_TRUE(GameData::ifGetNewStar);
+    EXPECT_EQ(GameData::Current().ifPassStage, c.passed);
+    EXPECT_TRUE(GameData::Current().ifGetNewStar);
     EXPECT_EQ(page->CurGetMoney, c.coins);
   }
   // A lower score and fewer stars store nothing and show no badge.
@@ -157,7 +156,7 @@ TEST_F(Result, BestsAreOnlyRaisedAndTheNextStageOpens) {
   Prefs::SetInt("M1Star2", 3);
   Finish({760, 8, 2});
   EXPECT_FALSE(page->NewScore);
-  EXPECT_FALSE(GameData::ifGetNewStar);
+  EXPECT_FALSE(GameData::Current().ifGetNewStar);
   EXPECT_EQ(Prefs::GetInt("M1Score2"), 950);
   EXPECT_EQ(Prefs::GetInt("M1Star2"), 3);
   Present();
@@ -167,7 +166,7 @@ TEST_F(Result, BestsAreOnlyRaisedAndTheNextStageOpens) {
 TEST_F(Result, ReplayStoresNothingPaysHalfAndFillsTheNotebook) {
   Prefs::SetInt("LastStage", 4);
   Prefs::SetInt("Money", 10);
-  WrongWordData::WrongWord = {{"w9"}, {"m9"}, {2}};
+  WrongWordData::WrongWord() = {{"w9"}, {"m9"}, {2}};
   Finish({600, 7, 4, 2, true});
   EXPECT_TRUE(Has(h->Log(), "錯誤單字模式不紀錄"));
   EXPECT_FALSE(Prefs::HasKey("M2Score4"));
@@ -175,7 +174,7 @@ TEST_F(Result, ReplayStoresNothingPaysHalfAndFillsTheNotebook) {
   EXPECT_EQ(Prefs::GetInt("LastStage"), 4);
   EXPECT_EQ(page->CurGetMoney, 60);
   // Missed w7, w8 join the notebook; w9 was there and is counted again.
-  const auto& ww = WrongWordData::WrongWord;
+  const auto& ww = WrongWordData::WrongWord();
   ASSERT_EQ(ww.EnglishList.size(), 3u);
   EXPECT_EQ(ww.EnglishList, (std::vector<std::string>{"w9", "w7", "w8"}));
   EXPECT_EQ(ww.WrongCount[0], 3);
@@ -190,7 +189,7 @@ TEST_F(Result, ReplayStoresNothingPaysHalfAndFillsTheNotebook) {
 // (on disk too) even when the round missed nothing.
 TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
   Prefs::SetInt(PlayHistory::kLetGoKey, 2);
-  WrongWordData::WrongWord = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
+  WrongWordData::WrongWord() = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
   WrongWordData::SaveData();
   Finish({640, 7, 3, 22});  // a stage round: its record says what was played
   {
@@ -200,11 +199,11 @@ TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
     EXPECT_EQ(r.words.front(), "w0");
     EXPECT_EQ(r.right, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false}));
   }
-  WrongWordData::WrongWord = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
+  WrongWordData::WrongWord() = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
   Finish({900, 10, 1, 1, true});
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 2u) << "one replay is not enough";
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 2u) << "one replay is not enough";
   Finish({900, 10, 1, 1, true});
-  EXPECT_TRUE(WrongWordData::WrongWord.EnglishList.empty());
+  EXPECT_TRUE(WrongWordData::WrongWord().EnglishList.empty());
   _WrongWordData onDisk;
   std::ifstream in(h->DataDir() + "/" + WrongWordData::kFileName);
   WrongWordData::Parse(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
@@ -269,7 +268,7 @@ TEST_F(Result, TapsWaitForTheirPage) {
 TEST_F(Result, ReviewRowsSayTheirWordAndExitGoesToRouting) {
   Finish({870, 10, 1});
   // Real words this time, so the voices exist.
-  GameData::QuestionData.EnglishList[2] = "apple";
+  GameData::Current().QuestionData.EnglishList[2] = "apple";
   Present();
   h->Tap("ButToReview");
   h->Sounds();

@@ -17,13 +17,11 @@
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_GameSetting_iOS.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
 std::string SpriteOf(Widget* w) { return w && w->image ? w->image->SpritePath() : std::string(); }
 
 // The addresses as the configuration file has them.
@@ -149,8 +147,8 @@ TEST_F(Setting, ChoosingALanguageStoresItAndReloadsTheMap) {
   EXPECT_EQ(h->Tap("Set.LanCN"), "Set.LanCN");
   EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);
   EXPECT_FALSE(Prefs::Store().Dirty());
-  EXPECT_EQ(*GameData::UserLanguage, "CN");
-  EXPECT_TRUE(GameData::isChangeLan);
+  EXPECT_EQ(*GameData::Current().UserLanguage, "CN");
+  EXPECT_TRUE(GameData::Current().isChangeLan);
   EXPECT_FLOAT_EQ(W("Set.CurLanON")->localPosition.y, -22);
   set->TapLanguage(2);  // the gate stays shut until the scene changes
   EXPECT_EQ(Prefs::GetInt("UserLan", 0), 1);

@@ -13,16 +13,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_TeachView.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-bool Has(const std::vector<std::string>& v, const std::string& s) { return CountOf(v, s) > 0; }
 
 // The game's resources with stage 1 replaced by a stage of eleven words.
 struct LongStage {
@@ -124,14 +120,14 @@ TEST_F(Teach, OpeningLowersTheMusicAndStartsFromAnEmptyCard) {
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_Jump"));
   h->Wait(0.45);
   EXPECT_NEAR(W("Teach.Cat")->localPosition.y, -308, 1e-3);
-  EXPECT_EQ(W("Teach.EngText")->Text(), GameData::QuestionData.EnglishList[0]);
+  EXPECT_EQ(W("Teach.EngText")->Text(), GameData::Current().QuestionData.EnglishList[0]);
   EXPECT_EQ(W("Teach.WordNum")->Text(), "1/10");
 }
 
 TEST_F(Teach, TenWordsEachSlideInAndTheLastOneStays) {
   Open();
-  const std::vector<std::string> words = GameData::QuestionData.EnglishList;
-  const std::vector<std::string> meanings = GameData::QuestionData.UserLanList;
+  const std::vector<std::string> words = GameData::Current().QuestionData.EnglishList;
+  const std::vector<std::string> meanings = GameData::Current().QuestionData.UserLanList;
   ASSERT_EQ(words.size(), 10u);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -164,7 +160,7 @@ TEST_F(Teach, LongerStagesGoOnWithoutSlidingOutAfterTheTenth) {
   s.resourcesDir = stage.root.string();
   h = std::make_unique<Harness>(s);
   Open();
-  ASSERT_EQ(GameData::QuestionData.EnglishList.size(), 11u);
+  ASSERT_EQ(GameData::Current().QuestionData.EnglishList.size(), 11u);
   ASSERT_TRUE(Until("10/10", 30));
   bool hidden = false;
   for (int f = 0; f < 60 * 3 && W("Teach.WordNum")->Text() != "11/10"; ++f) {
@@ -191,7 +187,7 @@ TEST_F(Teach, ReplayDuringTheFourthWordStartsAgainWithTheJump) {
   EXPECT_NEAR(W("Teach.ImagePos")->localPosition.y, 313, 15);
   EXPECT_NEAR(W("Teach.CatHand")->WorldRotation(), -10, 0.5);
   ASSERT_TRUE(Until("1/10", 0.5));
-  EXPECT_EQ(W("Teach.EngText")->Text(), GameData::QuestionData.EnglishList[0]);
+  EXPECT_EQ(W("Teach.EngText")->Text(), GameData::Current().QuestionData.EnglishList[0]);
 }
 
 TEST_F(Teach, ClosingStopsThePresentationAndRestoresTheMusic) {
@@ -228,7 +224,7 @@ TEST_F(Teach, AStageWithoutWordsWaitsUntilClosed) {
   Open();
   teach->CloseTeachView();
   h->Wait(0.2);
-  GameData::CurStage = 41;
+  GameData::Current().CurStage = 41;
   h->Log();
   teach->ShowTeachView();
   h->Wait(1.35);
@@ -256,7 +252,7 @@ TEST_F(Teach, TheSlowControlPlaysTheShownWordsSlowedVoice) {
   ASSERT_TRUE(Until("2/10", 6));
   h->Wait(0.45);
   h->Sounds();
-  const std::string word = GameData::QuestionData.EnglishList[1];
+  const std::string word = GameData::Current().QuestionData.EnglishList[1];
   EXPECT_EQ(h->Tap("Teach.Slow"), "Teach.Slow");
   const auto sounds = h->Sounds();
   EXPECT_TRUE(Has(sounds, "Sound/VoiceSlow/" + word));
@@ -286,7 +282,7 @@ TEST_F(Teach, AWordWithoutPictureShowsItsWordAndTheSlowControlFallsBackToTheVoic
   ASSERT_TRUE(Until("2/10", 3.5));
   EXPECT_FALSE(W("Teach.PicWord")->ActiveSelf());
   EXPECT_TRUE(W("Teach.WordImage")->ActiveSelf());
-  ASSERT_EQ(GameData::QuestionData.EnglishList[1], "dog");
+  ASSERT_EQ(GameData::Current().QuestionData.EnglishList[1], "dog");
   EXPECT_EQ(W("Teach.WordImage")->image->SpritePath(), "LoadImage/word/dog");
   h->Wait(0.45);
   h->Sounds();

@@ -13,15 +13,12 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Title.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
 
 using P = Main_Title::Process;
-
-bool Has(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 struct Title : ::testing::Test {
   std::unique_ptr<Harness> h;
@@ -45,7 +42,7 @@ struct Title : ::testing::Test {
 TEST_F(Title, IntroCountsTheBarUpThenShowsTheStart) {
   Start();
   EXPECT_EQ(Device::TargetFrameRate(), 60);
-  EXPECT_TRUE(GameData::InitialLoad);
+  EXPECT_TRUE(GameData::Current().InitialLoad);
   EXPECT_EQ(W("VerNum")->Text(), "V " + Device::Version());
   std::vector<std::string> labels;
   std::vector<float> bar;
@@ -262,9 +259,9 @@ struct Loading : Title {
 };
 
 TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
-  GameData::CurStage = 3;
+  GameData::Current().CurStage = 3;
   StartLoading();
-  EXPECT_EQ(GameData::QuestionData.EnglishList.size(), 10u);
+  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
   std::vector<std::string> seen;
   for (int f = 0; f < 70; ++f) {
     const std::string t = W("LoadingText")->Text();
@@ -288,44 +285,44 @@ TEST_F(Loading, EachWayOfPlayingOpensItsQuizAfterTheWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.replay ? "replay " : "stage ") + std::to_string(c.mode));
     h = std::make_unique<Harness>();
-    GameData::CurStage = 2;
-    GameData::IfPLayWrongWord = c.replay;
+    GameData::Current().CurStage = 2;
+    GameData::Current().IfPLayWrongWord = c.replay;
     if (c.replay) {
       FillNotebook();
-      GameData::WWGameMode = c.mode;
-      GameData::GameMode = 4;
+      GameData::Current().WWGameMode = c.mode;
+      GameData::Current().GameMode = 4;
     } else {
-      GameData::GameMode = c.mode;
+      GameData::Current().GameMode = c.mode;
     }
     StartLoading();
     h->Wait(1.15);
     EXPECT_EQ(h->SceneName(), "Scene_Loading");
     h->Wait(0.1);
     EXPECT_EQ(h->SceneName(), c.scene);
-    EXPECT_EQ(GameData::GameMode, c.gameModeAfter);
-    const auto& words = GameData::QuestionData.EnglishList;
+    EXPECT_EQ(GameData::Current().GameMode, c.gameModeAfter);
+    const auto& words = GameData::Current().QuestionData.EnglishList;
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words[0][0] == 'w' && words[0].size() <= 3, c.replay) << words[0];
   }
 }
 
 TEST_F(Loading, ALanguageChangeGoesBackToTheMapWithoutLoadingWords) {
-  GameData::isChangeLan = true;
-  GameData::CurStage = 5;
+  GameData::Current().isChangeLan = true;
+  GameData::Current().CurStage = 5;
   StartLoading();
-  EXPECT_FALSE(GameData::isChangeLan);
-  EXPECT_TRUE(GameData::QuestionData.EnglishList.empty());
+  EXPECT_FALSE(GameData::Current().isChangeLan);
+  EXPECT_TRUE(GameData::Current().QuestionData.EnglishList.empty());
   h->Wait(0.95);
   EXPECT_EQ(h->SceneName(), "Scene_Loading");
   h->Wait(0.1);
   EXPECT_EQ(h->SceneName(), "Scene_Menu");
-  EXPECT_TRUE(GameData::QuestionData.EnglishList.empty());
+  EXPECT_TRUE(GameData::Current().QuestionData.EnglishList.empty());
 }
 
 TEST_F(Loading, TheRoutingScreenSendsReplaysToTheNotebook) {
   for (bool replay : {false, true}) {
     h = std::make_unique<Harness>();
-    GameData::IfPLayWrongWord = replay;
+    GameData::Current().IfPLayWrongWord = replay;
     ASSERT_TRUE(h->Start("Scene_Empty"));
     h->Frames(2);
     EXPECT_EQ(h->SceneName(), replay ? "Scene_WrongWord" : "Scene_Menu");

@@ -8,21 +8,10 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_UserData.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
-
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-// The scenes the game passes through in the next `seconds`, in order.
-std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
-  std::vector<std::string> seen{h.SceneName()};
-  for (int i = 0; i < int(seconds * 60); ++i) {
-    h.Frames(1);
-    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
-  }
-  return seen;
-}
 
 struct UserData : ::testing::Test {
   std::unique_ptr<Harness> h;
@@ -101,20 +90,20 @@ TEST_F(UserData, TotalsAreRecomputedOnlyWhenStale) {
   Prefs::SetInt("M1Star1", 2);
   Start();
   EXPECT_EQ(T("StarNumM1"), "2");
-  EXPECT_TRUE(GameData::IfCountScore);
+  EXPECT_TRUE(GameData::Current().IfCountScore);
   // Stored without the result page marking the totals stale: not counted.
   Prefs::SetInt("M1Star1", 3);
   Start();
   EXPECT_EQ(T("StarNumM1"), "2");
   // A better result clears the flag, and the next visit counts again.
-  GameData::IfCountScore = false;
+  GameData::Current().IfCountScore = false;
   Start();
   EXPECT_EQ(T("StarNumM1"), "3");
 }
 
 TEST_F(UserData, SimplifiedHeadings) {
   Prefs::SetInt("UserLan", 1);
-  GameData::UserLanguage = "CN";
+  GameData::Current().UserLanguage = "CN";
   Start();
   EXPECT_EQ(T("DataTitle"), "学习进度");
   EXPECT_EQ(T("DataName3"), "总星数");
@@ -143,8 +132,11 @@ TEST_F(UserData, NarrowScreensMoveAndShrinkTheCat) {
     int w;
     Vec3 pos;
     float scale;
-  } cases[] = {{1280, {-40, -100, 0}, 1}, {1440, {-40, -100, 0}, 1}, {1152, {-60, -118, 0}, 0.9f},
-               {1080, {-51, -116, 0}, 0.9f}, {960, {-69, -145, 0}, 0.8f}};
+  } cases[] = {{1280, {-40, -100, 0}, 1},
+               {1440, {-40, -100, 0}, 1},
+               {1152, {-60, -118, 0}, 0.9f},
+               {1080, {-51, -116, 0}, 0.9f},
+               {960, {-69, -145, 0}, 0.8f}};
   for (auto& c : cases) {
     Harness::Setup s;
     s.width = c.w;

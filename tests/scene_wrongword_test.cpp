@@ -11,6 +11,7 @@
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_WrongWord.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace {
@@ -19,15 +20,6 @@ using P = Main_WrongWord::Process;
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
-// The scenes the game passes through in the next `seconds`, in order.
-std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
-  std::vector<std::string> seen{h.SceneName()};
-  for (int i = 0; i < int(seconds * 60); ++i) {
-    h.Frames(1);
-    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
-  }
-  return seen;
-}
 
 struct Notebook : ::testing::Test {
   std::unique_ptr<Harness> h;
@@ -43,9 +35,9 @@ struct Notebook : ::testing::Test {
       d.UserLanList.push_back("意" + std::to_string(i));
       d.WrongCount.push_back(i + 1);
     }
-    WrongWordData::WrongWord = d;
+    WrongWordData::WrongWord() = d;
     WrongWordData::SaveData();
-    WrongWordData::WrongWord = {};  // the screen reads the file again
+    WrongWordData::WrongWord() = {};  // the screen reads the file again
   }
   void Start() {
     ASSERT_TRUE(h->Start("Scene_WrongWord"));
@@ -139,9 +131,9 @@ TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
     SCOPED_TRACE(old);
     h.reset();
     SetUp();
-    WrongWordData::WrongWord = {{"cat", old}, {"貓", "舊"}, {1, 2}};
+    WrongWordData::WrongWord() = {{"cat", old}, {"貓", "舊"}, {1, 2}};
     WrongWordData::SaveData();
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Start();
     EXPECT_EQ(Row(1, "EngText"), now);
     EXPECT_EQ(Row(1, "WrongNum"), "2");
@@ -158,7 +150,7 @@ TEST_F(Notebook, ANotebookWithAnOldSpellingShowsTheRenamedWord) {
 
 TEST_F(Notebook, TappedWordGrowsSpeaksAndShrinksInOneAndAHalfSeconds) {
   _WrongWordData d{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
-  WrongWordData::WrongWord = d;
+  WrongWordData::WrongWord() = d;
   WrongWordData::SaveData();
   Start();
   h->Wait(0.6);
@@ -230,13 +222,13 @@ TEST_F(Notebook, ChoosingAWayHandsTheReplayToTheLoadingScreen) {
   h->Wait(0.4);
   h->Sounds();
   h->Tap("ModeBtn2");
-  EXPECT_TRUE(GameData::IfPLayWrongWord);
-  EXPECT_EQ(GameData::WWGameMode, 2);
+  EXPECT_TRUE(GameData::Current().IfPLayWrongWord);
+  EXPECT_EQ(GameData::Current().WWGameMode, 2);
   EXPECT_TRUE(book->IfGoGame);
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_PressStart"));
   EXPECT_EQ(book->MyProcess, P::wait);
   h->Tap("ModeBtn1");  // too late: the gate stays shut
-  EXPECT_EQ(GameData::WWGameMode, 2);
+  EXPECT_EQ(GameData::Current().WWGameMode, 2);
   h->Wait(0.45);
   EXPECT_EQ(h->SceneName(), "Scene_WrongWord");
   auto scenes = ScenesWithin(*h, 0.2);
@@ -250,16 +242,16 @@ TEST_F(Notebook, BackGoesStraightToTheMap) {
   h->Sounds();
   h->Tap("BackBtn");
   EXPECT_TRUE(Has(h->Sounds(), "Sound/SE/SE_Flip"));
-  EXPECT_FALSE(GameData::IfPLayWrongWord);
+  EXPECT_FALSE(GameData::Current().IfPLayWrongWord);
   auto scenes = ScenesWithin(*h, 0.6);
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], "Scene_Menu");
 }
 
 TEST_F(Notebook, StartClearsAReplayLeftOver) {
-  GameData::IfPLayWrongWord = true;
+  GameData::Current().IfPLayWrongWord = true;
   Start();
-  EXPECT_FALSE(GameData::IfPLayWrongWord);
+  EXPECT_FALSE(GameData::Current().IfPLayWrongWord);
 }
 
 // The notebook keeps words: their meanings show in the script the player
@@ -279,16 +271,16 @@ TEST_F(Notebook, MeaningsFollowThePlayersScript) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     h = std::make_unique<Harness>();
-    WrongWordData::WrongWord = _WrongWordData{{"cat", "fish", "duck", "w0"}, c.recorded, {1, 1, 1, 1}};
+    WrongWordData::WrongWord() = _WrongWordData{{"cat", "fish", "duck", "w0"}, c.recorded, {1, 1, 1, 1}};
     WrongWordData::SaveData();
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     Prefs::SetInt("UserLan", c.lan);  // the player switched script since
-    GameData::UserLanguage = c.code;
+    GameData::Current().UserLanguage = c.code;
     Start();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(i, "UserLanText"), c.shown[i]) << i;
     EXPECT_EQ(h->W("TitleText")->Text(), c.title);
     // The enlarged word and a replay take the same meanings.
-    EXPECT_EQ(WrongWordData::WrongWord.UserLanList, c.shown);
+    EXPECT_EQ(WrongWordData::WrongWord().UserLanList, c.shown);
   }
 }
 

@@ -135,7 +135,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   EXPECT_TRUE(h.Errors().empty());
   EXPECT_EQ(Prefs::Store().All(), before);
   EXPECT_EQ(ReadAll(Data(WrongWordData::kFileName)), notebook);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 2u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 2u);
 }
 
 TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
@@ -185,7 +185,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
   EXPECT_EQ(Prefs::GetInt("Money"), 88);
   EXPECT_EQ(ReadAll(Data("settings.json")), settings);
   EXPECT_EQ(ReadAll(Data(WrongWordData::kFileName)), notebook);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList.size(), 1u);
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 1u);
 }
 
 // An import replaces everything the child has earned: it asks first, in the
@@ -194,7 +194,7 @@ TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
   for (auto [lan, says] : {std::pair{0, "換掉現在的進度嗎"}, std::pair{1, "换掉现在的进度吗"}}) {
     SCOPED_TRACE(lan);
     Prefs::SetInt("UserLan", lan);
-    GameData::UserLanguage.reset();
+    GameData::Current().UserLanguage.reset();
     Prefs::SetInt("Money", 10);
     Prefs::Save();
     Open();
@@ -302,7 +302,8 @@ TEST_F(SettingTransfer, WordPackRowRefusesABadPackAndPlaysAGoodOne) {
   ASSERT_TRUE(UntilScene("Scene_GameMode1", 4));
   h.Wait(0.5);
   EXPECT_TRUE(h.Errors().empty());
-  std::set<std::string> words(GameData::QuestionData.EnglishList.begin(), GameData::QuestionData.EnglishList.end());
+  std::set<std::string> words(GameData::Current().QuestionData.EnglishList.begin(),
+                              GameData::Current().QuestionData.EnglishList.end());
   EXPECT_EQ(words, (std::set<std::string>{"apple", "pear", "grape", "lemon", "peach", "melon", "cherry", "banana",
                                           "mango", "kiwi"}));
 }

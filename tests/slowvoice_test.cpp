@@ -13,23 +13,20 @@
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Game2.h"
 #include "Script/Main/Main_Game3.h"
+#include "support/Checks.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int CountOf(const std::vector<std::string>& v, const std::string& s) {
-  return static_cast<int>(std::count(v.begin(), v.end(), s));
-}
-
 void HandOver(int gameMode, const std::string& word) {
-  auto& q = GameData::QuestionData;
+  auto& q = GameData::Current().QuestionData;
   q.EnglishList.assign(10, word);
   q.UserLanList.assign(10, "m");
   q.OtherAnswerList = {"cat", "dog", "pig", "cow"};
-  GameData::GameMode = gameMode;
-  GameData::IfLoadStageData = true;
+  GameData::Current().GameMode = gameMode;
+  GameData::Current().IfLoadStageData = true;
 }
 
 // The screen's controller reports "MyProcess" by name.
@@ -116,7 +113,7 @@ TEST_F(NoSlowFiles, AHoldPlaysTheNormalVoiceWhereNoSlowedOneExists) {
 
 TEST(SlowVoice, TheNotebookPlaysItOnARowHeldAndFromTheSlowControl) {
   Harness h;
-  WrongWordData::WrongWord = _WrongWordData{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
+  WrongWordData::WrongWord() = _WrongWordData{{"cat", "dog"}, {"貓", "狗"}, {2, 1}};
   WrongWordData::SaveData();
   ASSERT_TRUE(h.Start("Scene_WrongWord"));
   ASSERT_TRUE(h.Errors().empty()) << h.Errors().front();

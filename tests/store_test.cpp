@@ -21,6 +21,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "support/Checks.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,7 @@ class StoreTest : public ::testing::Test {
     Log::SetEcho(true);
   }
 
-  void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -71,7 +70,8 @@ bool IsAsideName(const std::string& name, const std::string& original) {
   const std::string prefix = original + ".bad-";
   if (name.rfind(prefix, 0) != 0) return false;
   std::string rest = name.substr(prefix.size());
-  if (rest.size() < 15 || rest[8] != '-' || !AllDigits(rest.substr(0, 8)) || !AllDigits(rest.substr(9, 6))) return false;
+  if (rest.size() < 15 || rest[8] != '-' || !AllDigits(rest.substr(0, 8)) || !AllDigits(rest.substr(9, 6)))
+    return false;
   if (rest.size() == 15) return true;
   return rest[15] == '-' && AllDigits(rest.substr(16));
 }
@@ -245,20 +245,6 @@ TEST_F(StoreTest, RepeatedBadFilesAreAllKept) {
   EXPECT_EQ(contents, (std::set<std::string>{"broken 0", "broken 1", "broken 2"}));
 }
 
-// Runs fn with writes capped at limit bytes per file, as a full disk would.
-template <class Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-}
-
 TEST_F(StoreTest, FailedSaveKeepsOldFileAndValuesInMemory) {
   SettingsStore s;
   s.Open(file);
@@ -301,8 +287,8 @@ TEST_F(StoreTest, SaveIntoReadOnlyDirectoryKeepsOldFile) {
   first.SetInt("Money", 1);
   ASSERT_TRUE(first.Save());
   const std::string good = Read(file);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
 
   // Root ignores directory permissions, so the save runs in a child that
   // has given them up. Exit code: 0 = refused as expected.
@@ -395,7 +381,8 @@ TEST_F(StoreTest, PrefsFollowsTheStoreInUse) {
 
 TEST_F(StoreTest, DataFolderRefusesNamesThatLeaveIt) {
   DataFolder::SetRoot(dir);
-  const std::string refused[] = {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..hidden", std::string("a\0b", 3)};
+  const std::string refused[] = {
+      "", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..hidden", std::string("a\0b", 3)};
   for (const auto& name : refused) {
     EXPECT_EQ(DataFolder::PathOf(name), "") << name;
     EXPECT_FALSE(DataFolder::WriteText(name, "x")) << name;

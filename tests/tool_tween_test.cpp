@@ -31,8 +31,7 @@ struct Rig {
     Time::Advance(1.0f / 60, 0);
     scene->UpdateAll();
     scene->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    for (Behaviour* b : scene->AllBehaviours())
-      if (b->awoken) b->RunSchedule(false);
+    scene->RunSchedulesAll();
     scene->EndOfFrameAll();
   }
   void Run(double seconds) {
@@ -153,7 +152,8 @@ TEST(ToolTween, ColourFormReturnsToTheOriginalColour) {
 }
 
 TEST(ToolTween, RotationByOneTurnComesRoundOnce) {
-  Rig r(Box(R"("RotationFlag": true, "RotationSetMode": {"Mode": "By", "Value": [0,0,1], "Time": 0.4, "EaseType": "linear"})"));
+  Rig r(Box(
+      R"("RotationFlag": true, "RotationSetMode": {"Mode": "By", "Value": [0,0,1], "Time": 0.4, "EaseType": "linear"})"));
   r.Run(0.2);
   EXPECT_NEAR(std::fmod(r.W()->localEuler.z + 720, 360), 180, 3);
   r.Run(0.3);
@@ -195,10 +195,10 @@ TEST(ToolTween, RendererKindResolvesToWhatTheWidgetCarries) {
     Widget* w;
     RM requested, expect;
   } cases[] = {
-      {&textOnly, RM::Image, RM::Text},        {&imageOnly, RM::Text, RM::Image},
-      {&both, RM::Sprite, RM::Image},          {&both, RM::Text, RM::Text},
-      {&both, RM::Text3D, RM::Text},           {&textOnly, RM::Mesh, RM::Text},
-      {&bare, RM::Sprite, RM::None},           {&bare, RM::CanvasGroup, RM::CanvasGroup},
+      {&textOnly, RM::Image, RM::Text}, {&imageOnly, RM::Text, RM::Image},
+      {&both, RM::Sprite, RM::Image},   {&both, RM::Text, RM::Text},
+      {&both, RM::Text3D, RM::Text},    {&textOnly, RM::Mesh, RM::Text},
+      {&bare, RM::Sprite, RM::None},    {&bare, RM::CanvasGroup, RM::CanvasGroup},
       {&imageOnly, RM::None, RM::None},
   };
   for (auto& c : cases)
@@ -206,7 +206,8 @@ TEST(ToolTween, RendererKindResolvesToWhatTheWidgetCarries) {
 }
 
 TEST(ToolTween, ColourOnABareWidgetChangesNothing) {
-  Rig r(R"({"name":"T","behaviours":[{"type":"Tool_Tween","ColorFlag":true,"ColorSetMode":{"Form":[1,0,0,1],"To":[0,1,0,1]}}]})");
+  Rig r(
+      R"({"name":"T","behaviours":[{"type":"Tool_Tween","ColorFlag":true,"ColorSetMode":{"Form":[1,0,0,1],"To":[0,1,0,1]}}]})");
   Color before = r.W()->color;
   r.Run(0.6);
   EXPECT_EQ(r.W()->color, before);
@@ -257,8 +258,11 @@ TEST(ToolTween, SceneSettingsAreCheckedLikeEveryField) {
     EXPECT_NE(s->errors[0].find(c.expect), std::string::npos) << s->errors[0];
   }
   // Names and stored indices mean the same.
-  auto a = SceneLoader::FromJson("A", "{\"widgets\":[" + Box(R"("ScaleSetMode": {"Mode": 4, "EaseType": 27, "Looptype": 2})") + "]}");
-  auto b = SceneLoader::FromJson("B", "{\"widgets\":[" + Box(R"("ScaleSetMode": {"Mode": "Shake", "EaseType": "easeOutBack", "Looptype": "pingPong"})") + "]}");
+  auto a = SceneLoader::FromJson(
+      "A", "{\"widgets\":[" + Box(R"("ScaleSetMode": {"Mode": 4, "EaseType": 27, "Looptype": 2})") + "]}");
+  auto b = SceneLoader::FromJson(
+      "B", "{\"widgets\":[" +
+               Box(R"("ScaleSetMode": {"Mode": "Shake", "EaseType": "easeOutBack", "Looptype": "pingPong"})") + "]}");
   auto* ta = a->Find("T")->Get<Tool_Tween>();
   auto* tb = b->Find("T")->Get<Tool_Tween>();
   EXPECT_EQ(ta->ScaleSetMode.Mode, tb->ScaleSetMode.Mode);

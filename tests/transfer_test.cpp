@@ -11,6 +11,7 @@
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/WrongWordData.h"
+#include "support/Checks.h"
 #include "support/data_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ class TransferTest : public DataTest {
     Prefs::SetInt("Negative", -7);
     Prefs::SetInt("Big", 2147483647);
     ASSERT_TRUE(Prefs::Save());
-    WrongWordData::WrongWord = {{"cat", "ice cream"}, {"貓", "冰淇淋"}, {3, 1}};
+    WrongWordData::WrongWord() = {{"cat", "ice cream"}, {"貓", "冰淇淋"}, {3, 1}};
     WrongWordData::SaveData();
     _PlayHistory h;
     h.rounds.push_back({"2026-12-30 18:04:11", 3, 1, false, 870, 3, 75, {"cat", "ice cream"}, {true, false}, {}});
@@ -51,7 +52,7 @@ class TransferTest : public DataTest {
     store = std::make_unique<SettingsStore>();
     store->Open((dir / "other" / "settings.json").string());
     Prefs::Use(store.get());
-    WrongWordData::WrongWord = {};
+    WrongWordData::WrongWord() = {};
     PlayHistory::Forget();
   }
 
@@ -85,7 +86,7 @@ TEST_F(TransferTest, ExportThenImportIntoAnEmptyFolderIsByteForByte) {
   // And the game sees it at once.
   EXPECT_EQ(Prefs::GetInt("Money"), 1234);
   EXPECT_EQ(Prefs::GetInt("Negative"), -7);
-  EXPECT_EQ(WrongWordData::WrongWord.EnglishList, (std::vector<std::string>{"cat", "ice cream"}));
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList, (std::vector<std::string>{"cat", "ice cream"}));
 }
 
 // A file from before the history: the imported child starts a new one, and
@@ -107,7 +108,7 @@ TEST_F(TransferTest, ImportKeepsTheReplacedFilesAsBackups) {
   const std::string notebook = ReadData(WrongWordData::kFileName);
   Prefs::SetInt("Money", 5);
   ASSERT_TRUE(Prefs::Save());
-  WrongWordData::WrongWord = {{"dog"}, {"狗"}, {1}};
+  WrongWordData::WrongWord() = {{"dog"}, {"狗"}, {1}};
   WrongWordData::SaveData();
   const std::string newerSettings = ReadAll(dir / "prefs.json");
   const std::string newerNotebook = ReadData(WrongWordData::kFileName);
@@ -154,7 +155,7 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
   };
   Prefs::SetInt("Money", 99);  // in memory only: an import that fails keeps it
   const auto before = Snapshot();
-  const auto book = WrongWordData::WrongWord;
+  const auto book = WrongWordData::WrongWord();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteAll(exportFile, c.text);
@@ -166,24 +167,10 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
     EXPECT_FALSE(r.simplified.empty());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Prefs::GetInt("Money"), 99);
-    EXPECT_EQ(WrongWordData::WrongWord, book);
+    EXPECT_EQ(WrongWordData::WrongWord(), book);
   }
   EXPECT_FALSE(ProgressTransfer::Import((dir / "missing.json").string()).ok);
   EXPECT_EQ(Snapshot(), before);
-}
-
-// Runs fn with writes capped at `limit` bytes per file: a full disk.
-template <typename Fn>
-void WithFileSizeLimit(rlim_t limit, Fn fn) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit capped = old;
-  capped.rlim_cur = limit;
-  setrlimit(RLIMIT_FSIZE, &capped);
-  fn();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
 }
 
 TEST_F(TransferTest, AWriteFailureDuringImportLeavesTheOldFiles) {
@@ -243,7 +230,11 @@ TEST_F(TransferTest, ExportRefusesATargetThatIsNotARegularFile) {
        [&] { return fs::is_directory(fs::symlink_status(target)) && fs::is_empty(target); }},
       {"a character device", [&] { return ::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
        [&] { return fs::is_character_file(fs::symlink_status(target)); }},
-      {"a link to a file", [&] { fs::create_symlink(dir / "elsewhere.json", target); return true; },
+      {"a link to a file",
+       [&] {
+         fs::create_symlink(dir / "elsewhere.json", target);
+         return true;
+       },
        [&] { return fs::is_symlink(fs::symlink_status(target)) && ReadAll(dir / "elsewhere.json") == "mine"; }},
   };
   for (const auto& c : cases) {

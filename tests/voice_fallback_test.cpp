@@ -57,16 +57,16 @@ struct Fallback : ::testing::Test {
     s.close();
     chmod((root / "bin" / "fake-tts").c_str(), 0755);
     setenv("PATH", ((root / "bin").string() + ":" + oldPath).c_str(), 1);
-    Tool_Voice::Engines[0] = "fake-tts";
-    Tool_Voice::Engines[1] = "no-such-synthesiser";
+    Tool_Voice::Engines()[0] = "fake-tts";
+    Tool_Voice::Engines()[1] = "no-such-synthesiser";
     Resources::SetRoot((root / "res").string());
     DataFolder::SetRoot((root / "data").string());
     Audio::Init(true);
   }
   void TearDown() override {
     setenv("PATH", oldPath.c_str(), 1);
-    Tool_Voice::Engines[0] = "espeak-ng";
-    Tool_Voice::Engines[1] = "text2wave";
+    Tool_Voice::Engines()[0] = "espeak-ng";
+    Tool_Voice::Engines()[1] = "text2wave";
     Resources::ClearCache();
     fs::remove_all(root);
   }
@@ -110,7 +110,7 @@ TEST_F(Fallback, OnlyPlainWordsReachTheSynthesiser) {
 }
 
 TEST_F(Fallback, NoSynthesiserMeansSilence) {
-  Tool_Voice::Engines[0] = "no-such-synthesiser";
+  Tool_Voice::Engines()[0] = "no-such-synthesiser";
   EXPECT_EQ(Tool_Voice::Load("quiet"), nullptr);
   EXPECT_EQ(Calls(), 0);
 }
@@ -152,7 +152,8 @@ TEST_F(Fallback, ACacheFolderThatIsNotOursIsRefused) {
     std::function<void()> make;
   } cases[] = {
       {"a link to another folder", [&] { fs::create_symlink(elsewhere, cache); }},
-      {"owned by someone else", [&] {
+      {"owned by someone else",
+       [&] {
          fs::create_directories(cache);
          chmod(cache.c_str(), 0755);
          if (::geteuid() == 0) (void)!::chown(cache.c_str(), 65534, 65534);

@@ -1,41 +1,55 @@
 #!/usr/bin/env python3
-"""Packs Resources/ into the web page's content packages.
+"""Packs Resources/ into the web page's content packages, by need.
 
-A package is its files' bytes one after another; packages.json lists, for
-each package in the order the page wants them, its file name, size, SHA-256
-and where each file lies in it. The page checks size and digest before it
-unpacks anything, so a damaged download is fetched again, never half used.
+A package is its files' bytes one after another; packages.json lists each
+package (file name with its digest, size, SHA-256, where each file lies in
+it), in the order a child needs them:
 
-    pack.py RESOURCES_DIR OUT_DIR [TITLE_FILES]
+- "start": what the title opens (web/title-files.txt); the game starts once
+  it is in;
+- "map": the stage map, the loading screen and everything shared; the title
+  takes its touch once it is in;
+- "quiz", "room", "notebook", "userdata": each screen's own art and music;
+- "stage-N": the pictures and voices of the words stage N brings first;
+- "pool-NAME": the pictures and voices of distractors no stage brings.
 
-TITLE_FILES (web/title-files.txt) lists what the title opens: that is the
-first package, and the game starts as soon as it is in. A face listed as
-"FILE | GLYPHS" is too big to come first: the first package holds only those
-glyphs of it, as FILE_first (the engine draws with that until the face is
-in), and the whole face streams with the rest.
+"scenes" says which packages a scene needs before it opens, so the game can
+hold a scene change until they are in and the page can fetch them first.
+
+The interface faces go as subsets of every character the game's texts and
+word files use (a face holds some 30 000 glyphs; the game draws a few
+thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
+as FILE_first with only those glyphs.
+
+    pack.py RESOURCES_DIR OUT_DIR [TITLE_FILES [TEXT_DIR ...]]
+
+TEXT_DIR: further folders whose sources hold texts the game draws (Script/).
 """
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-# What the title opens goes first (the list); the rest streams behind it, the
-# biggest last. Any other file goes to the first group whose prefix matches.
-GROUPS = [
-    # The title draws its labels with its own small face; the two interface
-    # faces (11 MiB) are needed only from the map on.
-    ("fonts", ["Fonts/ui_"]),
-    ("words", ["LoadImage/word/"]),
-    ("voices", ["Sound/Voice/", "Sound/VoiceSlow/", "Sound/Alphabet/"]),
-    ("music", ["Sound/BG/"]),
-    ("screens", [""]),
+SKIP = {"README.md", "manifest.json", "LICENSES.md"}
+FACES = ("Fonts/ui_tc.otf", "Fonts/ui_sc.otf")
+
+# Which scenes each screen package serves, the prefabs those scenes show,
+# and the music each plays. A file referenced by several goes to the first.
+SCREENS = [
+    ("map", ["Scene_Menu", "Scene_Loading", "Scene_Empty"], None, ["MU_Menu", "MU_Title"]),
+    ("quiz", ["Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3"],
+     ["QuizHUD", "ResultPage", "Teach", "PauseView"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"]),
+    ("room", ["Scene_CatRoom"], [], ["MU_CatRoom"]),
+    ("notebook", ["Scene_WrongWord"], [], ["MU_WrongWord"]),
+    ("userdata", ["Scene_UserData"], [], ["MU_UserData"]),
 ]
-ORDER = ["start", "screens", "music", "fonts", "words", "voices"]
-# The game starts once this is in; the title's loading bar waits for the rest.
-FIRST = {"start"}
-SKIP = {"README.md"}
+# Whole folders a screen loads by name in code rather than through its scene.
+FOLDERS = {"quiz": ["Sound/Alphabet/", "UI/Result/", "UI/Quiz/", "UI/Teach/", "UI/Notebook/EmptyPicture"],
+           "room": ["UI/Room/"], "notebook": ["UI/Notebook/"], "userdata": ["UI/UserData/"]}
+WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
 
 def read_list(path):
@@ -60,7 +74,10 @@ def subset(face, glyphs):
     """The bytes of a face cut down to these glyphs (Debian's python3-fonttools)."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "face")
-        args = ["-m", "fontTools.subset", face, "--text=" + glyphs, "--output-file=" + out,
+        text = os.path.join(tmp, "glyphs.txt")
+        with open(text, "w", encoding="utf-8") as f:
+            f.write(glyphs)
+        args = ["-m", "fontTools.subset", face, "--text-file=" + text, "--output-file=" + out,
                 "--layout-features=*", "--no-hinting", "--desubroutinize"]
         # Whichever Python has it: the build's own may be another than Debian's.
         for python in dict.fromkeys([sys.executable, "/usr/bin/python3"]):
@@ -70,39 +87,158 @@ def subset(face, glyphs):
         sys.exit("pack.py: cannot cut %s down (python3-fonttools is needed; scripts/setup-web installs it)" % face)
 
 
+def drawn_characters(src, text_dirs):
+    """Every character the game may draw with an interface face: its texts
+    (word files, scenes, the code's tables), printable ASCII and the usual
+    full-width punctuation, so a label never shows an empty box."""
+    chars = set(chr(c) for c in range(0x20, 0x7F))
+    chars |= set("，。、！？：；「」『』（）《》〈〉…—－～・．％＋＝／　“”‘’·×÷★☆♪♥●○◎▲▼←→↑↓")
+    chars |= set(chr(c) for c in range(0xFF01, 0xFF5F))  # full-width forms
+    chars |= set(chr(c) for c in range(0x3041, 0x3097)) | set(chr(c) for c in range(0x30A1, 0x30FB))  # kana
+    roots = [src] + list(text_dirs)
+    for root in roots:
+        for dirpath, _, names in os.walk(root):
+            for n in names:
+                if root != src and not n.endswith((".cpp", ".h")):
+                    continue
+                if root == src and not (n.endswith((".json", ".txt")) or "VocabularyData" in dirpath):
+                    continue
+                try:
+                    with open(os.path.join(dirpath, n), encoding="utf-8") as f:
+                        chars |= set(f.read())
+                except (UnicodeDecodeError, OSError):
+                    continue
+    return "".join(sorted(c for c in chars if c >= " "))
+
+
+def referenced(src, kind, names):
+    """Resource paths (no extension) named in these scene or prefab files."""
+    out = set()
+    for n in names:
+        path = os.path.join(src, kind, n + ".json")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            out |= set(re.findall(r'"((?:UI|LoadImage|Sound|Fonts)/[^"]+)"', f.read()))
+    return out
+
+
+def stage_numbers(src):
+    vocab = os.path.join(src, "VocabularyData")
+    found = [int(m.group(1)) for n in os.listdir(vocab) if (m := re.fullmatch(r"stage(\d+)", n))]
+    return sorted(found)
+
+
+def words_of(path):
+    """The English words of a word or distractor file (first column)."""
+    out = []
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            w = line.rstrip("\r\n").split("\t")[0].strip()
+            if w:
+                out.append(w)
+    return out
+
+
+def plan(src, title):
+    """{package: [rel]} in need order, and the scene table."""
+    first = [rel for rel, glyphs in title if not glyphs]
+    taken = set(first)
+    packages = {"start": []}
+    for rel, glyphs in title:
+        packages["start"].append(first_name(rel) if glyphs else rel)
+    every = []
+    for root, dirs, names in os.walk(src):
+        dirs.sort()
+        for n in sorted(names):
+            rel = os.path.relpath(os.path.join(root, n), src).replace(os.sep, "/")
+            if n not in SKIP and not n.startswith("LICENSE"):
+                every.append(rel)
+    stem = {rel: os.path.splitext(rel)[0] for rel in every}
+    prefabs = sorted(os.path.splitext(n)[0] for n in os.listdir(os.path.join(src, "Prefabs")))
+    quiz_prefabs = set(SCREENS[1][2])
+    scenes = {}
+    word_file = {}
+    # Words first: by the stage that brings each, then by distractor pool.
+    for rel in every:
+        for folder in WORD_FOLDERS:
+            if rel.startswith(folder):
+                word_file.setdefault(rel[len(folder):].rsplit(".", 1)[0], []).append(rel)
+    stages = stage_numbers(src)
+    vocab = os.path.join(src, "VocabularyData")
+    order = []
+    for n in stages:
+        order.append(("stage-%d" % n, words_of(os.path.join(vocab, "stage%d" % n))))
+    pools = sorted((n for n in os.listdir(vocab) if re.fullmatch(r"L?other\d+", n)),
+                   key=lambda n: (int(re.sub(r"\D", "", n)), n))
+    for n in pools:
+        order.append(("pool-" + n, words_of(os.path.join(vocab, n))))
+    order.append(("pool-rest", sorted(word_file)))
+    for name, words in order:
+        got = []
+        for w in words:
+            for rel in word_file.get(w, []):
+                if rel not in taken:
+                    taken.add(rel)
+                    got.append(rel)
+        if got:
+            packages[name] = got
+    # Then each screen's art and music.
+    screen_files = {}
+    wants = {}
+    for name, scene_names, own_prefabs, music in SCREENS:
+        if own_prefabs is None:  # the map's: every prefab the quiz does not own
+            own_prefabs = [p for p in prefabs if p not in quiz_prefabs]
+        refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", own_prefabs)
+        refs |= {"Sound/BG/" + m for m in music}
+        own = FOLDERS.get(name, [])
+        got = [rel for rel in every if rel not in taken and
+               (stem[rel] in refs or any(rel.startswith(f) for f in own))]
+        taken.update(got)
+        screen_files[name] = got
+        wants[name] = (scene_names, {stem[rel] for rel in every if stem[rel] in refs or any(rel.startswith(f) for f in own)})
+    # Whatever no scene names (loaded by code, shared, small) goes with the map.
+    screen_files["map"] += [rel for rel in every if rel not in taken]
+    # A scene needs every package holding a file it names, wherever it went.
+    home = {stem[rel]: name for name, rels in screen_files.items() for rel in rels}
+    for name, (scene_names, stems) in wants.items():
+        needs = ["map"] + sorted({home[x] for x in stems if x in home} - {"map"})
+        for sc in scene_names:
+            scenes[sc] = needs
+    # Screens before words: the map, then stage 1 and the quiz, the other screens, the other stages.
+    ordered = {"start": packages.pop("start"), "map": screen_files["map"]}
+    if "stage-1" in packages:
+        ordered["stage-1"] = packages.pop("stage-1")
+    for name in ("quiz", "room", "notebook", "userdata"):
+        ordered[name] = screen_files[name]
+    ordered.update(packages)
+    return {k: v for k, v in ordered.items() if v}, scenes
+
+
 def main():
     src, out = sys.argv[1], sys.argv[2]
     title = read_list(sys.argv[3]) if len(sys.argv) > 3 else []
+    text_dirs = sys.argv[4:]
     # A listed file that is gone would leave the title short: stop the build.
     gone = [f for f, _ in title if not os.path.isfile(os.path.join(src, f))]
     if gone:
         sys.exit("pack.py: the title's files are not all in %s: %s" % (src, ", ".join(gone)))
     os.makedirs(out, exist_ok=True)
-    files = {name: [] for name in ORDER}
-    made = {}  # the cut-down faces' bytes, by the name they go under
+    packages, scenes = plan(src, title)
+    made = {}  # cut-down faces' bytes, by the name they go under
     for rel, glyphs in title:
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), glyphs)
-            files["start"].append(first_name(rel))
-        else:
-            files["start"].append(rel)
-    first = {rel for rel, glyphs in title if not glyphs}
-    for root, dirs, names in os.walk(src):
-        dirs.sort()
-        for n in sorted(names):
-            full = os.path.join(root, n)
-            rel = os.path.relpath(full, src).replace(os.sep, "/")
-            if n in SKIP or rel in first:
-                continue
-            for name, prefixes in GROUPS:
-                if any(rel.startswith(p) for p in prefixes):
-                    files[name].append(rel)
-                    break
+    glyphs = drawn_characters(src, text_dirs)
+    for face in FACES:
+        if os.path.isfile(os.path.join(src, face)):
+            made[face] = subset(os.path.join(src, face), glyphs)
     index = []
-    for name in ORDER:
+    wanted = set()
+    for name, rels in packages.items():
         blob = bytearray()
         entries = []
-        for rel in files[name]:
+        for rel in rels:
             if rel in made:
                 data = made[rel]
             else:
@@ -112,18 +248,23 @@ def main():
             blob += data
         digest = hashlib.sha256(blob).hexdigest()
         # The digest in the name: a changed package is a new URL, so no cache
-        # anywhere can hand out an old one under the new index.
+        # anywhere can hand out an old one under the new index, and an
+        # update fetches only the packages that changed.
         file = f"{name}-{digest[:12]}.pkg"
-        for old in os.listdir(out):
-            if old.startswith(name + "-") and old.endswith(".pkg") and old != file:
-                os.remove(os.path.join(out, old))
-        with open(os.path.join(out, file), "wb") as f:
-            f.write(blob)
-        index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest, "first": name in FIRST,
-                      "files": entries})
+        wanted.add(file)
+        path = os.path.join(out, file)
+        if not os.path.isfile(path):
+            with open(path + ".tmp", "wb") as f:
+                f.write(blob)
+            os.replace(path + ".tmp", path)
+        index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest,
+                      "first": name == "start", "title": name in ("start", "map"), "files": entries})
+    for old in os.listdir(out):
+        if old.endswith(".pkg") and old not in wanted:
+            os.remove(os.path.join(out, old))
     tmp = os.path.join(out, "packages.json.tmp")
     with open(tmp, "w") as f:
-        json.dump({"packages": index}, f, separators=(",", ":"))
+        json.dump({"packages": index, "scenes": scenes}, f, separators=(",", ":"))
     os.replace(tmp, os.path.join(out, "packages.json"))
 
 

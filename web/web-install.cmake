@@ -15,16 +15,21 @@ target_link_options(pimo PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_pimo_command,_pimo_page_hidden,_pimo_page_shown,_pimo_back,_pimo_touch_hits,_pimo_data_home,_pimo_resource_requests,_pimo_frame_times]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString,callMain]")
 
-# Content packages: what the loading screen and the title need first, the
-# rest streamed behind it (see web/pack.py for the format and the split).
+# Content packages by need: the title's first, then the map, each screen's
+# art and each stage's pictures and voices (see web/pack.py for the format and the split).
 file(GLOB_RECURSE PIMO_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Resources/*)
+# The code's own texts decide which glyphs the interface faces keep.
+file(GLOB_RECURSE PIMO_WEB_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Script/*.cpp ${CMAKE_SOURCE_DIR}/Script/*.h
+     ${CMAKE_SOURCE_DIR}/App/*.cpp)
+file(GLOB PIMO_WEB_PAGE_JS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/*.js)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PIMO_WEB_PACKAGES ${CMAKE_BINARY_DIR}/packages)
 add_custom_command(
   OUTPUT ${PIMO_WEB_PACKAGES}/packages.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/Resources ${PIMO_WEB_PACKAGES}
-          ${CMAKE_SOURCE_DIR}/web/title-files.txt
+          ${CMAKE_SOURCE_DIR}/web/title-files.txt ${CMAKE_SOURCE_DIR}/Script ${CMAKE_SOURCE_DIR}/App
   DEPENDS ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/web/title-files.txt ${PIMO_WEB_CONTENT}
+          ${PIMO_WEB_TEXTS}
   COMMENT "Packing the content for the web")
 set_property(TARGET pimo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js)
 add_custom_target(pimo_web_packages ALL DEPENDS ${PIMO_WEB_PACKAGES}/packages.json)
@@ -38,7 +43,8 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/site.py ${CMAKE_SOURCE_DIR}/web ${PIMO_WEB_OUT}
           $<TARGET_FILE_DIR:pimo> ${PIMO_WEB_PACKAGES} ${PROJECT_VERSION}
   DEPENDS pimo pimo_web_packages ${CMAKE_SOURCE_DIR}/web/site.py ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_SOURCE_DIR}/web/pimo-web.js ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+          ${PIMO_WEB_PAGE_JS} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+          ${CMAKE_SOURCE_DIR}/web/icon.svg
           ${PIMO_WEB_PACKAGES}/packages.json
   COMMENT "Putting the web page together")
 add_custom_target(pimo_web_site ALL DEPENDS ${PIMO_WEB_OUT}/sw.js)

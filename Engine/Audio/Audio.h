@@ -61,6 +61,9 @@ class AudioPlayer {
   bool loop = false;
 
   float Volume() const { return volume_; }
+  // The volume is at `level` (set to it): equal within a hair, since a
+  // float that went through arithmetic need not be bit for bit the same.
+  bool VolumeIs(float level) const { return volume_ > level - 1e-4f && volume_ < level + 1e-4f; }
   void SetVolume(float v);
   void Play();  // restarts clip from the beginning
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);

@@ -1,11 +1,21 @@
 // Content that may still be arriving after the game has started: the web
-// page starts the game with what the title needs and streams the rest
-// behind it. Everywhere else everything is there from the start.
+// page starts the game with what the title needs and fetches the rest by
+// need, then in the order a child plays. Everywhere else everything is
+// there from the start.
 #pragma once
+
+#include <string>
+#include <vector>
 
 class ContentStream {
  public:
-  // How much of the content has arrived, 0..1 (1 on the desktop).
+  // How much of what the title waits for (the map and what it shares with
+  // every screen) has arrived, 0..1 (1 on the desktop).
   static float Progress();
   static bool Complete() { return Progress() >= 1.0f; }
+  // How much of what these resources (paths as the game asks for them) and
+  // this scene need has arrived, 0..1. Asking puts them first in line.
+  static float Need(const std::vector<std::string>& paths, const std::string& scene = "");
+  // Whether the whole game is on the device, for play without a network.
+  static bool Everything();
 };

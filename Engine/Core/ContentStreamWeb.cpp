@@ -1,7 +1,10 @@
-// The web page (web/pimo-web.js) keeps Module.pimoContent up to date as the
-// streamed packages arrive and are unpacked.
+// The web page (web/js/content.js) keeps Module.pimoContent up to date as
+// the packages arrive and are unpacked, and fetches first what the game
+// says it needs.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <nlohmann/json.hpp>
 
 #include "Engine/Core/ContentStream.h"
 
@@ -10,10 +13,24 @@ EM_JS(double, PageContentProgress, (), {
   var c = Module["pimoContent"];
   return c ? c.progress : 1;
 });
+EM_JS(double, PageContentNeed, (const char* json), {
+  var c = Module["pimoContent"];
+  return c && c.need ? c.need(UTF8ToString(json)) : 1;
+});
+EM_JS(int, PageContentEverything, (), {
+  var c = Module["pimoContent"];
+  return c ? (c.everything ? 1 : 0) : 1;
+});
+
+float Clamp(double p) { return p >= 1 ? 1.0f : p <= 0 ? 0.0f : static_cast<float>(p); }
 }  // namespace
 
-float ContentStream::Progress() {
-  const double p = PageContentProgress();
-  return p >= 1 ? 1.0f : p <= 0 ? 0.0f : static_cast<float>(p);
+float ContentStream::Progress() { return Clamp(PageContentProgress()); }
+
+float ContentStream::Need(const std::vector<std::string>& paths, const std::string& scene) {
+  const std::string ask = nlohmann::json{{"files", paths}, {"scene", scene}}.dump();
+  return Clamp(PageContentNeed(ask.c_str()));
 }
+
+bool ContentStream::Everything() { return PageContentEverything() != 0; }
 #endif

@@ -1,6 +1,7 @@
 // The engine's services as one object: the clock, the generator, the log,
 // the device, the data folder and settings store in use, resources, text,
-// audio, input, the renderer, the scene manager and the job pool. The application builds
+// audio, input, the game's session, the renderer, the scene manager and the
+// job pool. The application builds
 // one and tears it down by member order (the job pool first, the log last);
 // a test builds its own. The static entry points (Time::deltaTime(),
 // Resources::Sprite, Input::Tap, ...) act on the current one.
@@ -55,6 +56,13 @@ void FreePart(SceneManager*);
 void FreePart(TweenRunner*);
 void FreePart(JobsState*);
 
+// What the game keeps across its screens for as long as it runs (its
+// session). The engine only holds it, so that it lives and dies with these
+// services: two games in one process never share one.
+struct GameSession {
+  virtual ~GameSession() = default;
+};
+
 class Services {
  public:
   // The newest services alive are the current ones: a test's game runs in
@@ -99,8 +107,11 @@ class Services {
   Part<TextState> text;
   Part<AudioState> audio;
   Part<InputState> input;
-  Part<Renderer> renderer;    // its textures go before the caches that made them
+  // The game's, made by the game on first use; it outlives the scene and
+  // the workers that may still use it.
+  std::unique_ptr<GameSession> game;
+  Part<Renderer> renderer;        // its textures go before the caches that made them
   Part<TweenRunner> looseTweens;  // of widgets outside any scene, and unowned values
-  Part<SceneManager> scenes;  // the running scene ends before the renderer goes
-  Part<JobsState> jobs;       // first to go: workers may still log or fill caches
+  Part<SceneManager> scenes;      // the running scene ends before the renderer goes
+  Part<JobsState> jobs;           // first to go: workers may still log or fill caches
 };

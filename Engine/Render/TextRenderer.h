@@ -25,7 +25,7 @@ class TextRenderer {
   static void Shutdown();
   static void SetSimplified(bool simplified);
   static bool Simplified();
-  // The font file of a role (after fallbacks), for tests.
+  // Test seam: the font file of a role (after fallbacks).
   static std::string FontFile(const std::string& role);
   // Width in canvas units of the text on one line, unwrapped.
   static float PreferredWidth(const TextPart& t);

@@ -44,6 +44,8 @@ struct ResourcesState {
   // Paths already logged, so that each is logged once.
   std::set<std::string> refused, unreadable, undecodable;
   bool halfSize = false;
+  // A renderer that draws decodes a new scene's pictures while it loads.
+  bool decodeScenesAhead = false;
   // Requests seen, when recording (see Resources::RecordRequests).
   bool recording = std::getenv("PIMO_TRACE_RESOURCES") != nullptr;
   std::set<std::string> asked;
@@ -155,7 +157,9 @@ std::optional<std::string> Resources::Text(const std::string& path) {
 }
 
 namespace {
-uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 uint32_t Le24(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
 
 // Width and height from a PNG or WebP header, without decoding the pixels.
@@ -220,12 +224,8 @@ void Resources::Prefetch(const std::vector<std::shared_ptr<Sprite>>& sprites) {
     if (s) s->Prefetch();
 }
 
-namespace {
-bool decodeScenesAhead = false;
-}  // namespace
-
-void Resources::SetDecodeScenesAhead(bool on) { decodeScenesAhead = on; }
-bool Resources::DecodeScenesAhead() { return decodeScenesAhead; }
+void Resources::SetDecodeScenesAhead(bool on) { S().decodeScenesAhead = on; }
+bool Resources::DecodeScenesAhead() { return S().decodeScenesAhead; }
 
 std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& path) {
   auto& cache = Clips();

@@ -59,6 +59,10 @@ class Behaviour {
   // The canvas changed size (a window resize, full screen on or off): a
   // screen re-fits its layout here at once. Only behaviours that have started.
   virtual void OnCanvasChanged() {}
+  // The back key (Escape, a phone's back) was pressed: called on the scene's
+  // controller in that frame, just before its Update, instead of each
+  // screen looking for it.
+  virtual void OnBack() {}
   // Settings from the scene file (before Awake).
   virtual void Configure(Config&) {}
   // Plain fields for the script driver's `state` command.
@@ -143,14 +147,21 @@ class Behaviour {
   bool AllFound() const { return allFound_; }
   void Declare(std::function<bool()> find) { declared_.push_back(std::move(find)); }
 
-  // Engine internals
+  // Where it is in its lifecycle: Awake has run; Start has run.
+  bool IsAwake() const { return awoken; }
+  bool HasStarted() const { return started; }
+
+ private:
+  // The scene runs the lifecycle; a widget tells its behaviours when it is
+  // shown or hidden.
+  friend class Scene;
+  friend class Widget;
   void ResolveDeclared();
-  bool resolved = false;
   void RunSchedule(bool endOfFrame);
+  bool resolved = false;
   bool started = false;
   bool awoken = false;
 
- private:
   Widget* LookupWidget(const RefName& n, Need need);
   AudioPlayer* LookupPlayer(const RefName& n, Need need);
   void ReportMissing(const RefName& n, const std::string& what);
@@ -279,11 +290,11 @@ class BehaviourRegistry {
 #define BEHAVIOUR_CLASS std::string ClassName() const override
 
 // Put in one .cpp per behaviour: REGISTER_BEHAVIOUR(Spinner)
-#define REGISTER_BEHAVIOUR(T)                                                             \
-  namespace {                                                                             \
-  const bool registered_##T = [] {                                                        \
+#define REGISTER_BEHAVIOUR(T)                                                            \
+  namespace {                                                                            \
+  const bool registered_##T = [] {                                                       \
     BehaviourRegistry::Register(#T, [] { return std::unique_ptr<Behaviour>(new T()); }); \
-    return true;                                                                          \
-  }();                                                                                    \
-  }                                                                                       \
+    return true;                                                                         \
+  }();                                                                                   \
+  }                                                                                      \
   std::string T::ClassName() const { return #T; }

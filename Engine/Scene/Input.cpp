@@ -12,16 +12,15 @@ struct InputState {
   bool backPending = false;
   bool backThisFrame = false;
   std::string typedPending, typedThisFrame;
+  unsigned long frameSerial = 0;  // frames ended so far
+  Input::TapOutcome lastTap;
+  bool routingTap = false;  // a handler runs for Tap now
 };
 InputState* NewPart(InputState*) { return new InputState; }
 void FreePart(InputState* p) { delete p; }
 
 namespace {
 InputState& S() { return *Services::Current().input; }
-
-// Shared by every services object and never reset: the game keeps "handled
-// this frame" marks in statics that outlive one game.
-unsigned long g_frameSerial = 0;
 
 bool TakesTaps(const Widget* w) { return w->button || w->blocksTaps; }
 
@@ -41,13 +40,36 @@ Widget* Input::HitTest(Scene* scene, Vec2 p) { return scene ? Hit(scene->Root(),
 
 Widget* Input::Tap(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
-  if (w && w->button && w->button->interactable) {
-    w->Click();
-  } else if (w && w->button && w->button->onRefused) {
-    auto refused = w->button->onRefused;
-    refused();
+  TapOutcome& t = S().lastTap;
+  t = TapOutcome{};
+  if (w) t.hit = w->name;
+  if (!w) {
+    t.why = "nothing takes taps there";
+  } else if (!w->button) {
+    t.why = "it only blocks taps";
+  } else if (!w->button->interactable) {
+    t.why = "not interactable";
+    if (w->button->onRefused) {
+      auto refused = w->button->onRefused;
+      refused();
+    }
+  } else if (!w->button->onClick) {
+    t.why = "no handler bound";
+  } else {
+    t.handled = true;
+    S().routingTap = true;
+    w->Click();  // may end this scene, never these services
+    S().routingTap = false;
   }
   return w;
+}
+
+const Input::TapOutcome& Input::LastTap() { return S().lastTap; }
+
+void Input::TurnAway(const char* why) {
+  if (!S().routingTap || !S().lastTap.handled) return;
+  S().lastTap.handled = false;
+  S().lastTap.why = why;
 }
 
 void Input::PointerDown(Scene* scene, Vec2 p) {
@@ -82,10 +104,10 @@ const Widget* Input::Pressed() { return S().pressed; }
 void Input::PressBack() { S().backPending = true; }
 bool Input::BackPressed() { return S().backThisFrame; }
 
-unsigned long Input::FrameSerial() { return g_frameSerial; }
+unsigned long Input::FrameSerial() { return S().frameSerial; }
 
 void Input::EndFrame() {
-  ++g_frameSerial;
+  ++S().frameSerial;
   if (S().pressed && !S().longFired && S().pressed->button && S().pressed->button->onLongPress &&
       Time::time() - S().pressedAt >= kLongPress) {
     S().longFired = true;

@@ -15,6 +15,17 @@ class Input {
   static Widget* HitTest(Scene* scene, Vec2 canvasPoint);
   // Routes a tap; returns the widget that took it (nullptr: nothing).
   static Widget* Tap(Scene* scene, Vec2 canvasPoint);
+  // What became of the last tap routed by Tap: the widget that took it ("":
+  // none), whether a handler ran and took it, and if not, why not.
+  struct TapOutcome {
+    std::string hit;
+    bool handled = false;
+    std::string why;
+  };
+  static const TapOutcome& LastTap();
+  // A handler turning the tap it is running for away says why (a screen's
+  // input gate); outside a tap it does nothing.
+  static void TurnAway(const char* why);
   // Press and release for a pointer: the click fires on release over the
   // widget that was pressed. A button with a long-press handler that is held
   // for kLongPress seconds fires it once (checked every frame in EndFrame)
@@ -30,10 +41,10 @@ class Input {
   static const Widget* Pressed();
   // The back key (Escape / Android back) pressed this frame.
   static void PressBack();
-  static bool BackPressed();   // true during the frame after PressBack
+  static bool BackPressed();  // true during the frame after PressBack
   static void EndFrame();
-  // Counts EndFrame calls and is never reset (unlike the game clock), so
-  // "already handled this frame" marks cannot match an earlier game's frame.
+  // Counts EndFrame calls of these services (unlike the game clock, a scene
+  // change does not reset it), for "already handled this frame" marks.
   static unsigned long FrameSerial();
   // Typed text this frame (keyboard play).
   static void TypeText(const std::string& text);

@@ -4,16 +4,19 @@
 #include <functional>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Tween/Tween.h"
 
 // ---- Scene ------------------------------------------------------------------
 
-Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<Widget>("")) {
+Scene::Scene(std::string name)
+    : name_(std::move(name)), tweens_(std::make_unique<TweenRunner>()), root_(std::make_unique<Widget>("")) {
   root_->size = canvas;
   root_->SetScene(this);
 }
@@ -149,6 +152,33 @@ void Scene::AwakeAll() {
   StartPending();
 }
 
+Widget* Scene::AddWidget(std::unique_ptr<Widget> w, Widget* parent) {
+  Widget* added = (parent ? parent : root_.get())->AddChild(std::move(w));
+  StartPending();
+  return added;
+}
+
+void Scene::ShowErrors() {
+  constexpr size_t kShown = 12;  // the log has every one
+  std::string text;
+  for (size_t i = 0; i < errors.size() && i < kShown; ++i) text += (i ? "\n" : "") + errors[i];
+  if (errors.size() > kShown) text += "\n(" + std::to_string(errors.size() - kShown) + " more in the log)";
+  if (!errorPanel_) {
+    auto w = std::make_unique<Widget>("SceneErrors");
+    w->text.emplace();
+    w->text->size = 22;
+    w->text->wrap = true;
+    w->text->align = TextAlign::Left;
+    w->color = Color{1, 0.85f, 0.3f, 1};
+    w->blocksTaps = true;  // nothing under it works as it should
+    errorPanel_ = root_->AddChild(std::move(w));
+  }
+  errorPanel_->size = {canvas.x - 60, canvas.y - 60};
+  errorPanel_->text->text = text;
+  errorPanel_->SetAsLastSibling();
+  errorsShown_ = errors.size();
+}
+
 void Scene::StartPending() {
   // Awake and OnEnable for every behaviour that is active and not yet awake,
   // in tree order. Start follows before the behaviour's first Update.
@@ -171,8 +201,13 @@ void Scene::UpdateAll() {
     b->started = true;
     b->Start();
   }
-  for (Behaviour* b : list)
-    if (b->started && b->enabled && b->widget->ActiveInHierarchy()) b->Update();
+  if (errors.size() != errorsShown_) ShowErrors();
+  const bool back = Input::BackPressed();
+  for (Behaviour* b : list) {
+    if (!b->started || !b->enabled || !b->widget->ActiveInHierarchy()) continue;
+    if (back && b->IsController()) b->OnBack();
+    b->Update();
+  }
 }
 
 void Scene::EndOfFrameAll() {
@@ -243,7 +278,9 @@ void SceneManager::Frame() {
     s->RunSchedulesAll();
     s->EndOfFrameAll();
   }
-  if (!pending_.empty()) {
+  // A scene whose art is still on its way (the web) opens once it is in;
+  // the page fetches it first meanwhile.
+  if (!pending_.empty() && ContentStream::Need({}, pending_) >= 1.0f) {
     std::string name = std::move(pending_);
     pending_.clear();
     LoadSceneNow(name);

@@ -13,9 +13,9 @@
 
 #include "Engine/Scene/ScreenClass.h"
 #include "Engine/Scene/Widget.h"
-#include "Engine/Tween/Tween.h"
 
 class Behaviour;
+class TweenRunner;
 
 class Scene {
  public:
@@ -24,7 +24,7 @@ class Scene {
   const std::string& Name() const { return name_; }
   Widget* Root() { return root_.get(); }
   // The tweens of this scene's widgets; they end with the scene.
-  TweenRunner& Tweens() { return tweens_; }
+  TweenRunner& Tweens() { return *tweens_; }
 
   // Unique names: every named widget is reachable by its name.
   Widget* Find(const std::string& name) const;
@@ -43,8 +43,9 @@ class Scene {
   void EndOfFrameAll();
   void RunSchedulesAll();  // every awake behaviour's due sequences and invokes
   void DestroyAll();
-  // Runs Awake/OnEnable/Start as needed for behaviours added at run time.
-  void StartPending();
+  // A widget the game makes while the scene runs, under `parent` (the root
+  // when null): its behaviours wake at once, as if it had been in the file.
+  Widget* AddWidget(std::unique_ptr<Widget> w, Widget* parent = nullptr);
 
   // Canvas size in units (height 720, width by the window's aspect).
   Vec2 canvas{1280, 720};
@@ -67,8 +68,14 @@ class Scene {
   Behaviour* Controller() const;  // the first behaviour that says it is the controller
 
  private:
+  friend class Widget;  // a widget shown or given a behaviour starts what it now has
+  // Awake and OnEnable for the active behaviours not yet awake.
+  void StartPending();
+
   std::string name_;
-  TweenRunner tweens_;  // outlives the tree: widgets tell it when they go
+  // Outlives the tree: widgets tell it when they go. Held by pointer so that
+  // the scene's header does not need the tweens' (they use widgets).
+  std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Widget> root_;
   std::map<std::string, Widget*> byName_;
   bool destroyed_ = false;
@@ -86,6 +93,11 @@ class Scene {
   uint64_t treeVersion_ = 0;
   Listing all_, active_;
   bool fitted_ = false;
+  // A scene with errors shows them above everything once it has started,
+  // rather than a screen left black under its opening fade.
+  Widget* errorPanel_ = nullptr;
+  size_t errorsShown_ = 0;
+  void ShowErrors();
   std::string screenClass_;
   void Fit();
 };

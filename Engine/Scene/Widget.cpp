@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/Services.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
-#include "Engine/Core/Services.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Tween/Tween.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -58,14 +59,6 @@ Widget* Widget::FindChild(const std::string& childName) {
 Scene* Widget::OwnerScene() const { return scene_; }
 
 TweenRunner& Widget::Tweens() const { return scene_ ? scene_->Tweens() : Tween::Loose(); }
-
-size_t Widget::SiblingIndex() const {
-  if (!parent_) return 0;
-  auto& sib = parent_->children_;
-  for (size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return i;
-  return 0;
-}
 
 void Widget::SetAsLastSibling() {
   if (!parent_) return;
@@ -132,14 +125,26 @@ Vec2 Widget::AnchorOffset() const {
   float x = 0, y = 0;
   // Offsets are measured from the parent's pivot in its own rect space.
   switch (anchorX) {
-    case AnchorX::Left: x = -ps.x * pp.x; break;
-    case AnchorX::Center: x = ps.x * (0.5f - pp.x); break;
-    case AnchorX::Right: x = ps.x * (1.0f - pp.x); break;
+    case AnchorX::Left:
+      x = -ps.x * pp.x;
+      break;
+    case AnchorX::Center:
+      x = ps.x * (0.5f - pp.x);
+      break;
+    case AnchorX::Right:
+      x = ps.x * (1.0f - pp.x);
+      break;
   }
   switch (anchorY) {
-    case AnchorY::Bottom: y = -ps.y * pp.y; break;
-    case AnchorY::Center: y = ps.y * (0.5f - pp.y); break;
-    case AnchorY::Top: y = ps.y * (1.0f - pp.y); break;
+    case AnchorY::Bottom:
+      y = -ps.y * pp.y;
+      break;
+    case AnchorY::Center:
+      y = ps.y * (0.5f - pp.y);
+      break;
+    case AnchorY::Top:
+      y = ps.y * (1.0f - pp.y);
+      break;
   }
   return {x, y};
 }

@@ -110,7 +110,6 @@ class Widget {
   Scene* OwnerScene() const;
   // The runner of this widget's tweens: its scene's, or the loose one.
   TweenRunner& Tweens() const;
-  size_t SiblingIndex() const;
   void SetAsLastSibling();
 
   // Active state. SetActive runs OnEnable / OnDisable on behaviours whose

@@ -25,8 +25,26 @@ struct DataFolderState {
   std::string root, home, lastError;
   // Files whose last save failed, by path, to be written with the next save.
   std::map<std::string, DataFolder::SaveItem> unsaved;
+  // The crash tests' kill point (see KillAfterWrites); 0 = off.
+  // PIMO_KILL_AFTER_WRITES sets it from the start.
+  int killAfterWrites = 0;
+  long writesDone = 0;
+  // The full-disk tests' failure point: writes from this attempt on fail (0 = off).
+  // PIMO_FAIL_WRITES_FROM sets it from the start.
+  long writeAttempts = 0;
+  long failFromAttempt = 0;
+  unsigned tempSerial = 0;  // the next temporary file's number
+  // Whether progress is reaching the disk: saves come from several stores,
+  // the game shows one notice for all.
+  bool savesFailing = false;
+  unsigned saveHealthChanges = 0;
 };
-DataFolderState* NewPart(DataFolderState*) { return new DataFolderState; }
+DataFolderState* NewPart(DataFolderState*) {
+  auto* s = new DataFolderState;
+  if (const char* k = std::getenv("PIMO_KILL_AFTER_WRITES"); k && *k) s->killAfterWrites = std::atoi(k);
+  if (const char* f = std::getenv("PIMO_FAIL_WRITES_FROM"); f && *f && std::atoi(f) > 0) s->failFromAttempt = std::atoi(f);
+  return s;
+}
 void FreePart(DataFolderState* p) { delete p; }
 
 namespace {
@@ -101,14 +119,6 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
   }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
-
-// The crash tests' kill point (see KillAfterWrites); 0 = off. Process-wide,
-// set before any game starts: it is the process that gets killed.
-int g_killAfterWrites = 0;
-long g_writesDone = 0;
-// The full-disk tests' failure point: writes from this attempt on fail (0 = off).
-long g_writeAttempts = 0;
-long g_failFromAttempt = 0;
 
 }  // namespace
 
@@ -232,9 +242,16 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
   // A writer killed mid-write left its temporary file behind; each save
   // sweeps those of its own file, so they never pile up.
   RemoveStaleTemps(path);
-  static std::atomic<unsigned> counter{0};  // process-wide: temporary names never repeat within a process
-  std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  DataFolderState& state = *Services::Current().dataFolder;
+  // A name no other writer uses: the process, then a number this writer has
+  // not yet used (another game in this process may have taken it: skip on).
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(state.tempSerial++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     Fail("create " + temp, errno);
     return false;
@@ -245,8 +262,8 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::unlink(temp.c_str());
     return false;
   };
-  ++g_writeAttempts;
-  if (g_failFromAttempt > 0 && g_writeAttempts >= g_failFromAttempt) {
+  ++state.writeAttempts;
+  if (state.failFromAttempt > 0 && state.writeAttempts >= state.failFromAttempt) {
     errno = ENOSPC;
     return abandon("write " + temp);
   }
@@ -269,14 +286,17 @@ bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& tex
     ::fsync(dfd);
     ::close(dfd);
   }
-  ++g_writesDone;
-  if (g_killAfterWrites > 0 && --g_killAfterWrites == 0) ::raise(SIGKILL);
+  ++state.writesDone;
+  if (state.killAfterWrites > 0 && --state.killAfterWrites == 0) ::raise(SIGKILL);
   return true;
 }
 
-void DataFolder::KillAfterWrites(int n) { g_killAfterWrites = n; }
-void DataFolder::FailWritesFrom(int n) { g_failFromAttempt = n > 0 ? g_writeAttempts + n : 0; }
-long DataFolder::WritesDone() { return g_writesDone; }
+void DataFolder::KillAfterWrites(int n) { Services::Current().dataFolder->killAfterWrites = n; }
+void DataFolder::FailWritesFrom(int n) {
+  DataFolderState& s = *Services::Current().dataFolder;
+  s.failFromAttempt = n > 0 ? s.writeAttempts + n : 0;
+}
+long DataFolder::WritesDone() { return Services::Current().dataFolder->writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
   if (path.empty() || !PathExists(path)) return "";
@@ -745,26 +765,21 @@ void DataFolder::ForgetUnsaved(const void* owner) {
 
 // ---- Save health -----------------------------------------------------------------
 
-namespace {
-// The one process-wide record of whether progress is reaching the disk.
-// (Saves come from several stores; the game shows one notice for all.)
-bool g_savesFailing = false;
-unsigned g_saveHealthChanges = 0;
-}  // namespace
-
 void DataFolder::ReportSave(bool ok) {
   // A save that worked while another file still waits is no news yet.
   if (ok && AnyUnsaved()) ok = false;
-  if (ok == !g_savesFailing) return;
-  g_savesFailing = !ok;
-  ++g_saveHealthChanges;
+  DataFolderState& s = *Services::Current().dataFolder;
+  if (ok == !s.savesFailing) return;
+  s.savesFailing = !ok;
+  ++s.saveHealthChanges;
 }
 void DataFolder::RemindSavesFailing() {
-  if (!g_savesFailing) return;
-  ++g_saveHealthChanges;
+  DataFolderState& s = *Services::Current().dataFolder;
+  if (!s.savesFailing) return;
+  ++s.saveHealthChanges;
 }
-bool DataFolder::SavesFailing() { return g_savesFailing; }
-unsigned DataFolder::SaveHealthChanges() { return g_saveHealthChanges; }
+bool DataFolder::SavesFailing() { return Services::Current().dataFolder->savesFailing; }
+unsigned DataFolder::SaveHealthChanges() { return Services::Current().dataFolder->saveHealthChanges; }
 
 const std::string& DataFolder::LastError() { return LastErrorText(); }
 

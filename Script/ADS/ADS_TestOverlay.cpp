@@ -32,8 +32,7 @@ void ADS_TestOverlay::Begin(const std::string& placementId, float seconds, Adver
   remaining_ = seconds;
   listener_ = listener;
   widget->SetActive(true);
-  widget->SetAsLastSibling();
-  if (Scene* s = GetScene()) s->StartPending();
+  widget->SetAsLastSibling();  // shown above everything; showing it woke its behaviour
   ShowCount();
   Log::Write("Test advertisement: " + placementId);
   if (listener_) listener_->OnShowStart(placementId);

@@ -17,7 +17,7 @@ class ADS_TestService : public AdService {
   bool IsLoaded(const std::string& placementId) const { return loaded_.count(placementId) > 0; }
 
   AdConfig config;
-  // For tests: make the next loads or showings fail with this error.
+  // Test seam: the next loads or showings fail with this error.
   std::optional<Advertisements::LoadError> failLoad;
   std::optional<Advertisements::ShowError> failShow;
 

@@ -18,8 +18,7 @@ void ADS_Timer::After(float seconds, std::function<void()> fn) {
     auto w = std::make_unique<Widget>("ADS_Timer");
     w->size = {1, 1};
     t = w->AddBehaviour<ADS_Timer>();
-    s->Root()->AddChild(std::move(w));
-    s->StartPending();
+    s->AddWidget(std::move(w));
   }
   t->Invoke("after" + std::to_string(t->next_++), seconds, std::move(fn));
 }

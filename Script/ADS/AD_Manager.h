@@ -4,10 +4,8 @@
 class AD_Manager {
  public:
   // The result page offers an advertisement every this many finished rounds.
-  static inline int RewardTimes = 3;
+  static constexpr int RewardTimes = 3;
   static constexpr int RewardMoney = 500;
   static constexpr const char* AndroidAdUnitId = "Android_Rewarded";
   static constexpr const char* IOsAdUnitId = "iOS_Rewarded";
-  // The iPhone uses its own placement; every other platform the Android one.
-  static const char* AdUnitId();
 };

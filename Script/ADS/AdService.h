@@ -15,7 +15,16 @@ namespace Advertisements {
 
 enum class InitializationError { UNKNOWN, INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
 enum class LoadError { UNKNOWN, INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT };
-enum class ShowError { UNKNOWN, NOT_INITIALIZED, NOT_READY, VIDEO_PLAYER_ERROR, INVALID_ARGUMENT, NO_CONNECTION, ALREADY_SHOWING, INTERNAL_ERROR };
+enum class ShowError {
+  UNKNOWN,
+  NOT_INITIALIZED,
+  NOT_READY,
+  VIDEO_PLAYER_ERROR,
+  INVALID_ARGUMENT,
+  NO_CONNECTION,
+  ALREADY_SHOWING,
+  INTERNAL_ERROR
+};
 // COMPLETED only when the viewer watched to the end.
 enum class ShowCompletionState { COMPLETED, SKIPPED, UNKNOWN };
 
@@ -54,22 +63,25 @@ struct AdConfig {
   std::string _androidGameId;
   std::string _iOsGameId;
   bool _testMode = true;
-  float initDelay = 0.5f;   // test mode: seconds until initialisation completes
-  float loadDelay = 1.0f;   // test mode: seconds until a placement has loaded
-  float adLength = 5.0f;    // test mode: seconds the stand-in advertisement runs
-  static AdConfig Load();   // defaults (and one log line) when the file is missing or bad
+  float initDelay = 0.5f;  // test mode: seconds until initialisation completes
+  float loadDelay = 1.0f;  // test mode: seconds until a placement has loaded
+  float adLength = 5.0f;   // test mode: seconds the stand-in advertisement runs
+  static AdConfig Load();  // defaults (and one log line) when the file is missing or bad
 };
 
 class AdService {
  public:
   virtual ~AdService() = default;
-  virtual void Initialize(const std::string& gameId, bool testMode, Advertisements::InitializationListener* listener) = 0;
+  virtual void Initialize(const std::string& gameId, bool testMode,
+                          Advertisements::InitializationListener* listener) = 0;
   virtual bool IsInitialized() const = 0;
   virtual void Load(const std::string& placementId, Advertisements::LoadListener* listener) = 0;
   virtual void Show(const std::string& placementId, Advertisements::ShowListener* listener) = 0;
 
-  // The service the game uses; the first use builds the one that fits the
-  // configuration. Tests may put their own in place (nullptr: back to the built-in).
+  // The running game's service; the first use builds the one that fits the
+  // configuration.
   static AdService& Get();
+  // Test seam: a test's own service in place for the running game (nullptr:
+  // back to the built-in).
   static void Use(AdService* service);
 };

@@ -23,8 +23,7 @@ void AdServiceInit::Begin() {
   w->size = {1, 1};
   Config none(nlohmann::json::object(), "AdServiceInit");
   w->AddBehaviour<AdServiceInit>()->Configure(none);
-  s->Root()->AddChild(std::move(w));
-  s->StartPending();
+  s->AddWidget(std::move(w));
 }
 
 void AdServiceInit::Start() { InitializeAds(); }
@@ -36,7 +35,7 @@ void AdServiceInit::InitializeAds() {
 
 void AdServiceInit::OnInitializationComplete() {
   Log::Write("Ads initialization complete.");
-  GameData::IfAdsInit = true;
+  GameData::Current().IfAdsInit = true;
 }
 
 void AdServiceInit::OnInitializationFailed(Advertisements::InitializationError error, const std::string& message) {

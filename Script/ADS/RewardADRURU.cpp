@@ -17,9 +17,9 @@ void RewardADRURU::Configure(Config& c) {
 
 void RewardADRURU::Start() {
   RewardOffer::Start();
-  GameData::RuruCount++;
-  Log::Write("RuruCount=" + std::to_string(GameData::RuruCount));
-  if (GameData::RuruCount % 3 == 0 && GameData::IfAdsInit) LoadOffer();
+  GameData::Current().RuruCount++;
+  Log::Write("RuruCount=" + std::to_string(GameData::Current().RuruCount));
+  if (GameData::Current().RuruCount % 3 == 0 && GameData::Current().IfAdsInit) LoadOffer();
 }
 
 void RewardADRURU::OfferReady() {

@@ -1,12 +1,14 @@
 #include "Script/Data/AnsResultData.h"
 
 void AnsResultData::ResetData() {
-  AnsCorrect.fill(false);
-  CorrectCount = 0;
-  score = 0;
+  AnsResultData& d = Current();
+  d.AnsCorrect.fill(false);
+  d.CorrectCount = 0;
+  d.score = 0;
 }
 
 int AnsResultData::AnswerCheck(float AnswerTime) {
+  AnsResultData& d = Current();
   // Single precision throughout, truncated toward zero: 7.99 s is worth 94,
   // not 95. Each step is its own float so nothing is fused or widened.
   const float t = AnswerTime;
@@ -32,10 +34,10 @@ int AnsResultData::AnswerCheck(float AnswerTime) {
     points = static_cast<int>(p);
   } else {
     // No time left (or not a number): nothing scored.
-    AnsScore = 0;
+    d.AnsScore = 0;
     return 0;
   }
-  AnsScore = points;
-  score += points;
+  d.AnsScore = points;
+  d.score += points;
   return grade;
 }

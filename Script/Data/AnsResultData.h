@@ -5,10 +5,13 @@
 
 class AnsResultData {
  public:
-  static inline std::array<bool, 10> AnsCorrect{};
-  static inline int CorrectCount = 0;
-  static inline int score = 0;
-  static inline int AnsScore = 0;
+  // The running game's (Session.h). The static functions act on it.
+  static AnsResultData& Current();
+
+  std::array<bool, 10> AnsCorrect{};
+  int CorrectCount = 0;
+  int score = 0;
+  int AnsScore = 0;
 
   // Start of a round. AnsScore keeps its value.
   static void ResetData();

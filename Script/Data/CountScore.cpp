@@ -35,22 +35,22 @@ void Sum(const std::string& starPrefix, const std::string& scorePrefix, int& sta
 }  // namespace
 
 void CountScore::CountAllStar_M1() {
-  Sum("M1Star", "M1Score", AllStar_M1, AllScore_M1);
+  Sum("M1Star", "M1Score", Current().AllStar_M1, Current().AllScore_M1);
   Log::Write("EASY總星數分數計算完成!");
 }
 
 void CountScore::CountAllStar_M2() {
-  Sum("M2Star", "M2Score", AllStar_M2, AllScore_M2);
+  Sum("M2Star", "M2Score", Current().AllStar_M2, Current().AllScore_M2);
   Log::Write("HARD總星數分數計算完成!");
 }
 
 void CountScore::CountAllStar_NewNormal() {
-  Sum("Star_Nor", "Score_Nor", AllStar_NewNormal, AllScore_NewNormal);
+  Sum("Star_Nor", "Score_Nor", Current().AllStar_NewNormal, Current().AllScore_NewNormal);
   Log::Write("Normal總星數分數計算完成!");
 }
 
 void CountScore::CountAllStar_M4() {
-  Sum("M4Star", "M4Score", AllStar_Mode4, AllScore_Mode4);
+  Sum("M4Star", "M4Score", Current().AllStar_Mode4, Current().AllScore_Mode4);
   Log::Write("聽力總星數分數計算完成!");
-  GameData::IfCountScore = true;
+  GameData::Current().IfCountScore = true;
 }

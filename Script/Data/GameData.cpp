@@ -8,8 +8,8 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/CountScore.h"
-#include "Script/Data/WrongWordData.h"
 #include "Script/Data/StoredValues.h"
+#include "Script/Data/WrongWordData.h"
 
 namespace {
 
@@ -32,22 +32,23 @@ nlohmann::json VecJson(const Vec3& v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 void GameData::DataInitialLoad() {
-  if (InitialLoad) return;
+  GameData& d = Current();
+  if (d.InitialLoad) return;
   Device::SetTargetFrameRate(60);
   if (Prefs::GetInt("FirstLanDetect", 0) == 0) {
     if (Device::IsSimplifiedChinese()) {
-      UserLanguage = "CN";
+      d.UserLanguage = "CN";
       Prefs::SetInt("UserLan", 1);
     } else {
-      UserLanguage = "TW";
+      d.UserLanguage = "TW";
       Prefs::SetInt("UserLan", 0);
     }
     Prefs::SetInt("FirstLanDetect", 1);
   }
   Prefs::Save();
-  UserScreenRatio = MeasureRatio();
-  Log::Write("UserScreenRatio=" + FloatText(UserScreenRatio));
-  InitialLoad = true;
+  d.UserScreenRatio = MeasureRatio();
+  Log::Write("UserScreenRatio=" + FloatText(d.UserScreenRatio));
+  d.InitialLoad = true;
   Log::Write("初始化完畢!");
 }
 
@@ -61,9 +62,8 @@ struct ClassBand {
 // Widest first. Single-precision thresholds, all strictly greater: a ratio
 // of exactly 1.85f is still "16:9"; the last band takes every other ratio.
 constexpr ClassBand kClassBands[] = {
-    {ScreenClass::Over18_9, "Over 18:9", 2.0f}, {ScreenClass::W18_9, "18:9", 1.85f},
-    {ScreenClass::W16_9, "16:9", 1.7f},         {ScreenClass::W16_10, "16:10", 1.58f},
-    {ScreenClass::W3_2, "3:2", 1.46f},          {ScreenClass::W4_3, "4:3", 0.0f},
+    {ScreenClass::Over18_9, "Over 18:9", 2.0f}, {ScreenClass::W18_9, "18:9", 1.85f}, {ScreenClass::W16_9, "16:9", 1.7f},
+    {ScreenClass::W16_10, "16:10", 1.58f},      {ScreenClass::W3_2, "3:2", 1.46f},   {ScreenClass::W4_3, "4:3", 0.0f},
 };
 
 }  // namespace
@@ -81,8 +81,9 @@ const char* GameData::ScreenClassLabel(ScreenClass c) {
 }
 
 float GameData::ScreenRatio() {
-  if (UserScreenRatio == 0) UserScreenRatio = MeasureRatio();
-  return UserScreenRatio;
+  GameData& d = Current();
+  if (d.UserScreenRatio == 0) d.UserScreenRatio = MeasureRatio();
+  return d.UserScreenRatio;
 }
 
 ScreenClasses GameData::ScreenClassesForScenes() {
@@ -104,17 +105,18 @@ int GameData::UserLanIndex() {
 }
 
 const std::optional<std::string>& GameData::ResolveUserLanguage() {
-  if (!UserLanguage) {
+  GameData& d = Current();
+  if (!d.UserLanguage) {
     static const char* const kCodes[] = {"TW", "CN", "JP"};
     // Before the first start has looked at the device, the device's script is
     // the player's: pictures set up before that (the title's logo) must not
     // show the other one.
     if (!Prefs::HasKey("UserLan") && Prefs::GetInt("FirstLanDetect", 0) == 0)
-      UserLanguage = Device::IsSimplifiedChinese() ? "CN" : "TW";
+      d.UserLanguage = Device::IsSimplifiedChinese() ? "CN" : "TW";
     else
-      UserLanguage = kCodes[UserLanIndex()];
+      d.UserLanguage = kCodes[UserLanIndex()];
   }
-  return UserLanguage;
+  return d.UserLanguage;
 }
 
 bool GameData::IsSimplified() {
@@ -152,162 +154,103 @@ int GameData::MapOfStage(int stage) {
   return (stage - 1) / 5 + 1;
 }
 
-std::string GameData::StarKeyPrefix(int gameMode) {
-  switch (gameMode) {
-    case 1: return "M1Star";
-    case 22: return "Star_Nor";
-    case 2: return "M2Star";
-    case 4: return "M4Star";
-  }
-  return "";
+namespace {
+
+struct ModeNames {
+  int mode;
+  const char* starKey;
+  const char* scoreKey;
+  const char* logName;
+  const char* scene;
+};
+constexpr ModeNames kModes[] = {
+    {GameModes::Easy, "M1Star", "M1Score", "EASY", "Scene_GameMode1"},
+    {GameModes::Normal, "Star_Nor", "Score_Nor", "Normal", "Scene_GameMode2"},
+    {GameModes::Hard, "M2Star", "M2Score", "HARD", "Scene_GameMode2"},
+    {GameModes::Listening, "M4Star", "M4Score", "聽力", "Scene_GameMode3"},
+};
+constexpr ModeNames kUnknownMode{0, "", "", "", "Scene_GameMode1"};
+
+const ModeNames& NamesOf(int gameMode) {
+  for (const ModeNames& m : kModes)
+    if (m.mode == gameMode) return m;
+  return kUnknownMode;
 }
 
-std::string GameData::ScoreKeyPrefix(int gameMode) {
-  switch (gameMode) {
-    case 1: return "M1Score";
-    case 22: return "Score_Nor";
-    case 2: return "M2Score";
-    case 4: return "M4Score";
-  }
-  return "";
-}
+}  // namespace
 
-std::string GameData::GameModeLogName(int gameMode) {
-  switch (gameMode) {
-    case 1: return "EASY";
-    case 22: return "Normal";
-    case 2: return "HARD";
-    case 4: return "聽力";
-  }
-  return "";
-}
-
-std::string GameData::QuizSceneOf(int gameMode) {
-  switch (gameMode) {
-    case 22:
-    case 2: return "Scene_GameMode2";
-    case 4: return "Scene_GameMode3";
-  }
-  return "Scene_GameMode1";
-}
+std::string GameData::StarKeyPrefix(int gameMode) { return NamesOf(gameMode).starKey; }
+std::string GameData::ScoreKeyPrefix(int gameMode) { return NamesOf(gameMode).scoreKey; }
+std::string GameData::GameModeLogName(int gameMode) { return NamesOf(gameMode).logName; }
+std::string GameData::QuizSceneOf(int gameMode) { return NamesOf(gameMode).scene; }
 
 int GameData::StageStarSum(int stage) {
   int sum = 0;
-  for (int mode : {1, 22, 2, 4}) sum += StoredValues::Get(StarKey(mode, stage), 0);  // 0..3 each
+  for (int mode : GameModes::kAll) sum += StoredValues::Get(StarKey(mode, stage), 0);  // 0..3 each
   return sum;
 }
 
 nlohmann::json GameData::DescribeState() {
+  const GameData& d = Current();
   nlohmann::json g;
-  g["CurMap"] = CurMap;
-  g["CurStage"] = CurStage;
-  g["GameMode"] = GameMode;
-  g["UserLanguage"] = UserLanguage ? nlohmann::json(*UserLanguage) : nlohmann::json(nullptr);
+  g["CurMap"] = d.CurMap;
+  g["CurStage"] = d.CurStage;
+  g["GameMode"] = d.GameMode;
+  g["UserLanguage"] = d.UserLanguage ? nlohmann::json(*d.UserLanguage) : nlohmann::json(nullptr);
   g["MaxWrongBookCount"] = MaxWrongBookCount;
-  g["isChangeLan"] = isChangeLan;
+  g["isChangeLan"] = d.isChangeLan;
   g["MaxStage"] = MaxStage;
-  g["IfCountScore"] = IfCountScore;
-  g["IfPLayWrongWord"] = IfPLayWrongWord;
-  g["IfLoadStageData"] = IfLoadStageData;
-  g["IfLoadWrongBook"] = IfLoadWrongBook;
-  g["PlayerLastPlayMap"] = PlayerLastPlayMap;
-  g["WWGameMode"] = WWGameMode;
-  g["ifGetNewStar"] = ifGetNewStar;
-  g["RuruCount"] = RuruCount;
+  g["IfCountScore"] = d.IfCountScore;
+  g["IfPLayWrongWord"] = d.IfPLayWrongWord;
+  g["IfLoadStageData"] = d.IfLoadStageData;
+  g["IfLoadWrongBook"] = d.IfLoadWrongBook;
+  g["PlayerLastPlayMap"] = d.PlayerLastPlayMap;
+  g["WWGameMode"] = d.WWGameMode;
+  g["ifGetNewStar"] = d.ifGetNewStar;
+  g["RuruCount"] = d.RuruCount;
   g["ColorON"] = ColorJson(ColorON);
   g["ColorOFF"] = ColorJson(ColorOFF);
   g["ColorNO"] = ColorJson(ColorNO);
   g["Size0"] = VecJson(Size0);
   g["Size1"] = VecJson(Size1);
   g["Size08"] = VecJson(Size08);
-  g["ifPassStage"] = ifPassStage;
-  g["IfAdsInit"] = IfAdsInit;
-  g["LoadComplete"] = LoadComplete;
-  g["UserScreenRatio"] = UserScreenRatio;
-  g["InitialLoad"] = InitialLoad;
+  g["ifPassStage"] = d.ifPassStage;
+  g["IfAdsInit"] = d.IfAdsInit;
+  g["LoadComplete"] = d.LoadComplete;
+  g["UserScreenRatio"] = d.UserScreenRatio;
+  g["InitialLoad"] = d.InitialLoad;
 
   nlohmann::json a;
-  a["AnsCorrect"] = AnsResultData::AnsCorrect;
-  a["CorrectCount"] = AnsResultData::CorrectCount;
-  a["score"] = AnsResultData::score;
-  a["AnsScore"] = AnsResultData::AnsScore;
+  a["AnsCorrect"] = AnsResultData::Current().AnsCorrect;
+  a["CorrectCount"] = AnsResultData::Current().CorrectCount;
+  a["score"] = AnsResultData::Current().score;
+  a["AnsScore"] = AnsResultData::Current().AnsScore;
 
   nlohmann::json q;
-  q["OtherNum"] = QuestionData.OtherNum;
-  q["EnglishList"] = QuestionData.EnglishList;
-  q["UserLanList"] = QuestionData.UserLanList;
-  q["OtherAnswerList"] = QuestionData.OtherAnswerList;
+  q["OtherNum"] = d.QuestionData.OtherNum;
+  q["EnglishList"] = d.QuestionData.EnglishList;
+  q["UserLanList"] = d.QuestionData.UserLanList;
+  q["OtherAnswerList"] = d.QuestionData.OtherAnswerList;
 
   nlohmann::json w;
-  w["EnglishList"] = WrongWordData::WrongWord.EnglishList;
-  w["UserLanList"] = WrongWordData::WrongWord.UserLanList;
-  w["WrongCount"] = WrongWordData::WrongWord.WrongCount;
+  w["EnglishList"] = WrongWordData::WrongWord().EnglishList;
+  w["UserLanList"] = WrongWordData::WrongWord().UserLanList;
+  w["WrongCount"] = WrongWordData::WrongWord().WrongCount;
 
   nlohmann::json c;
-  c["AllStar_M1"] = CountScore::AllStar_M1;
-  c["AllScore_M1"] = CountScore::AllScore_M1;
-  c["AllStar_NewNormal"] = CountScore::AllStar_NewNormal;
-  c["AllScore_NewNormal"] = CountScore::AllScore_NewNormal;
-  c["AllStar_M2"] = CountScore::AllStar_M2;
-  c["AllScore_M2"] = CountScore::AllScore_M2;
-  c["AllStar_Mode4"] = CountScore::AllStar_Mode4;
-  c["AllScore_Mode4"] = CountScore::AllScore_Mode4;
+  c["AllStar_M1"] = CountScore::Current().AllStar_M1;
+  c["AllScore_M1"] = CountScore::Current().AllScore_M1;
+  c["AllStar_NewNormal"] = CountScore::Current().AllStar_NewNormal;
+  c["AllScore_NewNormal"] = CountScore::Current().AllScore_NewNormal;
+  c["AllStar_M2"] = CountScore::Current().AllStar_M2;
+  c["AllScore_M2"] = CountScore::Current().AllScore_M2;
+  c["AllStar_Mode4"] = CountScore::Current().AllStar_Mode4;
+  c["AllScore_Mode4"] = CountScore::Current().AllScore_Mode4;
 
   nlohmann::json m;
-  m["TempOldStageStar"] = GameData::TempOldStageStar;
-  m["TempNewStageStar"] = GameData::TempNewStageStar;
+  m["TempOldStageStar"] = GameData::Current().TempOldStageStar;
+  m["TempNewStageStar"] = GameData::Current().TempNewStageStar;
 
-  return {{"GameData", g}, {"AnsResultData", a}, {"QuestionData", q},
-          {"WrongWord", w}, {"CountScore", c},   {"Main_Menu", m}};
-}
-
-void GameData::ResetForTests() {
-  CurMap = 1;
-  CurStage = 1;
-  GameMode = 1;
-  UserLanguage.reset();
-  MaxWrongBookCount = 120;
-  isChangeLan = false;
-  MaxStage = 40;
-  IfCountScore = false;
-  IfPLayWrongWord = false;
-  IfLoadStageData = false;
-  IfLoadWrongBook = false;
-  PlayerLastPlayMap = 0;
-  WWGameMode = 0;
-  ifGetNewStar = false;
-  RuruCount = 1;
-  ColorON = Color{1, 1, 1, 1};
-  ColorOFF = Color{0.6f, 0.6f, 0.6f, 1};
-  ColorNO = Color{0, 0, 0, 0};
-  Size0 = Vec3{0, 0, 0};
-  Size1 = Vec3{1, 1, 1};
-  Size08 = Vec3{0.85f, 0.85f, 0.85f};
-  ifPassStage = false;
-  IfAdsInit = false;
-  // Emptied in place: screens may hold references to the lists.
-  QuestionData.OtherNum = 0;
-  QuestionData.EnglishList.clear();
-  QuestionData.UserLanList.clear();
-  QuestionData.OtherAnswerList.clear();
-  LoadComplete = false;
-  UserScreenRatio = 0;
-  InitialLoad = false;
-
-  AnsResultData::AnsCorrect.fill(false);
-  AnsResultData::CorrectCount = 0;
-  AnsResultData::score = 0;
-  AnsResultData::AnsScore = 0;
-
-  CountScore::AllStar_M1 = CountScore::AllScore_M1 = 0;
-  CountScore::AllStar_NewNormal = CountScore::AllScore_NewNormal = 0;
-  CountScore::AllStar_M2 = CountScore::AllScore_M2 = 0;
-  CountScore::AllStar_Mode4 = CountScore::AllScore_Mode4 = 0;
-
-  WrongWordData::WrongWord.EnglishList.clear();
-  WrongWordData::WrongWord.UserLanList.clear();
-  WrongWordData::WrongWord.WrongCount.clear();
-
-  GameData::TempOldStageStar = 0;
-  GameData::TempNewStageStar = 0;
+  return {{"GameData", g},  {"AnsResultData", a}, {"QuestionData", q},
+          {"WrongWord", w}, {"CountScore", c},    {"Main_Menu", m}};
 }

@@ -1,5 +1,6 @@
-// The state of one run of the game that outlives scene changes, the
-// one-time start-up step, screen classes, stage numbering and the store keys.
+// The state of one run of the game that outlives scene changes (one per
+// session), the one-time start-up step, screen classes, stage numbering and
+// the store keys.
 // Nothing here is saved: progress lives in the settings store.
 #pragma once
 #include <optional>
@@ -14,43 +15,55 @@
 
 class Widget;
 
+// The four ways of playing, by the numbers the game has always kept them
+// under (GameData::GameMode, the stored keys' families, the logs).
+namespace GameModes {
+enum : int { Easy = 1, Hard = 2, Listening = 4, Normal = 22 };
+// In the order stars and scores are summed over them.
+constexpr int kAll[] = {Easy, Normal, Hard, Listening};
+}  // namespace GameModes
+
 // The six width classes; layouts are drawn for W16_9.
 enum class ScreenClass { Over18_9, W18_9, W16_9, W16_10, W3_2, W4_3 };
 
 class GameData {
  public:
-  static inline int CurMap = 1;
-  static inline int CurStage = 1;
-  static inline int GameMode = 1;
+  // The running game's (Session.h). The static functions below act on it.
+  static GameData& Current();
+
+  int CurMap = 1;
+  int CurStage = 1;
+  int GameMode = 1;
   // "TW", "CN" or "JP"; unset until resolved from "UserLan".
-  static inline std::optional<std::string> UserLanguage;
-  static inline int MaxWrongBookCount = 120;
-  static inline bool isChangeLan = false;
-  static inline int MaxStage = 40;
-  static inline bool IfCountScore = false;
-  static inline bool IfPLayWrongWord = false;
-  static inline bool IfLoadStageData = false;
-  static inline bool IfLoadWrongBook = false;
-  static inline int PlayerLastPlayMap = 0;
-  static inline int WWGameMode = 0;
-  static inline bool ifGetNewStar = false;
+  std::optional<std::string> UserLanguage;
+  bool isChangeLan = false;
+  bool IfCountScore = false;
+  bool IfPLayWrongWord = false;
+  bool IfLoadStageData = false;
+  bool IfLoadWrongBook = false;
+  int PlayerLastPlayMap = 0;
+  int WWGameMode = 0;
+  bool ifGetNewStar = false;
   // The open stage's star count before and after the last round: the map
   // animates from one to the other; pausing out or a finished round clears them.
-  static inline int TempOldStageStar = 0;
-  static inline int TempNewStageStar = 0;
-  static inline int RuruCount = 1;
-  static inline Color ColorON{1, 1, 1, 1};
-  static inline Color ColorOFF{0.6f, 0.6f, 0.6f, 1};
-  static inline Color ColorNO{0, 0, 0, 0};
-  static inline Vec3 Size0{0, 0, 0};
-  static inline Vec3 Size1{1, 1, 1};
-  static inline Vec3 Size08{0.85f, 0.85f, 0.85f};
-  static inline bool ifPassStage = false;
-  static inline bool IfAdsInit = false;
-  static inline VocabularyData QuestionData;
-  static inline bool LoadComplete = false;
-  static inline float UserScreenRatio = 0;
-  static inline bool InitialLoad = false;
+  int TempOldStageStar = 0;
+  int TempNewStageStar = 0;
+  int RuruCount = 1;
+  bool ifPassStage = false;
+  bool IfAdsInit = false;
+  VocabularyData QuestionData;
+  bool LoadComplete = false;
+  float UserScreenRatio = 0;
+  bool InitialLoad = false;
+
+  static constexpr int MaxWrongBookCount = 120;
+  static constexpr int MaxStage = 40;
+  static constexpr Color ColorON{1, 1, 1, 1};
+  static constexpr Color ColorOFF{0.6f, 0.6f, 0.6f, 1};
+  static constexpr Color ColorNO{0, 0, 0, 0};
+  static constexpr Vec3 Size0{0, 0, 0};
+  static constexpr Vec3 Size1{1, 1, 1};
+  static constexpr Vec3 Size08{0.85f, 0.85f, 0.85f};
 
   // Start-up of the run (frame rate, first-start language, screen ratio).
   // Only the first call does anything.
@@ -86,7 +99,7 @@ class GameData {
   static int StageOf(int map, int num) { return num + map * 5 - 5; }
   static int MapOfStage(int stage);
 
-  // Ways of playing: 1 Easy, 22 Normal, 2 Hard, 4 Listening. Unknown modes give "".
+  // Of a way of playing (GameModes); an unknown one gives "" (its scene: the picture quiz's).
   static std::string StarKeyPrefix(int gameMode);
   static std::string ScoreKeyPrefix(int gameMode);
   static std::string StarKey(int gameMode, int stage) { return StarKeyPrefix(gameMode) + std::to_string(stage); }
@@ -98,6 +111,4 @@ class GameData {
 
   // Everything the script driver reports about the game-wide state.
   static nlohmann::json DescribeState();
-  // Every static field of the data classes back to its value at start-up.
-  static void ResetForTests();
 };

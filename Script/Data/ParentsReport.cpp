@@ -50,8 +50,8 @@ ChildReport ParentsReport::For(int profileId, LocalDate today) {
   if (inPlay) {
     settings = Prefs::Store().All();
     history = &PlayHistory::Get();
-    if (!GameData::IfLoadWrongBook) WrongWordData::LoadData();
-    book = &WrongWordData::WrongWord;
+    if (!GameData::Current().IfLoadWrongBook) WrongWordData::LoadData();
+    book = &WrongWordData::WrongWord();
   } else {
     const std::string dir = FolderOf(profileId);
     if (auto t = DataFolder::ReadFile(dir + "/settings.json", SettingsStore::kMaxFileBytes))

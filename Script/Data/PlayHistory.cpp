@@ -383,26 +383,28 @@ void PlayHistory::Record(RoundRecord r) {
 }
 
 bool PlayHistory::RecordThisRound(int stars, int seconds) {
+  const GameData& game = GameData::Current();
+  const AnsResultData& answers = AnsResultData::Current();
   RoundRecord r;
   r.when = Now();
-  r.replay = GameData::IfPLayWrongWord;
-  r.stage = r.replay ? 0 : std::clamp(GameData::CurStage, 0, 40);
-  r.mode = std::clamp(GameData::GameMode, 0, 99);
-  r.score = std::clamp(AnsResultData::score, 0, 100000);
+  r.replay = game.IfPLayWrongWord;
+  r.stage = r.replay ? 0 : std::clamp(game.CurStage, 0, 40);
+  r.mode = std::clamp(game.GameMode, 0, 99);
+  r.score = std::clamp(answers.score, 0, 100000);
   r.stars = std::clamp(stars, 0, 3);
   r.seconds = std::clamp(seconds, 0, 86400);
-  const auto& words = GameData::QuestionData.EnglishList;
-  for (size_t i = 0; i < words.size() && i < AnsResultData::AnsCorrect.size(); ++i) {
+  const auto& words = game.QuestionData.EnglishList;
+  for (size_t i = 0; i < words.size() && i < answers.AnsCorrect.size(); ++i) {
     if (words[i].empty() || words[i].size() > kMaxWordBytes) continue;
     r.words.push_back(words[i]);
-    r.right.push_back(AnsResultData::AnsCorrect[i]);
+    r.right.push_back(answers.AnsCorrect[i]);
   }
   bool notebookChanged = false;
   if (r.replay) {
     // Counted with this round in: the record names the words that leave.
     _PlayHistory with = Get();
     with.rounds.push_back(r);
-    for (const std::string& w : WordsToLetGo(with, WrongWordData::WrongWord.EnglishList, LetGoAfter())) {
+    for (const std::string& w : WordsToLetGo(with, WrongWordData::WrongWord().EnglishList, LetGoAfter())) {
       WrongWordData::DelWrongWord(w);
       r.left.push_back(w);
       notebookChanged = true;

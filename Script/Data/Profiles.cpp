@@ -11,6 +11,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/PlayHistory.h"
+#include "Script/Data/Session.h"
 #include "Script/Data/WrongWordData.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,7 @@ struct State {
   int last = 1;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Session::Current().Part<State>(); }
 
 std::string IndexPath() { return DataFolder::Home() + "/" + Profiles::kIndexFile; }
 
@@ -309,9 +307,9 @@ bool Profiles::Switch(int id, SettingsStore& store) {
     return false;
   }
   OpenFilesOf(id, store);
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
-  GameData::UserLanguage.reset();  // each child has their own "UserLan"
+  GameData::Current().UserLanguage.reset();  // each child has their own "UserLan"
   if (S().last != id) {
     State next = S();
     next.last = id;

@@ -253,11 +253,11 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
            {historyPath, history, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes}}))
     return failed();
   // What was waiting to be saved is replaced by what was imported.
-  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord);
+  DataFolder::ForgetUnsaved(&WrongWordData::WrongWord());
   PlayHistory::Forget();
   store.Open(settingsPath);
   DataFolder::ReportSave(true);
-  WrongWordData::WrongWord = _WrongWordData{};
+  WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
   return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
              "已经载入 " + path + " 里的进度。");

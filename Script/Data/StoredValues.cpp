@@ -26,7 +26,7 @@ StoredRange StoredValues::RangeOf(const std::string& key) {
   if (key == "GotFBMoney" || key == "UserLan") return {0, 2};
   if (key == "FirstLanDetect" || key == "IfGoReview" || key == "VolBG" || key == "VolSE" || IsStageKey(key, "BuyItem"))
     return {0, 1};
-  for (int mode : {1, 22, 2, 4}) {
+  for (int mode : GameModes::kAll) {
     if (IsStageKey(key, GameData::StarKeyPrefix(mode).c_str())) return {0, kMaxStars};
     if (IsStageKey(key, GameData::ScoreKeyPrefix(mode).c_str())) return {0, kMaxScore};
   }

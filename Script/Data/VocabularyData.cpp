@@ -117,11 +117,10 @@ std::vector<std::string> VocabularyData::ParseOtherText(std::string_view text) {
 }
 
 int VocabularyData::DistractorFileOf(int stage) {
-  static const int kTable[41] = {0,
-                                 1,  2,  3,  4,  5,  13, 1,  6,  4,  5,   // 1..10
-                                 3,  1,  4,  2,  6,  7,  5,  8,  13, 14,  // 11..20
-                                 1,  4,  2,  7,  6,  9,  4,  11, 8,  18,  // 21..30
-                                 1,  7,  5,  8,  12, 17, 10, 15, 16, 14}; // 31..40
+  static const int kTable[41] = {0, 1, 2, 3, 4,  5,  13, 1,  6,  4,  5,  // 1..10
+                                 3, 1, 4, 2, 6,  7,  5,  8,  13, 14,     // 11..20
+                                 1, 4, 2, 7, 6,  9,  4,  11, 8,  18,     // 21..30
+                                 1, 7, 5, 8, 12, 17, 10, 15, 16, 14};    // 31..40
   if (stage < 1 || stage > 40) return 0;
   return kTable[stage];
 }
@@ -199,7 +198,7 @@ void VocabularyData::checkUseWhichData(int stage) {
 
 void VocabularyData::LoadOtherData(int /*stage*/, int otherNum) {
   std::string base = "VocabularyData/other";
-  if (GameData::GameMode == 4) {
+  if (GameData::Current().GameMode == GameModes::Listening) {
     Log::Write("聽力模式");
     base = "VocabularyData/Lother";
   }
@@ -223,7 +222,7 @@ void VocabularyData::_LoadOtherData(const std::string& text) {
   OtherAnswerList.clear();
   std::vector<std::string> work = ParseOtherText(text);
   Draw(work, OtherAnswerList, work.size());
-  GameData::IfLoadStageData = true;
+  GameData::Current().IfLoadStageData = true;
 }
 
 void VocabularyData::MeaningsInCurrentScript(const std::vector<std::string>& english,
@@ -258,7 +257,7 @@ void VocabularyData::LoadData_WrongWord() {
   UserLanList.clear();
   OtherAnswerList.clear();
 
-  const auto& book = WrongWordData::WrongWord;
+  const auto& book = WrongWordData::WrongWord();
   size_t n = std::min(book.EnglishList.size(), book.UserLanList.size());
   if (n < static_cast<size_t>(kRoundSize))
     Log::Write("VocabularyData: the notebook holds only " + std::to_string(n) + " words for a replay");
@@ -309,11 +308,11 @@ void VocabularyData::LoadData_WrongWord() {
   }
   Draw(work, OtherAnswerList, work.size());
   if (OtherAnswerList.empty()) FallBackPool("the replay's stages");
-  GameData::IfLoadStageData = true;
+  GameData::Current().IfLoadStageData = true;
 }
 
 void VocabularyData::TeachLoad(int stage) {
-  GameData::LoadComplete = false;
+  GameData::Current().LoadComplete = false;
   auto text = StageText(stage);
   Log::Write("Stage=" + std::to_string(stage));
   if (text) {
@@ -330,5 +329,5 @@ void VocabularyData::_TeachLoad(const std::string& text) {
   LogSkipped(w, "the stage file");
   EnglishList = std::move(w.english);
   UserLanList = std::move(w.meaning);
-  GameData::LoadComplete = true;
+  GameData::Current().LoadComplete = true;
 }

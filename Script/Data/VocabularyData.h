@@ -1,6 +1,6 @@
 // The word lists a round, the result page and the teaching panel work on:
 // ten questions with their meanings and a shuffled pool of distractors.
-// The game has one instance, GameData::QuestionData.
+// The game has one instance, GameData::Current().QuestionData.
 #pragma once
 #include <map>
 #include <set>

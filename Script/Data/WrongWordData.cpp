@@ -71,7 +71,7 @@ void MapRenamedWords(_WrongWordData& d) {
 }
 
 int FindWord(const std::string& English) {
-  const auto& list = WrongWordData::WrongWord.EnglishList;
+  const auto& list = WrongWordData::WrongWord().EnglishList;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == English) return static_cast<int>(i);
   return -1;
@@ -172,10 +172,10 @@ void AppendUnit(std::string& out, uint32_t unit) {
 // made again from them should it have to wait for the next save.
 DataFolder::SaveItem NotebookToSave(const std::string& path) {
   DataFolder::SaveItem item;
-  item.file = {path, WrongWordData::Serialise(WrongWordData::WrongWord), WrongWordData::IsNotebookText};
-  item.owner = &WrongWordData::WrongWord;
+  item.file = {path, WrongWordData::Serialise(WrongWordData::WrongWord()), WrongWordData::IsNotebookText};
+  item.owner = &WrongWordData::WrongWord();
   item.again = [path] {
-    return DataFolder::FileWrite{path, WrongWordData::Serialise(WrongWordData::WrongWord),
+    return DataFolder::FileWrite{path, WrongWordData::Serialise(WrongWordData::WrongWord()),
                                  WrongWordData::IsNotebookText};
   };
   return item;
@@ -184,29 +184,29 @@ DataFolder::SaveItem NotebookToSave(const std::string& path) {
 }  // namespace
 
 void WrongWordData::AddWrongWord(const std::string& English, const std::string& UserLan) {
-  TrimToShortest(WrongWord);
+  TrimToShortest(WrongWord());
   int at = FindWord(English);
   if (at >= 0) {
-    int& count = WrongWord.WrongCount[at];
+    int& count = WrongWord().WrongCount[at];
     if (count < INT_MAX) ++count;
     return;
   }
-  if (static_cast<int>(WrongWord.EnglishList.size()) >= GameData::MaxWrongBookCount && !WrongWord.EnglishList.empty())
+  if (static_cast<int>(WrongWord().EnglishList.size()) >= GameData::MaxWrongBookCount && !WrongWord().EnglishList.empty())
     DelWrongWord(0);
-  WrongWord.EnglishList.push_back(English);
-  WrongWord.UserLanList.push_back(UserLan);
-  WrongWord.WrongCount.push_back(1);
+  WrongWord().EnglishList.push_back(English);
+  WrongWord().UserLanList.push_back(UserLan);
+  WrongWord().WrongCount.push_back(1);
 }
 
 void WrongWordData::DelWrongWord(int index) {
-  TrimToShortest(WrongWord);
-  if (index < 0 || index >= static_cast<int>(WrongWord.EnglishList.size())) {
+  TrimToShortest(WrongWord());
+  if (index < 0 || index >= static_cast<int>(WrongWord().EnglishList.size())) {
     Log::Write("WrongWordData: no entry " + std::to_string(index) + " to delete");
     return;
   }
-  WrongWord.EnglishList.erase(WrongWord.EnglishList.begin() + index);
-  WrongWord.UserLanList.erase(WrongWord.UserLanList.begin() + index);
-  WrongWord.WrongCount.erase(WrongWord.WrongCount.begin() + index);
+  WrongWord().EnglishList.erase(WrongWord().EnglishList.begin() + index);
+  WrongWord().UserLanList.erase(WrongWord().UserLanList.begin() + index);
+  WrongWord().WrongCount.erase(WrongWord().WrongCount.begin() + index);
 }
 
 void WrongWordData::DelWrongWord(const std::string& English) {
@@ -224,7 +224,7 @@ void WrongWordData::LoadData() {
   // Words whose save failed are newer than the file: the file is read again
   // only once they are on disk.
   if (!path.empty() && DataFolder::IsUnsaved(path)) {
-    GameData::IfLoadWrongBook = true;
+    GameData::Current().IfLoadWrongBook = true;
     return;
   }
   // A save that could be neither finished nor undone when the folder was
@@ -233,11 +233,11 @@ void WrongWordData::LoadData() {
     const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
     _WrongWordData fresh;
     if (auto it = pending.find(kFileName); it != pending.end() && Parse(it->second, fresh) != ParseResult::Invalid) {
-      WrongWord = std::move(fresh);
+      WrongWord() = std::move(fresh);
       DataFolder::KeepUnsaved(NotebookToSave(path));
       DataFolder::ReportSave(false);
       Log::Write("WrongWordData: the notebook is taken from the unfinished save in " + DataFolder::Root());
-      GameData::IfLoadWrongBook = true;
+      GameData::Current().IfLoadWrongBook = true;
       return;
     }
   }
@@ -260,25 +260,25 @@ void WrongWordData::LoadData() {
     _WrongWordData fresh;
     switch (Parse(*text, fresh)) {
       case ParseResult::Ok:
-        WrongWord = std::move(fresh);
+        WrongWord() = std::move(fresh);
         break;
       case ParseResult::Trimmed:
         Log::Write("WrongWordData: lists of different lengths in " + std::string(kFileName) + ", kept the first " +
                    std::to_string(fresh.EnglishList.size()) + " entries");
-        WrongWord = std::move(fresh);
+        WrongWord() = std::move(fresh);
         break;
       case ParseResult::Invalid:
         MoveAsideAndStartEmpty("is not a notebook");
         break;
     }
   }
-  GameData::IfLoadWrongBook = true;
+  GameData::Current().IfLoadWrongBook = true;
 }
 
 void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
   // Keep the player's file: the next save must not overwrite it.
   std::string moved = DataFolder::MoveAside(kFileName);
-  WrongWord = _WrongWordData{};
+  WrongWord() = _WrongWordData{};
   // Then the newest good copy of an earlier save takes its place.
   std::string restored;
   if (!moved.empty()) {
@@ -286,7 +286,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
     auto text = restored.empty() ? std::nullopt : DataFolder::ReadText(kFileName);
     _WrongWordData fresh;
     if (text && IsNotebookText(*text) && Parse(*text, fresh) != ParseResult::Invalid)
-      WrongWord = std::move(fresh);
+      WrongWord() = std::move(fresh);
     else
       restored.clear();
   }
@@ -296,7 +296,7 @@ void WrongWordData::MoveAsideAndStartEmpty(const std::string& why) {
 }
 
 bool WrongWordData::SaveData() {
-  TrimToShortest(WrongWord);
+  TrimToShortest(WrongWord());
   const std::string path = DataFolder::PathOf(kFileName);
   if (path.empty()) {
     Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": refused file name");
@@ -312,12 +312,12 @@ bool WrongWordData::SaveData() {
 }
 
 DataFolder::SaveItem WrongWordData::ToSave() {
-  TrimToShortest(WrongWord);
+  TrimToShortest(WrongWord());
   return NotebookToSave(DataFolder::PathOf(kFileName));
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
-  TrimToShortest(WrongWord);
+  TrimToShortest(WrongWord());
   const std::string notebookPath = DataFolder::PathOf(kFileName);
   if (store.Path().empty() || notebookPath.empty()) {
     bool ok = SaveData();
@@ -331,9 +331,9 @@ bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {
 }
 
 void WrongWordData::deleteAllWordData() {
-  WrongWord.EnglishList.clear();
-  WrongWord.UserLanList.clear();
-  WrongWord.WrongCount.clear();
+  WrongWord().EnglishList.clear();
+  WrongWord().UserLanList.clear();
+  WrongWord().WrongCount.clear();
   SaveData();
 }
 

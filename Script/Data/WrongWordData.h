@@ -18,7 +18,8 @@ struct _WrongWordData {
 
 class WrongWordData {
  public:
-  static inline _WrongWordData WrongWord;
+  // The running game's notebook (Session.h); the static functions act on it.
+  static _WrongWordData& WrongWord();
   static constexpr const char* kFileName = "WrongWords.txt";
 
   // One miss: counts up a known word, or appends a new one (dropping the

@@ -9,7 +9,7 @@
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/Text/Text_ItemName.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_Money.h"
 
@@ -20,8 +20,9 @@ std::string BuyKey(int n) { return "BuyItem" + std::to_string(n); }
 }  // namespace
 
 Main_CatRoom::Main_CatRoom()
-    : ItemPrice{0,    500,  800,  1000, 1200, 1500, 1800, 2000, 2300, 2500, 2800, 3000, 3200, 3500, 3800, 4000, 4200,
-                4500, 4800, 5000, 5200, 5500, 5800, 6000, 6300, 6600, 7000, 7500, 8000, 8500, 9000, 9500, 9999} {
+    : Screen("blackfade"), ItemPrice{0,    500,  800,  1000, 1200, 1500, 1800, 2000, 2300, 2500, 2800,
+                                     3000, 3200, 3500, 3800, 4000, 4200, 4500, 4800, 5000, 5200, 5500,
+                                     5800, 6000, 6300, 6600, 7000, 7500, 8000, 8500, 9000, 9500, 9999} {
   Bind("TapItem", &Main_CatRoom::TapItem);
   Bind("TapYesToBuy", &Main_CatRoom::TapYesToBuy);
   Bind("TapNO", &Main_CatRoom::TapNO);
@@ -55,13 +56,7 @@ void Main_CatRoom::Start() {
   if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
   TileStore->SetText(Text_GameMessage::GetMessage(24));
   SetDecoName();
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_CatRoom::InScene() {
-  blackfade->FadeIn(0.3f);
-  co_await Wait(0.3);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.3));
 }
 
 void Main_CatRoom::OnCanvasChanged() {
@@ -97,8 +92,10 @@ void Main_CatRoom::ShowCatDeco() {
 void Main_CatRoom::SetDecoName() {
   const int lan = Prefs::GetInt("UserLan", 0);
   if (CurDecoNum < 0 || CurDecoNum >= kHats) return;
-  if (lan == 1) CurDecoName->SetText("装饰：" + Text_ItemName::TextCN[CurDecoNum]);
-  else if (lan == 0) CurDecoName->SetText("裝飾：" + Text_ItemName::TextTW[CurDecoNum]);
+  if (lan == 1)
+    CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, true) + Text_ItemName::TextCN[CurDecoNum]);
+  else if (lan == 0)
+    CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, false) + Text_ItemName::TextTW[CurDecoNum]);
 }
 
 void Main_CatRoom::RestartReaction() {
@@ -213,15 +210,8 @@ void Main_CatRoom::StoreWornHat() {
 
 void Main_CatRoom::ExitToMenu() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
   Prefs::SetInt("CatDeco", CurDecoNum);
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
-}
-
-Seq Main_CatRoom::OutScene() {
-  co_await Leave(blackfade, 0.5, "Scene_Empty");
+  LeaveWithSound("SE_Flip", 0.5, "Scene_Empty");
 }
 
 void Main_CatRoom::DescribeState(nlohmann::json& j) const {

@@ -5,12 +5,10 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_Money.h"
 
 class AudioPlayer;
-class UI_BlackFadeInOut;
 class UI_Message;
 class UI_Money;
 
@@ -39,7 +37,6 @@ class Main_CatRoom : public Screen {
   std::array<int, kHats> ItemPrice{};
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Refs<kHats> LockItems{this, "LockItems"};
   Refs<kHats> ItemNames{this, "ItemNames"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};
@@ -67,7 +64,5 @@ class Main_CatRoom : public Screen {
   void StoreWornHat();
   void SetDecoName();
   void RestartReaction();
-  Seq InScene();
   Seq CatReaction();
-  Seq OutScene();
 };

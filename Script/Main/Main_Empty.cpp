@@ -6,5 +6,5 @@
 REGISTER_BEHAVIOUR(Main_Empty)
 
 void Main_Empty::Start() {
-  SceneManager::Get().LoadScene(GameData::IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
+  SceneManager::Get().LoadScene(GameData::Current().IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
 }

@@ -6,6 +6,6 @@
 class Main_Empty : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  Main_Empty() : Screen(Need::Optional) {}
+  Main_Empty() : Screen(nullptr, Need::Optional) {}
   void Start() override;
 };

@@ -28,7 +28,7 @@ void Main_Game1::Start() {
   // Hidden above the screen whatever the layout scaled around it.
   Q_Area->SetPosition(PicFrom);
   SetBG();
-  OtherAnswerCount = static_cast<int>(GameData::QuestionData.OtherAnswerList.size());
+  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
   SetQuestion();
   BeginRound();
 }
@@ -38,7 +38,7 @@ void Main_Game1::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 // ---- Question set-up ------------------------------------------------------
 
 void Main_Game1::SetQuestion() {
-  const VocabularyData& data = GameData::QuestionData;
+  const VocabularyData& data = GameData::Current().QuestionData;
   const int k = QuestionProgress + 1;
   const std::string w = WordOf(k);
   ProgressNum->SetText(std::to_string(k) + "/10");
@@ -136,11 +136,10 @@ Seq Main_Game1::AnsewerFlip(int id) {
   }
 }
 
-
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game1::AnswerCheck(int InputId) {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_ || !Asking()) return;
   CloseQuestion();  // the hurry ticking is cut before the press sound, so the press is heard
   PlaySE("SE_Press2");
   Grade(InputId == AnswerId);
@@ -148,8 +147,10 @@ void Main_Game1::AnswerCheck(int InputId) {
 }
 
 Seq Main_Game1::AnswerResultShow(int InputID) {
-  if (NowTime > 0) StartSequence("AnsewerFlip", AnsewerFlip(InputID));
-  else StartCardTurn("FlipToBackAni", TurnCards({0, 1, 2, 3}, false));
+  if (NowTime > 0)
+    StartSequence("AnsewerFlip", AnsewerFlip(InputID));
+  else
+    StartCardTurn("FlipToBackAni", TurnCards({0, 1, 2, 3}, false));
   co_await Wait(0.3);
   if (AnsResult >= 1) {
     ShowRight();

@@ -87,7 +87,7 @@ void Main_Game2::Start() {
   BeginRound();
 }
 
-bool Main_Game2::IsNormal() const { return GameData::GameMode == 22; }
+bool Main_Game2::IsNormal() const { return GameData::Current().GameMode == GameModes::Normal; }
 
 int Main_Game2::BlankCount() const {
   if (UpCharNum <= 4) return 2;
@@ -370,7 +370,7 @@ Seq Main_Game2::QuestionResetShow() {
 // ---- Letters --------------------------------------------------------------
 
 void Main_Game2::InputAnswer(int Input) {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_ || !Asking()) return;
   if (Input < 0 || Input >= static_cast<int>(AnsListCopy.size()) || !AnswerBtns[Input]->Interactable()) return;
   if (Finished()) return;
   MyProcess = Process::wait;
@@ -395,7 +395,7 @@ void Main_Game2::InputAnswer(int Input) {
 // Takes back the last letter typed, and the space or hyphen the cursor
 // jumped after it: the cursor lands on that letter's slot.
 void Main_Game2::TapWordBack() {
-  if (!ready_ || InputPos <= 0 || PlayerTapNumList.empty() || MyProcess != Process::Question) return;
+  if (!ready_ || InputPos <= 0 || PlayerTapNumList.empty() || !Asking()) return;
   PlaySE("SE_turn");
   while (InputPos > 0 && IsGiven(Question[InputPos - 1])) {
     if (!userEnterResult.empty()) userEnterResult.pop_back();

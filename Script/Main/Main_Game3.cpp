@@ -34,13 +34,13 @@ void Main_Game3::Awake() {
 
 void Main_Game3::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  GameData::GameMode = 4;
+  GameData::Current().GameMode = GameModes::Listening;
   LoadStageIfMissing("無關卡資料,預設為第一關");
   FitScreen();
   // Hidden above the screen whatever the layout scaled around them.
   for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
   SetBG();
-  OtherAnswerCount = static_cast<int>(GameData::QuestionData.OtherAnswerList.size());
+  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
   SetQuestion();
   BeginRound();
 }
@@ -59,7 +59,7 @@ void Main_Game3::FitScreen() {
 // ---- Question set-up ------------------------------------------------------
 
 void Main_Game3::SetQuestion() {
-  const std::vector<std::string>& P = GameData::QuestionData.OtherAnswerList;
+  const std::vector<std::string>& P = GameData::Current().QuestionData.OtherAnswerList;
   const int c = OtherAnswerCount;
   const int k = QuestionProgress + 1;
   const std::string w = WordOf(k);
@@ -78,7 +78,7 @@ void Main_Game3::SetQuestion() {
   if (c > 0) {
     // Neither the heard word nor one a child could take for it ("cry" for
     // "sad") goes on another card.
-    const VocabularyData& data = GameData::QuestionData;
+    const VocabularyData& data = GameData::Current().QuestionData;
     WrongDataId = Random::Range(0, c);
     used1 = data.NextOffer(w, WrongDataId);
     if (used1 < WrongDataId) WrongDataId = 0;  // passed the end: the walk started over
@@ -93,9 +93,15 @@ void Main_Game3::SetQuestion() {
   // Which word goes on which card, by the right card's slot.
   std::array<std::string, 3> shown;
   switch (AnswerId) {
-    case 0: shown = {w, OtherAnswer1, OtherAnswer2}; break;
-    case 1: shown = {OtherAnswer1, w, OtherAnswer2}; break;
-    default: shown = {OtherAnswer2, OtherAnswer1, w}; break;
+    case 0:
+      shown = {w, OtherAnswer1, OtherAnswer2};
+      break;
+    case 1:
+      shown = {OtherAnswer1, w, OtherAnswer2};
+      break;
+    default:
+      shown = {OtherAnswer2, OtherAnswer1, w};
+      break;
   }
   for (int i = 0; i < 3; ++i) {
     Q_Pics[i]->SetSprite("LoadImage/word/" + shown[i]);
@@ -180,7 +186,7 @@ Seq Main_Game3::LastFlipToBack(int id) {
 // ---- Answers --------------------------------------------------------------
 
 void Main_Game3::AnswerCheck(int InputId) {
-  if (!ready_ || MyProcess != Process::Question) return;
+  if (!ready_ || !Asking()) return;
   CloseQuestion();  // the hurry ticking is cut before the press sound, so the press is heard
   PlaySE("SE_Press2");
   selectId = InputId;

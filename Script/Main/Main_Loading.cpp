@@ -1,7 +1,9 @@
 #include "Script/Main/Main_Loading.h"
 
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 
 REGISTER_BEHAVIOUR(Main_Loading)
 
@@ -9,14 +11,14 @@ void Main_Loading::Start() {
   if (!LoadingText) return;
   if (LoadingHat) GameData::SetCatDeco({LoadingHat});
   StartSequence("textAnimation", textAnimation());
-  if (GameData::isChangeLan) {
+  if (GameData::Current().isChangeLan) {
     StartSequence("ChangeLan", ChangeLan());
     return;
   }
-  if (GameData::IfPLayWrongWord)
-    GameData::QuestionData.LoadData_WrongWord();
+  if (GameData::Current().IfPLayWrongWord)
+    GameData::Current().QuestionData.LoadData_WrongWord();
   else
-    GameData::QuestionData.LoadData(GameData::CurStage);
+    GameData::Current().QuestionData.LoadData(GameData::Current().CurStage);
   StartSequence("WaitToGame", WaitToGame());
 }
 
@@ -24,7 +26,7 @@ Seq Main_Loading::textAnimation() {
   // In the player's script, the dots growing one by one. The word shows from
   // the first frame; the places of dots still to come are full-width spaces,
   // so the centred word never moves.
-  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   LoadingText->SetText(word + "　　　");
   co_await Wait(0.3);
   for (;;) {
@@ -37,44 +39,36 @@ Seq Main_Loading::textAnimation() {
 
 Seq Main_Loading::WaitToGame() {
   co_await Wait(1.2);
-  StopSequence("textAnimation");
-  if (GameData::IfPLayWrongWord) {
-    switch (GameData::WWGameMode) {
-      case 1:
-        GameData::GameMode = 1;
-        next_ = "Scene_GameMode1";
-        break;
-      case 2:
-        GameData::GameMode = 2;
-        next_ = "Scene_GameMode2";
-        break;
-      case 3:
-        GameData::GameMode = 22;
-        next_ = "Scene_GameMode2";
-        break;
-      default:
-        next_ = "Scene_GameMode1";
-        break;
-    }
+  GameData& game = GameData::Current();
+  if (game.IfPLayWrongWord) {
+    // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
+    constexpr int kReplayModes[] = {GameModes::Easy, GameModes::Hard, GameModes::Normal};
+    const int button = game.WWGameMode;
+    const bool known = button >= 1 && button <= 3;
+    if (known) game.GameMode = kReplayModes[button - 1];
+    next_ = known ? GameData::QuizSceneOf(game.GameMode) : "Scene_GameMode1";
   } else {
-    switch (GameData::GameMode) {
-      case 2:
-      case 22:
-        next_ = "Scene_GameMode2";
-        break;
-      case 4:
-        next_ = "Scene_GameMode3";
-        break;
-      default:
-        next_ = "Scene_GameMode1";
-        break;
-    }
+    next_ = GameData::QuizSceneOf(game.GameMode);
   }
+  // On the web the round's pictures and voices, and the quiz screen's art,
+  // may still be on their way: the page fetches them first, and this screen
+  // shows how far they are until they are in.
+  std::vector<std::string> files;
+  for (const auto* list : {&game.QuestionData.EnglishList, &game.QuestionData.OtherAnswerList})
+    for (const auto& w : *list)
+      for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
+    StopSequence("textAnimation");
+    LoadingText->SetText(std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… " +
+                         std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StopSequence("textAnimation");
   SceneManager::Get().LoadScene(next_);
 }
 
 Seq Main_Loading::ChangeLan() {
-  GameData::isChangeLan = false;
+  GameData::Current().isChangeLan = false;
   co_await Wait(1.0);
   StopSequence("textAnimation");
   next_ = "Scene_Menu";

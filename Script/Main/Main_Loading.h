@@ -7,7 +7,7 @@
 class Main_Loading : public Screen {
  public:
   BEHAVIOUR_CLASS;
-  Main_Loading() : Screen(Need::Optional) {}
+  Main_Loading() : Screen(nullptr, Need::Optional) {}
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 

@@ -1,14 +1,13 @@
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/UI_ParentGate.h"
 
-
 #include <algorithm>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
-#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -16,7 +15,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
@@ -35,14 +34,13 @@ const char* const kPointClosed = "LoadImage/StagePoint/StagePointX";
 struct ModeRow {
   int gameMode;
   int button;  // index into BtnMode (BtnMode1..BtnMode4)
-  const char* tw;
-  const char* cn;
+  Text_Screens::Id saying;
 };
 const ModeRow kModes[4] = {
-    {1, 0, "選出對應圖片的單字", "选出对应图片的单词"},
-    {22, 2, "填入單字中缺少的字母", "填入单词中缺少的字母"},
-    {2, 3, "依序拼出整個單字", "依序拼出整个单词"},
-    {4, 1, "聽語音選出對應答案", "听语音选出对应答案"},
+    {GameModes::Easy, 0, Text_Screens::Id::ModeEasy},
+    {GameModes::Normal, 2, Text_Screens::Id::ModeNormal},
+    {GameModes::Hard, 3, Text_Screens::Id::ModeHard},
+    {GameModes::Listening, 1, Text_Screens::Id::ModeListening},
 };
 const ModeRow* RowOfMode(int gameMode) {
   for (const ModeRow& r : kModes)
@@ -52,7 +50,7 @@ const ModeRow* RowOfMode(int gameMode) {
 
 }  // namespace
 
-Main_Menu::Main_Menu() {
+Main_Menu::Main_Menu() : Screen("blackfade") {
   Bind("tapMapR", &Main_Menu::tapMapR);
   Bind("tapMapL", &Main_Menu::tapMapL);
   Bind("OpenStartMenu", &Main_Menu::OpenStartMenu);
@@ -124,13 +122,14 @@ void Main_Menu::Start() {
     if (StageBtns[i]->button) StageBtns[i]->button->onRefused = [this, i] { TapLockedStage(i); };
   ScreenFit();
   checkFBReward();
-  blackfade->FadeIn(0.5f);
+  Fade->FadeIn(0.5f);
   StartSequence("FadeIn", FadeInWait());
-  if (!GameData::ifPassStage)
-    GameData::CurMap = GameData::PlayerLastPlayMap != 0 ? GameData::PlayerLastPlayMap
-                                                        : GameData::MapOfStage(StoredValues::LastStage());
-  GameData::CurMap = std::clamp(GameData::CurMap, 1, 8);
-  BG1->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  if (!GameData::Current().ifPassStage)
+    GameData::Current().CurMap = GameData::Current().PlayerLastPlayMap != 0
+                                     ? GameData::Current().PlayerLastPlayMap
+                                     : GameData::MapOfStage(StoredValues::LastStage());
+  GameData::Current().CurMap = std::clamp(GameData::Current().CurMap, 1, 8);
+  BG1->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
   SetStageNum();
   LoadMapStageData();
   checkArrow();
@@ -143,19 +142,21 @@ void Main_Menu::Start() {
   UpButtonsShow();
   MoneyUI->SetMoney();
   CatTalk->StartTalk();
-  Log::Write("ifGetNewStar=" + std::string(GameData::ifGetNewStar ? "True" : "False"));
-  if (GameData::ifGetNewStar) TempNewStageStar = GameData::StageStarSum(GameData::CurStage);
-  Log::Write("OldStar=" + std::to_string(TempOldStageStar));
-  Log::Write("NewStar=" + std::to_string(TempNewStageStar));
-  if (GameData::ifPassStage) {
+  Log::Write("ifGetNewStar=" + std::string(GameData::Current().ifGetNewStar ? "True" : "False"));
+  if (GameData::Current().ifGetNewStar)
+    GameData::Current().TempNewStageStar = GameData::StageStarSum(GameData::Current().CurStage);
+  Log::Write("OldStar=" + std::to_string(GameData::Current().TempOldStageStar));
+  Log::Write("NewStar=" + std::to_string(GameData::Current().TempNewStageStar));
+  if (GameData::Current().ifPassStage) {
     StartSequence("OpenStageAni", OpenStageAni());
-  } else if (GameData::ifGetNewStar && TempOldStageStar < TempNewStageStar) {
+  } else if (GameData::Current().ifGetNewStar &&
+             GameData::Current().TempOldStageStar < GameData::Current().TempNewStageStar) {
     StartSequence("GetStarAni", GetStarAni());
   } else {
     StartReadyTimer();
     CatGoSleep();
   }
-  if (!GameData::IfLoadWrongBook) WrongWordData::LoadData();
+  if (!GameData::Current().IfLoadWrongBook) WrongWordData::LoadData();
   LanguageSet();
   // Small life on the map: the marker bobs over its point, the Zz drifts.
   if (Widget* bob = ShineBob)
@@ -182,11 +183,13 @@ void Main_Menu::Update() {
   if (Ruru) Ruru->SetActive(!AnyPanelOpen());
   // Enter starts the round, as it presses the main button of every panel
   // (one laid over the start menu takes it instead).
-  if (StartMenu->ActiveInHierarchy() && UI_Keyboard::PressOnEnter(StartBtn)) return;
-  if (Input::BackPressed() && !isMenu && Standby()) {
-    MyProcess = Process::wait;
-    SceneManager::Get().LoadScene("Scene_Title");
-  }
+  if (StartMenu->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(StartBtn);
+}
+
+void Main_Menu::OnBack() {
+  if (!ready_ || isMenu || !Standby()) return;
+  MyProcess = Process::wait;
+  SceneManager::Get().LoadScene("Scene_Title");
 }
 
 bool Main_Menu::AnyPanelOpen() const {
@@ -203,13 +206,13 @@ void Main_Menu::StopMapSequences() {
 // ---- Points -----------------------------------------------------------------
 
 void Main_Menu::PlaceCat() {
-  const int page = std::clamp(GameData::CurMap, 1, 8);
+  const int page = std::clamp(GameData::Current().CurMap, 1, 8);
   MenuCat->localPosition.y = catY_ - catGround_[page - 1];
 }
 
 void Main_Menu::PlacePoints() {
   if (fixedRow_ || pagePoints_.size() != 8) return;
-  const auto& pts = pagePoints_[GameData::CurMap - 1];
+  const auto& pts = pagePoints_[GameData::Current().CurMap - 1];
   // A widened background is stretched about its rest line: the points follow its path.
   for (int i = 0; i < 5; ++i)
     StagePoint[i]->localPosition = {pts[i].x * bgScale_.x, -247 + (pts[i].y + 247) * bgScale_.y, 0};
@@ -218,12 +221,12 @@ void Main_Menu::PlacePoints() {
 void Main_Menu::SetStageNum() {
   PlacePoints();
   PlaceCat();
-  for (int i = 0; i < 5; ++i) StageNum[i]->SetText(std::to_string(5 * GameData::CurMap - 4 + i));
+  for (int i = 0; i < 5; ++i) StageNum[i]->SetText(std::to_string(5 * GameData::Current().CurMap - 4 + i));
 }
 
 void Main_Menu::LoadMapStageData() {
   for (int i = 0; i < 5; ++i) {
-    const int s = 5 * GameData::CurMap - 4 + i;
+    const int s = 5 * GameData::Current().CurMap - 4 + i;
     const bool open = s <= LastStage;
     PointImage[i]->SetSprite(open ? kPointOpen : kPointClosed);
     StageBtns[i]->SetInteractable(open);
@@ -235,13 +238,13 @@ void Main_Menu::LoadMapStageData() {
       PointStarImage[i]->SetActive(true);
     }
   }
-  if (!GameData::ifPassStage) ShowShine();
+  if (!GameData::Current().ifPassStage) ShowShine();
 }
 
 void Main_Menu::ShowShine() {
   const int L = StoredValues::LastStage();
   // A stored value outside 1..39 (hand-edited or from an old file) shows no shine.
-  if (L >= 1 && L <= 39 && GameData::MapOfStage(L) == GameData::CurMap) {
+  if (L >= 1 && L <= 39 && GameData::MapOfStage(L) == GameData::Current().CurMap) {
     const int k = (L - 1) % 5;
     const Vec3 at = StagePoint[k]->localPosition + StageBtns[k]->localPosition;
     ShineObj->localPosition = {at.x, at.y + 66, 0};
@@ -252,7 +255,7 @@ void Main_Menu::ShowShine() {
 }
 
 void Main_Menu::checkArrow() {
-  switch (GameData::CurMap) {
+  switch (GameData::Current().CurMap) {
     case 1:
       ArrowL->SetActive(false);
       break;
@@ -273,10 +276,10 @@ void Main_Menu::checkArrow() {
 // ---- Page change ------------------------------------------------------------
 
 void Main_Menu::tapMapR() {
-  if (!Standby() || GameData::CurMap >= 8) return;
+  if (!Standby() || GameData::Current().CurMap >= 8) return;
   MyProcess = Process::wait;
   ShineObj->SetActive(false);
-  GameData::CurMap += 1;
+  GameData::Current().CurMap += 1;
   checkArrow();
   RorL = true;
   StopCatSleep();
@@ -287,10 +290,10 @@ void Main_Menu::tapMapR() {
 }
 
 void Main_Menu::tapMapL() {
-  if (!Standby() || GameData::CurMap <= 1) return;
+  if (!Standby() || GameData::Current().CurMap <= 1) return;
   MyProcess = Process::wait;
   ShineObj->SetActive(false);
-  GameData::CurMap -= 1;
+  GameData::Current().CurMap -= 1;
   checkArrow();
   RorL = false;
   StopCatSleep();
@@ -301,7 +304,7 @@ void Main_Menu::tapMapL() {
 }
 
 Seq Main_Menu::ChangeBGAni() {
-  BG2->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+  BG2->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
   Tween::ColorTo(BG1, GameData::ColorNO, 0.4f).Realtime();
   Tween::MoveTo(BG1, {RorL ? -1138.0f : 1138.0f, -247, 0}, 0.35f).Local().SetEase(Ease::easeInOutSine);
   co_await Wait(0.4);
@@ -348,8 +351,8 @@ void Main_Menu::OpenStartMenu(int Num) {
   if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Press2");
-  GameData::CurStage = Num + 5 * GameData::CurMap - 5;
-  const int s = GameData::CurStage;
+  GameData::Current().CurStage = Num + 5 * GameData::Current().CurMap - 5;
+  const int s = GameData::Current().CurStage;
   StageNumText->SetText("Stage " + std::to_string(s));
   auto score = [s](int mode) { return std::to_string(StoredValues::Get(GameData::ScoreKey(mode, s), 0)); };
   auto stars = [this, s](int mode) { return Star0to3[StoredValues::Get(GameData::StarKey(mode, s), 0)]; };
@@ -361,6 +364,24 @@ void Main_Menu::OpenStartMenu(int Num) {
   Star_Normal->SetSprite(stars(22));
   Star_Hard->SetSprite(stars(2));
   Star_Mode4->SetSprite(stars(4));
+  // On the web a stage's pictures and voices may still be on their way:
+  // asking puts them first in line, and the menu shows how far they are.
+  std::vector<std::string> files;
+  const auto text =
+      ContentStream::Everything() ? std::nullopt : Resources::Text("VocabularyData/stage" + std::to_string(s));
+  if (text) {
+    size_t at = 0;
+    while (at < text->size()) {
+      size_t end = text->find('\n', at);
+      if (end == std::string::npos) end = text->size();
+      const std::string word = text->substr(at, std::min(end, text->find('\t', at)) - at);
+      if (!word.empty() && word != "\r")
+        for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"})
+          files.push_back(folder + word);
+      at = end + 1;
+    }
+  }
+  if (ContentStream::Need(files) < 1.0f) StartSequence("StageArriving", StageArriving(std::move(files)));
   StartMenu->SetActive(true);
   Tween::ScaleTo(StartObj, size1, 0.3f).SetEase(Ease::easeOutBack);
   isMenu = true;
@@ -371,14 +392,22 @@ void Main_Menu::OpenStartMenu(int Num) {
   SetDiffcultUI();
 }
 
+Seq Main_Menu::StageArriving(std::vector<std::string> files) {
+  const std::string stage = "Stage " + std::to_string(GameData::Current().CurStage);
+  for (float got; (got = ContentStream::Need(files)) < 1.0f;) {
+    StageNumText->SetText(stage + " · " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  StageNumText->SetText(stage);
+}
+
 void Main_Menu::ShowModeDescription() {
-  if (const ModeRow* r = RowOfMode(GameData::GameMode))
-    DifcultSaying->SetText(GameData::IsSimplified() ? r->cn : r->tw);
+  if (const ModeRow* r = RowOfMode(GameData::Current().GameMode)) DifcultSaying->SetText(Text_Screens::Get(r->saying));
 }
 
 void Main_Menu::SetDiffcultUI() {
-  if (GameData::GameMode == 0) GameData::GameMode = 1;
-  const ModeRow* r = RowOfMode(GameData::GameMode);
+  if (GameData::Current().GameMode == 0) GameData::Current().GameMode = GameModes::Easy;
+  const ModeRow* r = RowOfMode(GameData::Current().GameMode);
   if (!r) return;
   for (int b = 0; b < 4; ++b) {
     BtnMode[b]->localScale = b == r->button ? GameData::Size1 : GameData::Size08;
@@ -393,7 +422,7 @@ void Main_Menu::TapLevel(int Level) {
   MyProcess = Process::wait;
   if (Level >= 1 && Level <= 4) {
     const ModeRow& r = kModes[Level - 1];
-    GameData::GameMode = r.gameMode;
+    GameData::Current().GameMode = r.gameMode;
     for (int b = 0; b < 4; ++b) {
       Tween::ScaleTo(BtnMode[b], b == r.button ? GameData::Size1 : GameData::Size08, 0.5f).SetEase(Ease::easeOutExpo);
       BtnMode[b]->color = b == r.button ? GameData::ColorON : GameData::ColorOFF;
@@ -411,6 +440,7 @@ void Main_Menu::CloseStartMenu() {
   StartObj->localScale = size0;
   for (Widget* s : Stars) s->SetActive(false);
   StartMenu->SetActive(false);
+  StopSequence("StageArriving");
   StopCatSleep();
   isMenu = false;
   CatGoSleep();
@@ -424,62 +454,48 @@ void Main_Menu::CloseStartMenu() {
 void Main_Menu::PlayGame() {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  GameData::ifGetNewStar = false;
-  TempOldStageStar = GameData::StageStarSum(GameData::CurStage);
-  GameData::IfPLayWrongWord = false;
-  WhereToGo = 1;
+  GameData::Current().ifGetNewStar = false;
+  GameData::Current().TempOldStageStar = GameData::StageStarSum(GameData::Current().CurStage);
+  GameData::Current().IfPLayWrongWord = false;
+  WhereToGo = Destination::Round;
   PlaySE("SE_PressStart");
-  GameData::PlayerLastPlayMap = GameData::CurMap;
+  GameData::Current().PlayerLastPlayMap = GameData::Current().CurMap;
   StopMapSequences();
   StartSequence("OutScene", OutScene());
 }
 
 Seq Main_Menu::OutScene() {
-  co_await FadeAway(blackfade, 0.5);
+  co_await FadeAway(0.5);
   switch (WhereToGo) {
-    case 1:
+    case Destination::Round:
       SceneManager::Get().LoadScene("Scene_Loading");
       break;
-    case 2:
+    case Destination::Notebook:
       SceneManager::Get().LoadScene("Scene_WrongWord");
       break;
-    case 3:
+    case Destination::PlayerInfo:
       SceneManager::Get().LoadScene("Scene_UserData");
       break;
-    case 5:
+    case Destination::CatRoom:
       SceneManager::Get().LoadScene("Scene_CatRoom");
       break;
-    default:
+    case Destination::None:
       break;
   }
 }
 
-void Main_Menu::TapToPlayerData() {
+void Main_Menu::GoTo(Destination where) {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  WhereToGo = 3;
+  WhereToGo = where;
   PlaySE("SE_Press2");
   StopMapSequences();
   StartSequence("OutScene", OutScene());
 }
 
-void Main_Menu::TapToCatRoom() {
-  if (!Standby()) return;
-  MyProcess = Process::wait;
-  WhereToGo = 5;
-  PlaySE("SE_Press2");
-  StopMapSequences();
-  StartSequence("OutScene", OutScene());
-}
-
-void Main_Menu::TapToWrongBook() {
-  if (!Standby()) return;
-  MyProcess = Process::wait;
-  WhereToGo = 2;
-  PlaySE("SE_Press2");
-  StopMapSequences();
-  StartSequence("OutScene", OutScene());
-}
+void Main_Menu::TapToPlayerData() { GoTo(Destination::PlayerInfo); }
+void Main_Menu::TapToCatRoom() { GoTo(Destination::CatRoom); }
+void Main_Menu::TapToWrongBook() { GoTo(Destination::Notebook); }
 
 void Main_Menu::TapTeachView() {
   if (!Standby()) return;
@@ -491,7 +507,7 @@ void Main_Menu::TapTeachView() {
   CatShock->SetActive(false);
   CatNormal->SetActive(true);
   isSleep = false;
-  if (BG_AudioPlayer->Volume() == 0.8f) BG_AudioPlayer->SetVolume(0.4f);
+  if (BG_AudioPlayer->VolumeIs(0.8f)) BG_AudioPlayer->SetVolume(0.4f);
   TeachView->ShowTeachView();
   MyProcess = Process::Standby;
 }
@@ -499,35 +515,35 @@ void Main_Menu::TapTeachView() {
 // ---- After a round ----------------------------------------------------------
 
 Seq Main_Menu::StarSteps() {
-  const int k = (GameData::CurStage - 1) % 5;
+  const int k = (GameData::Current().CurStage - 1) % 5;
   Widget* star = PointStarImage[k];
-  Log::Write("舊的星級" + std::to_string(TempOldStageStar));
-  Log::Write("新的星級" + std::to_string(TempNewStageStar));
+  Log::Write("舊的星級" + std::to_string(GameData::Current().TempOldStageStar));
+  Log::Write("新的星級" + std::to_string(GameData::Current().TempNewStageStar));
   Log::Write("CurPoint=" + std::to_string(k + 1));
-  star->SetSprite(LittleStars[std::clamp(TempOldStageStar, 0, 12)]);
+  star->SetSprite(LittleStars[std::clamp(GameData::Current().TempOldStageStar, 0, 12)]);
   co_await Wait(0.3);
   for (int j = 1; j <= 3; ++j) {
     Tween::ScaleTo(star, {0.85f, 0.85f, 1}, 0.2f).SetEase(Ease::easeOutExpo);
-    star->SetSprite(LittleStars[std::clamp(TempOldStageStar + j, 0, 12)]);
+    star->SetSprite(LittleStars[std::clamp(GameData::Current().TempOldStageStar + j, 0, 12)]);
     PlaySE("SE_AddStar");
     co_await Wait(0.2);
     Tween::ScaleTo(star, {0.7f, 0.7f, 1}, 0.2f).SetEase(Ease::easeOutExpo);
     co_await Wait(0.1);
-    if (TempOldStageStar + j >= TempNewStageStar || j == 3) break;
+    if (GameData::Current().TempOldStageStar + j >= GameData::Current().TempNewStageStar || j == 3) break;
     co_await Wait(0.3);
   }
 }
 
 Seq Main_Menu::GetStarAni() {
   co_await StarSteps();
-  TempOldStageStar = TempNewStageStar;
-  GameData::ifGetNewStar = false;
+  GameData::Current().TempOldStageStar = GameData::Current().TempNewStageStar;
+  GameData::Current().ifGetNewStar = false;
   StartReadyTimer();
   CatGoSleep();
 }
 
 Seq Main_Menu::OpenStageAni() {
-  int N = (GameData::CurStage + 1) % 5;
+  int N = (GameData::Current().CurStage + 1) % 5;
   if (N == 0) N = 5;
   // The points were drawn with the new stage already open.
   auto closeNew = [this, N] {
@@ -535,11 +551,11 @@ Seq Main_Menu::OpenStageAni() {
     PointStarImage[N - 1]->SetActive(false);
   };
   if (N != 1) closeNew();
-  if (TempOldStageStar < TempNewStageStar) co_await StarSteps();
+  if (GameData::Current().TempOldStageStar < GameData::Current().TempNewStageStar) co_await StarSteps();
   if (N == 1) {
-    if (GameData::CurMap <= 7) {
+    if (GameData::Current().CurMap <= 7) {
       Log::Write("要換頁!");
-      GameData::CurMap += 1;
+      GameData::Current().CurMap += 1;
       checkArrow();
       RorL = true;
       StartSequence("ChangeBGAni", ChangeBGAni());
@@ -570,9 +586,9 @@ Seq Main_Menu::OpenStageAni() {
   Tween::ScaleTo(point, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.2);
   BoomEffect->SetActive(false);
-  GameData::ifPassStage = false;
-  TempOldStageStar = TempNewStageStar;
-  GameData::ifGetNewStar = false;
+  GameData::Current().ifPassStage = false;
+  GameData::Current().TempOldStageStar = GameData::Current().TempNewStageStar;
+  GameData::Current().ifGetNewStar = false;
   ShowShine();
   MyProcess = Process::Standby;
 }
@@ -772,7 +788,7 @@ void Main_Menu::OnCanvasChanged() {
 
 void Main_Menu::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);
-  j["WhereToGo"] = WhereToGo;
+  j["WhereToGo"] = static_cast<int>(WhereToGo);
   j["LastStage"] = LastStage;
   j["RorL"] = RorL;
   j["isMenu"] = isMenu;

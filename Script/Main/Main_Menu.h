@@ -10,7 +10,6 @@
 
 #include "Script/Data/GameData.h"
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 #include "Script/UI/UI_Talk.h"
 #include "Script/UI/UI_TeachView.h"
@@ -27,13 +26,9 @@ class Main_Menu : public Screen {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnBack() override;
   void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
-
-  // The map's names for the star counts GameData keeps across screens.
-  static inline int& TempOldStageStar = GameData::TempOldStageStar;
-  static inline int& TempNewStageStar = GameData::TempNewStageStar;
-
 
   // Stage map controls
   void tapMapR();
@@ -71,7 +66,9 @@ class Main_Menu : public Screen {
   void StopCatGoSleep();  // cancels it
   void CatJumpAni();
 
-  int WhereToGo = 0;
+  // Where the leaving transition goes, by the numbers the map has always used.
+  enum class Destination { None = 0, Round = 1, Notebook = 2, PlayerInfo = 3, CatRoom = 5 };
+  Destination WhereToGo = Destination::None;
   int LastStage = 1;
   bool RorL = true;
   bool isMenu = false;
@@ -83,7 +80,6 @@ class Main_Menu : public Screen {
   Vec3 JumpTo{0, 188, 0};
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Ref<UI_TeachView> TeachView{this, "TeachPanel"};
   Ref<UI_Talk> CatTalk{this, "TalkBub"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};
@@ -156,6 +152,8 @@ class Main_Menu : public Screen {
   void ShowModeDescription();
   void StartReadyTimer();
   void StopMapSequences();
+  // The buttons to the other screens: stop taking taps, a sound, then the leaving transition.
+  void GoTo(Destination where);
   void Snore();
   Seq ReadyTimer();
   Seq FadeInWait();
@@ -168,11 +166,12 @@ class Main_Menu : public Screen {
   Seq StarSteps();
   Seq OpenStageAni();
   Seq OutScene();
+  Seq StageArriving(std::vector<std::string> files);
   bool ready_ = false;
   ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
   bool fixedRow_ = false;      // the screen class's PointsInARow
   Vec3 bgScale_{1, 1, 1};
-  float catY_ = 0;                   // the cat's height for the screen class
+  float catY_ = 0;                    // the cat's height for the screen class
   std::array<float, 8> catGround_{};  // and how much lower it stands on each page
   std::vector<std::array<Vec3, 5>> pagePoints_;
 };

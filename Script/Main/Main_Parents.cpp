@@ -30,7 +30,7 @@ std::string MonthDay(const std::string& date) {
 
 }  // namespace
 
-Main_Parents::Main_Parents() {
+Main_Parents::Main_Parents() : Screen("blackfade") {
   Bind("ExitParents", &Main_Parents::ExitParents);
   Bind("TapMissed", &Main_Parents::TapMissed);
   Bind("TapChildPrev", &Main_Parents::TapChildPrev);
@@ -53,13 +53,7 @@ void Main_Parents::Start() {
   if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
   ChildId = Profiles::Current();
   Fill();
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_Parents::InScene() {
-  blackfade->FadeIn(0.3f);
-  co_await Wait(0.3);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.3));
 }
 
 void Main_Parents::Fill() {
@@ -239,13 +233,8 @@ void Main_Parents::TapSavePicture() {
 
 void Main_Parents::ExitParents() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
+  LeaveWithSound("SE_Flip", 0.5, ReturnScene);
 }
-
-Seq Main_Parents::OutScene() { co_await Leave(blackfade, 0.5, ReturnScene); }
 
 void Main_Parents::DescribeState(nlohmann::json& j) const {
   const HistorySummary& s = report_.summary;

@@ -73,7 +73,6 @@ class Main_Parents : public Screen {
   Ref<> TimeText{this, "TimeText"};
   Ref<> LetGoText{this, "LetGoText"};
   Ref<> SavePictureText{this, "SavePictureText"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
 
@@ -85,8 +84,6 @@ class Main_Parents : public Screen {
   void ShowLetGo();
   void SwitchChild(int step);
   std::string Say(const char* tw, const char* cn) const;
-  Seq InScene();
-  Seq OutScene();
   ChildReport report_;
   std::array<std::array<Widget*, 40>, 4> starCells_{};
 };

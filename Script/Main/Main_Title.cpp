@@ -7,21 +7,21 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
-#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Data/Session.h"
 #include "Script/Data/StoredValues.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
 REGISTER_BEHAVIOUR(Main_Title)
 
-Main_Title::Main_Title() {
+Main_Title::Main_Title() : Screen("BlackFade") {
   Bind("StartToMenu", &Main_Title::StartToMenu);
   Bind("TapTest", &Main_Title::TapTest);
   Bind("OpenSview", &Main_Title::OpenSview);
@@ -38,8 +38,8 @@ void Main_Title::Start() {
   if (!AllFound()) return;
   Device::SetTargetFrameRate(60);
   // A child finds two corners soon enough: the test panel exists only when the game was started for testing.
-  TestCorner->SetActive(TestToolsAllowed);
-  SviewCorner->SetActive(TestToolsAllowed);
+  TestCorner->SetActive(Session::Current().testToolsAllowed);
+  SviewCorner->SetActive(Session::Current().testToolsAllowed);
   ScreenFit();
   GetOldVersionLastStage();
   GameData::DataInitialLoad();
@@ -89,9 +89,9 @@ void Main_Title::GetOldVersionLastStage() {
 }
 
 Seq Main_Title::InScene() {
-  BlackFade->FadeIn(1.0f);
+  Fade->FadeIn(1.0f);
   int i = 0;
-  const std::string word = GameData::IsSimplified() ? "载入中" : "載入中";
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   while (i < 100) {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
@@ -121,7 +121,7 @@ Seq Main_Title::InScene() {
 }
 
 void Main_Title::StartToMenu() {
-  if (!Standby() || !GameData::InitialLoad) return;
+  if (!Standby() || !GameData::Current().InitialLoad) return;
   MyProcess = Process::wait;
   PlaySE("SE_PressStart");
   if (Profiles::List().size() > 1) {
@@ -162,17 +162,17 @@ void Main_Title::OpenProfileEdit() {
   ProfileEdit->Open();
 }
 
-Seq Main_Title::ToMenu() {
-  co_await Leave(BlackFade, 0.8, "Scene_Empty");
-}
+Seq Main_Title::ToMenu() { co_await Leave(0.8, "Scene_Empty"); }
 
 void Main_Title::Update() {
   if (!AllFound()) return;
   // Enter starts, as it presses the main button of every panel; a panel over
   // the start button takes the press itself.
-  if (Standby() && !ProfileEdit->Shown() && !Sview->ActiveInHierarchy() && UI_Keyboard::PressOnEnter(StartButton))
-    return;
-  if (!Input::BackPressed()) return;
+  if (Standby() && !ProfileEdit->Shown() && !Sview->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(StartButton);
+}
+
+void Main_Title::OnBack() {
+  if (!AllFound()) return;
   if (ProfileEdit->Shown()) {
     ProfileEdit->Back();
   } else if (ProfileChooser->Shown()) {
@@ -185,11 +185,11 @@ void Main_Title::Update() {
 // ---- The hidden test panel ----------------------------------------------------
 
 void Main_Title::TapTest() {
-  if (TestToolsAllowed) Test = true;
+  if (Session::Current().testToolsAllowed) Test = true;
 }
 
 void Main_Title::OpenSview() {
-  if (!Standby() || !Test || !TestToolsAllowed) return;
+  if (!Standby() || !Test || !Session::Current().testToolsAllowed) return;
   ShowTestInfo();
   TestResetNo();
   Sview->SetActive(true);
@@ -199,9 +199,8 @@ void Main_Title::CloseSview() { Sview->SetActive(false); }
 
 void Main_Title::ShowTestInfo() {
   SviewInfo->SetText("V " + Device::Version() + "  " + Device::Platform() + "\nLastStage " +
-                     std::to_string(StoredValues::LastStage()) + "   Money " +
-                     std::to_string(StoredValues::Money()) + "\nPlayTimes " +
-                     std::to_string(Prefs::GetInt("PlayTimes", 0)));
+                     std::to_string(StoredValues::LastStage()) + "   Money " + std::to_string(StoredValues::Money()) +
+                     "\nPlayTimes " + std::to_string(Prefs::GetInt("PlayTimes", 0)));
 }
 
 void Main_Title::TestOpenAll() {

@@ -2,7 +2,6 @@
 // version's progress, an intro with a loading bar, and the way to the map.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -16,10 +15,8 @@ class Main_Title : public Screen {
   void Start() override;
   void OnCanvasChanged() override;
   void Update() override;
+  void OnBack() override;
   void DescribeState(nlohmann::json& j) const override;
-
-  // Set from the command line (--test-tools): the hidden test panel can open.
-  static inline bool TestToolsAllowed = false;
 
   void StartToMenu();
   void TapTest();
@@ -43,7 +40,6 @@ class Main_Title : public Screen {
   void GetOldVersionLastStage();
 
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
-  Ref<UI_BlackFadeInOut> BlackFade{this, "BlackFade"};
   Ref<> BG{this, "BG"};
   Ref<> Logo{this, "Logo"};
   Ref<> Cat{this, "Cat"};

@@ -9,16 +9,15 @@
 #include "Script/Data/CountScore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 
 REGISTER_BEHAVIOUR(Main_UserData)
 
-Main_UserData::Main_UserData() { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
+Main_UserData::Main_UserData() : Screen("blackfade") { Bind("ExitToMenu", &Main_UserData::ExitToMenu); }
 
 void Main_UserData::Start() {
   if (!AllFound()) return;
-  if (!GameData::IfCountScore) {
+  if (!GameData::Current().IfCountScore) {
     CountScore::CountAllStar_M1();
     CountScore::CountAllStar_M2();
     CountScore::CountAllStar_NewNormal();
@@ -35,48 +34,37 @@ void Main_UserData::Start() {
   DataTitle->SetText(Text_GameMessage::GetMessage(19));
   DataName3->SetText(Text_GameMessage::GetMessage(22));
   DataName4->SetText(Text_GameMessage::GetMessage(23));
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_UserData::InScene() {
-  blackfade->FadeIn(0.3f);
-  co_await Wait(0.3);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.3));
 }
 
 std::string Main_UserData::CompleteText(int stars) {
   const float c = static_cast<float>(stars) / static_cast<float>(GameData::MaxStage * 3);
   const float p = c * 100.0f;
   char buf[32];
-  std::snprintf(buf, sizeof buf, (c == 0.0f || c == 1.0f) ? "%.0f%%" : "%.1f%%", static_cast<double>(p));
+  // None or all of them reads 0% or 100%, without a decimal.
+  const bool whole = stars == 0 || stars == GameData::MaxStage * 3;
+  std::snprintf(buf, sizeof buf, whole ? "%.0f%%" : "%.1f%%", static_cast<double>(p));
   return buf;
 }
 
 void Main_UserData::SetScore() {
-  StarNumM1->SetText(std::to_string(CountScore::AllStar_M1));
-  StarNumM2->SetText(std::to_string(CountScore::AllStar_M2));
-  StarNumNewNor->SetText(std::to_string(CountScore::AllStar_NewNormal));
-  StarNumMode4->SetText(std::to_string(CountScore::AllStar_Mode4));
-  CompeleteM1->SetText(CompleteText(CountScore::AllStar_M1));
-  CompeleteM2->SetText(CompleteText(CountScore::AllStar_M2));
-  CompeleteNewNor->SetText(CompleteText(CountScore::AllStar_NewNormal));
-  CompeleteMode4->SetText(CompleteText(CountScore::AllStar_Mode4));
-  AllStars->SetText(std::to_string(CountScore::AllStar_M1 + CountScore::AllStar_M2 + CountScore::AllStar_NewNormal +
-                                   CountScore::AllStar_Mode4));
-  AllScores->SetText(std::to_string(CountScore::AllScore_M1 + CountScore::AllScore_M2 + CountScore::AllScore_NewNormal +
-                                    CountScore::AllScore_Mode4));
+  StarNumM1->SetText(std::to_string(CountScore::Current().AllStar_M1));
+  StarNumM2->SetText(std::to_string(CountScore::Current().AllStar_M2));
+  StarNumNewNor->SetText(std::to_string(CountScore::Current().AllStar_NewNormal));
+  StarNumMode4->SetText(std::to_string(CountScore::Current().AllStar_Mode4));
+  CompeleteM1->SetText(CompleteText(CountScore::Current().AllStar_M1));
+  CompeleteM2->SetText(CompleteText(CountScore::Current().AllStar_M2));
+  CompeleteNewNor->SetText(CompleteText(CountScore::Current().AllStar_NewNormal));
+  CompeleteMode4->SetText(CompleteText(CountScore::Current().AllStar_Mode4));
+  AllStars->SetText(std::to_string(CountScore::Current().AllStar_M1 + CountScore::Current().AllStar_M2 +
+                                   CountScore::Current().AllStar_NewNormal + CountScore::Current().AllStar_Mode4));
+  AllScores->SetText(std::to_string(CountScore::Current().AllScore_M1 + CountScore::Current().AllScore_M2 +
+                                    CountScore::Current().AllScore_NewNormal + CountScore::Current().AllScore_Mode4));
 }
 
 void Main_UserData::ExitToMenu() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
-}
-
-Seq Main_UserData::OutScene() {
-  co_await Leave(blackfade, 0.5, "Scene_Empty");
+  LeaveWithSound("SE_Flip", 0.5, "Scene_Empty");
 }
 
 void Main_UserData::DescribeState(nlohmann::json& j) const {

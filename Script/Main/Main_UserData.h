@@ -2,7 +2,6 @@
 // grand totals, the coins, and Pimo in its hat.
 #pragma once
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Money.h"
 
 class AudioPlayer;
@@ -37,11 +36,8 @@ class Main_UserData : public Screen {
   Ref<> CatDeco1{this, "CatDeco1"};
   Ref<> CatDeco2{this, "CatDeco2"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
 
  private:
   void SetScore();
-  Seq InScene();
-  Seq OutScene();
 };

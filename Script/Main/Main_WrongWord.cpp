@@ -11,13 +11,12 @@
 #include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_WrongWord.h"
 
 REGISTER_BEHAVIOUR(Main_WrongWord)
 
-Main_WrongWord::Main_WrongWord() {
+Main_WrongWord::Main_WrongWord() : Screen("blackfade") {
   Bind("PageR", &Main_WrongWord::PageR);
   Bind("PageL", &Main_WrongWord::PageL);
   Bind("TapWord", &Main_WrongWord::TapRow);
@@ -33,30 +32,25 @@ void Main_WrongWord::Start() {
   if (!AllFound()) return;
   WrongWordData::LoadData();
   // The notebook keeps words; their meanings follow the player's script now.
-  VocabularyData::MeaningsInCurrentScript(WrongWordData::WrongWord.EnglishList, WrongWordData::WrongWord.UserLanList);
+  VocabularyData::MeaningsInCurrentScript(WrongWordData::WrongWord().EnglishList,
+                                          WrongWordData::WrongWord().UserLanList);
   CurPage = 1;
-  WordCount = int(WrongWordData::WrongWord.EnglishList.size());
+  WordCount = int(WrongWordData::WrongWord().EnglishList.size());
   Log::Write("錯誤字共" + std::to_string(WordCount));
   MaxPage = (WordCount + kRows - 1) / kRows;
   PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
   TitleText->SetText(Text_GameMessage::GetMessage(6));
   LoadWord();
-  GameData::IfPLayWrongWord = false;
+  GameData::Current().IfPLayWrongWord = false;
   BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   Voice_AudioPlayer->SetVolume(SE_AudioPlayer->Volume());
   if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
-  StartSequence("InScene", InScene());
-}
-
-Seq Main_WrongWord::InScene() {
-  blackfade->FadeIn(0.5f);
-  co_await Wait(0.5);
-  MyProcess = Process::Standby;
+  StartSequence("InScene", OpenAfterFade(0.5));
 }
 
 void Main_WrongWord::LoadWord() {
-  const auto& book = WrongWordData::WrongWord;
+  const auto& book = WrongWordData::WrongWord();
   for (auto* r : WrongWords) r->EngText->SetText("");
   const int n = int(book.EnglishList.size());
   for (int j = (CurPage - 1) * kRows; j < n && j < CurPage * kRows; ++j) {
@@ -166,7 +160,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
     ShowPicture(WordBigPic, WordBigPicWord, w);
     WordBigText->SetText(w);
     if (WordBigMeaning) {
-      const auto& book = WrongWordData::WrongWord;
+      const auto& book = WrongWordData::WrongWord();
       std::string meaning;
       for (size_t j = 0; j < book.EnglishList.size() && j < book.UserLanList.size() && meaning.empty(); ++j)
         if (book.EnglishList[j] == w) meaning = book.UserLanList[j];
@@ -187,7 +181,7 @@ Seq Main_WrongWord::ShowWord(std::string w, bool slow, bool shown) {
 void Main_WrongWord::OpenMode() {
   if (!Standby()) return;
   MyProcess = Process::wait;
-  if (WrongWordData::WrongWord.EnglishList.size() >= static_cast<size_t>(kReplayWords)) {
+  if (WrongWordData::WrongWord().EnglishList.size() >= static_cast<size_t>(kReplayWords)) {
     ModeView->SetActive(true);
     PlaySE("SE_Jump");
     Tween::ScaleTo(ModeItem, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
@@ -208,25 +202,15 @@ void Main_WrongWord::CloseMode() {
 
 void Main_WrongWord::PlayGame(int GameMode) {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  GameData::WWGameMode = GameMode;
-  GameData::IfPLayWrongWord = true;
+  GameData::Current().WWGameMode = GameMode;
+  GameData::Current().IfPLayWrongWord = true;
   IfGoGame = true;
-  PlaySE("SE_PressStart");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
+  LeaveWithSound("SE_PressStart", 0.5, "Scene_Loading");
 }
 
 void Main_WrongWord::ExitToMenu() {
   if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  StopAllSequences();
-  StartSequence("OutScene", OutScene());
-}
-
-Seq Main_WrongWord::OutScene() {
-  co_await Leave(blackfade, 0.5, IfGoGame ? "Scene_Loading" : "Scene_Menu");
+  LeaveWithSound("SE_Flip", 0.5, "Scene_Menu");
 }
 
 void Main_WrongWord::DescribeState(nlohmann::json& j) const {

@@ -5,12 +5,10 @@
 #include <array>
 
 #include "Script/Main/Screen.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_Message.h"
 #include "Script/UI/UI_WrongWord.h"
 
 class AudioPlayer;
-class UI_BlackFadeInOut;
 class UI_Message;
 class UI_WrongWord;
 
@@ -31,7 +29,7 @@ class Main_WrongWord : public Screen {
   void PlayGame(int GameMode);
   void ExitToMenu();
   void TapWordSlow(Widget* ThisWord);  // a long press on a row: the word shown, its slowed voice
-  void TapSlow();                     // the slow control beside the enlarged word
+  void TapSlow();                      // the slow control beside the enlarged word
 
   int WordCount = 0;
   int CurPage = 1;
@@ -58,7 +56,6 @@ class Main_WrongWord : public Screen {
   Ref<> ModeView{this, "ModeView"};
   Ref<> ModeItem{this, "ModeItem"};
   Ref<UI_Message> MyMessage{this, "MyMessage"};
-  Ref<UI_BlackFadeInOut> blackfade{this, "blackfade"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
 
@@ -68,8 +65,6 @@ class Main_WrongWord : public Screen {
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);
   void PlayWordVoice(const std::string& w, bool slow);
   void LoadWord();
-  Seq InScene();
   Seq ShowWord(std::string w, bool slow, bool shown);
   std::string bigWord_;  // the word shown large
-  Seq OutScene();
 };

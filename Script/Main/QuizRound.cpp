@@ -9,10 +9,12 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/Tool/Tool_Voice.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_CountIn.h"
@@ -54,18 +56,18 @@ void QuizRound::Awake() { ready_ = AllFound() && TimeBarSprite.size() == 3 && Oo
 // ---- Start-up -------------------------------------------------------------
 
 void QuizRound::LoadStageIfMissing(const std::string& note) {
-  if (GameData::IfLoadStageData) return;
+  if (GameData::Current().IfLoadStageData) return;
   Log::Write(note);
-  GameData::QuestionData.LoadData(GameData::CurStage);
+  GameData::Current().QuestionData.LoadData(GameData::Current().CurStage);
 }
 
 void QuizRound::SetBG() {
-  if (GameData::IfPLayWrongWord)
+  if (GameData::Current().IfPLayWrongWord)
     BG->SetSprite("LoadImage/map/map10");
-  else if (GameData::CurMap == 1)
+  else if (GameData::Current().CurMap == 1)
     BG->SetSprite("LoadImage/map/map0");
   else
-    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::CurMap));
+    BG->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
   PlaceGround();
 }
 
@@ -128,19 +130,20 @@ void QuizRound::BeginRound() {
   SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   AnsResultData::ResetData();
-  Tool_Voice::Prepare(GameData::QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
+  Tool_Voice::Prepare(
+      GameData::Current().QuestionData.EnglishList);  // a synthesiser takes a while: not on a question's frame
   StartSequence("InScene", InScene());
 }
 
 // ---- Question helpers -----------------------------------------------------
 
 std::string QuizRound::WordOf(int k) {
-  const auto& list = GameData::QuestionData.EnglishList;
+  const auto& list = GameData::Current().QuestionData.EnglishList;
   return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
 }
 
 std::string QuizRound::MeaningOf(int k) {
-  const auto& list = GameData::QuestionData.UserLanList;
+  const auto& list = GameData::Current().QuestionData.UserLanList;
   return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
 }
 
@@ -198,13 +201,13 @@ void QuizRound::Update() {
 // ---- The round's course ---------------------------------------------------
 
 Seq QuizRound::InScene() {
-  Black->FadeIn(0.6f);
-  if (GameData::IfPLayWrongWord) {
+  Fade->FadeIn(0.6f);
+  if (GameData::Current().IfPLayWrongWord) {
     // A replay's words come from the notebook, not from one stage.
     if (StartSatgeNum->text) StartSatgeNum->text->font = "ui";
-    StartSatgeNum->SetText(GameData::IsSimplified() ? "错题复习" : "錯題複習");
+    StartSatgeNum->SetText(Text_Screens::Get(Text_Screens::Id::NotebookReplay));
   } else {
-    StartSatgeNum->SetText("Stage " + std::to_string(GameData::CurStage));
+    StartSatgeNum->SetText("Stage " + std::to_string(GameData::Current().CurStage));
   }
   co_await Wait(0.2);
   co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
@@ -233,18 +236,18 @@ void QuizRound::CloseQuestion() {
 
 void QuizRound::Grade(bool matched) {
   AnsResult = matched ? AnsResultData::AnswerCheck(NowTime) : -1;
-  GameScore->NumberTo(0.4f, AnsResultData::score);
+  GameScore->NumberTo(0.4f, AnsResultData::Current().score);
   const bool right = AnsResult > 0;
-  if (QuestionProgress >= 1 && QuestionProgress <= static_cast<int>(AnsResultData::AnsCorrect.size()))
-    AnsResultData::AnsCorrect[QuestionProgress - 1] = right;
-  if (right) ++AnsResultData::CorrectCount;
+  if (QuestionProgress >= 1 && QuestionProgress <= static_cast<int>(AnsResultData::Current().AnsCorrect.size()))
+    AnsResultData::Current().AnsCorrect[QuestionProgress - 1] = right;
+  if (right) ++AnsResultData::Current().CorrectCount;
 }
 
 void QuizRound::ShowRight() {
   Tween::ScaleTo(CorrectImage, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
   PlaySE("SE_AnswerO");
   ShowPose(Random::Range(1, 5));
-  ScoreAddNum->SetText("+" + std::to_string(AnsResultData::AnsScore));
+  ScoreAddNum->SetText("+" + std::to_string(AnsResultData::Current().AnsScore));
   AddScore->SetActive(true);
 }
 
@@ -270,10 +273,10 @@ Seq QuizRound::NextOrFinish() {
 void QuizRound::LoadReviewWordData() {
   for (int i = 0; i < 10; ++i) {
     if (!MyWord[i]->Eng || !MyWord[i]->UserLan || !MyWord[i]->OorX) continue;
-    const VocabularyData& data = GameData::QuestionData;
+    const VocabularyData& data = GameData::Current().QuestionData;
     if (i < static_cast<int>(data.EnglishList.size())) MyWord[i]->Eng->SetText(data.EnglishList[i]);
     if (i < static_cast<int>(data.UserLanList.size())) MyWord[i]->UserLan->SetText(data.UserLanList[i]);
-    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::AnsCorrect[i] ? 1 : 0]);
+    MyWord[i]->OorX->SetSprite(OorX[AnsResultData::Current().AnsCorrect[i] ? 1 : 0]);
   }
 }
 
@@ -295,16 +298,22 @@ Seq QuizRound::QuestionToResult() {
 // ---- Buttons --------------------------------------------------------------
 
 void QuizRound::PlayVoice() {
-  if (MyProcess == Process::Question) PlayWordVoice();
+  if (Asking()) PlayWordVoice();
+}
+
+bool QuizRound::Asking() const {
+  if (MyProcess == Process::Question) return true;
+  Input::TurnAway("the input gate: no question is open");
+  return false;
 }
 
 void QuizRound::PlayVoiceSlow() {
-  if (MyProcess != Process::Question) return;
+  if (!Asking()) return;
   if (auto clip = SE_WordVoiceSlow ? SE_WordVoiceSlow : SE_WordVoice) Voice_AudioPlayer->PlayOneShot(clip);
 }
 
 void QuizRound::TapPause() {
-  if (MyProcess != Process::Question) return;
+  if (!Asking()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Press2");
   PauseView->SetActive(true);

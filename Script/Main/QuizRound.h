@@ -55,6 +55,9 @@ class QuizRound : public Behaviour {
   std::shared_ptr<AudioClip> SE_WordVoice;
 
  protected:
+  // The input gate of the round's controls: a question is open (a tap it
+  // turns away says so to the script driver).
+  bool Asking() const;
   // Each screen's own part of the round.
   virtual void KeyboardPlay() = 0;  // its keys, every frame
   virtual void TimeUp() = 0;        // the countdown reached zero
@@ -99,13 +102,12 @@ class QuizRound : public Behaviour {
   Seq QuestionToResult();
   void LoadReviewWordData();
 
-
   Ref<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
   std::shared_ptr<AudioClip> SE_NoTime;
   std::shared_ptr<AudioClip> SE_WordVoiceSlow;
-  Ref<UI_BlackFadeInOut> Black{this, "Black"};
+  Ref<UI_BlackFadeInOut> Fade{this, "Black"};  // the screen fade, as every screen calls it
   Ref<> StartShow{this, "StartShow"};
   Ref<> StartSatgeNum{this, "StartSatgeNum"};
   Ref<> Count321{this, "Count321"};

@@ -2,20 +2,39 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
-#include "Script/UI/UI_BlackFadeInOut.h"
+
+bool Screen::Standby() const {
+  if (MyProcess == Process::Standby) return true;
+  Input::TurnAway("the input gate: the screen is not standing by");
+  return false;
+}
 
 void Screen::PlaySE(const std::string& name) {
   if (!SE_AudioPlayer) return;
   if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
 }
 
-Seq Screen::FadeAway(UI_BlackFadeInOut* fade, double seconds) {
-  if (fade) fade->FadeOut(static_cast<float>(seconds));
+Seq Screen::OpenAfterFade(double seconds) {
+  if (Fade) Fade->FadeIn(static_cast<float>(seconds));
+  co_await Wait(seconds);
+  MyProcess = Process::Standby;
+}
+
+Seq Screen::FadeAway(double seconds) {
+  if (Fade) Fade->FadeOut(static_cast<float>(seconds));
   co_await Wait(seconds);
 }
 
-Seq Screen::Leave(UI_BlackFadeInOut* fade, double seconds, std::string scene) {
-  co_await FadeAway(fade, seconds);
+Seq Screen::Leave(double seconds, std::string scene) {
+  co_await FadeAway(seconds);
   SceneManager::Get().LoadScene(scene);
+}
+
+void Screen::LeaveWithSound(const std::string& sound, double seconds, std::string scene) {
+  MyProcess = Process::wait;
+  PlaySE(sound);
+  StopAllSequences();
+  StartSequence("OutScene", Leave(seconds, std::move(scene)));
 }

@@ -1,15 +1,16 @@
 // The base of every screen's controller (Main_*), the behaviour that runs
 // its scene. What the screens other than the quizzes share: taps are taken
 // only while the screen stands by (MyProcess, the input gate), effects play
-// on its SE_AudioPlayer, and it leaves by fading out, waiting and loading
-// the next scene.
+// on its SE_AudioPlayer, it opens by fading in from black and then stands
+// by, it leaves with a sound by fading out, waiting and loading the next
+// scene, and it hears the back key through OnBack.
 #pragma once
 #include <string>
 
 #include "Engine/Scene/Behaviour.h"
+#include "Script/UI/UI_BlackFadeInOut.h"
 
 class AudioPlayer;
-class UI_BlackFadeInOut;
 
 class Screen : public Behaviour {
  public:
@@ -19,17 +20,30 @@ class Screen : public Behaviour {
   static const char* ProcessName(Process p) { return p == Process::Standby ? "Standby" : "wait"; }
   Process MyProcess = Process::wait;
   Ref<AudioPlayer> SE_AudioPlayer;
+  // The screen fade: every screen has one but the routing screens; each
+  // scene file names its own widget for it.
+  Ref<UI_BlackFadeInOut> Fade;
 
  protected:
-  // A screen that plays no effects says so: its scene needs no effects player.
-  explicit Screen(Need effects = Need::Required) : SE_AudioPlayer(this, "SE_AudioPlayer", effects) {}
+  // `fade` is the name of the scene's screen fade (nullptr: a screen without
+  // one). A screen that plays no effects says so: its scene needs no
+  // effects player.
+  explicit Screen(const char* fade, Need effects = Need::Required)
+      : SE_AudioPlayer(this, "SE_AudioPlayer", effects),
+        Fade(this, fade ? fade : "", fade ? Need::Required : Need::Optional) {}
 
-  // The input gate: a handler does nothing unless the screen stands by.
-  bool Standby() const { return MyProcess == Process::Standby; }
+  // The input gate: a handler does nothing unless the screen stands by (a
+  // tap it turns away says so to the script driver).
+  bool Standby() const;
   // An effect from Sound/SE on the screen's effects player.
   void PlaySE(const std::string& name);
+  // Opening: fades in over `seconds`, waits as long, then stands by.
+  Seq OpenAfterFade(double seconds);
   // Fades to black over `seconds` and waits as long.
-  Seq FadeAway(UI_BlackFadeInOut* fade, double seconds);
+  Seq FadeAway(double seconds);
   // The same, then the next scene.
-  Seq Leave(UI_BlackFadeInOut* fade, double seconds, std::string scene);
+  Seq Leave(double seconds, std::string scene);
+  // Leaving on a tap: stops taking taps, plays the effect `sound`, stops the
+  // screen's sequences and leaves for `scene` (the sequence "OutScene").
+  void LeaveWithSound(const std::string& sound, double seconds, std::string scene);
 };

@@ -16,6 +16,7 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/DataFolder.h"
+#include "Script/Data/Session.h"
 
 namespace {
 
@@ -94,16 +95,20 @@ bool MakeWav(const std::string& dir, const std::string& word, const EngineList& 
   return false;
 }
 
-EngineList CurrentEngines() { return {Tool_Voice::Engines[0], Tool_Voice::Engines[1]}; }
+// What the running game knows of its synthesised voices.
+struct Voices {
+  EngineList engines{"espeak-ng", "text2wave"};
+  std::map<std::string, std::shared_future<bool>> making;  // on a worker, by word
+  std::map<std::string, std::shared_ptr<AudioClip>> made;
+};
+Voices& Known() { return Session::Current().Part<Voices>(); }
 
-// Voices being made on a worker, by word.
-std::map<std::string, std::shared_future<bool>>& Making() {
-  static std::map<std::string, std::shared_future<bool>> m;
-  return m;
-}
+EngineList CurrentEngines() { return Known().engines; }
+
+std::map<std::string, std::shared_future<bool>>& Making() { return Known().making; }
 
 std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
-  static std::map<std::string, std::shared_ptr<AudioClip>> made;
+  auto& made = Known().made;
   if (auto it = made.find(word); it != made.end()) return it->second;
   bool ready = false;
   if (auto it = Making().find(word); it != Making().end()) {
@@ -127,6 +132,8 @@ std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
 }
 
 }  // namespace
+
+std::array<std::string, 2>& Tool_Voice::Engines() { return Known().engines; }
 
 void Tool_Voice::Prepare(const std::vector<std::string>& words) {
   std::string dir;

@@ -3,6 +3,7 @@
 // festival's text2wave); silent otherwise. Synthesised clips are kept in the
 // data folder's VoiceCache/ so each word is made once.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class Tool_Voice {
   // Only plain words reach the synthesiser: letters, words joined by single
   // spaces or hyphens (never one at either end), at most 24 characters.
   static bool Speakable(const std::string& word);
-  // The synthesiser programs looked for on PATH, in order (tests replace them).
-  static inline std::string Engines[2] = {"espeak-ng", "text2wave"};
+  // The synthesiser programs the running game looks for on PATH, in order.
+  // Test seam: tests put programs of their own (or none) in their place.
+  static std::array<std::string, 2>& Engines();
 };

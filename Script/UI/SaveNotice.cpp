@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "Engine/Scene/Scene.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Session.h"
+#include "Script/Text/Text_Screens.h"
 
 namespace {
 
@@ -20,15 +22,12 @@ struct Showing {
   bool failing = false;
   double since = -1;
 };
-Showing& Now() {
-  static Showing s;
-  return s;
-}
+Showing& Now() { return Session::Current().Part<Showing>(); }
 
 // The player's script as the game would choose it, even before the title
 // has settled it.
 bool Simplified() {
-  if (GameData::UserLanguage) return *GameData::UserLanguage == "CN";
+  if (GameData::Current().UserLanguage) return *GameData::Current().UserLanguage == "CN";
   if (Prefs::HasKey("UserLan")) return Prefs::GetInt("UserLan", 0) == 1;
   return Device::IsSimplifiedChinese();
 }
@@ -58,9 +57,7 @@ Widget* Build(Scene* scene, const std::string& text) {
 }  // namespace
 
 std::string SaveNotice::Message(bool failing, bool simplified) {
-  if (failing)
-    return simplified ? "现在无法保存进度，请检查设备的存储空间。" : "現在無法儲存進度，請檢查裝置的儲存空間。";
-  return simplified ? "进度又可以保存了，刚才玩的都已经存好。" : "進度又可以儲存了，剛才玩的都已經存好。";
+  return Text_Screens::Get(failing ? Text_Screens::Id::SavesFailing : Text_Screens::Id::SavesWorking, simplified);
 }
 
 void SaveNotice::Frame(Scene* scene, double realtime) {

@@ -19,24 +19,13 @@ void UI_ADSASK::ShowMessage() {
   StopAllSequences();
   Box->localScale = GameData::Size0;
   MessageView->SetActive(true);
-  StartSequence("Open", OpenSeq());
-}
-
-Seq UI_ADSASK::OpenSeq() {
-  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.3);
+  StartSequence("Open", UI_Part::PopIn(Box));
 }
 
 void UI_ADSASK::CloseMessage() {
   if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("Close");
-  StartSequence("Close", CloseSeq());
-}
-
-Seq UI_ADSASK::CloseSeq() {
-  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.2);
-  MessageView->SetActive(false);
+  StartSequence("Close", UI_Part::PopOut(Box, MessageView));
 }
 
 void UI_ADSASK::TapYes() {

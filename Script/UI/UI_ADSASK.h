@@ -17,7 +17,5 @@ class UI_ADSASK : public Behaviour {
 
  private:
   void TapYes();
-  Seq OpenSeq();
-  Seq CloseSeq();
   std::string onYes_;
 };

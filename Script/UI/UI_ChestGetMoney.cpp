@@ -19,12 +19,7 @@ void UI_ChestGetMoney::ShowBox(const std::string& Message) {
   Box->localScale = GameData::Size0;
   MessageText->SetText(Message);
   MessageView->SetActive(true);
-  StartSequence("Show", ShowSeq());
-}
-
-Seq UI_ChestGetMoney::ShowSeq() {
-  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.3);
+  StartSequence("Show", UI_Part::PopIn(Box));
 }
 
 void UI_ChestGetMoney::OpenChest(int MoneyNum) {
@@ -42,9 +37,7 @@ void UI_ChestGetMoney::OpenChest(int MoneyNum) {
 
 Seq UI_ChestGetMoney::CloseView() {
   co_await Wait(1.0);
-  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.2);
-  MessageView->SetActive(false);
+  co_await UI_Part::PopOut(Box, MessageView);
 }
 
 void UI_ChestGetMoney::CloseMessage() {

@@ -26,7 +26,6 @@ class UI_ChestGetMoney : public Behaviour {
 
  private:
   void TapChest();
-  Seq ShowSeq();
   Seq CloseView();
   std::string onChest_;
 };

@@ -21,6 +21,7 @@
 #include "Script/Data/WordPacks.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Message.h"
 
 REGISTER_BEHAVIOUR(UI_GameSetting)
@@ -30,8 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Traditional or simplified by the player's language.
-std::string Say(const char* tw, const char* cn) { return GameData::IsSimplified() ? cn : tw; }
-
 const char* const kLanCodes[3] = {"TW", "CN", "JP"};
 const float kLanY[3] = {58, -22, -103};
 const float kLabelX[3] = {-205, 0, 205};
@@ -162,10 +161,10 @@ void UI_GameSetting::TapLanguage(int LanNum) {
   if (LanNum >= 0 && LanNum <= 2) {
     Prefs::SetInt("UserLan", LanNum);
     if (CurLanON) CurLanON->localPosition = {0, kLanY[LanNum], 0};
-    GameData::UserLanguage = std::string(kLanCodes[LanNum]);
+    GameData::Current().UserLanguage = std::string(kLanCodes[LanNum]);
   }
   Prefs::Save();
-  GameData::isChangeLan = true;
+  GameData::Current().isChangeLan = true;
   // The gate stays shut: the scene is about to change.
   SceneManager::Get().LoadScene("Scene_Loading");
 }
@@ -204,13 +203,13 @@ void UI_GameSetting::ShowLinks() {
   // An empty tab says so instead of showing nothing.
   if (NoLinks2) {
     NoLinks2->SetActive(!any);
-    NoLinks2->SetText(Say("敬請期待！", "敬请期待！"));
+    NoLinks2->SetText(Text_Screens::Get(Text_Screens::Id::ComingSoon));
   }
   const bool download = !Link(OtherAppKey()).empty();
   if (Download) Download->SetActive(download);
   if (NoLinks3) {
     NoLinks3->SetActive(!download);
-    NoLinks3->SetText(Say("敬請期待！", "敬请期待！"));
+    NoLinks3->SetText(Text_Screens::Get(Text_Screens::Id::ComingSoon));
   }
 }
 
@@ -233,7 +232,7 @@ void UI_GameSetting::TapSuper() { OpenLink(OtherAppKey()); }
 void UI_GameSetting::ShowWordPack() {
   if (!WordPackName) return;
   const std::string chosen = WordPacks::Chosen();
-  WordPackName->SetText(chosen.empty() ? Say("無", "无") : chosen);
+  WordPackName->SetText(chosen.empty() ? std::string(Text_Screens::Get(Text_Screens::Id::NoWordPack)) : chosen);
 }
 
 void UI_GameSetting::ShowMessage(const std::string& text) {
@@ -321,8 +320,7 @@ void UI_GameSetting::TapImport() {
   const std::string path = NewestProgressFile();
   if (path.empty()) {
     Log::Write("Import: no pimo-progress file in " + DataFolder::Home());
-    ShowMessage(
-        Say("資料夾裡沒有進度檔案（pimo-progress-….json）。", "文件夹里没有进度文件（pimo-progress-….json）。"));
+    ShowMessage(Text_Screens::Get(Text_Screens::Id::NoProgressFiles));
     return;
   }
   if (!ImportAsk) {
@@ -332,9 +330,8 @@ void UI_GameSetting::TapImport() {
   // Everything the child has earned is replaced: a grown-up says yes first.
   importPath_ = path;
   const std::string name = fs::path(path).filename().string();
-  ImportAsk->ShowMessageNOMoney(Say("要用「", "要用「") + name +
-                                Say("」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
-                                    "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"));
+  ImportAsk->ShowMessageNOMoney(Text_Screens::Get(Text_Screens::Id::ImportAskBefore) + name +
+                                Text_Screens::Get(Text_Screens::Id::ImportAskAfter));
 }
 
 void UI_GameSetting::ImportYes() {
@@ -355,8 +352,8 @@ void UI_GameSetting::ImportFile(const std::string& path) {
   // The imported progress may speak another language and hold another map:
   // the map is built again once the message is read, as a language change does.
   MyProcess = Process::wait;
-  GameData::UserLanguage.reset();
-  GameData::isChangeLan = true;
+  GameData::Current().UserLanguage.reset();
+  GameData::Current().isChangeLan = true;
   ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));
   StartSequence("ReloadAfterMessage", ReloadAfterMessage());
 }
@@ -387,7 +384,7 @@ void UI_GameSetting::TapWordPack() {
     // The box shows the Chinese half of the description; the log keeps the English.
     std::string why = problems.front().Describe(GameData::IsSimplified());
     if (auto nl = why.find("\n  "); nl != std::string::npos) why = why.substr(nl + 3);
-    ShowMessage("「" + name + Say("」有問題，沒有選用", "」有问题，没有选用") + "\n" + why);
+    ShowMessage("「" + name + Text_Screens::Get(Text_Screens::Id::PackRejected) + "\n" + why);
     ShowWordPack();
     return;
   }

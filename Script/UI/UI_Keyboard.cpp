@@ -5,10 +5,13 @@
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Widget.h"
+#include "Script/Data/Session.h"
 
 namespace {
-unsigned long g_usedFrame = 0;    // the frame (Input::FrameSerial) of g_used
-std::vector<std::string> g_used;  // keys that have pressed a control this frame
+struct UsedKeys {
+  unsigned long frame = 0;        // the frame (Input::FrameSerial) of `keys`
+  std::vector<std::string> keys;  // keys that have pressed a control this frame
+};
 }  // namespace
 
 std::vector<std::string> UI_Keyboard::Keys() {
@@ -38,15 +41,16 @@ bool UI_Keyboard::Press(Widget* button) {
 }
 
 bool UI_Keyboard::PressOnKey(const std::string& key, Widget* button) {
-  if (g_usedFrame != Input::FrameSerial()) {
-    g_usedFrame = Input::FrameSerial();
-    g_used.clear();
+  UsedKeys& used = Session::Current().Part<UsedKeys>();
+  if (used.frame != Input::FrameSerial()) {
+    used.frame = Input::FrameSerial();
+    used.keys.clear();
   }
-  if (std::find(g_used.begin(), g_used.end(), key) != g_used.end()) return false;
+  if (std::find(used.keys.begin(), used.keys.end(), key) != used.keys.end()) return false;
   const std::vector<std::string> keys = Keys();
   const bool typed = key == "back" ? Input::BackPressed() : std::find(keys.begin(), keys.end(), key) != keys.end();
   if (!typed || !Press(button)) return false;
-  g_used.push_back(key);
+  used.keys.push_back(key);
   return true;
 }
 

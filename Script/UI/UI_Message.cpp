@@ -73,9 +73,7 @@ void UI_Message::StartClose() {
 
 Seq UI_Message::CloseSeq() {
   Tween::FadeTo(Black, 0.0f, 0.2f);
-  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.2);
-  MessageView->SetActive(false);
+  co_await UI_Part::PopOut(Box, MessageView);
 }
 
 void UI_Message::CloseMessage() {

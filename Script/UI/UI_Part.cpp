@@ -2,6 +2,8 @@
 
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Tween/Tween.h"
+#include "Script/Data/GameData.h"
 
 bool UI_Part::CallOwner(Behaviour* from, const std::string& handler) {
   if (handler.empty()) return false;
@@ -18,4 +20,15 @@ bool UI_Part::CallOwner(Behaviour* from, const std::string& handler) {
       if (b != from && b->HasHandler(handler)) return b->CallHandler(handler, std::nullopt), true;
   if (Scene* s = from->GetScene()) s->Error(from->ClassName() + ": no behaviour handles '" + handler + "'");
   return false;
+}
+
+Seq UI_Part::PopIn(Widget* box) {
+  Tween::ScaleTo(box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.3);
+}
+
+Seq UI_Part::PopOut(Widget* box, Widget* view) {
+  Tween::ScaleTo(box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
+  co_await Wait(0.2);
+  view->SetActive(false);
 }

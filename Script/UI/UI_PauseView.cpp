@@ -23,8 +23,8 @@ void UI_PauseView::TapExit() {
   UI_Part::CallOwner(this, onExit_);
   StopAllSequences();
   // The map plays no star animation for an abandoned round.
-  GameData::TempOldStageStar = 0;
-  GameData::TempNewStageStar = 0;
+  GameData::Current().TempOldStageStar = 0;
+  GameData::Current().TempNewStageStar = 0;
   Black2->SetAlpha(0);
   Black2->SetActive(true);
   Tween::FadeTo(Black2, 1.0f, 0.5f);
@@ -33,5 +33,5 @@ void UI_PauseView::TapExit() {
 
 Seq UI_PauseView::ExitSeq() {
   co_await Wait(0.5);
-  SceneManager::Get().LoadScene(GameData::IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
+  SceneManager::Get().LoadScene(GameData::Current().IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
 }

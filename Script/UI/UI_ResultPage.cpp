@@ -19,6 +19,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Keyboard.h"
@@ -31,10 +32,14 @@ REGISTER_BEHAVIOUR(UI_ResultPage)
 
 const char* UI_ResultPage::ProcessName(Process p) {
   switch (p) {
-    case Process::Ready: return "Ready";
-    case Process::Result: return "Result";
-    case Process::WordReview: return "WordReview";
-    case Process::wait: return "wait";
+    case Process::Ready:
+      return "Ready";
+    case Process::Result:
+      return "Result";
+    case Process::WordReview:
+      return "WordReview";
+    case Process::wait:
+      return "wait";
   }
   return "?";
 }
@@ -82,7 +87,8 @@ void UI_ResultPage::Update() {
   if (!ResultPage || !ResultPage->ActiveInHierarchy()) return;
   if (WordReviewPage && WordReviewPage->ActiveInHierarchy())
     UI_Keyboard::PressOnEnter(ReviewExit);
-  else UI_Keyboard::PressOnEnter(ButToReview);
+  else
+    UI_Keyboard::PressOnEnter(ButToReview);
 }
 
 void UI_ResultPage::Show() {
@@ -104,54 +110,58 @@ void UI_ResultPage::Show() {
 }
 
 void UI_ResultPage::ResultCal() {
-  const int correct = AnsResultData::CorrectCount;
-  const int score = AnsResultData::score;
+  const int correct = AnsResultData::Current().CorrectCount;
+  const int score = AnsResultData::Current().score;
   result_CorrectRate = correct * 10;
-  if (score >= 850 && correct == 10) result_star = 3;
-  else if (score >= 700) result_star = 2;
-  else if (score >= 550) result_star = 1;
-  else result_star = 0;
+  if (score >= 850 && correct == 10)
+    result_star = 3;
+  else if (score >= 700)
+    result_star = 2;
+  else if (score >= 550)
+    result_star = 1;
+  else
+    result_star = 0;
   ResultSave();
   CheckWrongWord();
 }
 
 void UI_ResultPage::ResultSave() {
-  const int stage = GameData::CurStage;
-  if (GameData::IfPLayWrongWord) {
+  const int stage = GameData::Current().CurStage;
+  if (GameData::Current().IfPLayWrongWord) {
     Log::Write("錯誤單字模式不紀錄");
   } else {
-    const std::string scoreKey = GameData::ScoreKey(GameData::GameMode, stage);
-    const std::string starKey = GameData::StarKey(GameData::GameMode, stage);
-    if (StoredValues::Get(scoreKey, 0) < AnsResultData::score) {
-      Prefs::SetInt(scoreKey, AnsResultData::score);
+    const std::string scoreKey = GameData::ScoreKey(GameData::Current().GameMode, stage);
+    const std::string starKey = GameData::StarKey(GameData::Current().GameMode, stage);
+    if (StoredValues::Get(scoreKey, 0) < AnsResultData::Current().score) {
+      Prefs::SetInt(scoreKey, AnsResultData::Current().score);
       NewScore = true;
-      GameData::IfCountScore = false;
+      GameData::Current().IfCountScore = false;
     }
     if (StoredValues::Get(starKey, 0) < result_star) {
       Prefs::SetInt(starKey, result_star);
-      GameData::IfCountScore = false;
-      GameData::ifGetNewStar = true;
+      GameData::Current().IfCountScore = false;
+      GameData::Current().ifGetNewStar = true;
     }
   }
   if (result_star == 0) {
-    GameData::TempOldStageStar = 0;
-    GameData::TempNewStageStar = 0;
-    GameData::ifPassStage = false;
+    GameData::Current().TempOldStageStar = 0;
+    GameData::Current().TempNewStageStar = 0;
+    GameData::Current().ifPassStage = false;
     return;
   }
-  if (GameData::IfPLayWrongWord) return;
+  if (GameData::Current().IfPLayWrongWord) return;
   if (StoredValues::LastStage() == stage) {
     StoredValues::Set("LastStage", int64_t{stage} + 1);
-    GameData::ifPassStage = true;
+    GameData::Current().ifPassStage = true;
   }
   // The last stage opens nothing, though "LastStage" still moves past it.
-  if (stage == GameData::MaxStage) GameData::ifPassStage = false;
+  if (stage == GameData::MaxStage) GameData::Current().ifPassStage = false;
 }
 
 void UI_ResultPage::CheckWrongWord() {
-  const VocabularyData& data = GameData::QuestionData;
+  const VocabularyData& data = GameData::Current().QuestionData;
   for (int i = 0; i < 10; ++i) {
-    if (AnsResultData::AnsCorrect[i]) continue;
+    if (AnsResultData::Current().AnsCorrect[i]) continue;
     if (i >= static_cast<int>(data.EnglishList.size()) || i >= static_cast<int>(data.UserLanList.size())) continue;
     WrongWordData::AddWrongWord(data.EnglishList[i], data.UserLanList[i]);
     isAddWrongWord = true;
@@ -160,20 +170,21 @@ void UI_ResultPage::CheckWrongWord() {
 }
 
 void UI_ResultPage::MoneyCount() {
-  CurGetMoney = AnsResultData::score / 10;
-  if (GameData::GameMode == 2) CurGetMoney *= 2;
-  if (GameData::ifPassStage) CurGetMoney += 100;
-  if (GameData::IfPLayWrongWord) CurGetMoney /= 2;
+  CurGetMoney = AnsResultData::Current().score / 10;
+  if (GameData::Current().GameMode == GameModes::Hard) CurGetMoney *= 2;
+  if (GameData::Current().ifPassStage) CurGetMoney += 100;
+  if (GameData::Current().IfPLayWrongWord) CurGetMoney /= 2;
 }
 
 // ---- Presentation -----------------------------------------------------------
 
 Seq UI_ResultPage::ResultPageShow() {
-  CurrentScore->SetText(std::to_string(AnsResultData::score));
+  CurrentScore->SetText(std::to_string(AnsResultData::Current().score));
   // A replay's words come from the notebook, not from one stage.
-  if (GameData::IfPLayWrongWord && StageNumber->text) StageNumber->text->font = "ui";
-  StageNumber->SetText(GameData::IfPLayWrongWord ? std::string(GameData::IsSimplified() ? "错题复习" : "錯題複習")
-                                                 : "Stage " + std::to_string(GameData::CurStage));
+  if (GameData::Current().IfPLayWrongWord && StageNumber->text) StageNumber->text->font = "ui";
+  StageNumber->SetText(GameData::Current().IfPLayWrongWord
+                           ? std::string(Text_Screens::Get(Text_Screens::Id::NotebookReplay))
+                           : "Stage " + std::to_string(GameData::Current().CurStage));
   CorrectRateNumber->SetText("0");
   Tween::MoveTo(ResultCats[0], {-376, -100, 0}, 0.8f).SetEase(Ease::easeOutExpo);
 
@@ -200,7 +211,7 @@ Seq UI_ResultPage::ResultPageShow() {
   }
 
   if (result_star == 3) {
-    if (BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.7f);
+    if (BG_AudioPlayer->VolumeIs(0.4f)) BG_AudioPlayer->SetVolume(0.7f);
     PlayMusicOnce("MU_Result_Win");
   }
   co_await Wait(0.5);
@@ -213,7 +224,7 @@ Seq UI_ResultPage::ResultPageShow() {
     ShowPose(2);
     co_await StarShow(Star[1], StarEffect[1], "SE_Star2", 0.3);
   }
-  if (AnsResultData::CorrectCount != 10) {
+  if (AnsResultData::Current().CorrectCount != 10) {
     PlaySE("SE_ClearNormal");
   } else if (result_star == 3) {
     co_await StarShow(Star[2], StarEffect[2], "SE_Star3", 0.6);
@@ -269,7 +280,7 @@ void UI_ResultPage::GoADS() {
   const int p = StoredValues::Get("PlayTimes", 1);
   if (p % RewardTimes == 0) {
     RewardADSButton->SetActive(true);
-    const Vec3 to = GameData::UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
+    const Vec3 to = GameData::Current().UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
     Tween::MoveTo(RewardADSButton, to, 0.8f);
   }
   const LocalDate d = Device::Today();
@@ -301,7 +312,7 @@ void UI_ResultPage::TapGetRewardMoney() {
 
 void UI_ResultPage::TapReviewWordPLayVoice(int num) {
   if (MyProcess != Process::WordReview) return;
-  const auto& list = GameData::QuestionData.EnglishList;
+  const auto& list = GameData::Current().QuestionData.EnglishList;
   if (num < 0 || num >= static_cast<int>(list.size())) return;
   if (auto clip = Tool_Voice::Load(list[num])) Voice_AudioPlayer->PlayOneShot(clip);
 }

@@ -22,7 +22,7 @@ void UI_TeachView::PlaySE(const std::string& name) {
 
 void UI_TeachView::ShowTeachView() {
   if (!TeachView || !ImagePos || !EngText || !ULanText || !Cat) return;
-  GameData::QuestionData.TeachLoad(GameData::CurStage);
+  GameData::Current().QuestionData.TeachLoad(GameData::Current().CurStage);
   ImagePos->localPosition = ImagePosHide;
   EngText->SetText("");
   ULanText->SetText("");
@@ -38,11 +38,11 @@ Seq UI_TeachView::StartTeach() {
   Tween::MoveTo(Cat, {437, -308, 0}, 0.4f).Local().SetEase(Ease::easeOutBack);
   PlaySE("SE_Jump");
   co_await Wait(0.3);
-  while (!GameData::LoadComplete) {
+  while (!GameData::Current().LoadComplete) {
     co_await Wait(0.2);
     Log::Write("Wait...");
   }
-  const VocabularyData& data = GameData::QuestionData;
+  const VocabularyData& data = GameData::Current().QuestionData;
   for (i_ = 0; i_ < static_cast<int>(data.EnglishList.size()); ++i_) {
     const std::string& word = data.EnglishList[i_];
     EngText->SetText(word);
@@ -119,7 +119,7 @@ void UI_TeachView::Replay() {
 void UI_TeachView::CloseTeachView() {
   if (!TeachView) return;
   StopSequence("StartTeach");
-  if (BG_AudioPlayer && BG_AudioPlayer->Volume() == 0.4f) BG_AudioPlayer->SetVolume(0.8f);
+  if (BG_AudioPlayer && BG_AudioPlayer->VolumeIs(0.4f)) BG_AudioPlayer->SetVolume(0.8f);
   StopAllSequences();
   StartSequence("ExitToMenu", ExitToMenu());
 }

@@ -41,24 +41,13 @@ void UI_YesNoView::Show(const std::string& Message, bool withMoney) {
   Money->SetActive(withMoney);
   MessageText->SetText(Message);
   MessageView->SetActive(true);
-  StartSequence("Open", OpenSeq());
-}
-
-Seq UI_YesNoView::OpenSeq() {
-  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.3);
+  StartSequence("Open", UI_Part::PopIn(Box));
 }
 
 void UI_YesNoView::CloseMessage() {
   if (!AllFound()) return;  // the scene's errors say what is missing
   StopSequence("Close");
-  StartSequence("Close", CloseSeq());
-}
-
-Seq UI_YesNoView::CloseSeq() {
-  Tween::ScaleTo(Box, GameData::Size0, 0.2f).SetEase(Ease::easeOutExpo);
-  co_await Wait(0.2);
-  MessageView->SetActive(false);
+  StartSequence("Close", UI_Part::PopOut(Box, MessageView));
 }
 
 void UI_YesNoView::TapYes() {

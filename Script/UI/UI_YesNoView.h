@@ -28,8 +28,6 @@ class UI_YesNoView : public Behaviour {
  private:
   void Show(const std::string& Message, bool withMoney);
   void TapYes();
-  Seq OpenSeq();
-  Seq CloseSeq();
   std::string onYes_;
   std::string coins_;
   bool hasCoinsPos_ = false;

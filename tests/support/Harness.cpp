@@ -60,10 +60,10 @@ Harness::Harness(Setup s) {
   o.lang = s.lang;
   o.seed = s.seed;
   o.testTools = s.testTools;
-  GameData::ResetForTests();  // every test starts like a fresh run of the game
-  // Scene tests never depend on a speech synthesiser being installed.
-  Tool_Voice::Engines[0] = Tool_Voice::Engines[1] = "no-synthesiser-in-tests";
+  // The game's session is its services': every test's game starts fresh.
   app_ = std::make_unique<Application>(o);
+  // Scene tests never depend on a speech synthesiser being installed.
+  Tool_Voice::Engines()[0] = Tool_Voice::Engines()[1] = "no-synthesiser-in-tests";
   Log::SetEcho(false);  // the game's own log, from here on
   EXPECT_TRUE(app_->Init());
   driver_ = std::make_unique<ScriptDriver>(*app_);
@@ -132,3 +132,12 @@ std::vector<std::string> Harness::Sounds() {
 }
 
 void Harness::Resize(int w, int h) { app_->SetFrameSize(w, h); }
+
+std::vector<std::string> ScenesWithin(Harness& h, double seconds) {
+  std::vector<std::string> seen{h.SceneName()};
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    h.Frames(1);
+    if (h.SceneName() != seen.back()) seen.push_back(h.SceneName());
+  }
+  return seen;
+}

@@ -33,9 +33,9 @@ class Harness {
     int width = 1280, height = 720;
     std::string lang = "tw";
     unsigned seed = 1;
-    std::string dataDir;        // "" = a fresh temporary folder
-    std::string resourcesDir;   // "" = the repository's Resources
-    bool testTools = false;     // --test-tools
+    std::string dataDir;       // "" = a fresh temporary folder
+    std::string resourcesDir;  // "" = the repository's Resources
+    bool testTools = false;    // --test-tools
     // Web addresses for Config/links ("" = the shipped file): the game runs on
     // a copy of the resources with this links file instead.
     std::string links;
@@ -74,3 +74,6 @@ class Harness {
   std::unique_ptr<Application> app_;
   std::unique_ptr<ScriptDriver> driver_;
 };
+
+// The scenes the game passes through in the next `seconds`, in order.
+std::vector<std::string> ScenesWithin(Harness& h, double seconds);

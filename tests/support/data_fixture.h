@@ -32,7 +32,6 @@ class DataTest : public ::testing::Test {
     Resources::SetRoot((dir / "res").string());
     DataFolder::SetRoot((dir / "data").string());
     OpenStore();
-    GameData::ResetForTests();
     Log::SetEcho(false);
     Log::Take();
     Random::Seed(20240601);

@@ -101,22 +101,33 @@ bool PlayRounds::LeaveResultPage(const std::string& round) {
   for (int k = 0; k < 120 && !reviewing; ++k) {
     Cmd("wait 0.25");
     const json r = Screen().value("ResultPage", json::object());
-    if (r.value("MyProcess", "") == "WordReview") reviewing = true;
-    else if (r.value("MyProcess", "") == "Result") Cmd("tap ButToReview");
+    if (r.value("MyProcess", "") == "WordReview")
+      reviewing = true;
+    else if (r.value("MyProcess", "") == "Result")
+      Cmd("tap ButToReview");
   }
   if (!reviewing) return Fail("the result page never reached its review");
   Cmd("wait 0.5");
   json hit;
-  if (!Until([&] {
-        if (Scene() != round) return true;
-        hit = Cmd("tap ReviewExit")["hit"];
-        // Now and then the page asks for a rating first: not now.
-        if (hit.is_string() && hit.get<std::string>().rfind("YesNo.", 0) == 0) Cmd("tap YesNo.No");
-        return Scene() != round;
-      }, 10))
+  if (!Until(
+          [&] {
+            if (Scene() != round) return true;
+            hit = Cmd("tap ReviewExit")["hit"];
+            // Now and then the page asks for a rating first: not now.
+            if (hit.is_string() && hit.get<std::string>().rfind("YesNo.", 0) == 0) Cmd("tap YesNo.No");
+            return Scene() != round;
+          },
+          10))
     return Fail("the review did not let go of " + round + " (the exit tap hit " + hit.dump() + ", the page is " +
                 Screen().value("ResultPage", json::object()).dump() + ")");
   return true;
+}
+
+void PlayRounds::AnswerQuestion(bool right) {
+  const json st = Cmd("state");
+  gameMode_ = st.contains("GameData") ? st["GameData"].value("GameMode", 1) : 1;
+  const json s = st.value("Screen", json::object());
+  Answer(s, s.value("scene", ""), right);
 }
 
 bool PlayRounds::PlayRound(double rightShare) {
@@ -158,7 +169,8 @@ bool PlayRounds::ReplayNotebook(int mode, double rightShare) {
   Cmd("tap ModeBtn" + std::to_string(mode));
   if (!Until([&] { return IsRound(Scene()); }, 8)) return Fail("no replay round");
   if (!PlayRound(rightShare)) return false;
-  if (!Until([&] { return Scene() == "Scene_WrongWord"; }, 8)) return Fail("the replay did not come back to the notebook");
+  if (!Until([&] { return Scene() == "Scene_WrongWord"; }, 8))
+    return Fail("the replay did not come back to the notebook");
   Cmd("wait 0.8");
   Cmd("tap BackBtn");
   if (!Until([&] { return Scene() == "Scene_Menu"; }, 5)) return Fail("the notebook did not go back to the map");

@@ -38,6 +38,9 @@ class PlayRounds {
   bool IsRound(const std::string& scene) const {
     return scene == "Scene_GameMode1" || scene == "Scene_GameMode2" || scene == "Scene_GameMode3";
   }
+  // Answers the question the running round shows now, right or wrong (a
+  // wrong spelling may be left to run out).
+  void AnswerQuestion(bool right);
   const std::string& LastError() const { return error_; }
   // Called right after the round's last question was answered (crash
   // tests kill the game there).

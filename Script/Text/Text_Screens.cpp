@@ -1,0 +1,42 @@
+#include "Script/Text/Text_Screens.h"
+
+#include "Script/Data/GameData.h"
+
+namespace {
+
+struct Words {
+  Text_Screens::Id id;
+  const char* tw;
+  const char* cn;
+};
+constexpr Words kWords[] = {
+    {Text_Screens::Id::Loading, "載入中", "载入中"},
+    {Text_Screens::Id::NotebookReplay, "錯題複習", "错题复习"},
+    {Text_Screens::Id::HatLabel, "裝飾：", "装饰："},
+    {Text_Screens::Id::ModeEasy, "選出對應圖片的單字", "选出对应图片的单词"},
+    {Text_Screens::Id::ModeNormal, "填入單字中缺少的字母", "填入单词中缺少的字母"},
+    {Text_Screens::Id::ModeHard, "依序拼出整個單字", "依序拼出整个单词"},
+    {Text_Screens::Id::ModeListening, "聽語音選出對應答案", "听语音选出对应答案"},
+    {Text_Screens::Id::SavesFailing, "現在無法儲存進度，請檢查裝置的儲存空間。",
+     "现在无法保存进度，请检查设备的存储空间。"},
+    {Text_Screens::Id::SavesWorking, "進度又可以儲存了，剛才玩的都已經存好。",
+     "进度又可以保存了，刚才玩的都已经存好。"},
+    {Text_Screens::Id::ComingSoon, "敬請期待！", "敬请期待！"},
+    {Text_Screens::Id::NoWordPack, "無", "无"},
+    {Text_Screens::Id::NoProgressFiles, "資料夾裡沒有進度檔案（pimo-progress-….json）。",
+     "文件夹里没有进度文件（pimo-progress-….json）。"},
+    {Text_Screens::Id::PackRejected, "」有問題，沒有選用", "」有问题，没有选用"},
+    {Text_Screens::Id::ImportAskBefore, "要用「", "要用「"},
+    {Text_Screens::Id::ImportAskAfter, "」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
+     "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"},
+};
+
+}  // namespace
+
+const char* Text_Screens::Get(Id id) { return Get(id, GameData::IsSimplified()); }
+
+const char* Text_Screens::Get(Id id, bool simplified) {
+  for (const Words& w : kWords)
+    if (w.id == id) return simplified ? w.cn : w.tw;
+  return "";
+}

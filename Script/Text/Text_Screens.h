@@ -1,0 +1,29 @@
+// The screens' own words that are not numbered messages (Text_GameMessage):
+// each in traditional and in simplified Chinese, chosen by the player's
+// script.
+#pragma once
+#include <string>
+
+class Text_Screens {
+ public:
+  enum class Id {
+    Loading,         // the title's and the loading screen's bar, before "… N%"
+    NotebookReplay,  // a replay's stage label, in the round and on the result page
+    HatLabel,        // the cat room's worn hat, before its name
+    ModeEasy,        // the start menu's description of each way of playing
+    ModeNormal,
+    ModeHard,
+    ModeListening,
+    SavesFailing,     // the save notice: progress cannot be written
+    SavesWorking,     // ... and can again
+    ComingSoon,       // a settings tab with no addresses set
+    NoWordPack,       // the settings panel's word pack: none chosen
+    NoProgressFiles,  // the import found no progress file in the folder
+    PackRejected,     // after a pack's name: it has problems and was not chosen
+    ImportAskBefore,  // the import's question, before and after the file's name
+    ImportAskAfter,
+  };
+  // In the player's script (GameData::IsSimplified).
+  static const char* Get(Id id);
+  static const char* Get(Id id, bool simplified);
+};

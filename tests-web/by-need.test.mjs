@@ -1,0 +1,276 @@
+// Content by need on a phone's link (throttled through the DevTools
+// protocol): the title takes its touch before the late packages are in,
+// stage 1 plays while stage 40 is held back at the server, a stage still
+// arriving shows how far it is and opens once it is in, everything ends up
+// kept for offline play with no path fetched twice, and then stage 40 plays
+// with the server gone. An update fetches only what changed. The server
+// sends compressed copies with their encoding.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { useSite, startServer, SITE } from "./browser.mjs";
+import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
+
+const site = useSite();
+
+// What the server was asked for, path by path, and packages held back until released.
+function traffic() {
+  const counts = new Map();
+  const gates = [];
+  return {
+    counts,
+    /** @param {RegExp} re */
+    hold(re) {
+      const gate = { re, asked: 0, release: () => {} };
+      gate.opened = new Promise((r) => (gate.release = r));
+      gates.push(gate);
+      return gate;
+    },
+    onRequest: async (path) => {
+      counts.set(path, (counts.get(path) || 0) + 1);
+      for (const g of gates)
+        if (g.re.test(path)) {
+          g.asked++;
+          await g.opened;
+        }
+    },
+    twice: () => [...counts].filter(([, n]) => n > 1),
+  };
+}
+
+// A page on a 4G-like link: 9 Mbps down, 40 ms.
+async function openThrottled(context, url, query) {
+  const page = await context.newPage();
+  const game = { page, problems: [], console: [] };
+  page.on("console", (m) => {
+    game.console.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === "error") game.problems.push(`console: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 40, downloadThroughput: (9e6 / 8) | 0, uploadThroughput: (9e6 / 8) | 0,
+  });
+  await page.setViewport(VIEWPORTS[0]);
+  await page.goto(url + query, { waitUntil: "load", timeout: 60000 });
+  await waitStarted(game);
+  return game;
+}
+
+const stateOf = (game, name) => game.page.evaluate((n) => pimo.content.state.get(n).state, name);
+
+// From the map: the stage's point on the page the map opens at, the picture
+// quiz, start.
+async function startStage(game, n, { arriving = false } = {}) {
+  await cmd(game, `setpref LastStage ${n}`);
+  await cmd(game, "start Scene_Menu");
+  await wait(game, 1.5);
+  // The map opens at the page last played: turned to the stage's.
+  for (let k = 0; k < 8; k++) {
+    const map = (await cmd(game, "state")).GameData.CurMap;
+    if (map === Math.ceil(n / 5)) break;
+    await touch(game, map < Math.ceil(n / 5) ? "ArrowR" : "ArrowL");
+    await wait(game, 1.5);
+  }
+  await touch(game, `StageBtns${(n - 1) % 5}`);
+  await wait(game, 0.4);
+  const label = (await cmd(game, "get StageNum")).text;
+  if (!arriving) assert.equal(label, `Stage ${n}`);
+  else {
+    // Still arriving: the start menu says how far it is.
+    assert.match(label, new RegExp(`^Stage ${n} · \\d+%$`));
+    await shot(game, `by-need-3-stage-${n}-on-the-start-menu`);
+  }
+  await touch(game, "BtnMode1");
+  await wait(game, 0.6);
+  await touch(game, "StartBtn");
+}
+
+async function untilQuestion(game, limitMs = 60000) {
+  const end = Date.now() + limitMs;
+  while ((await screen(game)).MyProcess !== "Question") {
+    if (Date.now() > end) throw new Error(`no question within ${limitMs} ms (on ${(await cmd(game, "scene")).scene})`);
+    await wait(game, 0.1);
+    await new Promise((r) => setTimeout(r, 5));
+  }
+}
+
+test("a first visit plays before the rest is in, fetches each file once and ends up playing offline", { timeout: 420000 }, async () => {
+  const t = traffic();
+  const stage40 = t.hold(/^\/packages\/stage-40-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openThrottled(context, server.url, "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    assert.equal(await game.page.evaluate(() => pimo.content.allIn()), false, "the title waited for everything");
+    await shot(game, "by-need-1-title");
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+
+    // Stage 1 while stage 40 is held back at the server.
+    await startStage(game, 1);
+    await untilQuestion(game);
+    assert.notEqual(await stateOf(game, "stage-40"), "in");
+    await shot(game, "by-need-2-stage-1");
+
+    // Stage 40 waits on the loading screen, saying how far it is.
+    await startStage(game, 40, { arriving: true });
+    await untilScene(game, "Scene_Loading", 4);
+    await wait(game, 2);
+    assert.equal(await cmd(game, "scene").then((s) => s.scene), "Scene_Loading");
+    assert.match((await cmd(game, "get LoadingText")).text, /^載入中… \d+%$/);
+    await shot(game, "by-need-4-stage-40-arriving");
+    stage40.release();
+    await untilQuestion(game);
+    await shot(game, "by-need-5-stage-40");
+
+    await game.page.waitForFunction(() => pimo.offline, { timeout: 180000, polling: 500 });
+    assert.deepEqual(t.twice(), [], "fetched more than once");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+
+    // The server gone: stage 40 from what the device kept.
+    await new Promise((r) => {
+      server.close(r);
+      server.closeAllConnections();
+    });
+    await game.page.reload({ waitUntil: "load", timeout: 60000 });
+    await waitStarted(game);
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3);
+    await startStage(game, 40);
+    await untilQuestion(game, 30000);
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
+
+// A new build where only stage 40's package changed, made from a copy of the
+// site: its new name, the index, and the service worker's list.
+function changeStage40(dir) {
+  const indexPath = join(dir, "packages", "packages.json");
+  const index = JSON.parse(readFileSync(indexPath, "utf8"));
+  const p = index.packages.find((q) => q.name === "stage-40");
+  const bytes = Buffer.concat([readFileSync(join(dir, "packages", p.file)), Buffer.from("a later build")]);
+  const sha = createHash("sha256").update(bytes).digest("hex");
+  const file = `stage-40-${sha.slice(0, 12)}.pkg`;
+  for (const ext of ["", ".br", ".gz"]) rmSync(join(dir, "packages", p.file + ext), { force: true });
+  writeFileSync(join(dir, "packages", file), bytes);
+  const old = p.file;
+  Object.assign(p, { file, bytes: bytes.length, sha256: sha });
+  const text = JSON.stringify(index);
+  writeFileSync(indexPath, text);
+  const swPath = join(dir, "sw.js");
+  for (const ext of [".br", ".gz"]) {
+    rmSync(indexPath + ext, { force: true });
+    rmSync(swPath + ext, { force: true });
+  }
+  const sw = readFileSync(swPath, "utf8");
+  const m = /const BUILD = (\{.*?\});\n/.exec(sw);
+  const build = JSON.parse(m[1]);
+  build.cache += "-later";
+  for (const f of build.files) {
+    if (f[0] === "packages/" + old) f.splice(0, 2, "packages/" + file, sha.slice(0, 16));
+    if (f[0] === "packages/packages.json") f[1] = createHash("sha256").update(text).digest("hex").slice(0, 16);
+  }
+  writeFileSync(swPath, sw.replace(m[1], JSON.stringify(build)));
+  return file;
+}
+
+test("an update fetches only the files that changed, and takes over at the next start", { timeout: 300000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), "pimo-site-"));
+  cpSync(SITE, dir, { recursive: true });
+  const t = traffic();
+  const server = await startServer({ dir, onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openThrottled(context, server.url, "?driver=1&seed=7");
+    await game.page.waitForFunction(() => pimo.offline, { timeout: 180000, polling: 500 });
+    const changed = changeStage40(dir);
+    t.counts.clear();
+    // The next visit finds the new build and installs it beside the old one...
+    await game.page.reload({ waitUntil: "load" });
+    await waitStarted(game);
+    await game.page.waitForFunction(
+      async () => !!(await navigator.serviceWorker.getRegistration())?.waiting,
+      { timeout: 60000, polling: 200 },
+    );
+    // ...and the one after starts in it.
+    await game.page.reload({ waitUntil: "load" });
+    await game.page
+      .waitForFunction((f) => window.pimo?.content?.index.packages.some((p) => p.file === f), { timeout: 60000 }, changed)
+      .catch((e) => assert.fail(`${e.message}: the new build did not take over\n${game.console.slice(-20).join("\n")}\n${[...t.counts.keys()]}`));
+    await waitStarted(game);
+    await game.page.waitForFunction(() => pimo.offline, { timeout: 120000, polling: 500 });
+    assert.deepEqual([...t.counts.keys()].sort(), ["/packages/" + changed, "/packages/packages.json", "/sw.js"].sort());
+    assert.deepEqual(t.twice(), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The raw answer to one request: its headers and how many bytes came.
+function get(url, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const headers = acceptEncoding ? { "Accept-Encoding": acceptEncoding } : {};
+    request(url, { headers }, (res) => {
+      let bytes = 0;
+      res.on("data", (d) => (bytes += d.length));
+      res.on("end", () => resolve({ headers: res.headers, bytes }));
+    })
+      .on("error", reject)
+      .end();
+  });
+}
+
+test("the server sends a compressed copy with its encoding and the file's own type", async () => {
+  const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
+  const server = await startServer();
+  try {
+    const CASES = [
+      { path: index.wasm.file, accept: "gzip, deflate, br", encoding: "br", type: "application/wasm" },
+      { path: index.wasm.file, accept: "gzip", encoding: "gzip", type: "application/wasm" },
+      { path: index.wasm.file, accept: "", encoding: undefined, type: "application/wasm", bytes: index.wasm.bytes },
+      { path: "js/main.js", accept: "br", encoding: "br", type: "text/javascript; charset=utf-8" },
+      { path: "packages/packages.json", accept: "br", encoding: "br", type: "application/json" },
+      // Pictures are compressed already: sent as they are.
+      { path: "icon-192.png", accept: "br", encoding: undefined, type: "image/png" },
+    ];
+    for (const c of CASES) {
+      const r = await get(server.url + c.path, c.accept);
+      assert.equal(r.headers["content-encoding"], c.encoding, `${c.path} for "${c.accept}"`);
+      assert.equal(r.headers["content-type"], c.type, c.path);
+      assert.equal(Number(r.headers["content-length"]), r.bytes, c.path);
+      if (c.bytes) assert.equal(r.bytes, c.bytes, c.path);
+    }
+    const plain = (await get(server.url + index.wasm.file, "")).bytes;
+    assert.ok((await get(server.url + index.wasm.file, "br")).bytes < plain * 0.5, "the WebAssembly shrinks");
+  } finally {
+    server.close();
+  }
+});
+
+test("a scene waits for every package that holds a file its scene file names", () => {
+  const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
+  const home = new Map();
+  for (const p of index.packages) for (const [path] of p.files) home.set(path.replace(/\.[^./]*$/, ""), p.name);
+  const resources = join(SITE, "..", "..", "..", "Resources");
+  for (const [scene, needs] of Object.entries(index.scenes)) {
+    const text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    const named = [...text.matchAll(/"((?:UI|LoadImage|Sound|Fonts)\/[^"]+)"/g)].map((m) => m[1]).filter((p) => home.has(p));
+    assert.ok(named.length > 0, `${scene} names no file that was packed`);
+    assert.deepEqual(named.filter((p) => !["start", ...needs].includes(home.get(p))), [], `${scene} opens before these are in`);
+  }
+});

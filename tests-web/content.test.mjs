@@ -1,0 +1,67 @@
+// The page's download line (web/js/content.js) on its own, with a fetch
+// that answers only when told: what the game asks for starts at once, even
+// while a package from the background hangs on the line, and what the title
+// waits for is never shared with the background.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { Content } from "../web/js/content.js";
+
+const pkg = (name, extra = {}) => {
+  const body = Buffer.from(`the bytes of ${name}`);
+  return {
+    name, file: `${name}.pkg`, bytes: body.length, sha256: createHash("sha256").update(body).digest("hex"),
+    first: false, title: false, files: [[`Words/${name}.txt`, 0, body.length]], body, ...extra,
+  };
+};
+
+// A fetch that records what was asked and answers a package only once released.
+function line() {
+  const asked = [];
+  const release = new Map();
+  const fetch = (url) =>
+    new Promise((resolve) => {
+      const name = url.replace(/^packages\/|\.pkg$/g, "");
+      asked.push(name);
+      release.set(name, () => resolve(new Response(index.packages.find((p) => p.name === name).body)));
+    });
+  let index;
+  return { asked, fetch, let: (name) => release.get(name)(), use: (i) => (index = i) };
+}
+
+const settle = () => new Promise((r) => setTimeout(r, 20));
+
+test("what the game needs starts at once and first, though a background package hangs", async () => {
+  const l = line();
+  const index = { packages: [pkg("start", { first: true, title: true }), pkg("stage-2"), pkg("stage-3"), pkg("stage-40")], scenes: {} };
+  l.use(index);
+  const saved = globalThis.fetch;
+  globalThis.fetch = l.fetch;
+  try {
+    const c = new Content(index);
+    c.start();
+    await settle();
+    assert.deepEqual(l.asked, ["start"], "the title's package alone on the line");
+    l.let("start");
+    await settle();
+    assert.deepEqual(l.asked, ["start", "stage-2"], "then the background, one at a time");
+    // stage-2 hangs; the game asks for stage 3, next in line anyway.
+    assert.ok(c.need(JSON.stringify({ files: ["Words/stage-3"] })) < 1);
+    await settle();
+    assert.deepEqual(l.asked, ["start", "stage-2", "stage-3"]);
+    assert.ok(c.need(JSON.stringify({ files: ["Words/stage-3"] })) < 1, "asking again changes nothing");
+    await settle();
+    assert.equal(l.asked.length, 3, "nothing else starts while stage 3 is waited for");
+    l.let("stage-3");
+    await settle();
+    c.mount({ mkdirTree() {}, writeFile() {} });
+    await c.whenIn(["stage-3"]);
+    assert.equal(c.need(JSON.stringify({ files: ["Words/stage-3.txt"] })), 1);
+    // The game asks for stage 40, at the end of the line: it goes first.
+    assert.ok(c.need(JSON.stringify({ files: ["Words/stage-40"] })) < 1);
+    await settle();
+    assert.deepEqual(l.asked, ["start", "stage-2", "stage-3", "stage-40"]);
+  } finally {
+    globalThis.fetch = saved;
+  }
+});
