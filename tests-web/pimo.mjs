@@ -114,3 +114,14 @@ export async function untilTitleReady(game, limitMs = 60000) {
     await new Promise((r) => setTimeout(r, 10));
   }
 }
+
+// Answers the parents' gate as a grown-up reads it: the numbers written as
+// words in its question, touched in that order.
+export async function passParentGate(game) {
+  await wait(game, 0.35); // the box grows in
+  const question = (await cmd(game, "get Gate.Question")).text || "";
+  const words = "一二三四五六七八九";
+  const numbers = [...question.slice(question.lastIndexOf("：") + 1)].map((c) => words.indexOf(c) + 1).filter((n) => n > 0);
+  if (numbers.length !== 3) throw new Error(`no three numbers in the gate's question: ${question}`);
+  for (const n of numbers) await touch(game, `Gate.Num${n}`);
+}

@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch, keepShown } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch, keepShown, passParentGate } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -148,6 +148,7 @@ test("an export from the settings panel is a download, and an import a file the 
     await touch(game, "BtnSetting");
     await wait(game, 0.5);
     await touch(game, "Set.Export");
+    await passParentGate(game);
     await wait(game, 0.5);
     const name = await game.page
       .waitForFunction(() => pimo.downloads && pimo.downloads[0], { timeout: 10000 })
@@ -167,6 +168,8 @@ test("an export from the settings panel is a download, and an import a file the 
     await cmd(game, "setpref Money 5");
     const [picker] = await Promise.all([game.page.waitForFileChooser({ timeout: 10000 }), touch(game, "Set.Import")]);
     await picker.accept([join(dir, file)]);
+    await game.page.waitForFunction(() => pimo.command("get Gate.View").includes('"active":true'), { timeout: 10000 });
+    await passParentGate(game);
     // The game asks before it replaces anything, naming the file without a folder.
     let asked;
     for (let k = 0; k < 100 && !(asked = await cmd(game, "get SetAsk.MessageText")).active; ++k) await wait(game, 0.1);

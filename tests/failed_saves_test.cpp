@@ -17,6 +17,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/UI/SaveNotice.h"
@@ -188,10 +189,14 @@ TEST(AnUnfinishedSaveThatCannotBeFinished, IsPlayedOnAndWrittenWithTheNextSave) 
   const std::string newBook = WrongWordData::Serialise({{"cat", "dog"}, {"貓", "狗"}, {1, 1}});
   const std::string oldSettings = SettingsStore::Serialise({{"FirstLanDetect", 1}, {"Money", 80}});
   const std::string newSettings = SettingsStore::Serialise({{"FirstLanDetect", 1}, {"Money", 95}});
+  _PlayHistory history;
+  history.rounds.push_back({"2026-12-30 18:04:11", 1, 1, false, 150, 0, 60, {"cat", "dog"}, {true, false}, {}});
+  const std::string newHistory = PlayHistory::Serialise(history);
   WriteAll(dir / "WrongWords.txt", oldBook);
   const json journal = {{"files",
                          {{{"name", "settings.json"}, {"text", newSettings}, {"previous", oldSettings}},
-                          {{"name", "WrongWords.txt"}, {"text", newBook}, {"previous", oldBook}}}}};
+                          {{"name", "WrongWords.txt"}, {"text", newBook}, {"previous", oldBook}},
+                          {{"name", PlayHistory::kFileName}, {"text", newHistory}}}}};
   WriteAll(dir / DataFolder::kJournalName, journal.dump());
   WriteAll(dir / "settings.json", newSettings);
   {
@@ -227,6 +232,7 @@ TEST(AnUnfinishedSaveThatCannotBeFinished, IsPlayedOnAndWrittenWithTheNextSave) 
   _WrongWordData book;
   WrongWordData::Parse(ReadAll(dir / "WrongWords.txt"), book);
   EXPECT_EQ(book.EnglishList, (std::vector<std::string>{"cat", "dog"}));
+  EXPECT_EQ(ReadAll(dir / PlayHistory::kFileName), newHistory) << "the round's record is kept with it";
 }
 
 // ---- A profile switch while saves fail ------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
@@ -142,6 +143,31 @@ void Result(Harness& h, int stage = 3) {
   page->Show();
   for (int i = 0; i < 8 * 60 && page->MyProcess != UI_ResultPage::Process::Result; ++i) h.Frames(1);
   h.Wait(0.5);
+}
+
+// A history whose round missed all of stage 26's words: the parents' page
+// then shows ten missed words, the longest ones among them.
+void Parents(Harness& h) {
+  VocabularyData v;
+  v.TeachLoad(26);
+  nlohmann::json round = {{"when", PlayHistory::Now()},
+                          {"stage", 26},
+                          {"mode", 1},
+                          {"replay", false},
+                          {"score", 0},
+                          {"stars", 0},
+                          {"seconds", 80},
+                          {"words", v.EnglishList},
+                          {"right", std::string(v.EnglishList.size(), '0')}};
+  std::ofstream(h.DataDir() + "/" + PlayHistory::kFileName) << nlohmann::json{
+      {"format", PlayHistory::kFormat},
+      {"version", PlayHistory::kVersion},
+      {"rounds", nlohmann::json::array({round})},
+      {"days", nlohmann::json::array()},
+      {"words", nlohmann::json::object()}}.dump();
+  Notebook(h, 10, 26);
+  ASSERT_TRUE(h.Start("Scene_Parents"));
+  h.Wait(1);
 }
 
 void CheckControls(Harness& h, const std::string& where);
@@ -274,6 +300,8 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_UserData"));
          h.Wait(1.5);
        }},
+      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
+      {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",
        [](Harness& h) {

@@ -200,6 +200,7 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
 
   // No to the first question: nothing happens.
   EXPECT_EQ(h.Tap("ProfEdit.Remove"), "ProfEdit.Remove");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.4);
   ASSERT_TRUE(Active("YesNo.MessageView"));
   EXPECT_NE(W("YesNo.MessageText")->Text().find("Mia"), std::string::npos);
@@ -210,6 +211,7 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
 
   // Yes, then no to the second: still nothing.
   h.Tap("ProfEdit.Remove");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.4);
   h.Tap("YesNo.Yes");
   h.Wait(0.7);
@@ -221,6 +223,7 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
 
   // The back key closes the question first, then the panel.
   h.Tap("ProfEdit.Remove");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.4);
   h.Cmd("key back");
   h.Wait(0.4);
@@ -230,6 +233,7 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
 
   // Yes twice: gone, and the title goes straight on again.
   h.Tap("ProfEdit.Remove");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.4);
   h.Tap("YesNo.Yes");
   h.Wait(0.7);

@@ -248,15 +248,15 @@ long PlayAndKill(const Moment& m, const fs::path& dir, int k) {
   return writes;
 }
 
-void EveryKillKeepsAllOfIt(const Moment& m) {
+Outcome EveryKillKeepsAllOfIt(const Moment& m) {
   TempDir work("pimo-progress");
   const fs::path dir = work / "d";
   FreshFolder(m, dir);
   const Outcome before = OutcomeIn(dir, m.keys);
   const long writes = PlayAndKill(m, dir, 0);
   const Outcome after = OutcomeIn(dir, m.keys);
-  ASSERT_NE(after, before) << m.name << " changed nothing";
-  ASSERT_GT(writes, 0);
+  EXPECT_NE(after, before) << m.name << " changed nothing";
+  EXPECT_GT(writes, 0);
   for (int k = 1; k <= writes; ++k) {
     PlayAndKill(m, dir, k);
     // Once its first write is down (which is before the screen shows
@@ -265,11 +265,15 @@ void EveryKillKeepsAllOfIt(const Moment& m) {
     EXPECT_EQ(now, after) << m.name << ", killed after write " << k << " of " << writes << ":\n  now    "
                           << Describe(now) << "\n  before " << Describe(before) << "\n  after  " << Describe(after);
   }
+  return after;
 }
 
 TEST(KilledAtAWrite, APurchaseIsPaidAndOwnedTogether) { EveryKillKeepsAllOfIt(Moment::Purchase()); }
 
-TEST(KilledAtAWrite, ARoundsResultAndItsMissesAreSavedTogether) { EveryKillKeepsAllOfIt(Moment::LastAnswer()); }
+TEST(KilledAtAWrite, ARoundsResultAndItsMissesAreSavedTogether) {
+  // The round's record in the child's history is part of the same save.
+  EXPECT_EQ(EveryKillKeepsAllOfIt(Moment::LastAnswer()).rounds, 1);
+}
 
 // ---- Saves that fail ------------------------------------------------------------------------
 

@@ -632,6 +632,8 @@ TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
   EXPECT_FALSE(W("YesNo.Money")->ActiveSelf());
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
+  EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 0) << "the parents' gate comes first";
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 1);
   EXPECT_TRUE(W("FBRedHint")->ActiveSelf());
   EXPECT_EQ(Device::LastOpenedURL(), "https://links.test/fan");

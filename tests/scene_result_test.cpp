@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 
 #include "Engine/Device/Device.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/Main_Game1.h"
 #include "Script/Main/Main_Menu.h"
@@ -181,6 +184,37 @@ TEST_F(Result, ReplayStoresNothingPaysHalfAndFillsTheNotebook) {
   EXPECT_EQ(h->W("GetMoneyText")->Text(), "60");
 }
 
+// Every finished round goes into the history with the result's save; with
+// the parents' option at 2, a word right in two replays leaves the notebook
+// (on disk too) even when the round missed nothing.
+TEST_F(Result, RoundsGoIntoTheHistoryAndTheOptionLetsMasteredWordsGo) {
+  Prefs::SetInt(PlayHistory::kLetGoKey, 2);
+  WrongWordData::WrongWord() = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
+  WrongWordData::SaveData();
+  Finish({640, 7, 3, 22});  // a stage round: its record says what was played
+  {
+    const RoundRecord& r = PlayHistory::Get().rounds.back();
+    EXPECT_EQ(r.when.substr(0, 10), "2026-12-23");
+    EXPECT_EQ(std::make_tuple(r.stage, r.mode, r.replay, r.score, r.stars), std::make_tuple(3, 22, false, 640, 1));
+    EXPECT_EQ(r.words.front(), "w0");
+    EXPECT_EQ(r.right, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false}));
+  }
+  WrongWordData::WrongWord() = {{"w0", "w1"}, {"m0", "m1"}, {1, 1}};
+  Finish({900, 10, 1, 1, true});
+  EXPECT_EQ(WrongWordData::WrongWord().EnglishList.size(), 2u) << "one replay is not enough";
+  Finish({900, 10, 1, 1, true});
+  EXPECT_TRUE(WrongWordData::WrongWord().EnglishList.empty());
+  _WrongWordData onDisk;
+  std::ifstream in(h->DataDir() + "/" + WrongWordData::kFileName);
+  WrongWordData::Parse(std::string(std::istreambuf_iterator<char>(in), {}), onDisk);
+  EXPECT_TRUE(onDisk.EnglishList.empty());
+  const _PlayHistory& history = PlayHistory::Get();
+  ASSERT_EQ(history.rounds.size(), 3u);
+  EXPECT_TRUE(history.rounds[2].replay);
+  EXPECT_EQ(history.rounds[2].stage, 0);
+  EXPECT_EQ(history.rounds[2].left, (std::vector<std::string>{"w0", "w1"}));
+}
+
 TEST_F(Result, CoinsFlyInThenTheReviewButtonGrows) {
   Prefs::SetInt("Money", 100);
   Finish({870, 10, 1});
@@ -310,6 +344,7 @@ TEST_F(Result, RatingPaysThreeThousandOnTheChest) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateAndroid"));  // not the iPhone: the Android store
   h->Wait(0.4);
   EXPECT_FALSE(h->W("YesNo.MessageView")->ActiveSelf());
@@ -333,6 +368,7 @@ TEST_F(Result, RatingOnTheIPhoneOpensItsStore) {
   h->Tap("ButToReview");
   h->Wait(0.4);
   h->Tap("YesNo.Yes");
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), UI_GameSetting::Link("RateIPhone"));
   EXPECT_FALSE(Device::LastOpenedURL().empty());
   Device::SetPlatform("Desktop");

@@ -196,16 +196,21 @@ TEST_F(Setting, LinksOpenTheConfiguredAddresses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
     h->Tap(c.tab);
+    const std::string before = Device::LastOpenedURL();
     EXPECT_EQ(h->Tap(c.control), c.control);
+    EXPECT_EQ(Device::LastOpenedURL(), before) << "the parents' gate comes first";
+    EXPECT_TRUE(h->PassParentGate());
     EXPECT_FALSE(LinkOf(c.key).empty());
     EXPECT_EQ(Device::LastOpenedURL(), LinkOf(c.key));
     EXPECT_EQ(set->MyProcess, UI_GameSetting::Process::Standby);
   }
   Device::SetPlatform("iPhone");
   set->TapSuper();
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), LinkOf("OtherAppIPhone"));
   Device::SetPlatform("");
   set->TapFaceBook();
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Device::LastOpenedURL(), LinkOf("FanPage"));
 }
 

@@ -99,6 +99,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   EXPECT_EQ(UI_GameSetting::ExportFileName(), ExportName());
 
   ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(fs::exists(Data(ExportName())));
   EXPECT_TRUE(MessageShown());
@@ -119,6 +120,7 @@ TEST_F(SettingTransfer, ExportThenImportThroughThePanelBringsEverythingBack) {
   // ...and the file brings the exported progress back once a grown-up says
   // yes, then the map is built again.
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(AskShown());
   ASSERT_EQ(h.Tap("SetAsk.Yes"), "SetAsk.Yes");
@@ -144,6 +146,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   // No file at all: said so, nothing else happens.
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(MessageShown());
   EXPECT_TRUE(Contains(MessageText(), "pimo-progress")) << MessageText();
@@ -151,6 +154,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   // An older good export and a newer damaged one: the newest is the one read.
   ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.3);
   CloseMessage();
   fs::rename(Data(ExportName()), Data("pimo-progress-20200101.json"));
@@ -164,6 +168,7 @@ TEST_F(SettingTransfer, ADamagedOrMissingFileIsRefusedWithNothingChanged) {
 
   h.Log();
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(AskShown());
   ASSERT_EQ(h.Tap("SetAsk.Yes"), "SetAsk.Yes");
@@ -194,6 +199,7 @@ TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
     Prefs::Save();
     Open();
     ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+    ASSERT_TRUE(h.PassParentGate());
     h.Wait(0.5);
     CloseMessage();
     Prefs::SetInt("Money", 20);
@@ -201,6 +207,7 @@ TEST_F(SettingTransfer, ImportAsksFirstAndNoKeepsTheProgress) {
     const std::string settings = ReadAll(Data("settings.json"));
 
     ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+    ASSERT_TRUE(h.PassParentGate());
     h.Wait(0.5);
     ASSERT_TRUE(AskShown());
     const std::string asked = W("SetAsk.MessageText")->Text();
@@ -229,6 +236,7 @@ TEST_F(SettingTransfer, ImportTakesTheNewestExportEvenAfterTheClockWentBack) {
   Prefs::SetInt("Money", 900);
   Prefs::Save();
   ASSERT_EQ(h.Tap("Set.Export"), "Set.Export");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.3);
   CloseMessage();
   fs::last_write_time(Data(ExportName()), ahead - std::chrono::hours(1));  // as the clock had it
@@ -236,6 +244,7 @@ TEST_F(SettingTransfer, ImportTakesTheNewestExportEvenAfterTheClockWentBack) {
   Prefs::Save();
 
   ASSERT_EQ(h.Tap("Set.Import"), "Set.Import");
+  ASSERT_TRUE(h.PassParentGate());
   h.Wait(0.5);
   ASSERT_TRUE(AskShown());
   EXPECT_TRUE(Contains(W("SetAsk.MessageText")->Text(), ExportName())) << "the question names the newest export";

@@ -24,7 +24,8 @@ using nlohmann::json;
 json EveryKey(int32_t v) {
   json keys = json::object();
   for (const char* k : {"FirstLanDetect", "UserLan", "VolBG", "VolSE", "Money", "CatDeco", "LastStage", "M1LastStage",
-                        "M2LastStage", "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName"})
+                        "M2LastStage", "GotFBMoney", "PlayTimes", "IfGoReview", "WordPack", "WordPackName",
+                        "NotebookLetGo"})
     keys[k] = v;
   for (int n = 0; n <= 33; ++n) keys["BuyItem" + std::to_string(n)] = v;
   for (int n = 1; n <= 4; ++n) keys["WordPackName" + std::to_string(n)] = v;
@@ -57,7 +58,8 @@ TEST_P(StoredExtremes, EveryScreenAndARoundKeepTheValuesInRange) {
   auto pref = [&](const std::string& key) { return p.Cmd("pref " + key)["value"]; };
 
   for (const char* scene : {"Scene_Title", "Scene_Loading", "Scene_Menu", "Scene_CatRoom", "Scene_UserData",
-                            "Scene_WrongWord", "Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3", "Scene_Empty"}) {
+                            "Scene_WrongWord", "Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3", "Scene_Empty",
+                            "Scene_Parents"}) {
     SCOPED_TRACE(scene);
     ASSERT_FALSE(p.Cmd(std::string("start ") + scene).contains("error"));
     p.Cmd("wait 1.5");

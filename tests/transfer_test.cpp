@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/WrongWordData.h"
 #include "support/Checks.h"
@@ -26,6 +27,12 @@ class TransferTest : public DataTest {
     ASSERT_TRUE(Prefs::Save());
     WrongWordData::WrongWord() = {{"cat", "ice cream"}, {"貓", "冰淇淋"}, {3, 1}};
     WrongWordData::SaveData();
+    _PlayHistory h;
+    h.rounds.push_back({"2026-12-30 18:04:11", 3, 1, false, 870, 3, 75, {"cat", "ice cream"}, {true, false}, {}});
+    h.days.push_back({"2026-11-02", 4, 300, 40, 31, 12});
+    h.words["dog"] = {5, 4, 2, 0, false};
+    ASSERT_TRUE(DataFolder::WriteText(PlayHistory::kFileName, PlayHistory::Serialise(h)));
+    PlayHistory::Forget();
     exportFile = (dir / "progress.json").string();
   }
 
@@ -46,6 +53,7 @@ class TransferTest : public DataTest {
     store->Open((dir / "other" / "settings.json").string());
     Prefs::Use(store.get());
     WrongWordData::WrongWord() = {};
+    PlayHistory::Forget();
   }
 
   // Every file of the data folder and the store, for "nothing changed".
@@ -62,6 +70,7 @@ class TransferTest : public DataTest {
 TEST_F(TransferTest, ExportThenImportIntoAnEmptyFolderIsByteForByte) {
   const std::string settings = ReadAll(dir / "prefs.json");
   const std::string notebook = ReadData(WrongWordData::kFileName);
+  const std::string history = ReadData(PlayHistory::kFileName);
   TransferResult out = ProgressTransfer::Export(exportFile);
   ASSERT_TRUE(out.ok) << out.english;
   EXPECT_FALSE(out.traditional.empty());
@@ -72,10 +81,25 @@ TEST_F(TransferTest, ExportThenImportIntoAnEmptyFolderIsByteForByte) {
   ASSERT_TRUE(in.ok) << in.english;
   EXPECT_EQ(ReadAll(dir / "other" / "settings.json"), settings);
   EXPECT_EQ(ReadAll(dir / "other" / WrongWordData::kFileName), notebook);
+  EXPECT_EQ(ReadAll(dir / "other" / PlayHistory::kFileName), history);
+  EXPECT_EQ(PlayHistory::Get().rounds.size(), 1u);
   // And the game sees it at once.
   EXPECT_EQ(Prefs::GetInt("Money"), 1234);
   EXPECT_EQ(Prefs::GetInt("Negative"), -7);
   EXPECT_EQ(WrongWordData::WrongWord().EnglishList, (std::vector<std::string>{"cat", "ice cream"}));
+}
+
+// A file from before the history: the imported child starts a new one, and
+// the history it replaced is kept as a backup.
+TEST_F(TransferTest, AFileWithoutAHistoryStartsANewOne) {
+  const std::string history = ReadData(PlayHistory::kFileName);
+  ASSERT_EQ(PlayHistory::Get().rounds.size(), 1u);
+  WriteAll(exportFile, R"({"format": "pimo-progress", "version": 1, "settings": {"Money": 9}, "notebook": ""})");
+  TransferResult in = ProgressTransfer::Import(exportFile);
+  ASSERT_TRUE(in.ok) << in.english;
+  EXPECT_TRUE(PlayHistory::Get().rounds.empty());
+  EXPECT_TRUE(PlayHistory::IsHistoryText(ReadData(PlayHistory::kFileName)));
+  EXPECT_EQ(ReadData(std::string(PlayHistory::kFileName) + ".1"), history);
 }
 
 TEST_F(TransferTest, ImportKeepsTheReplacedFilesAsBackups) {
@@ -106,6 +130,7 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
     return at == std::string::npos ? t : t.replace(at, from.size(), to);
   };
   const std::string notebookJson = nlohmann::json(ReadData(WrongWordData::kFileName)).dump();
+  const std::string historyJson = nlohmann::json(ReadData(PlayHistory::kFileName)).dump();
   struct Case {
     const char* what;
     std::string text;
@@ -115,7 +140,10 @@ TEST_F(TransferTest, DamagedFilesAreRefusedWithNothingChanged) {
       {"truncated", good.substr(0, good.size() / 2), "not a Pimo Words progress file"},
       {"empty", "", "not a Pimo Words progress file"},
       {"wrong format", with("pimo-progress", "pimo-settings"), "not a Pimo Words progress file"},
-      {"newer version", with("\"version\": 1", "\"version\": 2"), "another version"},
+      {"newer version", with("\"version\": 2", "\"version\": 3"), "another version"},
+      {"a first version with a history", with("\"version\": 2", "\"version\": 1"), "another version"},
+      {"history does not parse", with(historyJson, "\"{\\\"rounds\\\":[\""), "play history"},
+      {"history not a text", with(historyJson, "[]"), "not a Pimo Words progress file"},
       {"a float value", with("1234", "12.5"), "\"Money\" is not a whole number"},
       {"a value past 32 bits", with("1234", "4294967296"), "\"Money\" is not a whole number"},
       {"a string value", with("1234", "\"1234\""), "\"Money\" is not a whole number"},
@@ -246,9 +274,9 @@ TEST_F(TransferTest, ComposeKeepsTheLayoutAndReadsBack) {
   p.settings = {{"a\"quote", 1}, {"Money", -5}, {"中文", 2147483647}};
   p.notebook = "{\"EnglishList\":[\"cat\"]}";
   EXPECT_EQ(ProgressTransfer::Compose(p),
-            "{\n\t\"format\": \"pimo-progress\",\n\t\"version\": 1,\n\t\"settings\": {\n"
+            "{\n\t\"format\": \"pimo-progress\",\n\t\"version\": 2,\n\t\"settings\": {\n"
             "\t\t\"Money\": -5,\n\t\t\"a\\\"quote\": 1,\n\t\t\"中文\": 2147483647\n\t},\n"
-            "\t\"notebook\": \"{\\\"EnglishList\\\":[\\\"cat\\\"]}\"\n}\n");
+            "\t\"notebook\": \"{\\\"EnglishList\\\":[\\\"cat\\\"]}\",\n\t\"history\": \"\"\n}\n");
   ProgressFile back;
   TransferResult why;
   ASSERT_TRUE(ProgressTransfer::Read(ProgressTransfer::Compose(p), back, why)) << why.english;

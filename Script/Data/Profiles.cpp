@@ -10,6 +10,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/Session.h"
 #include "Script/Data/WrongWordData.h"
 
@@ -109,7 +110,7 @@ bool HoldsProgress(int id) {
   const std::string dir = DataFolder::Home() + "/" + Profiles::SubfolderOf(id);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return false;
-  for (const std::string base : {"settings.json", WrongWordData::kFileName}) {
+  for (const char* base : {"settings.json", WrongWordData::kFileName, PlayHistory::kFileName}) {
     if (fs::exists(fs::symlink_status(dir + "/" + base, ec))) return true;
     for (int n = 1; n <= DataFolder::kBackupCount; ++n)
       if (fs::exists(fs::symlink_status(DataFolder::BackupPath(dir + "/" + base, n), ec))) return true;
@@ -161,6 +162,8 @@ void OpenFilesOf(int id, SettingsStore& store) {
     Log::Write("Profiles: the settings are taken from the unfinished save in " + DataFolder::Root());
     DataFolder::ReportSave(false);
   }
+  // The history is read now too, before any save can drop the journal.
+  if (pending.count(PlayHistory::kFileName)) PlayHistory::Get();
   Prefs::Use(&store);
   S().current = id;
 }
@@ -319,7 +322,9 @@ bool Profiles::Switch(int id, SettingsStore& store) {
 }
 
 std::map<std::string, std::function<bool(const std::string&)>> Profiles::SaveChecks() {
-  return {{"settings.json", IsStoreText}, {WrongWordData::kFileName, WrongWordData::IsNotebookText}};
+  return {{"settings.json", IsStoreText},
+          {WrongWordData::kFileName, WrongWordData::IsNotebookText},
+          {PlayHistory::kFileName, PlayHistory::IsHistoryText}};
 }
 
 void Profiles::LoadToRead() {

@@ -19,6 +19,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
 
@@ -79,6 +80,7 @@ std::string ProgressTransfer::Compose(const ProgressFile& progress) {
   }
   out += progress.settings.empty() ? "}" : "\n\t}";
   out += ",\n\t\"notebook\": " + json(progress.notebook).dump();
+  out += ",\n\t\"history\": " + json(progress.history).dump();
   if (progress.exported > 0) out += ",\n\t\"exported\": " + std::to_string(progress.exported);
   out += "\n}\n";
   return out;
@@ -90,19 +92,22 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     return false;
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  // Version 1 files (before the history) have no "history" member.
+  const bool withHistory = j.is_object() && j.contains("history");
   const bool timed = j.is_object() && j.contains("exported");
   if (timed && (!j["exported"].is_number_integer() || j["exported"].get<int64_t>() < 0)) {
     why = NotOurs();
     return false;
   }
-  if (j.is_discarded() || !j.is_object() || j.size() != (timed ? 5u : 4u) || !j.contains("format") ||
+  if (j.is_discarded() || !j.is_object() || j.size() != 4u + withHistory + timed || !j.contains("format") ||
       !j["format"].is_string() || j["format"].get<std::string>() != kFormat || !j.contains("version") ||
       !j["version"].is_number_integer() || !j.contains("settings") || !j["settings"].is_object() ||
-      !j.contains("notebook") || !j["notebook"].is_string()) {
+      !j.contains("notebook") || !j["notebook"].is_string() || (withHistory && !j["history"].is_string())) {
     why = NotOurs();
     return false;
   }
-  if (j["version"].get<int64_t>() != kVersion) {
+  const int64_t version = j["version"].get<int64_t>();
+  if ((version != kVersion && version != 1) || (version == 1) == withHistory) {
     why = Say(false, "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
               "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
               "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
@@ -138,6 +143,14 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
               "这个文件里的「错误单词本」已经损坏。进度没有任何改变。");
     return false;
   }
+  if (withHistory) {
+    p.history = j["history"].get<std::string>();
+    if (!p.history.empty() && !PlayHistory::IsHistoryText(p.history)) {
+      why = Say(false, "The play history in this file is damaged. Nothing was changed.",
+                "這個檔案裡的遊玩紀錄已經損壞。進度沒有任何改變。", "这个文件里的游玩记录已经损坏。进度没有任何改变。");
+      return false;
+    }
+  }
   out = std::move(p);
   return true;
 }
@@ -168,6 +181,17 @@ TransferResult ProgressTransfer::Export(const std::string& path, long long notBe
                  "这台设备上的「错误单词本」无法读取，所以没有写出进度文件。");
     }
     p.notebook = std::move(*text);
+  }
+  if (auto it = pending.find(PlayHistory::kFileName); it != pending.end()) {
+    p.history = it->second;
+  } else if (DataFolder::Exists(PlayHistory::kFileName)) {
+    auto text = DataFolder::ReadText(PlayHistory::kFileName, PlayHistory::kMaxBytes);
+    if (!text || !PlayHistory::IsHistoryText(*text)) {
+      return Say(false, "The play history on this device cannot be read, so no progress file was written.",
+                 "這台裝置上的遊玩紀錄無法讀取，所以沒有寫出進度檔。",
+                 "这台设备上的游玩记录无法读取，所以没有写出进度文件。");
+    }
+    p.history = std::move(*text);
   }
   std::string text;
   try {
@@ -203,7 +227,8 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   SettingsStore& store = Prefs::Store();
   const std::string settingsPath = store.Path();
   const std::string notebookPath = DataFolder::PathOf(WrongWordData::kFileName);
-  if (settingsPath.empty() || notebookPath.empty()) {
+  const std::string historyPath = DataFolder::PathOf(PlayHistory::kFileName);
+  if (settingsPath.empty() || notebookPath.empty() || historyPath.empty()) {
     return Say(false, "The game has no place to keep progress right now. Nothing was changed.",
                "遊戲現在沒有地方可以保存進度。進度沒有任何改變。", "游戏现在没有地方可以保存进度。进度没有任何改变。");
   }
@@ -220,11 +245,16 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   // start), the old ones kept as their newest backups. An empty notebook is
   // written as an empty notebook, never as an empty file.
   const std::string notebook = IsBlank(p.notebook) ? WrongWordData::Serialise(_WrongWordData{}) : p.notebook;
-  if (!DataFolder::WriteTogether({{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
-                                  {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes}}))
+  // The history is the imported child's too: a file without one starts a new one.
+  const std::string history = p.history.empty() ? PlayHistory::Serialise(_PlayHistory{}) : p.history;
+  if (!DataFolder::WriteTogether(
+          {{settingsPath, SettingsStore::Serialise(p.settings), IsSettingsText, kMaxSettingsBytes},
+           {notebookPath, notebook, WrongWordData::IsNotebookText, kMaxNotebookBytes},
+           {historyPath, history, PlayHistory::IsHistoryText, PlayHistory::kMaxBytes}}))
     return failed();
   // What was waiting to be saved is replaced by what was imported.
   DataFolder::ForgetUnsaved(&WrongWordData::WrongWord());
+  PlayHistory::Forget();
   store.Open(settingsPath);
   DataFolder::ReportSave(true);
   WrongWordData::WrongWord() = _WrongWordData{};

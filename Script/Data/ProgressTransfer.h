@@ -1,10 +1,12 @@
 // A profile's whole progress as one file, to move it to another device or
-// keep it safe: the settings store's keys and the wrong-word notebook.
+// keep it safe: the settings store's keys, the wrong-word notebook and
+// the play history.
 //
 // The file is one JSON object:
-//   {"format": "pimo-progress", "version": 1,
+//   {"format": "pimo-progress", "version": 2,
 //    "settings": {"KEY": 32-bit integer, ...},
 //    "notebook": "<the notebook file's exact text>",
+//    "history": "<the play history file's exact text>",   (from version 2)
 //    "exported": seconds since 1970 (optional: files of earlier builds lack it)}
 // Import checks all of it before it replaces anything, keeps the files it
 // replaces as their newest backups and never leaves one file new and the
@@ -27,6 +29,7 @@ struct TransferResult {
 struct ProgressFile {
   std::map<std::string, int32_t> settings;
   std::string notebook;
+  std::string history;  // the play history file's exact text ("" = none)
   // When it was exported, by the device's clock, but never before an export
   // it follows: the newest file is the one with the highest time even after
   // the clock went back. 0 = not recorded.
@@ -36,7 +39,7 @@ struct ProgressFile {
 class ProgressTransfer {
  public:
   static constexpr const char* kFormat = "pimo-progress";
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;  // 1: without the history
   static constexpr size_t kMaxFileBytes = 16u << 20;
 
   // Acts on the profile in use: the store Prefs uses and the notebook file

@@ -13,6 +13,7 @@
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/Profiles.h"
 #include "Script/Tool/Tool_TextData.h"
 
 namespace {
@@ -229,8 +230,7 @@ void WrongWordData::LoadData() {
   // A save that could be neither finished nor undone when the folder was
   // opened: its notebook is the one the child last saw.
   if (!path.empty()) {
-    const auto pending = DataFolder::PendingTexts(
-        DataFolder::Root(), {{"settings.json", SettingsStore::IsValidText}, {kFileName, IsNotebookText}});
+    const auto pending = DataFolder::PendingTexts(DataFolder::Root(), Profiles::SaveChecks());
     _WrongWordData fresh;
     if (auto it = pending.find(kFileName); it != pending.end() && Parse(it->second, fresh) != ParseResult::Invalid) {
       WrongWord() = std::move(fresh);
@@ -309,6 +309,11 @@ bool WrongWordData::SaveData() {
   if (DataFolder::SaveProgress({std::move(item)})) return true;
   Log::Write("WrongWordData: cannot write " + std::string(kFileName) + ": " + DataFolder::LastError());
   return false;
+}
+
+DataFolder::SaveItem WrongWordData::ToSave() {
+  TrimToShortest(WrongWord());
+  return NotebookToSave(DataFolder::PathOf(kFileName));
 }
 
 bool WrongWordData::SaveDataWithSettings(SettingsStore& store) {

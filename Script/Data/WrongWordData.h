@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Store/DataFolder.h"
+
 class SettingsStore;
 
 struct _WrongWordData {
@@ -33,6 +35,9 @@ class WrongWordData {
   // The notebook and the settings store as one save: a round's misses and
   // its stars, score and coins reach the disk together or not at all.
   static bool SaveDataWithSettings(SettingsStore& store);
+  // The notebook's part of a save of several files (the file in the data
+  // folder in use).
+  static DataFolder::SaveItem ToSave();
   static void deleteAllWordData();
   // What may stand in the notebook's file: a notebook (an empty one is
   // written with its empty lists). The game never writes an empty or blank

@@ -1,4 +1,5 @@
 #include "Script/Main/Main_Menu.h"
+#include "Script/UI/UI_ParentGate.h"
 
 #include <algorithm>
 
@@ -734,6 +735,7 @@ void Main_Menu::TapFBReward() {
 
 void Main_Menu::TapYes() {
   if (!Standby()) return;
+  if (UI_ParentGate::Stops(this, [this] { TapYes(); })) return;
   MyProcess = Process::wait;
   Prefs::SetInt("GotFBMoney", 1);
   MyMessage->CloseMessage();

@@ -1,4 +1,5 @@
 #include "Script/UI/UI_GameSetting.h"
+#include "Script/UI/UI_ParentGate.h"
 
 #include <sys/stat.h>
 
@@ -214,6 +215,7 @@ void UI_GameSetting::ShowLinks() {
 
 void UI_GameSetting::OpenLink(const std::string& key) {
   if (MyProcess != Process::Standby) return;
+  if (UI_ParentGate::Stops(this, [this, key] { OpenLink(key); })) return;
   MyProcess = Process::wait;
   const std::string url = Link(key);
   if (!url.empty()) Device::OpenURL(url);
@@ -299,6 +301,7 @@ std::string WithoutFolder(std::string text, const std::string& path) {
 
 void UI_GameSetting::TapExport() {
   if (MyProcess != Process::Standby) return;
+  if (UI_ParentGate::Stops(this, [this] { TapExport(); })) return;
   PlaySE("SE_Press2");
   WrongWordData::SaveData();
   const std::string path = (fs::path(DataFolder::Home()) / ExportFileName()).string();
@@ -320,6 +323,7 @@ void UI_GameSetting::TapExport() {
 
 void UI_GameSetting::TapImport() {
   if (MyProcess != Process::Standby) return;
+  if (UI_ParentGate::Stops(this, [this] { TapImport(); })) return;
   PlaySE("SE_Press2");
   const std::string path = NewestProgressFile();
   if (path.empty()) {

@@ -1,4 +1,5 @@
 #include "Script/UI/UI_ProfileEdit.h"
+#include "Script/UI/UI_ParentGate.h"
 
 #include "Engine/Device/Device.h"
 
@@ -197,6 +198,7 @@ void UI_ProfileEdit::AskRemove() {
   if (!Shown() || IsNew() || !Ask || askStep_ != 0) return;
   const ProfileInfo& p = Profiles::List()[slot_];
   if (p.id == 1) return;
+  if (UI_ParentGate::Stops(this, [this] { AskRemove(); })) return;
   askStep_ = 1;
   Ask->ShowMessageNOMoney(Say("要刪除「", "要删除「") + UI_ProfileChooser::NameOf(p) + Say("」嗎？", "」吗？"));
 }

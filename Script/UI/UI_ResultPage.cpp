@@ -16,6 +16,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Data/PlayHistory.h"
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Text/Text_GameMessage.h"
@@ -24,6 +25,7 @@
 #include "Script/UI/UI_ChestGetMoney.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Money.h"
+#include "Script/UI/UI_ParentGate.h"
 #include "Script/UI/UI_ScoreRun.h"
 #include "Script/UI/UI_YesNoView.h"
 
@@ -59,6 +61,7 @@ void UI_ResultPage::Configure(Config& c) {
 
 void UI_ResultPage::Awake() {
   ready_ = AllFound() && FailedBGImage;
+  startedAt_ = Time::time();  // the page comes with its round's scene
   if (ButToReview) ButToReview->SetInteractable(false);
 }
 
@@ -100,10 +103,10 @@ void UI_ResultPage::Show() {
   // round's misses in one save: the coin animation only shows it.
   MoneyBefore = StoredValues::Money();
   if (CurGetMoney > 0) StoredValues::Set("Money", int64_t{MoneyBefore} + CurGetMoney);
-  if (isAddWrongWord)
-    WrongWordData::SaveDataWithSettings(Prefs::Store());
-  else
-    Prefs::Save();
+  // The round's record goes into the child's history in that same save.
+  const int seconds = static_cast<int>(Time::time() - startedAt_ + 0.5);
+  const bool letGo = PlayHistory::RecordThisRound(result_star, seconds);
+  PlayHistory::SaveRound(Prefs::Store(), isAddWrongWord || letGo);
   revealAskedAt_ = Time::realtime();
   Reveal();
 }
@@ -304,6 +307,7 @@ void UI_ResultPage::GoADS() {
 }
 
 void UI_ResultPage::TapYES() {
+  if (UI_ParentGate::Stops(this, [this] { TapYES(); })) return;
   // The game's own store page, from the same configuration as the other links.
   const std::string url = UI_GameSetting::Link(Device::Platform() == "iPhone" ? "RateIPhone" : "RateAndroid");
   if (!url.empty()) Device::OpenURL(url);

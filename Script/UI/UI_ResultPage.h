@@ -49,6 +49,7 @@ class UI_ResultPage : public Behaviour {
   int CurGetMoney = 0;
   int MoneyBefore = 0;  // the balance before this round's coins were stored
   int CurDecoNum = 0;
+  double startedAt_ = 0;  // game time when the round's scene started
 
   // Reached by the owning quiz screen's state report.
   static const char* ProcessName(Process p);

@@ -10,6 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "Script/Data/GameData.h"
 #include "Script/Tool/Tool_Voice.h"
+#include "Script/UI/UI_ParentGate.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +105,17 @@ std::string Harness::Tap(const std::string& name) {
   auto j = Cmd("tap " + name);
   if (j.contains("hit") && j["hit"].is_string()) return j["hit"].get<std::string>();
   return "";
+}
+
+bool Harness::PassParentGate() {
+  Widget* w = W("ParentGate");
+  UI_ParentGate* gate = w ? w->Get<UI_ParentGate>() : nullptr;
+  if (!gate || !gate->IsOpen()) return false;
+  Wait(0.35);  // the box grows in
+  const auto asked = gate->asked;
+  for (int n : asked)
+    if (Tap("Gate.Num" + std::to_string(n)) != "Gate.Num" + std::to_string(n)) return false;
+  return !gate->IsOpen();
 }
 
 std::vector<std::string> Harness::Errors() {

@@ -58,6 +58,9 @@ class Harness {
   // Taps the widget's centre through hit testing; returns the name of the widget that took it ("" = none).
   std::string Tap(const std::string& name);
   std::vector<std::string> Errors();
+  // Answers the parents' gate of the running scene as a grown-up would: the
+  // asked numbers, tapped in order. False when no gate was asking.
+  bool PassParentGate();
   std::vector<std::string> Log();
   std::vector<std::string> Sounds();  // clip paths played since the last call
   const std::string& DataDir() const { return dataDir_; }

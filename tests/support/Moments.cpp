@@ -25,6 +25,8 @@ Outcome OutcomeIn(const fs::path& dir, const std::vector<std::string>& keys) {
   if (n.is_object() && n.contains("EnglishList") && n["EnglishList"].is_array())
     for (const auto& w : n["EnglishList"])
       if (w.is_string()) o.words.push_back(w.get<std::string>());
+  const json h = FileJson(dir / "History.json");
+  if (h.is_object() && h.contains("rounds") && h["rounds"].is_array()) o.rounds = static_cast<int>(h["rounds"].size());
   return o;
 }
 
@@ -33,6 +35,7 @@ std::string Describe(const Outcome& o) {
   for (const auto& [k, v] : o.keys) s += k + "=" + std::to_string(v) + " ";
   s += "notebook:";
   for (const auto& w : o.words) s += " " + w;
+  s += "; rounds in the history: " + std::to_string(o.rounds);
   return s;
 }
 

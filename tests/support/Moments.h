@@ -18,6 +18,7 @@
 struct Outcome {
   std::map<std::string, int> keys;
   std::vector<std::string> words;  // the notebook
+  int rounds = 0;                  // records in the play history
   bool operator==(const Outcome&) const = default;
 };
 Outcome OutcomeIn(const std::filesystem::path& dir, const std::vector<std::string>& keys);

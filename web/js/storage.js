@@ -178,13 +178,14 @@ export class DataFolder {
 
   /**
    * Calls back on every change under /data, and with the path of every
-   * progress file the game exports.
+   * progress file the game exports and every picture of the parents' page.
    * @param {(path: string) => void} onExported
    */
   watch(onExported) {
     const FS = this.FS;
     const under = (p) => typeof p === "string" && (p === "/data" || p.startsWith("/data/"));
-    const exported = (p) => /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p);
+    const exported = (p) =>
+      /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p) || /^\/data\/pimo-parents-[^/]*\.png$/.test(p);
     const self = this;
     const close = FS.close;
     FS.close = function (stream) {

@@ -2,8 +2,9 @@
 // as a download, and importing opens the browser's file chooser.
 
 /**
- * An exported progress file (the settings panel's export) also goes to the
- * player as a download: a file inside the page's storage helps nobody.
+ * An exported progress file (the settings panel's export) and a picture of
+ * the parents' page also go to the player as a download: a file inside the
+ * page's storage helps nobody. The picture then leaves the storage.
  * @param {any} FS
  * @param {string} path
  * @param {(name: string) => void} onOffered
@@ -14,7 +15,8 @@ export function offerDownload(FS, path, onOffered) {
     // which its own reads do not mind but FS.readFile does.
     FS.chmod(path, 0o644);
     const bytes = FS.readFile(path);
-    const url = URL.createObjectURL(new Blob([bytes], { type: "application/json" }));
+    const png = path.endsWith(".png");
+    const url = URL.createObjectURL(new Blob([bytes], { type: png ? "image/png" : "application/json" }));
     const a = document.createElement("a");
     a.href = url;
     a.download = path.substring(path.lastIndexOf("/") + 1);
@@ -23,6 +25,7 @@ export function offerDownload(FS, path, onOffered) {
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
     onOffered(a.download);
+    if (png) FS.unlink(path);
   } catch (e) {
     console.warn("pimo: could not offer " + path + ": " + e.message);
   }
