@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot, keepShown } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot, keepShown, passParentGate } from "./pimo.mjs";
 
 const site = useSite();
 const phone = VIEWPORTS[0];
@@ -227,6 +227,7 @@ test("an export on the web says the file was downloaded, and its name", { timeou
     await touch(game, "BtnSetting");
     await wait(game, 0.5);
     await touch(game, "Set.Export");
+    await passParentGate(game);
     await wait(game, 0.5);
     const name = await game.page.waitForFunction(() => pimo.downloads[0], { timeout: 10000 }).then((h) => h.jsonValue());
     const said = (await cmd(game, "get Msg.NormalMessageText")).text;
