@@ -163,15 +163,15 @@ const sec = (x) => (Number.isFinite(x) ? `${(x / 1000).toFixed(1)} s` : "n/a");
 const mb = (x) => `${(x / 1e6).toFixed(1)} MB`;
 
 // One first visit as a player makes it: real time, real touches.
-async function firstVisit(browser, spec) {
-  const link = phoneLink(spec);
+async function firstVisit(browser, linkSettings) {
+  const link = phoneLink(linkSettings);
   const server = await startServer({ onRequest: link.onRequest, pace: link.pace });
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport(VIEWPORTS[0]);
     const cdp = await page.createCDPSession();
-    if (spec.cpu > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: spec.cpu });
+    if (linkSettings.cpu > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: linkSettings.cpu });
     const state = () => page.evaluate(() => (window.pimo && pimo.running ? JSON.parse(pimo.command("state")) : {}));
     const until = async (ok, what, limit = 600000) => {
       const end = Date.now() + limit;
@@ -221,10 +221,10 @@ async function firstVisit(browser, spec) {
 }
 
 async function phoneLinks(browser, out) {
-  for (const [name, spec] of Object.entries(LINKS)) {
+  for (const [name, linkSettings] of Object.entries(LINKS)) {
     const runs = [];
     for (let i = 0; i < 3; i++) {
-      runs.push(await firstVisit(browser, spec));
+      runs.push(await firstVisit(browser, linkSettings));
       console.error(`${name}, run ${i + 1}: ${JSON.stringify(runs[i])}`);
     }
     const row = (what, key, f = sec) => out.push([`${name}: ${what}`, range(runs.map((r) => r[key]), f)]);
