@@ -34,9 +34,8 @@ add_custom_command(
 set_property(TARGET pimo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js)
 add_custom_target(pimo_web_packages ALL DEPENDS ${PIMO_WEB_PACKAGES}/packages.json)
 
-# The page's own files, with the build's version stamped into the service
-# worker so a new build replaces the old one's cache.
-string(TIMESTAMP PIMO_WEB_BUILD_TIME "%Y%m%d%H%M%S" UTC)
+# The page's own files: the service worker learns every file's digest, so a
+# new build fetches only what changed.
 set(PIMO_WEB_OUT ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
   OUTPUT ${PIMO_WEB_OUT}/sw.js
