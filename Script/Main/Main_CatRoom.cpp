@@ -1,5 +1,4 @@
 #include "Script/Main/Main_CatRoom.h"
-
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
@@ -48,6 +47,7 @@ void Main_CatRoom::Configure(Config& c) { BackFromLeft = c.FloatByClass("BackFro
 void Main_CatRoom::Start() {
   if (!AllFound()) return;
   KeepBackButtonInItsCorner();
+  LayOutShelf();
   ShopInit();
   MoneyUI->SetMoney();
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
@@ -62,7 +62,40 @@ void Main_CatRoom::Start() {
 }
 
 void Main_CatRoom::OnCanvasChanged() {
-  if (AllFound()) KeepBackButtonInItsCorner();
+  if (!AllFound()) return;
+  KeepBackButtonInItsCorner();
+  LayOutShelf();
+  ShowCatDeco();
+}
+
+// The shelf grows to the left on wide screens: nine hats a row in four rows
+// there, seven a row in five rows on the narrow ones. Each row is a tile
+// standing on its plank, its price on the plank's front and its name under
+// that, clear of the tiles of the row below.
+void Main_CatRoom::LayOutShelf() {
+  Scene* s = GetScene();
+  if (!s) return;
+  const bool wide = s->canvas.x >= 1240;
+  const int cols = wide ? 9 : 7;
+  const int rows = (kHats + cols - 1) / cols;
+  const float pitchX = 94, pitchY = wide ? 146 : 128;
+  const float right = 282;             // the rightmost column, kept clear of the screen's edge
+  const float top = wide ? 250 : 266;  // the first row's tile, under the coin pill
+  const float left = right - (cols - 1) * pitchX;
+  for (int i = 0; i < kHats; ++i) {
+    const float x = left + (i % cols) * pitchX, y = top - (i / cols) * pitchY;
+    Slots[i]->localPosition.x = x;
+    Slots[i]->localPosition.y = y;
+    ItemNames[i]->localPosition.x = x;
+    ItemNames[i]->localPosition.y = y - 70;
+  }
+  for (int r = 0; r < int(Planks.size()); ++r) {
+    Widget* plank = Planks[r];
+    plank->SetActive(r < rows);
+    plank->localPosition.x = (left + right) / 2;
+    plank->localPosition.y = top - r * pitchY - 40;
+    plank->size.x = (cols - 1) * pitchX + 98;
+  }
 }
 
 // Wider than the room was drawn for, the back button keeps a fixed way in
@@ -78,12 +111,12 @@ void Main_CatRoom::ShopInit() {
   const int last = int(Text_ItemName::TextTW.size()) - 1;
   for (int n = 1; n <= last && n < kHats; ++n)
     if (Prefs::GetInt(BuyKey(n), 0) == 1) LockItems[n]->SetActive(false);
-  const int lan = Prefs::GetInt("UserLan", 0);
-  if (lan == 0 || lan == 1) {
-    const auto& names = lan == 0 ? Text_ItemName::TextTW : Text_ItemName::TextCN;
+  // The resolved language, not the stored one: a first start has none stored yet.
+  const auto& lang = GameData::ResolveUserLanguage();
+  if (lang == "TW" || lang == "CN") {
+    const auto& names = lang == "CN" ? Text_ItemName::TextCN : Text_ItemName::TextTW;
     for (int i = 0; i < kHats && i < int(names.size()); ++i) ItemNames[i]->SetText(names[i]);
   }
-  GameData::ResolveUserLanguage();
 }
 
 void Main_CatRoom::ShowCatDeco() {
@@ -92,11 +125,11 @@ void Main_CatRoom::ShowCatDeco() {
 }
 
 void Main_CatRoom::SetDecoName() {
-  const int lan = Prefs::GetInt("UserLan", 0);
+  const auto& lang = GameData::ResolveUserLanguage();
   if (CurDecoNum < 0 || CurDecoNum >= kHats) return;
-  if (lan == 1)
+  if (lang == "CN")
     CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, true) + Text_ItemName::TextCN[CurDecoNum]);
-  else if (lan == 0)
+  else if (lang == "TW")
     CurDecoName->SetText(Text_Screens::Get(Text_Screens::Id::HatLabel, false) + Text_ItemName::TextTW[CurDecoNum]);
 }
 

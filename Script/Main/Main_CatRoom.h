@@ -43,6 +43,8 @@ class Main_CatRoom : public Screen {
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Refs<kHats> LockItems{this, "LockItems"};
   Refs<kHats> ItemNames{this, "ItemNames"};
+  Refs<kHats> Slots{this, "Slot"};
+  Refs<5> Planks{this, "Plank"};
   Ref<UI_Money> MoneyUI{this, "MoneyUI"};
   Ref<UI_Message> MessageBox{this, "MessageBox"};
   Ref<> CurUse{this, "CurUse"};
@@ -63,6 +65,7 @@ class Main_CatRoom : public Screen {
  private:
   ByClass<float> BackFromLeft;  // per screen class; 0 leaves the button where the layout puts it
   void KeepBackButtonInItsCorner();
+  void LayOutShelf();
   void ShopInit();
   void ShowCatDeco();
   void StoreWornHat();
