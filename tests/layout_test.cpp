@@ -350,6 +350,7 @@ const std::vector<State>& States() {
       {"result", [](Harness& h) { Result(h); }},
       {"word review",
        [](Harness& h) {
+         Prefs::SetInt("PlayTimes", 3);  // a round that offers the video for coins
          Result(h);
          Go(h, {"tap ButtonToWordReview", "wait 1.5"});
        }},

@@ -29,6 +29,8 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::ImportAskBefore, "要用「", "要用「"},
     {Text_Screens::Id::ImportAskAfter, "」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。",
      "」里的进度换掉现在的进度吗？\n现在的星星、金币、帽子和答错的单词都会被换掉。"},
+    {Text_Screens::Id::ReviewContinue, "繼續", "继续"},
+    {Text_Screens::Id::VideoForCoins, "看影片拿金幣", "看视频拿金币"},
 };
 
 }  // namespace

@@ -22,6 +22,8 @@ class Text_Screens {
     PackRejected,     // after a pack's name: it has problems and was not chosen
     ImportAskBefore,  // the import's question, before and after the file's name
     ImportAskAfter,
+    ReviewContinue,  // under the word review's way out
+    VideoForCoins,   // under the result page's offer of a video for coins
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

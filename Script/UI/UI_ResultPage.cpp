@@ -96,6 +96,8 @@ void UI_ResultPage::Update() {
 void UI_ResultPage::Show() {
   if (!ready_) return;
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
+  ReviewExitLabel->SetText(Text_Screens::Get(Text_Screens::Id::ReviewContinue));
+  RewardADSLabel->SetText(Text_Screens::Get(Text_Screens::Id::VideoForCoins));
   ResultCal();
   MyMoney->SetMoney();
   MoneyCount();
@@ -293,7 +295,10 @@ void UI_ResultPage::GoADS() {
   const int p = StoredValues::Get("PlayTimes", 1);
   if (p % RewardTimes == 0) {
     RewardADSButton->SetActive(true);
-    const Vec3 to = GameData::Current().UserScreenRatio < 1.45f ? Vec3{318, -200, 0} : Vec3{361, -160, 0};
+    // Clear of the words and of the way out: under the panel on the narrowest
+    // screens, where the page is scaled down most, else above the way out.
+    const Vec3 to = GameData::Current().UserScreenRatio < 1.45f ? Vec3{-90, -352, 0} : Vec3{514, -95, 0};
+    RewardADSButton->localPosition.y = to.y;
     Tween::MoveTo(RewardADSButton, to, 0.8f);
   }
   const LocalDate d = Device::Today();

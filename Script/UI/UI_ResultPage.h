@@ -93,6 +93,8 @@ class UI_ResultPage : public Behaviour {
   Ref<> ButToReview{this, "ButToReview"};
   Ref<> ReviewExit{this, "ReviewExit"};
   Ref<> RewardADSButton{this, "RewardADSButton"};
+  Ref<> ReviewExitLabel{this, "ReviewExitLabel"};
+  Ref<> RewardADSLabel{this, "RewardADSLabel"};
   Ref<UI_YesNoView> YesNoView{this, "YesNoView"};
   Ref<UI_ChestGetMoney> RewardView{this, "RewardView"};
   Ref<UI_BlackFadeInOut> BlackNew{this, "BlackNew"};
