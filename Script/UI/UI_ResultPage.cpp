@@ -297,8 +297,10 @@ void UI_ResultPage::GoADS() {
     RewardADSButton->SetActive(true);
     // Clear of the words and of the way out: under the panel on the narrowest
     // screens, where the page is scaled down most, else above the way out.
-    const Vec3 to = GameData::Current().UserScreenRatio < 1.45f ? Vec3{-90, -352, 0} : Vec3{514, -95, 0};
-    RewardADSButton->localPosition.y = to.y;
+    const Vec2 at = GameData::Current().UserScreenRatio < 1.45f ? Vec2{-90, -352} : Vec2{514, -95};
+    RewardADSButton->localPosition.y = at.y;
+    const Vec2 world = RewardADSButton->Parent() ? RewardADSButton->Parent()->LocalToWorld(at) : at;
+    const Vec3 to{world.x, world.y, 0};
     Tween::MoveTo(RewardADSButton, to, 0.8f);
   }
   const LocalDate d = Device::Today();
