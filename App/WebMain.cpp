@@ -34,6 +34,15 @@ EM_JS(int, StoreSettled, (), {
   return !Module["pimoStoreSettled"] || Module["pimoStoreSettled"]() ? 1 : 0;
 });
 
+// The page copies the data folder to IndexedDB after the frame it hears of a
+// change in, and offers a file made for the player as a download.
+EM_JS(void, TellFolderChanged, (), {
+  if (Module["pimoFolderChanged"]) Module["pimoFolderChanged"]();
+});
+EM_JS(void, TellMadeForPlayer, (const char* path), {
+  if (Module["pimoMadeForPlayer"]) Module["pimoMadeForPlayer"](UTF8ToString(path));
+});
+
 // A page does not quit: where the game would close (the back key on the
 // title), it saves and the page goes back to where the player came from. If
 // there is nowhere to go back to (a home-screen app), it plays on.
@@ -173,6 +182,8 @@ int main(int argc, char** argv) {
   o.stepped = stepped;
   pimo_web_keep();
   DataFolder::SetSettledCheck([] { return StoreSettled() != 0; });
+  DataFolder::SetWatcher(
+      {[] { TellFolderChanged(); }, [](const std::string& path) { TellMadeForPlayer(path.c_str()); }});
   g_app = new Application(o);  // lives as long as the page
   Resources::RecordRequests(true);
   if (!g_app->Init()) return 1;

@@ -99,6 +99,22 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// The platform's ear for changes, set once at start (a web page's; the
+// desktop has none).
+DataFolder::Watcher& TheWatcher() {
+  static DataFolder::Watcher watcher;
+  return watcher;
+}
+
+// Reports a change of the folder when the function that made it returns,
+// however it returns: a failed write has still removed its temporary file.
+struct ChangeNotice {
+  ChangeNotice() = default;
+  ChangeNotice(const ChangeNotice&) = delete;
+  ChangeNotice& operator=(const ChangeNotice&) = delete;
+  ~ChangeNotice() { DataFolder::NoteChanged(); }
+};
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -123,6 +139,7 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 void DataFolder::SetRoot(const std::string& dir) {
+  const ChangeNotice notice;
   RootDir() = dir;
   while (RootDir().size() > 1 && RootDir().back() == '/') RootDir().pop_back();
   HomeDir() = RootDir();
@@ -140,6 +157,7 @@ const std::string& DataFolder::Home() {
 }
 
 void DataFolder::UseSubfolder(const std::string& rel) {
+  const ChangeNotice notice;
   RootDir() = rel.empty() ? Home() : Home() + "/" + rel;
   if (!rel.empty() && !EnsureDir(RootDir())) Log::Write("Could not create the data folder " + RootDir());
 }
@@ -235,6 +253,7 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path, size_t 
 }
 
 bool DataFolder::WriteFileAtomic(const std::string& path, const std::string& text) {
+  const ChangeNotice notice;
   if (path.empty()) {
     LastErrorText() = "empty path";
     return false;
@@ -299,6 +318,7 @@ void DataFolder::FailWritesFrom(int n) {
 long DataFolder::WritesDone() { return Services::Current().dataFolder->writesDone; }
 
 std::string DataFolder::MoveAsidePath(const std::string& path) {
+  const ChangeNotice notice;
   if (path.empty() || !PathExists(path)) return "";
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -319,6 +339,7 @@ std::string DataFolder::MoveAsidePath(const std::string& path) {
 }
 
 void DataFolder::RemoveStaleTemps(const std::string& path) {
+  const ChangeNotice notice;
   std::string dir = ParentDir(path);
   std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
   DIR* d = ::opendir(dir.c_str());
@@ -368,6 +389,7 @@ bool WorthKeeping(const std::optional<std::string>& previous, const std::string&
 
 bool DataFolder::WriteFileKeepingBackups(const std::string& path, const std::string& text, const TextCheck& isGood,
                                          size_t maxBytes) {
+  const ChangeNotice notice;
   // What the new file replaces, read before it is gone.
   std::optional<std::string> previous;
   if (PathExists(path)) previous = ReadFile(path, maxBytes);
@@ -392,6 +414,7 @@ bool DataFolder::WriteTextKeepingBackups(const std::string& name, const std::str
 }
 
 std::string DataFolder::RestoreNewestBackup(const std::string& path, const TextCheck& isGood, size_t maxBytes) {
+  const ChangeNotice notice;
   for (int n = 1; n <= kBackupCount; ++n) {
     std::string backup = BackupPath(path, n);
     if (!PathExists(backup)) continue;
@@ -404,6 +427,7 @@ std::string DataFolder::RestoreNewestBackup(const std::string& path, const TextC
 }
 
 std::string DataFolder::RestoreIfMissing(const std::string& path, const TextCheck& isGood, size_t maxBytes) {
+  const ChangeNotice notice;
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return "";
   return RestoreNewestBackup(path, isGood, maxBytes);
@@ -424,6 +448,7 @@ bool DataFolder::IsReplaceableFile(const std::string& path) {
 // Only the temporary file made here is ever removed: the target's folder
 // belongs to the user, and files there that look like ours are not.
 bool DataFolder::WriteUserFile(const std::string& path, const std::string& text, std::string& error) {
+  const ChangeNotice notice;
   std::string temp = path + ".tmp-XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -519,6 +544,7 @@ void PromoteOld(const std::string& path) {
 }  // namespace
 
 bool DataFolder::WriteTogether(const std::vector<FileWrite>& files) {
+  const ChangeNotice notice;
   if (files.empty()) return true;
   // The journal lives beside the first file; the start-up check finishes
   // only files of that same folder (the game's are all in one).
@@ -636,6 +662,7 @@ std::map<std::string, std::string> DataFolder::PendingTexts(const std::string& d
 }
 
 bool DataFolder::FinishPendingWrites(const std::string& dir, const std::map<std::string, TextCheck>& checks) {
+  const ChangeNotice notice;
   const std::string journalPath = JournalPathFor(dir);
   bool found = false;
   RemoveStaleTemps(journalPath);
@@ -788,6 +815,15 @@ std::function<bool()> g_settled;
 bool DataFolder::Settled() { return !g_settled || g_settled(); }
 void DataFolder::SetSettledCheck(std::function<bool()> check) { g_settled = std::move(check); }
 
+void DataFolder::SetWatcher(Watcher watcher) { TheWatcher() = std::move(watcher); }
+void DataFolder::NoteChanged() {
+  if (TheWatcher().changed) TheWatcher().changed();
+}
+void DataFolder::NoteMadeForPlayer(const std::string& path) {
+  NoteChanged();
+  if (TheWatcher().madeForPlayer) TheWatcher().madeForPlayer(path);
+}
+
 const std::string& DataFolder::LastError() { return LastErrorText(); }
 
 // ---- One game per folder ------------------------------------------------------------
@@ -795,6 +831,7 @@ const std::string& DataFolder::LastError() { return LastErrorText(); }
 FolderLock::~FolderLock() { Release(); }
 
 FolderLock::Result FolderLock::Acquire(const std::string& dir) {
+  const ChangeNotice notice;
   Release();
   EnsureDir(dir);
   // The folder itself: it is there whenever there is progress to guard, and
@@ -843,6 +880,7 @@ void FolderLock::Release() {
 }
 
 void FolderLock::AskToWake(const std::string& dir) {
+  const ChangeNotice notice;
   const std::string path = dir + "/" + kWakeName;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return;

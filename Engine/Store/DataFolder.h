@@ -143,6 +143,23 @@ class DataFolder {
   static bool Settled();
   static void SetSettledCheck(std::function<bool()> check);
 
+  // What the platform hears of the folder. In a web page the folder lives in
+  // memory, and the page copies it to the browser's storage once it hears
+  // that something changed; a file made for the player (a progress export, a
+  // picture of the parents' page) is offered to them as a download, since a
+  // file inside the page's storage helps nobody. The desktop sets neither.
+  // Every write of this class reports itself; code that changes the folder
+  // by other means (renaming a folder, a picture the renderer writes) calls
+  // NoteChanged when it is done.
+  struct Watcher {
+    std::function<void()> changed;
+    std::function<void(const std::string& path)> madeForPlayer;
+  };
+  static void SetWatcher(Watcher watcher);
+  static void NoteChanged();
+  // PATH was written for the player to take away (also a change).
+  static void NoteMadeForPlayer(const std::string& path);
+
   // For crash tests: the process kills itself (SIGKILL) right after the
   // n-th durable write from now is in place (0 = never).
   static void KillAfterWrites(int n);

@@ -115,6 +115,9 @@ std::string ParentsReport::SavePicture(Scene* scene, int profileId) {
   // Only ever a new file or a regular one: never through a link or onto a device.
   if (!DataFolder::IsReplaceableFile(path)) return "";
   Renderer* renderer = Services::Current().renderer.get();
-  if (!renderer || !renderer->SavePNG(scene, path)) return "";
+  const bool saved = renderer && renderer->SavePNG(scene, path);
+  DataFolder::NoteChanged();  // a failed save may have left part of a file
+  if (!saved) return "";
+  DataFolder::NoteMadeForPlayer(path);
   return path;
 }

@@ -244,6 +244,7 @@ int Profiles::Add(const std::string& name, int hat) {
   std::error_code ec;
   if (fs::exists(dir, ec)) {
     fs::rename(dir, dir + ".removed-" + Stamp(), ec);
+    DataFolder::NoteChanged();
     if (ec) return 0;
   }
   next.list.push_back({id, name, hat});
@@ -282,6 +283,7 @@ bool Profiles::Remove(int id, SettingsStore& store) {
     std::string target = dir + ".removed-" + Stamp();
     for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = dir + ".removed-" + Stamp() + "-" + std::to_string(n);
     fs::rename(dir, target, ec);
+    DataFolder::NoteChanged();
     if (ec) {
       Log::Write("Profiles: could not move " + dir + " aside: " + ec.message());
       return false;

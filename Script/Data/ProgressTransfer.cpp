@@ -207,6 +207,7 @@ TransferResult ProgressTransfer::Export(const std::string& path, long long notBe
     return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
                "无法写入进度文件 " + path + "。");
   }
+  DataFolder::NoteMadeForPlayer(path);
   return Say(true, "The progress was saved to " + path + ".", "進度已經存到 " + path + "。",
              "进度已经存到 " + path + "。");
 }

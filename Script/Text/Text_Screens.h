@@ -22,6 +22,23 @@ class Text_Screens {
     PackRejected,     // after a pack's name: it has problems and was not chosen
     ImportAskBefore,  // the import's question, before and after the file's name
     ImportAskAfter,
+    ProfileNameHint,         // the profile editor, on a device that types on screen
+    ProfileNew,              // the slot after the last child: a new one
+    ProfileAdd,              // its button
+    ProfileSave,             // the button for a child already there
+    ProfileDefaultName,      // a child not named yet, before its number
+    ProfileRemoveAskBefore,  // the first question before removing, around the name
+    ProfileRemoveAskAfter,
+    ProfileRemoveAgainBefore,  // ... and the second
+    ProfileRemoveAgainAfter,
+    NameKitten,  // the animal names a tap on the name goes through, in order
+    NameBunny,
+    NameBear,
+    NameFox,
+    NameTiger,
+    NamePanda,
+    NameDuckling,
+    NameDolphin,
     ReviewContinue,  // under the word review's way out
     VideoForCoins,   // under the result page's offer of a video for coins
   };

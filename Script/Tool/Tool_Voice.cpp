@@ -30,7 +30,11 @@ using EngineList = std::array<std::string, 2>;
 // when there is no such folder.
 std::string CacheFolder() {
   const std::string dir = DataFolder::Home() + "/VoiceCache";
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  if (::mkdir(dir.c_str(), 0700) == 0) {
+    DataFolder::NoteChanged();
+  } else if (errno != EEXIST) {
+    return "";
+  }
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
   bool ours = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
@@ -124,6 +128,7 @@ std::shared_ptr<AudioClip> Synthesise(const std::string& word) {
     return nullptr;
   }
   if (!ready) MakeWav(dir, word, CurrentEngines());
+  DataFolder::NoteChanged();  // here, on the game's thread, also for a voice a worker made
   std::shared_ptr<AudioClip> clip;
   const std::string wav = dir + "/" + word + ".wav";
   if (IsRegularFile(wav)) clip = Audio::Decode("VoiceCache/" + word, wav);

@@ -12,8 +12,8 @@
 #include "Engine/Scene/Input.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
-#include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_YesNoView.h"
@@ -23,7 +23,8 @@ REGISTER_BEHAVIOUR(UI_ProfileEdit)
 namespace {
 constexpr int kHatChoices = static_cast<int>(sizeof(UI_ProfileEdit::kHats) / sizeof(UI_ProfileEdit::kHats[0]));
 
-std::string Say(const char* tw, const char* cn) { return GameData::IsSimplified() ? cn : tw; }
+using Words = Text_Screens::Id;
+const char* Say(Words id) { return Text_Screens::Get(id); }
 
 // Drops the last UTF-8 character.
 void EraseLast(std::string& s) {
@@ -64,8 +65,7 @@ void UI_ProfileEdit::Open() {
   // On a phone or tablet a tap on the name also brings up the device's
   // keyboard (the web page does it): the hint says that keyboard, not one
   // the child does not have.
-  if (NameHint && Device::TypesOnScreen())
-    NameHint->SetText(Say("點一下換個名字，也可以用跳出來的鍵盤打字", "点一下换个名字，也可以用弹出来的键盘打字"));
+  if (NameHint && Device::TypesOnScreen()) NameHint->SetText(Say(Words::ProfileNameHint));
   const auto& list = Profiles::List();
   auto it = std::find_if(list.begin(), list.end(), [](const ProfileInfo& p) { return p.id == Profiles::Current(); });
   Load(it == list.end() ? 0 : static_cast<int>(it - list.begin()));
@@ -94,13 +94,13 @@ void UI_ProfileEdit::Load(int slot) {
   int hat = 0;
   if (IsNew()) {
     name_.clear();
-    SlotText->SetText(Say("新增一位小朋友", "新增一位小朋友"));
-    SaveText->SetText(Say("新增", "新增"));
+    SlotText->SetText(Say(Words::ProfileNew));
+    SaveText->SetText(Say(Words::ProfileAdd));
   } else {
     name_ = list[slot_].name;
     hat = list[slot_].hat;
     SlotText->SetText(std::to_string(slot_ + 1) + " / " + std::to_string(list.size()));
-    SaveText->SetText(Say("儲存", "保存"));
+    SaveText->SetText(Say(Words::ProfileSave));
   }
   const auto* found = std::find(std::begin(kHats), std::end(kHats), hat);
   hatIndex_ = found == std::end(kHats) ? -1 : static_cast<int>(found - std::begin(kHats));
@@ -113,22 +113,21 @@ void UI_ProfileEdit::Load(int slot) {
 void UI_ProfileEdit::ShowName() {
   const bool empty = name_.empty();
   const int id = IsNew() ? static_cast<int>(Profiles::List().size()) + 1 : Profiles::List()[slot_].id;
-  NameText->SetText(empty ? "小朋友 " + std::to_string(id) : name_);
+  NameText->SetText(empty ? Say(Words::ProfileDefaultName) + std::to_string(id) : name_);
   NameText->SetAlpha(empty ? 0.5f : 1.0f);
 }
 
 // A phone has no keyboard: a tap on the name gives the next of a few animal
 // names, in the player's script, that a child can keep or type over.
 void UI_ProfileEdit::NextName() {
-  static const char* const kNames[][2] = {{"小貓咪", "小猫咪"}, {"小兔子", "小兔子"}, {"小熊", "小熊"},
-                                          {"小狐狸", "小狐狸"}, {"小老虎", "小老虎"}, {"小熊貓", "小熊猫"},
-                                          {"小鴨子", "小鸭子"}, {"小海豚", "小海豚"}};
+  static constexpr Words kNames[] = {Words::NameKitten, Words::NameBunny, Words::NameBear,     Words::NameFox,
+                                     Words::NameTiger,  Words::NamePanda, Words::NameDuckling, Words::NameDolphin};
   constexpr int n = static_cast<int>(std::size(kNames));
   int next = 0;
   for (int i = 0; i < n; ++i)
-    if (name_ == kNames[i][0] || name_ == kNames[i][1]) next = (i + 1) % n;
+    if (name_ == Text_Screens::Get(kNames[i], false) || name_ == Text_Screens::Get(kNames[i], true)) next = (i + 1) % n;
   PlaySE("SE_turn");
-  name_ = Say(kNames[next][0], kNames[next][1]);
+  name_ = Say(kNames[next]);
   ShowName();
 }
 
@@ -178,7 +177,7 @@ void UI_ProfileEdit::SaveProfile() {
   std::string name = name_;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (IsNew()) {
-    if (name.empty()) name = "小朋友 " + std::to_string(Profiles::List().size() + 1);
+    if (name.empty()) name = Say(Words::ProfileDefaultName) + std::to_string(Profiles::List().size() + 1);
     const int id = Profiles::Add(name, hat);
     Log::Write(id > 0 ? "Profile added: " + std::to_string(id) : "Profile not added");
     if (id <= 0) return;
@@ -187,7 +186,7 @@ void UI_ProfileEdit::SaveProfile() {
     return;
   }
   const int id = Profiles::List()[slot_].id;
-  if (name.empty()) name = "小朋友 " + std::to_string(id);
+  if (name.empty()) name = Say(Words::ProfileDefaultName) + std::to_string(id);
   const bool ok = Profiles::Rename(id, name) && Profiles::SetHat(id, hat);
   Log::Write(std::string(ok ? "Profile saved: " : "Profile not saved: ") + std::to_string(id));
   PlaySE("SE_Press2");
@@ -200,7 +199,8 @@ void UI_ProfileEdit::AskRemove() {
   if (p.id == 1) return;
   if (UI_ParentGate::Stops(this, [this] { AskRemove(); })) return;
   askStep_ = 1;
-  Ask->ShowMessageNOMoney(Say("要刪除「", "要删除「") + UI_ProfileChooser::NameOf(p) + Say("」嗎？", "」吗？"));
+  Ask->ShowMessageNOMoney(Say(Words::ProfileRemoveAskBefore) + UI_ProfileChooser::NameOf(p) +
+                          Say(Words::ProfileRemoveAskAfter));
 }
 
 void UI_ProfileEdit::RemoveYes() {
@@ -211,9 +211,8 @@ void UI_ProfileEdit::RemoveYes() {
     // The second question comes once the first has gone.
     Invoke("AskAgain", 0.35f, [this] {
       if (askStep_ != 2 || IsNew()) return;
-      Ask->ShowMessageNOMoney(
-          Say("真的要刪除「", "真的要删除「") + UI_ProfileChooser::NameOf(Profiles::List()[slot_]) +
-          Say("」嗎？\n這位小朋友的星星和金幣會收起來。", "」吗？\n这位小朋友的星星和金币会收起来。"));
+      Ask->ShowMessageNOMoney(Say(Words::ProfileRemoveAgainBefore) +
+                              UI_ProfileChooser::NameOf(Profiles::List()[slot_]) + Say(Words::ProfileRemoveAgainAfter));
     });
     return;
   }

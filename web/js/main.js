@@ -210,10 +210,8 @@ const leave = backIsBackKey(
     pimo.sync();
   },
 );
-// A chosen file written into the data folder looks like an export; it is
-// not handed back to the player as a download.
-const imported = new Set();
-chooseImports(pimo, () => Module, (path) => imported.add(path));
+// A chosen file the page writes into the data folder is stored like any other change.
+chooseImports(pimo, () => Module, () => data && data.changed());
 typeOnScreen(pimo, () => Module);
 
 // --- Start ----------------------------------------------------------------------
@@ -300,10 +298,13 @@ async function start() {
   data.mayWrite = () => lock.held && !pimo.handedOver;
   Module.pimoStoreSettled = () => data.settled();
   await data.mount();
-  data.watch((path) => {
-    if (imported.delete(path)) return;
-    offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
-  });
+  // The game says when it changed the data folder and which file it made for the player.
+  Module.pimoFolderChanged = () => data.changed();
+  Module.pimoMadeForPlayer = (/** @type {string} */ path) =>
+    setTimeout(() => {
+      offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
+      data.changed(); // a picture leaves the folder once offered
+    }, 0);
   content.mount(Module.FS);
   await content.whenIn(first.map((p) => p.name));
   mark("content");

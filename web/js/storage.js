@@ -165,7 +165,7 @@ export class DataFolder {
     db.addEventListener("versionchange", gone);
   }
 
-  /** Something under /data changed: stored right after this frame. */
+  /** Something under /data changed (the game says so, or the page wrote there): stored right after this frame. */
   changed() {
     if (this.scheduled || !this.state.ok) return;
     this.scheduled = true;
@@ -174,42 +174,6 @@ export class DataFolder {
       this.scheduled = false;
       this.sync();
     }, 0);
-  }
-
-  /**
-   * Calls back on every change under /data, and with the path of every
-   * progress file the game exports and every picture of the parents' page.
-   * @param {(path: string) => void} onExported
-   */
-  watch(onExported) {
-    const FS = this.FS;
-    const under = (p) => typeof p === "string" && (p === "/data" || p.startsWith("/data/"));
-    const exported = (p) =>
-      /^\/data\/(profiles\/\d+\/)?pimo-progress-(?!chosen)[^/]*\.json$/.test(p) || /^\/data\/pimo-parents-[^/]*\.png$/.test(p);
-    const self = this;
-    const close = FS.close;
-    FS.close = function (stream) {
-      const wrote = stream && under(stream.path) && (stream.flags & 3) !== 0;
-      const path = stream && stream.path;
-      const r = close.apply(this, arguments);
-      if (wrote) self.changed();
-      if (wrote && exported(path)) setTimeout(() => onExported(path), 0);
-      return r;
-    };
-    const rename = FS.rename;
-    FS.rename = function (from, to) {
-      const r = rename.apply(this, arguments);
-      if (exported(to)) setTimeout(() => onExported(to), 0);
-      return r;
-    };
-    for (const name of ["rename", "unlink", "rmdir", "mkdir", "symlink"]) {
-      const f = FS[name];
-      FS[name] = function (a, b) {
-        const r = f.apply(this, arguments);
-        if (under(a) || under(b)) self.changed();
-        return r;
-      };
-    }
   }
 }
 
