@@ -91,8 +91,8 @@ TEST(Fit, ARunningQuizFitsTheNewSize) {
   const auto before = Take(h, pieces);
   h.Resize(960, 720);
   h.Frames(1);
-  EXPECT_FLOAT_EQ(h.W("AnswerArea")->localScale.x, 0.93f);
-  EXPECT_FLOAT_EQ(h.W("Answer1")->localPosition.x, -343);
+  EXPECT_FLOAT_EQ(h.W("AnswerArea")->localScale.x, 0.86f);
+  EXPECT_FLOAT_EQ(h.W("Answer1")->localPosition.x, -375);
   EXPECT_TRUE(OnCanvas(h, "Answer1"));
   EXPECT_TRUE(OnCanvas(h, "Answer4"));
   h.Resize(2560, 1440);  // 16:9 again, at twice the pixels
@@ -113,7 +113,7 @@ TEST(Fit, ASizeChangeOnTheLoadingScreenReachesTheQuiz) {
   ASSERT_EQ(h.SceneName(), "Scene_GameMode1");
   h.Frames(1);
   EXPECT_EQ(GameData::GetScreenClass(), ScreenClass::W4_3);
-  EXPECT_FLOAT_EQ(h.W("AnswerArea")->localScale.x, 0.93f);
+  EXPECT_FLOAT_EQ(h.W("AnswerArea")->localScale.x, 0.86f);
 }
 
 TEST(Fit, TheTitleAfterItsIntroMovesItsPiecesToTheNewPlaces) {

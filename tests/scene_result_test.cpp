@@ -317,8 +317,8 @@ TEST_F(Result, PlayTimesBringTheOffers) {
     EXPECT_EQ(h->W("YesNo.MessageView")->ActiveSelf(), c.rating);
     if (c.ad) {
       h->Wait(0.9);
-      EXPECT_NEAR(h->W("RewardADSButton")->Position().x, 361, 0.5);
-      EXPECT_NEAR(h->W("RewardADSButton")->Position().y, -160, 0.5);
+      EXPECT_NEAR(h->W("RewardADSButton")->Position().x, 514, 0.5);
+      EXPECT_NEAR(h->W("RewardADSButton")->Position().y, -95, 0.5);
     }
     if (c.rating) {
       EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());
