@@ -366,9 +366,9 @@ std::string DataFolder::BackupPath(const std::string& path, int n) { return path
 
 namespace {
 
-// The file a new save replaced becomes PATH.1 and the older copies move
-// down one (the fifth is dropped).
-void PushBackup(const std::string& path, const std::string& previous) {
+// Makes room for a new PATH.1: every kept copy moves down one, and the
+// oldest is dropped.
+void ShiftBackups(const std::string& path) {
   ::unlink(DataFolder::BackupPath(path, DataFolder::kBackupCount).c_str());
   for (int n = DataFolder::kBackupCount - 1; n >= 1; --n) {
     if (::rename(DataFolder::BackupPath(path, n).c_str(), DataFolder::BackupPath(path, n + 1).c_str()) != 0 &&
@@ -376,6 +376,12 @@ void PushBackup(const std::string& path, const std::string& previous) {
       Log::Write("Could not keep " + DataFolder::BackupPath(path, n) + " as " + DataFolder::BackupPath(path, n + 1) +
                  ": " + std::strerror(errno));
   }
+}
+
+// The file a new save replaced becomes PATH.1 and the older copies move
+// down one (the fifth is dropped).
+void PushBackup(const std::string& path, const std::string& previous) {
+  ShiftBackups(path);
   if (!DataFolder::WriteFileAtomic(DataFolder::BackupPath(path, 1), previous))
     Log::Write("Could not keep a backup of " + path + " (" + DataFolder::LastError() + ")");
 }
@@ -530,13 +536,7 @@ bool KeepOld(const std::string& path, const std::optional<std::string>& previous
 // The kept old file becomes PATH.1 and the older copies move down one.
 void PromoteOld(const std::string& path) {
   const std::string old = OldPath(path);
-  ::unlink(DataFolder::BackupPath(path, DataFolder::kBackupCount).c_str());
-  for (int n = DataFolder::kBackupCount - 1; n >= 1; --n) {
-    if (::rename(DataFolder::BackupPath(path, n).c_str(), DataFolder::BackupPath(path, n + 1).c_str()) != 0 &&
-        errno != ENOENT)
-      Log::Write("Could not keep " + DataFolder::BackupPath(path, n) + " as " + DataFolder::BackupPath(path, n + 1) +
-                 ": " + std::strerror(errno));
-  }
+  ShiftBackups(path);
   if (::rename(old.c_str(), DataFolder::BackupPath(path, 1).c_str()) != 0)
     Log::Write("Could not keep a backup of " + path + ": " + std::strerror(errno));
 }

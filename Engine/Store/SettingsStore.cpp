@@ -84,7 +84,8 @@ std::string SettingsStore::Serialise(const std::map<std::string, int32_t>& value
 
 SettingsStore::~SettingsStore() { DataFolder::ForgetUnsaved(this); }
 
-void SettingsStore::Open(const std::string& path) {
+// Whatever the store held belongs to the file it had open before.
+void SettingsStore::StartOver(const std::string& path) {
   DataFolder::ForgetUnsaved(this);
   path_ = path;
   values_.clear();
@@ -92,6 +93,10 @@ void SettingsStore::Open(const std::string& path) {
   baseline_.reset();
   changed_.clear();
   cleared_ = false;
+}
+
+void SettingsStore::Open(const std::string& path) {
+  StartOver(path);
   DataFolder::RemoveStaleTemps(path);
   for (int n = 1; n <= DataFolder::kBackupCount; ++n) DataFolder::RemoveStaleTemps(DataFolder::BackupPath(path, n));
   struct stat st;
@@ -132,13 +137,7 @@ void SettingsStore::Open(const std::string& path) {
 }
 
 void SettingsStore::OpenToRead(const std::string& path, const std::optional<std::string>& pending) {
-  DataFolder::ForgetUnsaved(this);
-  path_ = path;
-  values_.clear();
-  dirty_ = false;
-  baseline_.reset();
-  changed_.clear();
-  cleared_ = false;
+  StartOver(path);
   if (pending && Parse(*pending, values_)) return;
   values_.clear();
   if (auto text = DataFolder::ReadFile(path, kMaxFileBytes); text && Parse(*text, values_)) return;

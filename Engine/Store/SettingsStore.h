@@ -61,6 +61,7 @@ class SettingsStore {
   static std::string Serialise(const std::map<std::string, int32_t>& values);
 
  private:
+  void StartOver(const std::string& path);
   std::string path_;
   std::map<std::string, int32_t> values_;
   bool dirty_ = false;
