@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, cmd, wait, untilScene, untilTitleReady, touch, shot, passParentGate } from "./pimo.mjs";
+import { VIEWPORTS, openGame, cmd, wait, untilScene, touch, shot, passParentGate, openSettingsFromTitle } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -17,12 +17,7 @@ for (const viewport of [VIEWPORTS[0], VIEWPORTS[2]]) {
     const context = await site.browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: dir } });
     try {
       const game = await openGame(context, site.server.url, viewport);
-      await untilTitleReady(game);
-      await touch(game, "StartButton");
-      await untilScene(game, "Scene_Menu", 3);
-      await wait(game, 0.8);
-      await touch(game, "BtnSetting");
-      await wait(game, 0.5);
+      await openSettingsFromTitle(game);
       await touch(game, "Set.Parents");
       await passParentGate(game);
       await untilScene(game, "Scene_Parents", 2);

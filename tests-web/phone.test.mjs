@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot, keepShown, passParentGate } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot, keepShown, passParentGate, openSettingsFromTitle } from "./pimo.mjs";
 
 const site = useSite();
 const phone = VIEWPORTS[0];
@@ -220,12 +220,7 @@ test("an export on the web says the file was downloaded, and its name", { timeou
   const context = await site.browser.createBrowserContext({ downloadBehavior: { policy: "deny" } });
   try {
     const game = await openGame(context, site.server.url, phone);
-    await untilTitleReady(game);
-    await touch(game, "StartButton");
-    await untilScene(game, "Scene_Menu", 3);
-    await wait(game, 0.8);
-    await touch(game, "BtnSetting");
-    await wait(game, 0.5);
+    await openSettingsFromTitle(game);
     await touch(game, "Set.Export");
     await passParentGate(game);
     await wait(game, 0.5);

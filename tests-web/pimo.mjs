@@ -117,6 +117,16 @@ export async function untilTitleReady(game, limitMs = 60000) {
 
 // Answers the parents' gate as a grown-up reads it: the numbers written as
 // words in its question, touched in that order.
+// From the title, by touch, to the map with its settings panel open.
+export async function openSettingsFromTitle(game) {
+  await untilTitleReady(game);
+  await touch(game, "StartButton");
+  await untilScene(game, "Scene_Menu", 3);
+  await wait(game, 0.8); // the map's opening
+  await touch(game, "BtnSetting");
+  await wait(game, 0.5);
+}
+
 export async function passParentGate(game) {
   await wait(game, 0.35); // the box grows in
   const question = (await cmd(game, "get Gate.Question")).text || "";

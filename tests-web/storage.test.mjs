@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch, keepShown, passParentGate } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, wait, untilScene, untilTitleReady, touch, keepShown, passParentGate, openSettingsFromTitle } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -141,12 +141,7 @@ test("an export from the settings panel is a download, and an import a file the 
   try {
     const game = await openGame(context, site.server.url, viewport);
     await cmd(game, "setpref Money 4321");
-    await untilTitleReady(game);
-    await touch(game, "StartButton");
-    await untilScene(game, "Scene_Menu", 3);
-    await wait(game, 0.8); // the map's opening
-    await touch(game, "BtnSetting");
-    await wait(game, 0.5);
+    await openSettingsFromTitle(game);
     await touch(game, "Set.Export");
     await passParentGate(game);
     await wait(game, 0.5);
