@@ -4,6 +4,7 @@
 // there from the start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,7 @@ class ContentStream {
   static float Need(const std::vector<std::string>& paths, const std::string& scene = "");
   // Whether the whole game is on the device, for play without a network.
   static bool Everything();
+  // For the desktop's tests, which stand in for the page: what Everything
+  // answers until it is reset with nullopt.
+  static void PretendEverything(std::optional<bool> everything);
 };

@@ -50,6 +50,13 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::NameDolphin, "小海豚", "小海豚"},
     {Text_Screens::Id::ReviewContinue, "繼續", "继续"},
     {Text_Screens::Id::VideoForCoins, "看影片拿金幣", "看视频拿金币"},
+    {Text_Screens::Id::LanguageTW, "繁體中文", "繁體中文"},
+    {Text_Screens::Id::LanguageCN, "简体中文", "简体中文"},
+    {Text_Screens::Id::LanguageJP, "日本語", "日本語"},
+    {Text_Screens::Id::OfflineReady, "整個遊戲都在這台裝置上了，沒有網路也能玩。",
+     "整个游戏都在这台设备上了，没有网络也能玩。"},
+    {Text_Screens::Id::OfflineFilling, "其餘的關卡正在下載，下載完就能離線玩。",
+     "其余的关卡正在下载，下载完就能离线玩。"},
 };
 
 }  // namespace

@@ -41,6 +41,11 @@ class Text_Screens {
     NameDolphin,
     ReviewContinue,  // under the word review's way out
     VideoForCoins,   // under the result page's offer of a video for coins
+    LanguageTW,      // the settings panel's current language, in its own script
+    LanguageCN,
+    LanguageJP,
+    OfflineReady,    // the settings panel: the whole game is on this device
+    OfflineFilling,  // ... or the rest is still arriving
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);
