@@ -258,11 +258,6 @@ void UI_GameSetting::ShowWordPack() {
 
 void UI_GameSetting::ShowMessage(const std::string& text) {
   if (!Message) return;
-  // These messages may name a file or a line: they shrink to stay in the box.
-  if (Message->NormalMessageText && Message->NormalMessageText->text) {
-    Message->NormalMessageText->text->size = 32;
-    Message->NormalMessageText->text->bestFit = true;
-  }
   Message->ShowMessage(text);
 }
 

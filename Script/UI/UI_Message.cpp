@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/BoxFit.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
@@ -31,6 +32,7 @@ void UI_Message::ShowMessage(const std::string& Message) {
   NormalMessageText->SetText(Message);
   BuyItemBox->SetActive(false);
   MessageBox->SetActive(true);
+  FitPlain();
   MessageView->SetActive(true);
   Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
 }
@@ -46,6 +48,11 @@ void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
   Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
   BuyText->SetText(message);
   MessagePrice->SetText(std::to_string(Price));
+  BoxFit::Fit(Box, BuyText, MessagePrice->Parent(), BoxFit::ButtonsOf(BuyItemBox), {MessageBox, BuyItemBox});
+}
+
+void UI_Message::FitPlain() {
+  BoxFit::Fit(Box, NormalMessageText, nullptr, BoxFit::ButtonsOf(MessageBox), {MessageBox, BuyItemBox});
 }
 
 void UI_Message::ShowMessageAutoClose(const std::string& Message) {
@@ -57,6 +64,7 @@ void UI_Message::ShowMessageAutoClose(const std::string& Message) {
   NormalMessageText->SetText(Message);
   BuyItemBox->SetActive(false);
   MessageBox->SetActive(true);
+  FitPlain();
   MessageView->SetActive(true);
   StartSequence("AutoClose", AutoClose(AutoCloseDelay));
 }

@@ -1,0 +1,25 @@
+// One family of message and question boxes: a box takes the smallest of a
+// few sizes its words fit in, and lays out its words, an optional row (a
+// price, the coins offered) and its buttons with the same margins in every
+// box, the buttons on the bottom band inside the border.
+#pragma once
+#include <vector>
+
+class Widget;
+
+class BoxFit {
+ public:
+  struct Size {
+    float width, height;
+  };
+  // The sizes, smallest first.
+  static constexpr Size kSizes[] = {{560, 320}, {640, 380}, {720, 460}};
+
+  // `box` is the panel picture; `layers` are widgets laid over it at its
+  // size (a box's alternative layouts); `row` may be null. Returns the size
+  // chosen.
+  static Size Fit(Widget* box, Widget* text, Widget* row, const std::vector<Widget*>& buttons,
+                  const std::vector<Widget*>& layers = {});
+  // The buttons of a layout: its direct children that take taps.
+  static std::vector<Widget*> ButtonsOf(Widget* layout);
+};
