@@ -25,7 +25,9 @@
 #include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/QuizRound.h"
+#include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_YesNoView.h"
 #include "support/Harness.h"
 
 namespace {
@@ -252,10 +254,41 @@ const std::vector<State>& States() {
          Map(h);
          Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"});
        }},
+      {"export message",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
+       }},
       {"import question",
        [](Harness& h) {
          Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export"});
+         ASSERT_TRUE(h.PassParentGate());
+         Go(h, {"wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
+       }},
+      {"fan-page question",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap FBRewardBtn", "wait 0.5"});
+       }},
+      {"rating question",  // the box with its coin row
+       [](Harness& h) {
+         Result(h);
+         h.W("YesNoView")->Get<UI_YesNoView>()->ShowMessage(Text_GameMessage::GetMessage(3));
+         h.Wait(0.5);
+       }},
+      {"profile removal question",
+       [](Harness& h) {
+         ASSERT_EQ(Profiles::Add("Mia", 5), 2);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap ProfileBtn", "wait 0.6", "tap ProfEdit.NextProfile", "wait 0.3", "tap ProfEdit.Remove"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
        }},
       {"exit box",
        [](Harness& h) {
@@ -300,7 +333,11 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_UserData"));
          h.Wait(1.5);
        }},
-      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
+      {"parents' gate",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
+       }},
       {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",

@@ -41,7 +41,7 @@ void UI_YesNoView::Show(const std::string& Message, bool withMoney) {
   Box->localScale = GameData::Size0;
   Money->SetActive(withMoney);
   MessageText->SetText(Message);
-  BoxFit::Fit(Box, MessageText, Money, BoxFit::ButtonsOf(Box));
+  BoxFit::Fit(Box, MessageText, Money, BoxFit::ButtonsOf(Box), {}, BoxFit::Row::OnLastLine);
   MessageView->SetActive(true);
   StartSequence("Open", UI_Part::PopIn(Box));
 }
