@@ -32,6 +32,8 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::ProfileNameHint, "點一下換個名字，也可以用跳出來的鍵盤打字",
      "点一下换个名字，也可以用弹出来的键盘打字"},
     {Text_Screens::Id::ProfileNew, "新增一位小朋友", "新增一位小朋友"},
+    {Text_Screens::Id::ProfileOnly, "小朋友的資料", "小朋友的资料"},
+    {Text_Screens::Id::ProfileAddChild, "新增小朋友", "新增小朋友"},
     {Text_Screens::Id::ProfileAdd, "新增", "新增"},
     {Text_Screens::Id::ProfileSave, "儲存", "保存"},
     {Text_Screens::Id::ProfileDefaultName, "小朋友 ", "小朋友 "},

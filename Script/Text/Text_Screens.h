@@ -24,6 +24,8 @@ class Text_Screens {
     ImportAskAfter,
     ProfileNameHint,         // the profile editor, on a device that types on screen
     ProfileNew,              // the slot after the last child: a new one
+    ProfileOnly,             // the panel's title while there is one child only
+    ProfileAddChild,         // the button that goes to the new one
     ProfileAdd,              // its button
     ProfileSave,             // the button for a child already there
     ProfileDefaultName,      // a child not named yet, before its number
