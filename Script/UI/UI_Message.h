@@ -31,6 +31,8 @@ class UI_Message : public Behaviour {
 
  private:
   void FitPlain();  // the box sized by a plain message
+  // The dim and the box pop in, showing the purchase question or a message.
+  void Open(bool buying);
   void TapYes();
   void TapNo();
   void StartClose();
