@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
@@ -195,6 +196,14 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
          Go(h, {"tap ProfileBtn", "wait 0.6"});
+       }},
+      {"profile edit on a phone",  // the longer hint, of the keyboard a tap brings up
+       [](Harness& h) {
+         Device::SetTypesOnScreen(true);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap ProfileBtn", "wait 0.6"});
+         Device::SetTypesOnScreen(false);
        }},
       {"profile chooser",
        [](Harness& h) {
