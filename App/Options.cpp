@@ -1,5 +1,6 @@
 #include "App/Options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,30 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   h = static_cast<int>(b);
   return true;
 }
+
+bool ParseRatio(const std::string& s, float& r) {
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end || !(v >= 0.5f && v <= 8)) return false;
+  r = v;
+  return true;
+}
+
+// "844x390@3": a touch screen's page of 844 x 390 CSS pixels at pixel ratio 3,
+// that is a frame of 2532 x 1170.
+bool ParseViewport(const std::string& s, Options& o) {
+  const auto at = s.find('@');
+  int w = 0, h = 0;
+  float r = 1;
+  if (at == std::string::npos || !ParseRatio(s.substr(at + 1), r) || !ParseSize(s.substr(0, at), w, h)) return false;
+  const long pw = std::lround(w * r), ph = std::lround(h * r);
+  if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+  o.width = static_cast<int>(pw);
+  o.height = static_cast<int>(ph);
+  o.pixelRatio = r;
+  o.touch = true;
+  return true;
+}
 }  // namespace
 
 Options ParseOptions(int argc, char** argv) {
@@ -33,23 +58,41 @@ Options ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--test-tools") o.testTools = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--script") value(o.script);
-    else if (a == "--data-dir") value(o.dataDir);
-    else if (a == "--resources") value(o.resourcesDir);
-    else if (a == "--scene") value(o.startScene);
-    else if (a == "--platform") value(o.platform);
-    else if (a == "--lang") value(o.lang);
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--test-tools")
+      o.testTools = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--script")
+      value(o.script);
+    else if (a == "--data-dir")
+      value(o.dataDir);
+    else if (a == "--resources")
+      value(o.resourcesDir);
+    else if (a == "--scene")
+      value(o.startScene);
+    else if (a == "--platform")
+      value(o.platform);
+    else if (a == "--lang")
+      value(o.lang);
     else if (a == "--size") {
       if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
+    } else if (a == "--viewport") {
+      if (value(v) && !ParseViewport(v, o))
+        o.error = "bad --viewport (want WxH@RATIO in CSS pixels, like 844x390@3): " + v;
+    } else if (a == "--pixel-ratio") {
+      if (value(v) && !ParseRatio(v, o.pixelRatio)) o.error = "bad --pixel-ratio (want 0.5 to 8): " + v;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--frames") {
       if (value(v)) {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
-        if (*end || v.empty() || n < 0 || n > 1000000) o.error = "bad --frames: " + v;
+        if (*end || v.empty() || n < 0 || n > 1000000)
+          o.error = "bad --frames: " + v;
         else {
           o.frames = static_cast<int>(n);
           o.framesGiven = true;
@@ -59,8 +102,10 @@ Options ParseOptions(int argc, char** argv) {
       if (value(v)) {
         char* end = nullptr;
         unsigned long s = std::strtoul(v.c_str(), &end, 10);
-        if (*end || v.empty()) o.error = "bad --seed: " + v;
-        else o.seed = static_cast<unsigned>(s);
+        if (*end || v.empty())
+          o.error = "bad --seed: " + v;
+        else
+          o.seed = static_cast<unsigned>(s);
       }
     } else if (a == "--export") {
       value(o.exportFile);
@@ -70,8 +115,10 @@ Options ParseOptions(int argc, char** argv) {
       value(o.checkWordsDir);
     } else if (a == "--profile") {
       if (value(v)) {
-        if (v.size() != 1 || v[0] < '1' || v[0] > '4') o.error = "bad --profile (want 1 to 4): " + v;
-        else o.profile = v[0] - '0';
+        if (v.size() != 1 || v[0] < '1' || v[0] > '4')
+          o.error = "bad --profile (want 1 to 4): " + v;
+        else
+          o.profile = v[0] - '0';
       }
     } else {
       o.error = "unknown option: " + a;
@@ -93,6 +140,10 @@ std::string UsageText() {
          "  --data-dir DIR         the persistent data folder (progress, notebook)\n"
          "  --resources DIR        where the game's Resources folder is\n"
          "  --size WxH             window / frame size (default 1280x720)\n"
+         "  --viewport WxH@R       play as a touch screen of WxH CSS pixels at pixel ratio R\n"
+         "                         (844x390@3: a phone held sideways; the frame is 2532x1170)\n"
+         "  --pixel-ratio R        frame pixels to a CSS pixel (default 1)\n"
+         "  --touch                played by finger on the screen\n"
          "  --lang tw|cn|jp        the device language\n"
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"

@@ -10,6 +10,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
@@ -215,10 +216,23 @@ json ScriptDriver::Shot(const std::string& rest) {
   return json{{"shot", rest}};
 }
 
+// "resize WxH" in frame pixels, or "resize WxH@R": a touch screen's page of
+// WxH CSS pixels at pixel ratio R (a phone turned, or another phone).
 json ScriptDriver::Resize(const std::string& rest) {
   int w = 0, h = 0;
-  if (std::sscanf(rest.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-    return Error("resize needs WxH");
+  float r = 0;
+  char more = 0;
+  const int got = std::sscanf(rest.c_str(), "%dx%d@%f%c", &w, &h, &r, &more);
+  if (got == 3) {
+    if (!(r >= 0.5f && r <= 8)) return Error("resize needs WxH or WxH@RATIO");
+    w = static_cast<int>(std::lround(w * r));
+    h = static_cast<int>(std::lround(h * r));
+  }
+  if ((got != 2 && got != 3) || w < 64 || h < 64 || w > 8192 || h > 8192) return Error("resize needs WxH or WxH@RATIO");
+  if (got == 3) {
+    Device::SetPixelRatio(r);
+    Device::SetTouchScreen(true);
+  }
   app_.SetFrameSize(w, h);
   return json{{"size", {w, h}}};
 }
