@@ -58,31 +58,20 @@ Options ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--fullscreen")
-      o.fullscreen = true;
-    else if (a == "--test-tools")
-      o.testTools = true;
-    else if (a == "--help" || a == "-h")
-      o.help = true;
-    else if (a == "--script")
-      value(o.script);
-    else if (a == "--data-dir")
-      value(o.dataDir);
-    else if (a == "--resources")
-      value(o.resourcesDir);
-    else if (a == "--scene")
-      value(o.startScene);
-    else if (a == "--platform")
-      value(o.platform);
-    else if (a == "--lang")
-      value(o.lang);
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--test-tools") o.testTools = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") value(o.script);
+    else if (a == "--data-dir") value(o.dataDir);
+    else if (a == "--resources") value(o.resourcesDir);
+    else if (a == "--scene") value(o.startScene);
+    else if (a == "--platform") value(o.platform);
+    else if (a == "--lang") value(o.lang);
     else if (a == "--size") {
       if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
     } else if (a == "--viewport") {
-      if (value(v) && !ParseViewport(v, o))
-        o.error = "bad --viewport (want WxH@RATIO in CSS pixels, like 844x390@3): " + v;
+      if (value(v) && !ParseViewport(v, o)) o.error = "bad --viewport (want WxH@RATIO in CSS pixels, like 844x390@3): " + v;
     } else if (a == "--pixel-ratio") {
       if (value(v) && !ParseRatio(v, o.pixelRatio)) o.error = "bad --pixel-ratio (want 0.5 to 8): " + v;
     } else if (a == "--touch") {
@@ -91,8 +80,7 @@ Options ParseOptions(int argc, char** argv) {
       if (value(v)) {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
-        if (*end || v.empty() || n < 0 || n > 1000000)
-          o.error = "bad --frames: " + v;
+        if (*end || v.empty() || n < 0 || n > 1000000) o.error = "bad --frames: " + v;
         else {
           o.frames = static_cast<int>(n);
           o.framesGiven = true;
@@ -102,10 +90,8 @@ Options ParseOptions(int argc, char** argv) {
       if (value(v)) {
         char* end = nullptr;
         unsigned long s = std::strtoul(v.c_str(), &end, 10);
-        if (*end || v.empty())
-          o.error = "bad --seed: " + v;
-        else
-          o.seed = static_cast<unsigned>(s);
+        if (*end || v.empty()) o.error = "bad --seed: " + v;
+        else o.seed = static_cast<unsigned>(s);
       }
     } else if (a == "--export") {
       value(o.exportFile);
@@ -115,10 +101,8 @@ Options ParseOptions(int argc, char** argv) {
       value(o.checkWordsDir);
     } else if (a == "--profile") {
       if (value(v)) {
-        if (v.size() != 1 || v[0] < '1' || v[0] > '4')
-          o.error = "bad --profile (want 1 to 4): " + v;
-        else
-          o.profile = v[0] - '0';
+        if (v.size() != 1 || v[0] < '1' || v[0] > '4') o.error = "bad --profile (want 1 to 4): " + v;
+        else o.profile = v[0] - '0';
       }
     } else {
       o.error = "unknown option: " + a;

@@ -228,7 +228,8 @@ json ScriptDriver::Resize(const std::string& rest) {
     w = static_cast<int>(std::lround(w * r));
     h = static_cast<int>(std::lround(h * r));
   }
-  if ((got != 2 && got != 3) || w < 64 || h < 64 || w > 8192 || h > 8192) return Error("resize needs WxH or WxH@RATIO");
+  if ((got != 2 && got != 3) || w < 64 || h < 64 || w > 8192 || h > 8192)
+    return Error("resize needs WxH or WxH@RATIO");
   if (got == 3) {
     Device::SetPixelRatio(r);
     Device::SetTouchScreen(true);

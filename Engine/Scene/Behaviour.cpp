@@ -36,8 +36,7 @@ void Behaviour::ResumeRunning(Running* r) {
 }
 
 void Behaviour::Compact() {
-  std::erase_if(sequences_,
-                [](auto& r) { return r->executing == 0 && (r->cancelled || !r->seq.Valid() || r->seq.Done()); });
+  std::erase_if(sequences_, [](auto& r) { return r->executing == 0 && (r->cancelled || !r->seq.Valid() || r->seq.Done()); });
 }
 
 void Behaviour::StartSequence(const std::string& name, Seq seq) {
@@ -142,10 +141,8 @@ AudioPlayer* Behaviour::LookupPlayer(const RefName& n, Need need) {
   Widget* w = LookupWidget(n, need);
   if (w && !w->audio) {
     std::string msg = ClassName() + ": widget '" + w->name + "' has no audio player";
-    if (Scene* s = GetScene())
-      s->Error(msg);
-    else
-      Log::Write(msg);
+    if (Scene* s = GetScene()) s->Error(msg);
+    else Log::Write(msg);
   }
   return w ? w->audio.get() : nullptr;
 }
@@ -181,18 +178,10 @@ void Behaviour::RunSchedule(bool endOfFrame) {
     auto& st = r->seq.State();
     bool due = false;
     switch (st.kind) {
-      case WaitKind::GameTime:
-        due = !endOfFrame && Time::time() + kEps >= st.resumeAt;
-        break;
-      case WaitKind::RealTime:
-        due = !endOfFrame && Time::realtime() + kEps >= st.resumeAt;
-        break;
-      case WaitKind::EndOfFrame:
-        due = endOfFrame;
-        break;
-      case WaitKind::NextFrame:
-        due = !endOfFrame && static_cast<double>(Time::frameCount()) > st.resumeAt;
-        break;
+      case WaitKind::GameTime: due = !endOfFrame && Time::time() + kEps >= st.resumeAt; break;
+      case WaitKind::RealTime: due = !endOfFrame && Time::realtime() + kEps >= st.resumeAt; break;
+      case WaitKind::EndOfFrame: due = endOfFrame; break;
+      case WaitKind::NextFrame: due = !endOfFrame && static_cast<double>(Time::frameCount()) > st.resumeAt; break;
     }
     if (due) ResumeRunning(r);
   }
