@@ -210,10 +210,14 @@ const std::vector<State>& States() {
        }},
       {"map", Map},
       {"map pages",
-       [](Harness& h) {  // each page's picture has its own ground for the cat
+       [](Harness& h) {  // each page's picture has its own ground for the cat and the chick
+         ASSERT_TRUE(h.Start("Scene_Title"));  // it starts the advertising service
+         h.Wait(1);
+         GameData::Current().RuruCount = 2;  // the chick's offer comes on this map
          Prefs::SetInt("LastStage", 40);
          ASSERT_TRUE(h.Start("Scene_Menu"));
          h.Wait(2.5);
+         ASSERT_TRUE(h.W("RuruAdButton")->ActiveInHierarchy());
          for (int page = 8; page > 1; --page) {
            SCOPED_TRACE(page);
            if (g_pageCheck)
@@ -541,6 +545,7 @@ const Ground* GroundOf(const Widget* w) {
 bool IsCharacter(const Widget* w) {
   if (!Drawn(w) || w->size.y < 100) return false;
   const std::string s = w->image->SpritePath();
+  if (s == "UI/Ads/AdOffer") return true;  // the chick with its sign
   if (s.rfind("UI/Cat/", 0) != 0) return false;
   for (const char* not_ : {"UI/Cat/Avatar", "UI/Cat/Blink", "UI/Cat/MapZ", "UI/Cat/TeachPaw", "UI/Cat/MapJump"})
     if (s == not_) return false;
