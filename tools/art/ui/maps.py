@@ -94,7 +94,26 @@ def hill(y_canvas, amp, waves, fill, phase=0.0, outline=True, sw=OSW, hl=True):
     return body
 
 
+# The scenery each picture draws that an edge of the screen must not cut
+# (trees, wholly in or wholly out; clouds, not by the top edge): boxes in
+# canvas units about the picture's centre, y up, kept in the manifest for the
+# layout test. Each picture's drawing starts a new list.
+SCENERY = []
+
+
+def scenery(kind, x0, y0, x1, y1):
+    SCENERY.append({"kind": kind, "box": [round(x0, 1), round(y0, 1), round(x1, 1), round(y1, 1)]})
+
+
+def drawn(fn, *args):
+    """The picture's drawing and the scenery it placed."""
+    SCENERY.clear()
+    body = fn(*args)
+    return body, list(SCENERY)
+
+
 def cloud(x, y, s, op=1.0):
+    scenery("cloud", x - 126 * s / K, y - 40 * s / K, x + 126 * s / K, y + 90 * s / K)
     cx, cy = px(x, y)
     d = (f"M{cx - 90 * s},{cy + 30 * s} Q{cx - 120 * s},{cy + 30 * s} {cx - 116 * s},{cy} "
          f"Q{cx - 110 * s},{cy - 30 * s} {cx - 70 * s},{cy - 26 * s} Q{cx - 56 * s},{cy - 70 * s} {cx - 6 * s},{cy - 62 * s} "
@@ -104,6 +123,7 @@ def cloud(x, y, s, op=1.0):
 
 
 def tree(x, y, s, fill=G, trunk=W_):
+    scenery("tree", x - 56 * s / K, y, x + 56 * s / K, y + 152 * s / K)
     cx, cy = px(x, y)
     b = shaded(f"M{cx - 12 * s},{cy} L{cx - 9 * s},{cy - 60 * s} L{cx + 9 * s},{cy - 60 * s} L{cx + 12 * s},{cy} Z",
                trunk, hl="", shade_dy=0, sw=OSW)
@@ -587,9 +607,12 @@ def title_bg():
         r = 2000
         b += (f'<path d="M{cx},{cy} L{cx + r * math.cos(a0):.0f},{cy + r * math.sin(a0):.0f} '
               f'L{cx + r * math.cos(a1):.0f},{cy + r * math.sin(a1):.0f} Z" fill="#FFFFFF" opacity="0.18"/>')
-    b += cloud(-600, 250, 1.1) + cloud(620, 280, 1.0) + cloud(-300, 150, 0.6, 0.9) + cloud(380, 130, 0.7, 0.9)
+    b += cloud(-600, 250, 1.1) + cloud(620, 262, 1.0) + cloud(-300, 150, 0.6, 0.9) + cloud(380, 130, 0.7, 0.9)
     b += hill(-150, 40, 1.6, light(M, 0.2), 0.9)
-    b += tree(-720, -150, 1.1) + tree(-600, -180, 0.8, M) + tree(700, -150, 1.0) + tree(610, -190, 0.7, M)
+    # The trees stand on the right, wholly inside even the narrowest crop of
+    # the title and of the loading screen (which shows this picture enlarged):
+    # no screen cuts one at its edge. The cat stands on the left.
+    b += tree(360, -150, 1.0) + tree(275, -188, 0.75, M)
     b += hill(-230, 28, 1.2, M, 2.4)
     b += hill(-290, 18, 0.9, G, 0.2)
     rnd = random.Random(11)
@@ -660,14 +683,17 @@ def define(add):
         use = f"stage map page {n} ({name}); a path runs through the five stage points"
         if n >= 2:
             use += f"; also the quiz background on page {n}"
-        add(f"LoadImage/map/map{n}", (1560, 720), fn(POINTS[n]), use, scale=K, webp=True,
-            extra={"pivotForRestAtMinus247": [0.5, 0.157]})
-    add("LoadImage/map/map0", (1560, 720), page_quiz_meadow(), "quiz background on map page 1 (calm meadow)",
-        scale=K, webp=True)
-    add("LoadImage/map/map10", (1560, 720), page_notebook(), "background of a notebook replay round (study room)",
-        scale=K, webp=True)
-    add("UI/Title/Background", (1560, 720), title_bg(), "title screen background (full screen, WebP)", scale=K, webp=True)
-    add("UI/Room/Background", (1560, 720), room_bg(), "cat room background (full screen, WebP)", scale=K, webp=True)
-    add("UI/UserData/Background", (1560, 720), userdata_bg(), "player info background (full screen, WebP)",
-        scale=K, webp=True)
+        body, props = drawn(fn, POINTS[n])
+        add(f"LoadImage/map/map{n}", (1560, 720), body, use, scale=K, webp=True,
+            extra={"pivotForRestAtMinus247": [0.5, 0.157], "scenery": props})
+
+    def full(path, fn, use):
+        body, props = drawn(fn)
+        add(path, (1560, 720), body, use, scale=K, webp=True, extra={"scenery": props})
+
+    full("LoadImage/map/map0", page_quiz_meadow, "quiz background on map page 1 (calm meadow)")
+    full("LoadImage/map/map10", page_notebook, "background of a notebook replay round (study room)")
+    full("UI/Title/Background", title_bg, "title screen background (full screen, WebP)")
+    full("UI/Room/Background", room_bg, "cat room background (full screen, WebP)")
+    full("UI/UserData/Background", userdata_bg, "player info background (full screen, WebP)")
     return {f"map{n}": [list(p) for p in POINTS[n]] for n in POINTS}
