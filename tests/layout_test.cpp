@@ -571,9 +571,7 @@ const std::vector<Prop>* SceneryOf(const Widget* w) {
       }
     return out;
   }();
-  // The pictures whose scenery is placed for every width so far.
-  static const std::set<std::string> checked = {"UI/Title/Background"};
-  if (!Drawn(w) || !checked.count(w->image->SpritePath())) return nullptr;
+  if (!Drawn(w)) return nullptr;
   auto it = scenery.find(w->image->SpritePath());
   return it == scenery.end() ? nullptr : &it->second;
 }
@@ -658,6 +656,16 @@ void CheckLook(Harness& h, const std::string& where) {
       EXPECT_FALSE(cut) << where << ": a " << p.kind << " of " << w->image->SpritePath() << " at (" << p.box.x0 << ", "
                         << p.box.y0 << ") is cut by the edge (" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", "
                         << box.y1 << ")";
+      // A cloud half under a round's pill reads as a second, empty pill.
+      if (p.kind != "cloud") continue;
+      for (const char* pill : {"ScoreArea", "TimeArea", "PauseBtn", "ProgressBadge"}) {
+        Widget* hud = scene->Find(pill);
+        if (!hud || !Visible(hud)) continue;
+        const Box over = ArtBox(hud);
+        EXPECT_FALSE(Overlap(box, over) && !Inside(box, over, 0))
+            << where << ": a cloud of " << w->image->SpritePath() << " at (" << p.box.x0 << ", " << p.box.y0
+            << ") peeks out from under " << pill;
+      }
     }
   }
 
