@@ -1,5 +1,6 @@
 #include "App/Options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -45,6 +46,13 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--lang") value(o.lang);
     else if (a == "--size") {
       if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
+    } else if (a == "--insets") {
+      float* in = o.insets;
+      char extra = 0;
+      if (value(v) && (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &in[0], &in[1], &in[2], &in[3], &extra) != 4 ||
+                       !(in[0] >= 0 && in[1] >= 0 && in[2] >= 0 && in[3] >= 0 && in[0] < 720 && in[1] < 720 &&
+                         in[2] < 720 && in[3] < 720)))
+        o.error = "bad --insets (want LEFT,TOP,RIGHT,BOTTOM in canvas units): " + v;
     } else if (a == "--frames") {
       if (value(v)) {
         char* end = nullptr;
@@ -93,6 +101,8 @@ std::string UsageText() {
          "  --data-dir DIR         the persistent data folder (progress, notebook)\n"
          "  --resources DIR        where the game's Resources folder is\n"
          "  --size WxH             window / frame size (default 1280x720)\n"
+         "  --insets L,T,R,B       a phone's notch and home bar: how far controls keep from each edge\n"
+         "                         (canvas units, the screen being 720 high)\n"
          "  --lang tw|cn|jp        the device language\n"
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"

@@ -10,6 +10,7 @@ struct Options {
   std::string dataDir;         // persistent data folder ("" = the platform's)
   std::string resourcesDir;    // "" = found next to the program
   int width = 1280, height = 720;
+  float insets[4] = {0, 0, 0, 0};  // --insets L,T,R,B: the screen's safe area, canvas units from each edge
   std::string lang;            // tw | cn | jp | a locale like zh_CN ("" = the device's)
   std::optional<unsigned> seed;
   std::string startScene;      // "" = the title

@@ -223,6 +223,22 @@ json ScriptDriver::Resize(const std::string& rest) {
   return json{{"size", {w, h}}};
 }
 
+// The screen's safe area, as a phone with a notch and a home bar has it:
+// `insets LEFT TOP RIGHT BOTTOM` in canvas units (`insets 0 0 0 0`, the
+// desktop's, takes it away).
+json ScriptDriver::InsetsCommand(const std::string& rest) {
+  Insets in;
+  char extra = 0;
+  const Vec2 c = SceneManager::Get().Canvas();
+  if (std::sscanf(rest.c_str(), "%f %f %f %f %c", &in.left, &in.top, &in.right, &in.bottom, &extra) != 4)
+    return Error("insets needs LEFT TOP RIGHT BOTTOM");
+  for (float v : {in.left, in.top, in.right, in.bottom})
+    if (!(v >= 0)) return Error("insets are never negative");
+  if (in.left + in.right > c.x / 2 || in.top + in.bottom > c.y / 2) return Error("insets cover half the screen");
+  SceneManager::Get().SetInsets(in);
+  return json{{"insets", {in.left, in.top, in.right, in.bottom}}};
+}
+
 json ScriptDriver::Errors(const std::string&) {
   Scene* scene = SceneManager::Get().Current();
   return json{{"errors", scene ? json(scene->errors) : json::array()}};
@@ -254,6 +270,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"sounds", &ScriptDriver::Sounds},
     {"shot", &ScriptDriver::Shot},
     {"resize", &ScriptDriver::Resize},
+    {"insets", &ScriptDriver::InsetsCommand},
     {"errors", &ScriptDriver::Errors},
     {"crash-after-writes", &ScriptDriver::CrashAfterWrites},
     {"fail-writes", &ScriptDriver::FailWrites},

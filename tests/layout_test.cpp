@@ -255,7 +255,8 @@ const std::vector<State>& States() {
       {"import question",
        [](Harness& h) {
          Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import",
+                "wait 0.5"});
        }},
       {"exit box",
        [](Harness& h) {
@@ -300,7 +301,11 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_UserData"));
          h.Wait(1.5);
        }},
-      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
+      {"parents' gate",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
+       }},
       {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",
@@ -548,10 +553,13 @@ bool IsCharacter(const Widget* w) {
 }
 
 // The rules of the look a program can check, on the screen as it is now.
+// The screen's edge is its safe area's: a phone's notch and home bar cover
+// the rest.
 void CheckLook(Harness& h, const std::string& where) {
   Scene* scene = h.CurrentScene();
   const Vec2 half = scene->canvas * 0.5f;
-  const Box screen{-half.x, -half.y, half.x, half.y};
+  const Insets in = scene->insets;
+  const Box screen{-half.x + in.left, -half.y + in.bottom, half.x - in.right, half.y - in.top};
   std::vector<Widget*> all;
   Collect(scene->Root(), all);
   const std::vector<Widget*> taps = Tappable(scene, all);
@@ -570,7 +578,7 @@ void CheckLook(Harness& h, const std::string& where) {
     const Box ink{c.x - tw * std::abs(sc.x) / 2, c.y - th * std::abs(sc.y) / 2, c.x + tw * std::abs(sc.x) / 2,
                   c.y + th * std::abs(sc.y) / 2};
     EXPECT_TRUE(Inside(ink, screen, 1)) << where << ": " << w->name << " \"" << w->text->text
-                                        << "\" is cut by the edge";
+                                        << "\" is cut by the edge (or under the notch or home bar)";
   }
 
   // Controls inside the screen, clear of its edge, and inside their panel.
@@ -674,6 +682,27 @@ TEST(Layout, LabelsTextSizeEdgesPanelsAndGroundFollowTheLookAtEveryWidthInBothSc
           h.Cmd("shot " + file);
         }
       }
+    }
+  }
+}
+
+// A phone held sideways with a notch on both long sides and a home bar (as
+// the largest phones report them, 932 x 430 CSS px): the art runs under
+// them, every control and label keeps clear.
+TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckLook(h, where); };
+  for (const State& s : States()) {
+    const std::string where = std::string(s.name) + " with a notch";
+    Harness::Setup setup = Harness::Setup::WithLinks();
+    setup.width = 1560;
+    Harness h(setup);
+    ASSERT_FALSE(h.Cmd("insets 99 0 99 36").contains("error"));
+    s.go(h);
+    CheckLook(h, where);
+    if (const char* shots = std::getenv("PIMO_LAYOUT_SHOTS")) {
+      std::string file = std::string(shots) + "/" + s.name + "_notch.png";
+      std::replace(file.begin(), file.end(), ' ', '-');
+      h.Cmd("shot " + file);
     }
   }
 }

@@ -661,9 +661,19 @@ void Main_Menu::SetCatDeco() {
 
 // ---- Bar, panels, sound, language -------------------------------------------
 
-void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {0, 280, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+void Main_Menu::UpButtonsShow() {
+  Tween::MoveTo(UpButtons, {UpButtonsX(), 280, 0}, 0.5f).SetEase(Ease::easeOutExpo);
+}
 
-void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {0, 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+void Main_Menu::UpButtonsHide() {
+  Tween::MoveTo(UpButtons, {UpButtonsX(), 400, 0}, 0.5f).SetEase(Ease::easeOutExpo);
+}
+
+// The top bar's middle: the safe area's, so that its ends keep clear of a notch.
+float Main_Menu::UpButtonsX() const {
+  const Scene* s = GetScene();
+  return s ? (s->insets.left - s->insets.right) / 2 : 0;
+}
 
 void Main_Menu::OpenGameOption() {
   if (!Standby()) return;
@@ -771,10 +781,11 @@ void Main_Menu::ScreenFit() {
   catY_ = MenuCat->localPosition.y;
   // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
   if (RuruOffer) RuruOffer->localPosition = {ArrowR->localPosition.x - 150 - 460, 140 - 150, 0};
-  // The top bar spans the screen so its two ends stay in the corners.
+  // The top bar spans the screen's safe area so its two ends stay in the corners.
   if (Scene* s = GetScene()) {
     const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;
-    UpButtons->size.x = s->canvas.x / sx;
+    UpButtons->size.x = s->SafeArea().w / sx;
+    UpButtons->localPosition.x = UpButtonsX();
   }
 }
 
