@@ -706,3 +706,32 @@ TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
     }
   }
 }
+
+// A phone with its browser's bars showing (844 x 340 CSS px) is wider than
+// any class was drawn for: the quiz's picture still covers the whole screen
+// and its ground strip runs from edge to edge.
+TEST(Layout, TheQuizGroundReachesTheEdgesOfAPhoneWithItsBrowserBars) {
+  g_pageCheck = nullptr;
+  for (const State& s : States()) {
+    const std::string name = s.name;
+    if (name.rfind("picture quiz", 0) && name.rfind("spelling", 0) && name.rfind("missing letters", 0) &&
+        name.rfind("listening", 0))
+      continue;
+    Harness h([] {
+      Harness::Setup setup;
+      setup.width = 1788;
+      return setup;
+    }());
+    s.go(h);
+    const Vec2 half = h.CurrentScene()->canvas * 0.5f;
+    const Box bg = ArtBox(h.W("BG"));
+    EXPECT_TRUE(bg.x0 <= -half.x && bg.x1 >= half.x && bg.y0 <= -half.y && bg.y1 >= half.y)
+        << name << ": the picture leaves the screen's edge bare (" << bg.x0 << ", " << bg.y0 << ", " << bg.x1 << ", "
+        << bg.y1 << ")";
+    if (Widget* strip = h.W("DownBG"); strip && Visible(strip)) {
+      const Box ground = ArtBox(strip);
+      EXPECT_TRUE(ground.x0 <= -half.x && ground.x1 >= half.x && ground.y0 <= -half.y)
+          << name << ": the ground stops short of the edges (" << ground.x0 << " to " << ground.x1 << ")";
+    }
+  }
+}
