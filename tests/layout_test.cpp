@@ -607,6 +607,17 @@ void CheckLook(Harness& h, const std::string& where) {
     }
   }
 
+  // The coin plate never lies over a corner of a panel drawn under it (the
+  // result page's, the review's): it sits beside it or above it.
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!Drawn(all[i]) || all[i]->image->SpritePath() != "UI/Quiz/CoinArea") continue;
+    const Box coin = ArtBox(all[i]);
+    for (size_t p : panels)
+      if (p < i && Overlap(coin, ArtBox(all[p])))
+        ADD_FAILURE() << where << ": the coin plate " << all[i]->name << " lies over " << all[p]->name << " ("
+                      << coin.x0 << ", " << coin.y0 << " to " << ArtBox(all[p]).x1 << ", " << ArtBox(all[p]).y1 << ")";
+  }
+
   // Characters stand on the ground of the picture behind them.
   for (size_t i = 0; i < all.size(); ++i) {
     Widget* w = all[i];
