@@ -725,6 +725,10 @@ void Main_Menu::checkFBReward() {
 
 void Main_Menu::TapFBReward() {
   if (!Standby()) return;
+  // The question sends whoever answers it to a social network: it is for a
+  // grown-up, asked only once the parents' gate is answered. A reward that
+  // waits is the child's, and is paid without it.
+  if (Prefs::GetInt("GotFBMoney", 0) != 1 && UI_ParentGate::Stops(this, [this] { TapFBReward(); })) return;
   MyProcess = Process::wait;
   if (Prefs::GetInt("GotFBMoney", 0) == 1) {
     FBRewardBtn->SetActive(false);
@@ -743,8 +747,7 @@ void Main_Menu::TapFBReward() {
 }
 
 void Main_Menu::TapYes() {
-  if (!Standby()) return;
-  if (UI_ParentGate::Stops(this, [this] { TapYes(); })) return;
+  if (!Standby()) return;  // the box only opens past the parents' gate
   MyProcess = Process::wait;
   Prefs::SetInt("GotFBMoney", 1);
   MyMessage->CloseMessage();
