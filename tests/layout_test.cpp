@@ -181,6 +181,12 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
        }},
+      {"title leave question",
+       [](Harness& h) {
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"key back", "frames 2"});
+       }},
       {"loading",
        [](Harness& h) {
          GameData::Current().CurStage = 3;
