@@ -314,19 +314,19 @@ test("on a phone with a notch and a home bar, controls and words keep to the saf
     await page.setViewport(phone);
     await page.goto(site.server.url + "?driver=1&seed=7", { waitUntil: "load" });
     await waitStarted(game);
-    const check = async (where) => {
+    const check = async (where, view = phone) => {
       const box = await page.evaluate(() => {
         const r = document.getElementById("canvas").getBoundingClientRect();
         return { left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom };
       });
       assert.deepEqual(box, { left: 0, top: 0, right: 0, bottom: 0 }, `${where}: the game fills the screen`);
       const safe = {
-        x0: insets.left / phone.width,
-        y0: insets.top / phone.height,
-        x1: 1 - insets.right / phone.width,
-        y1: 1 - insets.bottom / phone.height,
+        x0: insets.left / view.width,
+        y0: insets.top / view.height,
+        x1: 1 - insets.right / view.width,
+        y1: 1 - insets.bottom / view.height,
       };
-      const slack = 0.5 / phone.height;
+      const slack = 0.5 / view.height;
       const { controls } = await cmd(game, "controls");
       assert.ok(controls.length > 0, `${where}: the game lists its controls`);
       const outside = controls.filter(({ box: [x0, y0, x1, y1] }) => x0 < safe.x0 - slack || y0 < safe.y0 - slack || x1 > safe.x1 + slack || y1 > safe.y1 + slack);
@@ -360,6 +360,12 @@ test("on a phone with a notch and a home bar, controls and words keep to the saf
     for (let k = 0; k < 200 && (await screen(game)).MyProcess !== "Question"; ++k) await wait(game, 0.05);
     await check("picture quiz");
     await shot(game, "phone-notch-right-quiz");
+    // The browser's bars come back: a wider screen than any drawn for.
+    await page.setViewport({ ...phone, height: 340 });
+    await page.waitForFunction(() => innerHeight === 340, { timeout: 5000 });
+    await cmd(game, "frames 1");
+    await check("picture quiz with the browser's bars", { ...phone, height: 340 });
+    await shot(game, "phone-844x340-quiz");
     assert.deepEqual(game.problems, []);
   } finally {
     await context.close();
