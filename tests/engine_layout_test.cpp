@@ -191,7 +191,7 @@ TEST(ScreenLayout, AnchorsToTheScreensEdgesKeepToItsSafeArea) {
     const char* name;
     Vec2 plain, withNotch;
   } cases[] = {
-      {"Back", {-730, 310}, {-631, 310}},   {"Ground", {0, -300}, {0, -300}}, {"Middle", {30, 0}, {30, 0}},
+      {"Back", {-730, 310}, {-631, 310}},  {"Ground", {0, -300}, {0, -300}},  {"Middle", {30, 0}, {30, 0}},
       {"Score", {730, -310}, {650, -274}}, {"Close", {180, 130}, {180, 130}},
   };
   for (const Insets in : {Insets{}, Insets{99, 0, 80, 36}}) {

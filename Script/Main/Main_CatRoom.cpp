@@ -104,8 +104,10 @@ void Main_CatRoom::KeepBackButtonInItsCorner() {
   Scene* s = GetScene();
   if (!s) return;
   const float fromLeft = ForScreen(BackFromLeft);
-  if (fromLeft > 0) BackMenuBtn->localPosition.x = s->SafeArea().x + fromLeft;
-  else BackMenuBtn->localPosition.x += s->insets.left;
+  if (fromLeft > 0)
+    BackMenuBtn->localPosition.x = s->SafeArea().x + fromLeft;
+  else
+    BackMenuBtn->localPosition.x += s->insets.left;
 }
 
 void Main_CatRoom::ShopInit() {

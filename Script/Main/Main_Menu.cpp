@@ -661,13 +661,9 @@ void Main_Menu::SetCatDeco() {
 
 // ---- Bar, panels, sound, language -------------------------------------------
 
-void Main_Menu::UpButtonsShow() {
-  Tween::MoveTo(UpButtons, {UpButtonsX(), 280, 0}, 0.5f).SetEase(Ease::easeOutExpo);
-}
+void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {UpButtonsX(), 280, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
 
-void Main_Menu::UpButtonsHide() {
-  Tween::MoveTo(UpButtons, {UpButtonsX(), 400, 0}, 0.5f).SetEase(Ease::easeOutExpo);
-}
+void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {UpButtonsX(), 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
 
 // The top bar's middle: the safe area's, so that its ends keep clear of a notch.
 float Main_Menu::UpButtonsX() const {
