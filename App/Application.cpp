@@ -148,6 +148,7 @@ bool Application::Init() {
     StartTrace("renderer");
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
+  SceneManager::Get().SetInsets({opts_.insets[0], opts_.insets[1], opts_.insets[2], opts_.insets[3]});
   SceneManager::Get().onSceneLoaded = [this](const std::string&) {
     Input::SceneChanged();
     TextRenderer::ClearCache();  // a new screen has labels of its own
