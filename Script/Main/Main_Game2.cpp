@@ -19,6 +19,9 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The letters the right spelling puts in place of the child's.
+constexpr Color kCorrectedInk{0.878f, 0.439f, 0.227f, 1};  // #E0703A
+
 // Where the letter buttons spread to, by how many are in use (index m - 2).
 const std::vector<std::vector<float>> kButtonX = {
     {-100, 100},
@@ -74,6 +77,7 @@ void Main_Game2::Configure(Config& c) {
 void Main_Game2::Awake() {
   QuizRound::Awake();
   ready_ = ready_ && SlotSprite.size() == 2 && LetterSprite.size() == 2;
+  if (ready_) SlotInk = ReplyTexts[0]->color;
 }
 
 void Main_Game2::Start() {
@@ -102,7 +106,24 @@ void Main_Game2::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 // ---- Question set-up ------------------------------------------------------
 
-void Main_Game2::SetSlotText(int i, const std::string& t) { ReplyTexts[i]->SetText(t); }
+void Main_Game2::SetSlotText(int i, const std::string& t) {
+  ReplyTexts[i]->SetText(t);
+  ReplyTexts[i]->color = SlotInk;
+}
+
+// Every slot shows its right letter at once, so the child never reads a
+// half-mended word; the letters put right turn over into place in the
+// correction colour, the ones typed right stay as they were.
+void Main_Game2::ShowRightSpelling() {
+  for (int i = 0; i < UpCharNum; ++i) {
+    const std::string right(1, Question[i]);
+    if (ReplyTexts[i]->Text() == right) continue;
+    SetSlotText(i, right);
+    ReplyTexts[i]->color = kCorrectedInk;
+    ReplyTexts[i]->localScale = {0, 1, 1};
+    Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.15f);
+  }
+}
 
 void Main_Game2::SetButtonUsed(int i, bool used) {
   AnswerBtns[i]->SetInteractable(!used);
@@ -418,11 +439,11 @@ Seq Main_Game2::AnswerResultShow() {
     ShowWrong();
     co_await Wait(0.6);
     Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
+    ShowRightSpelling();
+    // Then each letter in turn, said as it grows.
     for (int i = 0; i < UpCharNum; ++i) {
       Tween::ScaleTo(ReplyTexts[i], {1.3f, 1.3f, 1}, 0.2f);
-      const char c = Question[i];
-      SetSlotText(i, std::string(1, c));
-      PlayLetter(c);
+      PlayLetter(Question[i]);
       co_await Wait(0.2);
       Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.2f);
       co_await Wait(0.3);

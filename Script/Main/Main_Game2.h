@@ -71,6 +71,7 @@ class Main_Game2 : public QuizRound {
   void MoveCurArrow();
   void PlayLetter(char c);
   void SetSlotText(int i, const std::string& t);
+  void ShowRightSpelling();  // after a miss: the right word in the slots at once
   void SetButtonUsed(int i, bool used);
   void AnswerCheck();
   Seq OpenAnserAni();
@@ -95,4 +96,5 @@ class Main_Game2 : public QuizRound {
   Ref<> SoundBtn{this, "SoundBtn"};
   // Normal: the slot after the last blank; the word is given from there on.
   int GivenFrom = 0;
+  Color SlotInk;  // the slots' letters as the scene draws them
 };
