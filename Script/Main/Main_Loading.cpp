@@ -38,7 +38,9 @@ Seq Main_Loading::textAnimation() {
 }
 
 Seq Main_Loading::WaitToGame() {
-  co_await Wait(1.2);
+  // The words load at once; the screen stays only long enough to be seen
+  // rather than flicker between the two fades.
+  co_await Wait(kShownAtLeast);
   GameData& game = GameData::Current();
   if (game.IfPLayWrongWord) {
     // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
