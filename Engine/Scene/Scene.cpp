@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include "Engine/Scene/Scene.h"
 
 #include <algorithm>
@@ -251,7 +253,10 @@ const std::string& SceneManager::CurrentName() const {
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
+  const auto T0 = std::chrono::steady_clock::now();
+  auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count(); };
   auto next = SceneLoader::Load(name);
+  std::fprintf(stderr, "PROBE %s built %.1f\n", name.c_str(), ms());
   if (!next) {
     Log::Write("Scene not found: " + name);
     return false;
@@ -260,11 +265,15 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     current_->DestroyAll();
     current_.reset();
   }
+  std::fprintf(stderr, "PROBE %s destroyed %.1f\n", name.c_str(), ms());
   Tween::Loose().StopAll();  // the old scene's own tweens ended with it
   Resources::ReleaseUnused();
+  std::fprintf(stderr, "PROBE %s released %.1f\n", name.c_str(), ms());
   current_ = std::move(next);
   current_->SetCanvas(canvas_);
+  std::fprintf(stderr, "PROBE %s canvas %.1f\n", name.c_str(), ms());
   current_->AwakeAll();
+  std::fprintf(stderr, "PROBE %s awake %.1f\n", name.c_str(), ms());
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
 }
@@ -272,7 +281,10 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::Frame() {
   if (current_) {
     Scene* s = current_.get();
+    const auto T0 = std::chrono::steady_clock::now();
     s->UpdateAll();
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count();
+    if (took > 4) std::fprintf(stderr, "PROBE update %s %.1f\n", s->Name().c_str(), took);
     s->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     Tween::Loose().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     s->RunSchedulesAll();

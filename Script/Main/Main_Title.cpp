@@ -97,7 +97,8 @@ Seq Main_Title::InScene() {
   while (i < 100) {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
-    co_await Wait(0.03);
+    // A tap while the screen was still being readied hurries it from the start.
+    if (!hurried_ || !ContentStream::Complete()) co_await Wait(0.03);
     // Where content is still arriving (the web), the bar never runs ahead of
     // it; hurried, it goes straight to what has arrived.
     i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentStream::Progress() * 100));
