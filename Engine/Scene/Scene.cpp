@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "Engine/Scene/Scene.h"
 
 #include <algorithm>
@@ -252,11 +250,24 @@ const std::string& SceneManager::CurrentName() const {
 
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
+void SceneManager::BuildAhead(const std::string& name) {
+  if (name == aheadName_) return;
+  aheadName_ = name;
+  aheadPassed_ = 0;
+  ahead_.reset();
+}
+
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  const auto T0 = std::chrono::steady_clock::now();
-  auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count(); };
-  auto next = SceneLoader::Load(name);
-  std::fprintf(stderr, "PROBE %s built %.1f\n", name.c_str(), ms());
+  std::unique_ptr<Scene> next;
+  if (!aheadName_.empty() && name == aheadName_) {
+    if (ahead_) next = ahead_->Take();
+    ahead_.reset();
+    aheadName_.clear();
+  } else if (!aheadName_.empty() && ++aheadPassed_ > 1) {
+    ahead_.reset();
+    aheadName_.clear();
+  }
+  if (!next) next = SceneLoader::Load(name);
   if (!next) {
     Log::Write("Scene not found: " + name);
     return false;
@@ -265,15 +276,11 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     current_->DestroyAll();
     current_.reset();
   }
-  std::fprintf(stderr, "PROBE %s destroyed %.1f\n", name.c_str(), ms());
   Tween::Loose().StopAll();  // the old scene's own tweens ended with it
   Resources::ReleaseUnused();
-  std::fprintf(stderr, "PROBE %s released %.1f\n", name.c_str(), ms());
   current_ = std::move(next);
   current_->SetCanvas(canvas_);
-  std::fprintf(stderr, "PROBE %s canvas %.1f\n", name.c_str(), ms());
   current_->AwakeAll();
-  std::fprintf(stderr, "PROBE %s awake %.1f\n", name.c_str(), ms());
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
 }
@@ -281,14 +288,15 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::Frame() {
   if (current_) {
     Scene* s = current_.get();
-    const auto T0 = std::chrono::steady_clock::now();
     s->UpdateAll();
-    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count();
-    if (took > 4) std::fprintf(stderr, "PROBE update %s %.1f\n", s->Name().c_str(), took);
     s->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     Tween::Loose().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     s->RunSchedulesAll();
     s->EndOfFrameAll();
+  }
+  if (!aheadName_.empty()) {
+    if (!ahead_ && ContentStream::Need({}, aheadName_) >= 1.0f) ahead_ = std::make_unique<SceneBuild>(aheadName_);
+    if (ahead_ && !ahead_->Done()) ahead_->Step(kAheadSlice);
   }
   // A scene whose art is still on its way (the web) opens once it is in;
   // the page fetches it first meanwhile.
@@ -305,6 +313,8 @@ void SceneManager::SetCanvas(Vec2 c) {
 }
 
 void SceneManager::Shutdown() {
+  ahead_.reset();
+  aheadName_.clear();
   if (current_) {
     current_->DestroyAll();
     current_.reset();
