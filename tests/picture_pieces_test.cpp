@@ -28,8 +28,8 @@ const fs::path kResources = fs::path(PIMO_SOURCE_DIR) / "Resources";
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
   if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
   for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch, static_cast<const char*>(b->pixels) + y * b->pitch,
-                    static_cast<size_t>(a->w) * 4) != 0)
+    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                    static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
       return false;
   return true;
 }
@@ -39,10 +39,10 @@ TEST(PicturePieces, GivesThePixelsOfTheWholeDecode) {
     const char* file;
     int leastSteps;  // a big WebP must take several
   } cases[] = {
-      {"UI/Title/Background.webp", 8},     // lossy, full screen
-      {"LoadImage/map/map1.webp", 8},      // lossy, full screen
-      {"LoadImage/word/abacus.webp", 2},   // lossy with an alpha channel
-      {"UI/Title/Logo_TW.png", 4},         // a PNG: a few rows at a time
+      {"UI/Title/Background.webp", 8},    // lossy, full screen
+      {"LoadImage/map/map1.webp", 8},     // lossy, full screen
+      {"LoadImage/word/abacus.webp", 2},  // lossy with an alpha channel
+      {"UI/Title/Logo_TW.png", 4},        // a PNG: a few rows at a time
       {"UI/Panel/White.png", 1},
   };
   for (const auto& c : cases) {

@@ -205,9 +205,9 @@ struct ImageCodec::Pieces::Png {
   z_stream zs{};
   bool zOpen = false;
   uint32_t w = 0, h = 0;
-  size_t at = 0;          // the next byte of the current chunk's data to inflate
-  size_t chunk = 0;       // where the current chunk starts (its length field)
-  size_t chunkEnd = 0;    // where its data ends (its CRC follows)
+  size_t at = 0;                   // the next byte of the current chunk's data to inflate
+  size_t chunk = 0;                // where the current chunk starts (its length field)
+  size_t chunkEnd = 0;             // where its data ends (its CRC follows)
   std::vector<uint8_t> prev, cur;  // a filter byte and a row of RGBA each
   size_t fill = 0;
   uint32_t row = 0;
@@ -275,7 +275,7 @@ bool ImageCodec::Pieces::StartPng() {
 // Inflates a piece; false while there is more. Whatever goes wrong is left
 // to the whole decode to say.
 bool ImageCodec::Pieces::StepPng() {
-  constexpr size_t kPiece = 16384;
+  constexpr size_t kPiece = 4096;  // compressed bytes: a few rows, a millisecond or so on a slow phone
   Png& p = *png_;
   const std::string& b = bytes_;
   auto whole = [&] {
@@ -380,8 +380,8 @@ ImageCodec::Pieces::~Pieces() {
 }
 
 bool ImageCodec::Pieces::Step() {
-  // About a millisecond or two of decoding on a phone.
-  constexpr size_t kPiece = 8192;
+  // About a millisecond of decoding on a slow phone.
+  constexpr size_t kPiece = 4096;
   if (done_) return true;
   auto finish = [&](SDL_Surface* s) {
     surface_ = s;

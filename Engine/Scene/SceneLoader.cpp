@@ -133,45 +133,43 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index = -1);
 
 // One entry of a widget list: a widget, or the copies of a repeated one.
 void BuildOne(Ctx& ctx, Widget* parent, const json& childSpec, const std::string& where) {
-  {
-    if (!childSpec.is_object()) {
-      ctx.Err(where, "a child must be an object");
+  if (!childSpec.is_object()) {
+    ctx.Err(where, "a child must be an object");
+    return;
+  }
+  if (childSpec.contains("repeat")) {
+    const json& rep = childSpec["repeat"];
+    int count = 0, wrap = 0;
+    Vec3 step, wrapStep;
+    if (rep.is_number_integer()) {
+      count = rep.get<int>();
+    } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
+      count = rep["count"].get<int>();
+      if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
+      // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
+      if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
+        ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
+      else if (rep.contains("wrap"))
+        wrap = rep["wrap"].get<int>();
+      if (rep.contains("wrapStep") && !ReadVec(rep["wrapStep"], wrapStep, false))
+        ctx.Err(where, "field 'repeat.wrapStep' must be [dx, dy]");
+    } else {
+      ctx.Err(where, "field 'repeat' must be a count or {count, step}");
       return;
     }
-    if (childSpec.contains("repeat")) {
-      const json& rep = childSpec["repeat"];
-      int count = 0, wrap = 0;
-      Vec3 step, wrapStep;
-      if (rep.is_number_integer()) {
-        count = rep.get<int>();
-      } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
-        count = rep["count"].get<int>();
-        if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
-        // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
-        if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
-          ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
-        else if (rep.contains("wrap"))
-          wrap = rep["wrap"].get<int>();
-        if (rep.contains("wrapStep") && !ReadVec(rep["wrapStep"], wrapStep, false))
-          ctx.Err(where, "field 'repeat.wrapStep' must be [dx, dy]");
-      } else {
-        ctx.Err(where, "field 'repeat' must be a count or {count, step}");
-        return;
-      }
-      count = std::clamp(count, 0, 500);
-      for (int i = 0; i < count; ++i) {
-        json one = childSpec;
-        one.erase("repeat");
-        Substitute(one, i);
-        auto w = BuildWidget(ctx, one, i);
-        if (!w) continue;
-        const int along = wrap > 0 ? i % wrap : i, across = wrap > 0 ? i / wrap : 0;
-        w->localPosition = w->localPosition + step * static_cast<float>(along) + wrapStep * static_cast<float>(across);
-        parent->AddChild(std::move(w));
-      }
-    } else if (auto w = BuildWidget(ctx, childSpec)) {
+    count = std::clamp(count, 0, 500);
+    for (int i = 0; i < count; ++i) {
+      json one = childSpec;
+      one.erase("repeat");
+      Substitute(one, i);
+      auto w = BuildWidget(ctx, one, i);
+      if (!w) continue;
+      const int along = wrap > 0 ? i % wrap : i, across = wrap > 0 ? i / wrap : 0;
+      w->localPosition = w->localPosition + step * static_cast<float>(along) + wrapStep * static_cast<float>(across);
       parent->AddChild(std::move(w));
     }
+  } else if (auto w = BuildWidget(ctx, childSpec)) {
+    parent->AddChild(std::move(w));
   }
 }
 
@@ -536,7 +534,9 @@ struct SceneBuild::State {
   bool done = false;
 
   State(const std::string& sceneName, const std::string& text)
-      : name(sceneName), scene(std::make_unique<Scene>(sceneName)), ctx{"Scenes/" + sceneName, scene.get(), nullptr, {}} {
+      : name(sceneName),
+        scene(std::make_unique<Scene>(sceneName)),
+        ctx{"Scenes/" + sceneName, scene.get(), nullptr, {}} {
     doc = json::parse(text, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
       scene->Error(ctx.file + ": not a JSON object");
