@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "Engine/Render/TextRenderer.h"
@@ -210,10 +211,14 @@ const std::vector<State>& States() {
        }},
       {"map", Map},
       {"map pages",
-       [](Harness& h) {  // each page's picture has its own ground for the cat
+       [](Harness& h) {                        // each page's picture has its own ground for the cat and the chick
+         ASSERT_TRUE(h.Start("Scene_Title"));  // it starts the advertising service
+         h.Wait(1);
+         GameData::Current().RuruCount = 2;  // the chick's offer comes on this map
          Prefs::SetInt("LastStage", 40);
          ASSERT_TRUE(h.Start("Scene_Menu"));
          h.Wait(2.5);
+         ASSERT_TRUE(h.W("RuruAdButton")->ActiveInHierarchy());
          for (int page = 8; page > 1; --page) {
            SCOPED_TRACE(page);
            if (g_pageCheck)
@@ -255,7 +260,8 @@ const std::vector<State>& States() {
       {"import question",
        [](Harness& h) {
          Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import",
+                "wait 0.5"});
        }},
       {"exit box",
        [](Harness& h) {
@@ -300,7 +306,11 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_UserData"));
          h.Wait(1.5);
        }},
-      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
+      {"parents' gate",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
+       }},
       {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",
@@ -537,10 +547,40 @@ const Ground* GroundOf(const Widget* w) {
   return nullptr;
 }
 
+// What each full-screen picture draws that the screen's edge must not cut,
+// as its drawing placed it (the art's manifest): trees wholly in or wholly
+// out, clouds not sliced by the top edge. Boxes in units about the picture's
+// centre, y up, on its 1560 x 720 design.
+struct Prop {
+  std::string kind;
+  Box box;
+};
+const std::vector<Prop>* SceneryOf(const Widget* w) {
+  static const std::map<std::string, std::vector<Prop>> scenery = [] {
+    std::map<std::string, std::vector<Prop>> out;
+    std::ifstream in(std::string(PIMO_SOURCE_DIR) + "/Resources/UI/manifest.json");
+    const nlohmann::json man = nlohmann::json::parse(in);
+    for (const char* list : {"sprites", "maps"})
+      for (const auto& e : man[list]) {
+        if (!e.contains("scenery")) continue;
+        auto& props = out[e["path"].get<std::string>()];
+        for (const auto& p : e["scenery"]) {
+          const auto& b = p["box"];
+          props.push_back({p["kind"], {b[0], b[1], b[2], b[3]}});
+        }
+      }
+    return out;
+  }();
+  if (!Drawn(w)) return nullptr;
+  auto it = scenery.find(w->image->SpritePath());
+  return it == scenery.end() ? nullptr : &it->second;
+}
+
 // Pimo and the chick, in the poses that stand or sit on something.
 bool IsCharacter(const Widget* w) {
   if (!Drawn(w) || w->size.y < 100) return false;
   const std::string s = w->image->SpritePath();
+  if (s == "UI/Ads/AdOffer") return true;  // the chick with its sign
   if (s.rfind("UI/Cat/", 0) != 0) return false;
   for (const char* not_ : {"UI/Cat/Avatar", "UI/Cat/Blink", "UI/Cat/MapZ", "UI/Cat/TeachPaw", "UI/Cat/MapJump"})
     if (s == not_) return false;
@@ -596,6 +636,36 @@ void CheckLook(Harness& h, const std::string& where) {
                       << ", " << art.y0 << ", " << art.x1 << ", " << art.y1 << " on " << panel.x0 << ", " << panel.y0
                       << ", " << panel.x1 << ", " << panel.y1 << ")";
       break;
+    }
+  }
+
+  // Scenery drawn for the widest screen: a narrower one crops sky or ground
+  // around a tree, never the tree, and no cloud hangs cut from the top.
+  for (Widget* w : all) {
+    const std::vector<Prop>* props = SceneryOf(w);
+    if (!props) continue;
+    const Box bg = ArtBox(w);
+    for (const Prop& p : *props) {
+      auto at = [&](float x, float y) {
+        return Vec2{bg.x0 + (x + 780) / 1560 * (bg.x1 - bg.x0), bg.y0 + (y + 360) / 720 * (bg.y1 - bg.y0)};
+      };
+      const Vec2 a = at(p.box.x0, p.box.y0), b = at(p.box.x1, p.box.y1);
+      const Box box{a.x, a.y, b.x, b.y};
+      if (!Overlap(box, screen)) continue;
+      const bool cut = p.kind == "cloud" ? box.y0 < screen.y1 - 1 && box.y1 > screen.y1 + 1 : !Inside(box, screen, 1);
+      EXPECT_FALSE(cut) << where << ": a " << p.kind << " of " << w->image->SpritePath() << " at (" << p.box.x0 << ", "
+                        << p.box.y0 << ") is cut by the edge (" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", "
+                        << box.y1 << ")";
+      // A cloud half under a round's pill reads as a second, empty pill.
+      if (p.kind != "cloud") continue;
+      for (const char* pill : {"ScoreArea", "TimeArea", "PauseBtn", "ProgressBadge"}) {
+        Widget* hud = scene->Find(pill);
+        if (!hud || !Visible(hud)) continue;
+        const Box over = ArtBox(hud);
+        EXPECT_FALSE(Overlap(box, over) && !Inside(box, over, 0))
+            << where << ": a cloud of " << w->image->SpritePath() << " at (" << p.box.x0 << ", " << p.box.y0
+            << ") peeks out from under " << pill;
+      }
     }
   }
 

@@ -19,6 +19,9 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The letters the right spelling puts in place of the child's.
+constexpr Color kCorrectedInk{0.878f, 0.439f, 0.227f, 1};  // #E0703A
+
 // Where the letter buttons spread to, by how many are in use (index m - 2).
 const std::vector<std::vector<float>> kButtonX = {
     {-100, 100},
@@ -74,17 +77,12 @@ void Main_Game2::Configure(Config& c) {
 void Main_Game2::Awake() {
   QuizRound::Awake();
   ready_ = ready_ && SlotSprite.size() == 2 && LetterSprite.size() == 2;
+  if (ready_) SlotInk = ReplyTexts[0]->color;
 }
 
 void Main_Game2::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  LoadStageIfMissing("NotLoad");
-  FitScreen();
-  // Hidden above the screen whatever the layout scaled around it.
-  Q_Area->SetPosition(PicFrom);
-  SetBG();
-  SetQuestion();
-  BeginRound();
+  StartRound("NotLoad");
 }
 
 bool Main_Game2::IsNormal() const { return GameData::Current().GameMode == GameModes::Normal; }
@@ -108,7 +106,24 @@ void Main_Game2::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 // ---- Question set-up ------------------------------------------------------
 
-void Main_Game2::SetSlotText(int i, const std::string& t) { ReplyTexts[i]->SetText(t); }
+void Main_Game2::SetSlotText(int i, const std::string& t) {
+  ReplyTexts[i]->SetText(t);
+  ReplyTexts[i]->color = SlotInk;
+}
+
+// Every slot shows its right letter at once, so the child never reads a
+// half-mended word; the letters put right turn over into place in the
+// correction colour, the ones typed right stay as they were.
+void Main_Game2::ShowRightSpelling() {
+  for (int i = 0; i < UpCharNum; ++i) {
+    const std::string right(1, Question[i]);
+    if (ReplyTexts[i]->Text() == right) continue;
+    SetSlotText(i, right);
+    ReplyTexts[i]->color = kCorrectedInk;
+    ReplyTexts[i]->localScale = {0, 1, 1};
+    Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.15f);
+  }
+}
 
 void Main_Game2::SetButtonUsed(int i, bool used) {
   AnswerBtns[i]->SetInteractable(!used);
@@ -128,14 +143,11 @@ void Main_Game2::SetQuestion() {
   for (Widget* r : ReplyBGs) r->SetActive(false);
 
   const int k = QuestionProgress + 1;
-  const std::string w = WordOf(k);
-  ProgressNum->SetText(std::to_string(k) + "/10");
+  const std::string w = NextWord(QuestionUserLan);
   Q_Pic->SetSprite("LoadImage/word/" + w);
   // A word of a teacher's pack may come without a picture. Its written word
   // would give the spelling away, so the frame shows the no-picture drawing.
   if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
-  QuestionUserLan->SetText(MeaningOf(k));
-  LoadVoices(w);
 
   // The scene has a slot per character of the longest word; a longer one is
   // cut to fit rather than reaching past them.
@@ -313,19 +325,13 @@ void Main_Game2::FirstQuestionIn() {
   StartSequence("OpenAnserAni", OpenAnserAni());
 }
 
-Seq Main_Game2::QuestionIN() {
-  Tween::MoveTo(Q_Area, PicTo, 0.6f);
-  co_await Wait(0.2);
-  PlaySE("SE_Flip");
-  co_await Wait(0.2);
-  MyProcess = Process::Question;
-  PlayVoice();
-}
+// Hidden above the screen whatever the layout scaled around it.
+void Main_Game2::HideQuestion() { Q_Area->SetPosition(PicFrom); }
 
-void Main_Game2::QuestionOUT() {
-  MyProcess = Process::wait;
+void Main_Game2::BringQuestionIn() { Tween::MoveTo(Q_Area, PicTo, 0.6f); }
+
+void Main_Game2::TakeQuestionAway() {
   Tween::MoveTo(Q_Area, PicFrom, 0.6f);
-  PlaySE("SE_turn");
   StartSequence("CloseAnserAni", CloseAnserAni());
 }
 
@@ -427,22 +433,17 @@ void Main_Game2::AnswerCheck() {
 Seq Main_Game2::AnswerResultShow() {
   co_await Wait(0.1);
   if (AnsResult >= 1) {
-    ShowRight();
-    co_await Wait(0.4);
-    PlayWordVoice();
-    co_await Wait(0.5);
-    Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
-    co_await Wait(0.1);
+    co_await ShowRightAndSay();
     AddScore->SetActive(false);
   } else {
     ShowWrong();
     co_await Wait(0.6);
     Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
+    ShowRightSpelling();
+    // Then each letter in turn, said as it grows.
     for (int i = 0; i < UpCharNum; ++i) {
       Tween::ScaleTo(ReplyTexts[i], {1.3f, 1.3f, 1}, 0.2f);
-      const char c = Question[i];
-      SetSlotText(i, std::string(1, c));
-      PlayLetter(c);
+      PlayLetter(Question[i]);
       co_await Wait(0.2);
       Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.2f);
       co_await Wait(0.3);

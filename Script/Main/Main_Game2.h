@@ -32,7 +32,6 @@ class Main_Game2 : public QuizRound {
   std::string Question;
   Vec3 sizeL{0.88f, 0.88f, 1};
   Vec3 sizeM{1, 1, 1};
-  Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
   ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
@@ -61,8 +60,9 @@ class Main_Game2 : public QuizRound {
   void KeyboardPlay() override;
   void TimeUp() override;
   void SetQuestion() override;
-  Seq QuestionIN() override;
-  void QuestionOUT() override;
+  void HideQuestion() override;
+  void BringQuestionIn() override;
+  void TakeQuestionAway() override;
   void FirstQuestionIn() override;
   Seq QuestionResetShow() override;
   void FitScreen() override;
@@ -71,6 +71,7 @@ class Main_Game2 : public QuizRound {
   void MoveCurArrow();
   void PlayLetter(char c);
   void SetSlotText(int i, const std::string& t);
+  void ShowRightSpelling();  // after a miss: the right word in the slots at once
   void SetButtonUsed(int i, bool used);
   void AnswerCheck();
   Seq OpenAnserAni();
@@ -95,4 +96,5 @@ class Main_Game2 : public QuizRound {
   Ref<> SoundBtn{this, "SoundBtn"};
   // Normal: the slot after the last blank; the word is given from there on.
   int GivenFrom = 0;
+  Color SlotInk;  // the slots' letters as the scene draws them
 };
