@@ -1,6 +1,6 @@
 // Figures of the web build beside the desktop build's, measured in one run:
 //   node tests-web/bench.mjs        (after cmake --build --preset web and --preset default)
-//   node tests-web/bench.mjs --links   only the first visits on a phone's link
+//   node tests-web/bench.mjs --links   only the first visits on a phone's link (--link=4G: only that one)
 //   node tests-web/bench.mjs --lighthouse   only Lighthouse and the install check
 //   node tests-web/bench.mjs --local   only the figures from 127.0.0.1 beside the desktop's
 // First visits on a phone's link (the local server throttled to one shared
@@ -201,6 +201,7 @@ async function firstVisit(browser, linkSettings) {
     const standby = (st) => st.Screen?.MyProcess === "Standby";
     await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
     // The child taps the title as soon as it shows, which hurries its opening.
+    await until((st) => st.Screen?.class === "Main_Title", "the title's first frame");
     await tapUntil("IntroSkip", () => true);
     const title = await until(standby, "the title taking a touch");
     const titleBytes = link.bytes;
@@ -216,6 +217,7 @@ async function firstVisit(browser, linkSettings) {
     const allBytes = link.bytes;
     link.down = true;
     await page.reload({ waitUntil: "domcontentloaded" });
+    await until((st) => st.Screen?.class === "Main_Title", "the title's first frame offline", 120000);
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
     return { paint, title, question, titleBytes, allBytes, offline, second };
@@ -226,7 +228,10 @@ async function firstVisit(browser, linkSettings) {
 }
 
 async function phoneLinks(browser, out) {
+  // --link=4G: only the links whose name begins so.
+  const only = process.argv.find((a) => a.startsWith("--link="))?.slice(7);
   for (const [name, linkSettings] of Object.entries(LINKS)) {
+    if (only && !name.startsWith(only)) continue;
     const runs = [];
     for (let i = 0; i < 3; i++) {
       runs.push(await firstVisit(browser, linkSettings));
