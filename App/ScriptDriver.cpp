@@ -1,6 +1,8 @@
 #include "App/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +12,8 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Device/Device.h"
+#include "Engine/Render/TextRenderer.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
@@ -128,6 +132,54 @@ json ScriptDriver::Where(const std::string& rest) {
               {"active", w->ActiveInHierarchy()}};
 }
 
+namespace {
+// Shown, with every parent, and not squashed or faded to nothing.
+bool Seen(const Widget* w) {
+  if (!w->ActiveInHierarchy()) return false;
+  const Vec3 s = w->LossyScale();
+  if (std::abs(s.x) < 0.05f || std::abs(s.y) < 0.05f) return false;
+  for (const Widget* p = w; p; p = p->Parent())
+    if (p->color.a < 0.05f) return false;
+  return true;
+}
+
+void ListControls(const Widget* w, Vec2 canvas, json& out) {
+  if (!w->ActiveSelf()) return;
+  const bool tap = w->button && w->button->interactable;
+  const bool text = w->text && !w->text->text.empty();
+  if ((tap || text) && Seen(w)) {
+    // A control's rectangle; a label's letters, as drawn about its centre.
+    Vec2 half = w->size * 0.5f;
+    if (!tap) {
+      float tw = 0, th = 0;
+      TextRenderer::Measure(w, tw, th);
+      half = {std::min(half.x, tw / 2), std::min(half.y, th / 2)};
+    }
+    const Vec2 c = w->WorldCentre();
+    const Vec3 s = w->LossyScale();
+    const float hx = half.x * std::abs(s.x), hy = half.y * std::abs(s.y);
+    if (std::abs(c.x) <= canvas.x / 2 && std::abs(c.y) <= canvas.y / 2)  // not slid away
+      out.push_back({{"name", w->name},
+                     {"kind", tap ? "tap" : "text"},
+                     {"box",
+                      {(c.x - hx) / canvas.x + 0.5f, 0.5f - (c.y + hy) / canvas.y, (c.x + hx) / canvas.x + 0.5f,
+                       0.5f - (c.y - hy) / canvas.y}}});
+  }
+  for (const auto& ch : w->Children()) ListControls(ch.get(), canvas, out);
+}
+}  // namespace
+
+// Every control that takes taps and every label shown, with its box as
+// fractions of the window from the top left: what a test of the screen's
+// safe area looks at.
+json ScriptDriver::Controls(const std::string&) {
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  json list = json::array();
+  ListControls(scene->Root(), app_.GetRenderer().Canvas(), list);
+  return json{{"controls", list}};
+}
+
 json ScriptDriver::Hold(const std::string& rest) {
   // A long press: down on the widget's centre, 0.7 s of frames, up.
   Scene* scene = SceneManager::Get().Current();
@@ -215,12 +267,44 @@ json ScriptDriver::Shot(const std::string& rest) {
   return json{{"shot", rest}};
 }
 
+// "resize WxH" in frame pixels, or "resize WxH@R": a touch screen's page of
+// WxH CSS pixels at pixel ratio R (a phone turned, or another phone).
 json ScriptDriver::Resize(const std::string& rest) {
-  int w = 0, h = 0;
-  if (std::sscanf(rest.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-    return Error("resize needs WxH");
+  int w = 0, h = 0, used = 0;
+  float r = 0;
+  const bool css = rest.find('@') != std::string::npos;
+  if (std::sscanf(rest.c_str(), "%dx%d%n", &w, &h, &used) != 2) return Error("resize needs WxH or WxH@RATIO");
+  if (css) {
+    char* end = nullptr;
+    const char* at = rest.c_str() + used;
+    r = *at == '@' ? std::strtof(at + 1, &end) : 0;
+    if (!end || *end || !(r >= 0.5f && r <= 8)) return Error("resize needs WxH or WxH@RATIO");
+    w = static_cast<int>(std::lround(w * r));
+    h = static_cast<int>(std::lround(h * r));
+  }
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return Error("resize needs WxH or WxH@RATIO");
+  if (css) {
+    Device::SetPixelRatio(r);
+    Device::SetTouchScreen(true);
+  }
   app_.SetFrameSize(w, h);
   return json{{"size", {w, h}}};
+}
+
+// The screen's safe area, as a phone with a notch and a home bar has it:
+// `insets LEFT TOP RIGHT BOTTOM` in canvas units (`insets 0 0 0 0`, the
+// desktop's, takes it away).
+json ScriptDriver::InsetsCommand(const std::string& rest) {
+  Insets in;
+  char extra = 0;
+  const Vec2 c = SceneManager::Get().Canvas();
+  if (std::sscanf(rest.c_str(), "%f %f %f %f %c", &in.left, &in.top, &in.right, &in.bottom, &extra) != 4)
+    return Error("insets needs LEFT TOP RIGHT BOTTOM");
+  for (float v : {in.left, in.top, in.right, in.bottom})
+    if (!(v >= 0)) return Error("insets are never negative");
+  if (in.left + in.right > c.x / 2 || in.top + in.bottom > c.y / 2) return Error("insets cover half the screen");
+  SceneManager::Get().SetInsets(in);
+  return json{{"insets", {in.left, in.top, in.right, in.bottom}}};
 }
 
 json ScriptDriver::Errors(const std::string&) {
@@ -244,6 +328,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"tap", &ScriptDriver::Tap},
     {"hold", &ScriptDriver::Hold},
     {"where", &ScriptDriver::Where},
+    {"controls", &ScriptDriver::Controls},
     {"key", &ScriptDriver::Key},
     {"get", &ScriptDriver::Get},
     {"prefs", &ScriptDriver::AllPrefs},
@@ -254,6 +339,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"sounds", &ScriptDriver::Sounds},
     {"shot", &ScriptDriver::Shot},
     {"resize", &ScriptDriver::Resize},
+    {"insets", &ScriptDriver::InsetsCommand},
     {"errors", &ScriptDriver::Errors},
     {"crash-after-writes", &ScriptDriver::CrashAfterWrites},
     {"fail-writes", &ScriptDriver::FailWrites},

@@ -171,7 +171,7 @@ void Parents(Harness& h) {
   h.Wait(1);
 }
 
-void CheckControls(Harness& h, const std::string& where);
+void CheckControls(Harness& h, const std::string& where, float minTouch);
 // What the test running now checks on each map page as well.
 std::function<void(Harness&, const std::string&)> g_pageCheck;
 
@@ -181,6 +181,12 @@ const std::vector<State>& States() {
        [](Harness& h) {
          ASSERT_TRUE(h.Start("Scene_Title"));
          h.Wait(3.5);
+       }},
+      {"title leave question",
+       [](Harness& h) {
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"key back", "frames 2"});
        }},
       {"loading",
        [](Harness& h) {
@@ -405,8 +411,10 @@ Box ArtBox(const Widget* w) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// Controls a child can tap now: shown, usable, and not under a panel.
-void CheckControls(Harness& h, const std::string& where) {
+// Controls a child can tap now: shown, usable, and not under a panel. Each
+// takes taps over `minTouch` units each way around its centre (80 unless a
+// phone asks for more).
+void CheckControls(Harness& h, const std::string& where, float minTouch) {
   Scene* scene = h.CurrentScene();
   const Vec2 half = scene->canvas * 0.5f;
   std::vector<Widget*> all;  // in drawing order: later is on top
@@ -422,8 +430,8 @@ void CheckControls(Harness& h, const std::string& where) {
       underPanel = all[k]->blocksTaps && Visible(all[k]) && all[k]->ContainsWorldPoint(c);
     if (underPanel) continue;
     // Its own touch area: 80 x 80 around the centre, or its art if larger.
-    const float hw = std::max(art.x1 - art.x0, Input::kMinTouch) / 2 - 1;
-    const float hh = std::max(art.y1 - art.y0, Input::kMinTouch) / 2 - 1;
+    const float hw = std::max(art.x1 - art.x0, minTouch) / 2 - 1;
+    const float hh = std::max(art.y1 - art.y0, minTouch) / 2 - 1;
     std::set<std::string> others;
     for (float fx : {-1.0f, 0.0f, 1.0f})
       for (float fy : {-1.0f, 0.0f, 1.0f}) {
@@ -588,10 +596,14 @@ bool IsCharacter(const Widget* w) {
 }
 
 // The rules of the look a program can check, on the screen as it is now.
+// The screen's edge is its safe area's: a phone's notch and home bar cover
+// the rest.
 void CheckLook(Harness& h, const std::string& where) {
   Scene* scene = h.CurrentScene();
   const Vec2 half = scene->canvas * 0.5f;
-  const Box screen{-half.x, -half.y, half.x, half.y};
+  const Insets in = scene->insets;
+  const Box screen{-half.x + in.left, -half.y + in.bottom, half.x - in.right, half.y - in.top};
+  const Box whole{-half.x, -half.y, half.x, half.y};  // where the art runs
   std::vector<Widget*> all;
   Collect(scene->Root(), all);
   const std::vector<Widget*> taps = Tappable(scene, all);
@@ -610,7 +622,7 @@ void CheckLook(Harness& h, const std::string& where) {
     const Box ink{c.x - tw * std::abs(sc.x) / 2, c.y - th * std::abs(sc.y) / 2, c.x + tw * std::abs(sc.x) / 2,
                   c.y + th * std::abs(sc.y) / 2};
     EXPECT_TRUE(Inside(ink, screen, 1)) << where << ": " << w->name << " \"" << w->text->text
-                                        << "\" is cut by the edge";
+                                        << "\" is cut by the edge (or under the notch or home bar)";
   }
 
   // Controls inside the screen, clear of its edge, and inside their panel.
@@ -639,6 +651,17 @@ void CheckLook(Harness& h, const std::string& where) {
     }
   }
 
+  // The coin plate never lies over a corner of a panel drawn under it (the
+  // result page's, the review's): it sits beside it or above it.
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!Drawn(all[i]) || all[i]->image->SpritePath() != "UI/Quiz/CoinArea") continue;
+    const Box coin = ArtBox(all[i]);
+    for (size_t p : panels)
+      if (p < i && Overlap(coin, ArtBox(all[p])))
+        ADD_FAILURE() << where << ": the coin plate " << all[i]->name << " lies over " << all[p]->name << " ("
+                      << coin.x0 << ", " << coin.y0 << " to " << ArtBox(all[p]).x1 << ", " << ArtBox(all[p]).y1 << ")";
+  }
+
   // Scenery drawn for the widest screen: a narrower one crops sky or ground
   // around a tree, never the tree, and no cloud hangs cut from the top.
   for (Widget* w : all) {
@@ -651,8 +674,8 @@ void CheckLook(Harness& h, const std::string& where) {
       };
       const Vec2 a = at(p.box.x0, p.box.y0), b = at(p.box.x1, p.box.y1);
       const Box box{a.x, a.y, b.x, b.y};
-      if (!Overlap(box, screen)) continue;
-      const bool cut = p.kind == "cloud" ? box.y0 < screen.y1 - 1 && box.y1 > screen.y1 + 1 : !Inside(box, screen, 1);
+      if (!Overlap(box, whole)) continue;
+      const bool cut = p.kind == "cloud" ? box.y0 < whole.y1 - 1 && box.y1 > whole.y1 + 1 : !Inside(box, whole, 1);
       EXPECT_FALSE(cut) << where << ": a " << p.kind << " of " << w->image->SpritePath() << " at (" << p.box.x0 << ", "
                         << p.box.y0 << ") is cut by the edge (" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", "
                         << box.y1 << ")";
@@ -698,7 +721,7 @@ void CheckLook(Harness& h, const std::string& where) {
 }  // namespace
 
 TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
-  g_pageCheck = CheckControls;
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckControls(h, where, Input::kMinTouch); };
   for (int width : kWidths) {
     for (const State& s : States()) {
       const std::string where = std::string(s.name) + " at " + std::to_string(width);
@@ -707,7 +730,7 @@ TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
       Harness h(setup);
       s.go(h);
       ASSERT_TRUE(h.Errors().empty()) << where << ": " << h.Errors().front();
-      CheckControls(h, where);
+      CheckControls(h, where, Input::kMinTouch);
     }
   }
 }
@@ -744,6 +767,182 @@ TEST(Layout, LabelsTextSizeEdgesPanelsAndGroundFollowTheLookAtEveryWidthInBothSc
           h.Cmd("shot " + file);
         }
       }
+    }
+  }
+}
+
+namespace {
+
+// Phones held sideways, as their pages measure them: CSS pixels at the
+// device's pixel ratio.
+struct Phone {
+  int width, height;
+  float ratio;
+};
+constexpr Phone kPhones[] = {{844, 390, 3}, {932, 430, 3}};
+// A child's fingertip, about 10 mm: what every control takes taps over.
+constexpr float kFingerCss = 60;
+// The least letters a child reads at arm's length on a phone.
+constexpr float kReadableCss = 12;
+
+// The parents' page is a grown-up's dashboard, read and tapped by an adult:
+// it is not laid out for a phone yet and keeps the desktop's checks only.
+bool LaidOutForPhones(const State& s) { return std::string(s.name) != "parents' page"; }
+
+std::string PhoneName(const Phone& p) {
+  return std::to_string(p.width) + "x" + std::to_string(p.height) + "@" + std::to_string(static_cast<int>(p.ratio));
+}
+
+Harness::Setup PhoneSetup(const Phone& p, const char* lang) {
+  Harness::Setup setup = Harness::Setup::WithLinks();
+  setup.width = p.width;
+  setup.height = p.height;
+  setup.pixelRatio = p.ratio;
+  setup.lang = lang;
+  return setup;
+}
+
+// Two controls' touch areas (each its art, grown to a finger about its
+// centre) never overlap: a finger between them would be a guess.
+void CheckTouchAreasApart(Harness& h, const std::string& where, float minTouch) {
+  Scene* scene = h.CurrentScene();
+  std::vector<Widget*> all;
+  Collect(scene->Root(), all);
+  const std::vector<Widget*> taps = Tappable(scene, all);
+  auto area = [&](const Widget* w) {
+    const Box a = ArtBox(w);
+    const float cx = (a.x0 + a.x1) / 2, cy = (a.y0 + a.y1) / 2;
+    const float hw = std::max(a.x1 - a.x0, minTouch) / 2, hh = std::max(a.y1 - a.y0, minTouch) / 2;
+    return Box{cx - hw + 1, cy - hh + 1, cx + hw - 1, cy + hh - 1};
+  };
+  for (size_t i = 0; i < taps.size(); ++i)
+    for (size_t k = i + 1; k < taps.size(); ++k)
+      EXPECT_FALSE(Overlap(area(taps[i]), area(taps[k])))
+          << where << ": the touch areas of " << taps[i]->name << " and " << taps[k]->name << " overlap";
+}
+
+// Every label at least kReadableCss tall as drawn, on the screen now.
+void CheckReadable(Harness& h, const std::string& where, float cssHeight) {
+  Scene* scene = h.CurrentScene();
+  const Vec2 half = scene->canvas * 0.5f;
+  std::vector<Widget*> all;
+  Collect(scene->Root(), all);
+  for (Widget* w : all) {
+    if (!w->text || w->text->text.empty() || !Visible(w)) continue;
+    const Box box = ArtBox(w);
+    const Vec2 c{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+    if (std::abs(c.x) > half.x || std::abs(c.y) > half.y) continue;  // slid away
+    const float css = DrawnTextSize(w) * cssHeight / scene->canvas.y;
+    EXPECT_GE(css, kReadableCss) << where << ": " << w->name << " \"" << w->text->text << "\" is " << css
+                                 << " CSS px tall";
+  }
+}
+
+}  // namespace
+
+// On a phone every control is a finger wide both ways (10 mm), takes its
+// taps there, and no two controls' touch areas meet.
+TEST(Layout, OnAPhoneEveryControlIsAFingerWideAndApartFromTheNext) {
+  for (const Phone& p : kPhones) {
+    const float minTouch = kFingerCss * 720 / p.height;
+    g_pageCheck = [minTouch](Harness& h, const std::string& where) {
+      CheckControls(h, where, minTouch);
+      CheckTouchAreasApart(h, where, minTouch);
+    };
+    for (const State& s : States()) {
+      if (!LaidOutForPhones(s)) continue;
+      const std::string where = std::string(s.name) + " at " + PhoneName(p);
+      Harness h(PhoneSetup(p, "tw"));
+      s.go(h);
+      ASSERT_TRUE(h.Errors().empty()) << where << ": " << h.Errors().front();
+      ASSERT_GE(h.CurrentScene()->MinTouch(), minTouch - 0.5f) << where;
+      CheckControls(h, where, minTouch);
+      CheckTouchAreasApart(h, where, minTouch);
+    }
+  }
+}
+
+// A phone held sideways with a notch on both long sides and a home bar (as
+// the largest phones report them, 932 x 430 CSS px): the art runs under
+// them, every control and label keeps clear.
+TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckLook(h, where); };
+  for (const State& s : States()) {
+    // The grown-ups' page fills the screen's height with type at the least
+    // size: its notebook option still reaches into a home bar's zone, until
+    // the page gets a phone layout of its own.
+    if (std::string(s.name) == "parents' page") continue;
+    const std::string where = std::string(s.name) + " with a notch";
+    Harness::Setup setup = Harness::Setup::WithLinks();
+    setup.width = 1560;
+    Harness h(setup);
+    ASSERT_FALSE(h.Cmd("insets 99 0 99 36").contains("error"));
+    s.go(h);
+    CheckLook(h, where);
+    if (const char* shots = std::getenv("PIMO_LAYOUT_SHOTS")) {
+      std::string file = std::string(shots) + "/" + s.name + "_notch.png";
+      std::replace(file.begin(), file.end(), ' ', '-');
+      h.Cmd("shot " + file);
+    }
+  }
+}
+
+// A phone's screens follow the look as the desktop's do, in both scripts,
+// with every label readable at arm's length.
+TEST(Layout, OnAPhoneLabelsAreReadableAndFollowTheLookInBothScripts) {
+  const char* shots = std::getenv("PIMO_LAYOUT_SHOTS");
+  for (const Phone& p : kPhones) {
+    g_pageCheck = [&p](Harness& h, const std::string& where) {
+      CheckLabels(h, where);
+      CheckLook(h, where);
+      CheckReadable(h, where, static_cast<float>(p.height));
+    };
+    for (const char* lang : {"tw", "cn"}) {
+      for (const State& s : States()) {
+        if (!LaidOutForPhones(s)) continue;
+        const std::string where = std::string(s.name) + " at " + PhoneName(p) + " " + lang;
+        Harness h(PhoneSetup(p, lang));
+        if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
+        s.go(h);
+        CheckLabels(h, where);
+        CheckLook(h, where);
+        CheckReadable(h, where, static_cast<float>(p.height));
+        if (shots) {
+          std::string file = std::string(shots) + "/" + s.name + "_phone" + PhoneName(p) + "_" + lang + ".png";
+          for (char& ch : file)
+            if (ch == ' ') ch = '-';
+          h.Cmd("shot " + file);
+        }
+      }
+    }
+  }
+}
+
+// A phone with its browser's bars showing (844 x 340 CSS px) is wider than
+// any class was drawn for: the quiz's picture still covers the whole screen
+// and its ground strip runs from edge to edge.
+TEST(Layout, TheQuizGroundReachesTheEdgesOfAPhoneWithItsBrowserBars) {
+  g_pageCheck = nullptr;
+  for (const State& s : States()) {
+    const std::string name = s.name;
+    if (name.rfind("picture quiz", 0) && name.rfind("spelling", 0) && name.rfind("missing letters", 0) &&
+        name.rfind("listening", 0))
+      continue;
+    Harness h([] {
+      Harness::Setup setup;
+      setup.width = 1788;
+      return setup;
+    }());
+    s.go(h);
+    const Vec2 half = h.CurrentScene()->canvas * 0.5f;
+    const Box bg = ArtBox(h.W("BG"));
+    EXPECT_TRUE(bg.x0 <= -half.x && bg.x1 >= half.x && bg.y0 <= -half.y && bg.y1 >= half.y)
+        << name << ": the picture leaves the screen's edge bare (" << bg.x0 << ", " << bg.y0 << ", " << bg.x1 << ", "
+        << bg.y1 << ")";
+    if (Widget* strip = h.W("DownBG"); strip && Visible(strip)) {
+      const Box ground = ArtBox(strip);
+      EXPECT_TRUE(ground.x0 <= -half.x && ground.x1 >= half.x && ground.y0 <= -half.y)
+          << name << ": the ground stops short of the edges (" << ground.x0 << " to " << ground.x1 << ")";
     }
   }
 }

@@ -53,6 +53,12 @@ class Scene {
   // fitted (just before its first Start), its screen class is fitted again
   // from the scene's own values before behaviours hear OnCanvasChanged.
   void SetCanvas(Vec2 c);
+  // The screen's safe area: widgets anchored to the screen's edges keep
+  // these insets from them (art marked `bleed` does not). A change is heard
+  // as a canvas change.
+  Insets insets;
+  void SetInsets(Insets in);
+  Rect SafeArea() const;  // the canvas less the insets, in world units
 
   // Screen classes: the scene file's own table, if it has one (else the
   // game's, SceneManager::screenClasses), and whether anything in the scene
@@ -62,6 +68,11 @@ class Scene {
   const ScreenClassTable& Classes() const;
   // The class of the last fit; empty before the first one.
   const std::string& ScreenClassName() const { return screenClass_; }
+  // The overlay classes of the last fit (the game's phone), in their order.
+  const std::vector<std::string>& ScreenOverlays() const { return overlays_; }
+  // The least a button's touch area measures each way on this screen, in
+  // canvas units (Input::kMinTouch until the game says more).
+  float MinTouch() const { return minTouch_; }
 
   // Every behaviour in tree order (the driver's `state`).
   std::vector<Behaviour*> AllBehaviours() const;
@@ -99,6 +110,8 @@ class Scene {
   size_t errorsShown_ = 0;
   void ShowErrors();
   std::string screenClass_;
+  std::vector<std::string> overlays_;
+  float minTouch_;
   void Fit();
 };
 
@@ -148,6 +161,8 @@ class SceneManager {
   void Frame();
   void SetCanvas(Vec2 c);
   Vec2 Canvas() const { return canvas_; }
+  void SetInsets(Insets in);
+  Insets GetInsets() const { return insets_; }
   // The game's screen classes (none until the game gives them).
   ScreenClasses screenClasses;
   void Shutdown();
@@ -169,4 +184,5 @@ class SceneManager {
   int aheadPassed_ = 0;  // scene changes since it was asked for
   std::string pending_;
   Vec2 canvas_{1280, 720};
+  Insets insets_;
 };

@@ -30,9 +30,10 @@ struct Ctx {
   }
 };
 
-const std::set<std::string> kWidgetFields = {
-    "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
-    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment", "layout"};
+const std::set<std::string> kWidgetFields = {"name",   "active", "pos",    "scale",   "rot",        "size",
+                                             "pivot",  "anchor", "bleed",  "color",   "alpha",      "blocksTaps",
+                                             "image",  "text",   "button", "audio",   "behaviours", "children",
+                                             "repeat", "use",    "prefab", "comment", "layout"};
 
 bool ReadVec(const json& v, Vec3& out, bool allowScalar) { return Config::ReadVector(v, out, allowScalar); }
 bool ReadColor(const json& v, Color& out) { return Config::ReadColour(v, out); }
@@ -410,6 +411,12 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   }
   if (auto* v = field("anchor"); v && !ReadAnchor(*v, w->anchorX, w->anchorY))
     ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
+  if (auto* v = field("bleed")) {
+    if (v->is_boolean())
+      w->bleed = v->get<bool>();
+    else
+      ctx.Err(label, "field 'bleed' must be true or false");
+  }
   if (auto* v = field("color"); v && !ReadColor(*v, w->color)) ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
   if (auto* v = field("alpha")) {
     if (v->is_number()) w->color.a = v->get<float>();
@@ -518,6 +525,7 @@ void ReadScreenClasses(Ctx& ctx, const json& v) {
     ctx.scene->Error(ctx.file + ": field 'screenClasses' must be a list of {name, above, log}, widest first, the last without 'above'");
     return;
   }
+  table.overlays = SceneManager::Get().screenClasses.table.overlays;  // a phone is a phone on every screen
   ctx.scene->ownClasses = std::move(table);
   ctx.scene->usesScreenClass = true;
 }

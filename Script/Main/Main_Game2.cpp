@@ -72,6 +72,11 @@ void Main_Game2::Configure(Config& c) {
   SlotSprite = c.Sprites("SlotSprite", 2);
   LetterSprite = c.Sprites("LetterSprite", 2);
   PicToOfClass = c.VectorByClass("PicTo", PicTo);
+  TwoRowsFromOfClass = c.FloatByClass("TwoRowsFrom", 11);
+}
+
+bool Main_Game2::TwoRows(int letters) const {
+  return letters > 10 || letters >= static_cast<int>(ForScreen(TwoRowsFromOfClass));
 }
 
 void Main_Game2::Awake() {
@@ -266,6 +271,13 @@ void Main_Game2::arrangeReplyBG() {
     ReplyBG->localPosition.y = -113;
     ReplyBG->size = {row.bgWidth, 109};
     BackBtnPos->localPosition = row.back;
+    // Over two rows of buttons the slots stand as high as a long word's.
+    if (TwoRows(DownCharNum)) {
+      const float up = kLongSlotY - row.slotY;
+      for (int i = 0; i < n; ++i) ReplyBGs[i]->localPosition.y += up;
+      ReplyBG->localPosition.y += up;
+      BackBtnPos->localPosition.y += up;
+    }
   } else if (n > 10 && n <= kSlots) {
     // The slots shrink to keep the row as wide as ten of them.
     const float pitch = kLongRowWidth / n;
@@ -337,10 +349,10 @@ void Main_Game2::TakeQuestionAway() {
 
 Seq Main_Game2::OpenAnserAni() {
   const int m = DownCharNum;
-  if (m >= 2 && m <= 10) {
+  if (m >= 2 && m <= 10 && !TwoRows(m)) {
     const std::vector<float>& xs = kButtonX[m - 2];
     for (int i = 0; i < m; ++i) Tween::MoveTo(AnswerBtns[i], {xs[i], -244, 0}, 0.3f).Local();
-  } else if (m > 10 && m <= kButtons) {
+  } else if (m >= 2 && m <= kButtons) {
     const int top = (m + 1) / 2;
     for (int i = 0; i < m; ++i) {
       const int row = i < top ? 0 : 1;

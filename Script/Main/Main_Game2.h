@@ -35,6 +35,10 @@ class Main_Game2 : public QuizRound {
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
   ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
+  // From how many letters the buttons go in two rows, per screen class (a
+  // phone's larger buttons need them sooner); 11 unless the scene says.
+  ByClass<float> TwoRowsFromOfClass;
+  bool TwoRows(int letters) const;
   Vec3 AnsPos0{0, -244, 0};
   std::shared_ptr<AudioClip> SE_Alphabet;
 
