@@ -39,6 +39,8 @@ struct TtfLibrary {
   decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
   decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
   bool loaded = false;
+  // Optional (SDL_ttf 2.0.18 on): whether a stand-in face has a label's glyphs.
+  decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
 };
 
 // Loaded once for the process, like the library itself, and only read after.
@@ -47,9 +49,20 @@ const TtfLibrary& Ttf() {
     TtfLibrary l;
 #ifdef __EMSCRIPTEN__
     // Linked in on the web, where nothing can be loaded by name.
-    l = {&TTF_Init, &TTF_WasInit, &TTF_Quit, &TTF_OpenFont, &TTF_CloseFont, &TTF_SetFontHinting, &TTF_SetFontOutline,
-         &TTF_SetFontWrappedAlign, &TTF_SetFontSize, &TTF_RenderUTF8_Blended, &TTF_RenderUTF8_Blended_Wrapped,
-         &TTF_SizeUTF8, true};
+    l = {&TTF_Init,
+         &TTF_WasInit,
+         &TTF_Quit,
+         &TTF_OpenFont,
+         &TTF_CloseFont,
+         &TTF_SetFontHinting,
+         &TTF_SetFontOutline,
+         &TTF_SetFontWrappedAlign,
+         &TTF_SetFontSize,
+         &TTF_RenderUTF8_Blended,
+         &TTF_RenderUTF8_Blended_Wrapped,
+         &TTF_SizeUTF8,
+         true,
+         &TTF_GlyphIsProvided32};
     return l;
 #endif
     void* so = Device::LoadLibrary(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
@@ -75,6 +88,8 @@ const TtfLibrary& Ttf() {
     get(l.SizeUTF8, "TTF_SizeUTF8");
     l.loaded = all;
     l.SetFontSize = reinterpret_cast<decltype(l.SetFontSize)>(Device::LibrarySymbol(so, "TTF_SetFontSize"));
+    l.GlyphIsProvided32 =
+        reinterpret_cast<decltype(l.GlyphIsProvided32)>(Device::LibrarySymbol(so, "TTF_GlyphIsProvided32"));
     return l;
   }();
   return lib;
@@ -127,14 +142,13 @@ std::string FindRoleFile(const std::string& role, bool& final) {
   else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   std::string f = Resources::Find(name);
   if (!f.empty()) return f;
-  if (!ContentStream::Complete()) {
-    // The face is still on its way (the web page streams it): the few
-    // glyphs the first screen shows come early under NAME_first; a label
-    // they do not cover waits. Looked up again until the face is here, so a
-    // stand-in never stays.
-    final = false;
-    return Resources::Find(name + "_first");
-  }
+  // The face is still on its way (the web page streams it): the few glyphs
+  // the title and the map show come early under NAME_first, and a label
+  // they do not cover waits (see Covers). Looked up again until the face is
+  // here, so a stand-in never stays.
+  final = ContentStream::Everything();
+  f = Resources::Find(name + "_first");
+  if (!f.empty() || !ContentStream::Complete()) return f;
   // Fall back to whatever bundled face exists.
   for (const char* alt : {"Fonts/ui_tc", "Fonts/ui_sc", "Fonts/word", "Fonts/title"}) {
     f = Resources::Find(alt);
@@ -266,6 +280,23 @@ std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(ro
 
 namespace {
 
+bool StandIn(const std::string& file) { return file.find("_first.") != std::string::npos; }
+
+// Whether a stand-in face has every glyph of the text: a label it does not
+// cover is left out until the whole face is in, rather than drawn with boxes.
+bool Covers(TTF_Font* f, const std::string& file, const std::string& text) {
+  if (!StandIn(file) || !Ttf().GlyphIsProvided32) return true;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int n = c < 0x80 ? 1 : c >> 5 == 0x6 ? 2 : c >> 4 == 0xE ? 3 : c >> 3 == 0x1E ? 4 : 1;
+    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n && i + k < text.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += n;
+    if (cp != '\n' && cp != ' ' && !Ttf().GlyphIsProvided32(f, cp)) return false;
+  }
+  return true;
+}
+
 float MeasureWidth(const TextPart& t) {
   // Measure at a fixed resolution so the answer does not depend on the window.
   constexpr float kScale = 2.0f;
@@ -344,7 +375,7 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
     return &found->second->img;
   }
   TTF_Font* f = OpenFont(file, px, 0);
-  if (!f) return nullptr;
+  if (!f || !Covers(f, file, t.text)) return nullptr;
   CacheEntry e{key, {}, r};
   if (SDL_Surface* s = RenderSurface(f, t.text, wrap, t.align)) {
     e.img.texture = SDL_CreateTextureFromSurface(r, s);

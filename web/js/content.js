@@ -176,12 +176,19 @@ export class Content {
     /** @type {Map<string, string[]>} the packages a need was missing when first asked, by its text */
     this.asked = new Map();
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
+    /** @type {number | undefined} when the title had all it waits for (performance.now()) */
+    this.titleIn = undefined;
     /** The part the game reads: Module.pimoContent. */
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
       everything: false,
       /** @param {string} json */
       need: (json) => this.need(json),
+      /** A file still on its way (asking does not put it first). @param {string} path */
+      arriving: (path) => {
+        const n = this.owner.get(stem(path));
+        return !!n && this.state.get(n)?.state !== "in";
+      },
     };
     /** @type {Map<string, (() => void)[]>} */
     this.waiters = new Map();
@@ -316,6 +323,8 @@ export class Content {
 
   changed() {
     this.api.progress = this.fraction(this.titleNames);
+    if (this.titleIn === undefined && [...this.state.values()].every((s) => !s.p.title || s.state === "in"))
+      this.titleIn = performance.now(); // what the title waits for is in: for the tests and the bench
     this.hooks.onProgress?.();
   }
 
