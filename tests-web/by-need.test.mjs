@@ -144,7 +144,9 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     await game.page.waitForFunction(() => pimo.content.state.get("map").state === "in", { timeout: 60000 });
     await untilScene(game, "Scene_Menu", 3);
 
-    // Stage 1 while stage 40 is held back at the server.
+    // Stage 1 while stage 40 is held back at the server (the map was held
+    // for a moment too: stage 1 is let in before the child gets there).
+    await game.page.waitForFunction(() => pimo.content.state.get("stage-1").state === "in", { timeout: 60000 });
     await startStage(game, 1);
     await untilQuestion(game);
     assert.notEqual(await stateOf(game, "stage-40"), "in");

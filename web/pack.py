@@ -290,15 +290,19 @@ def plan(src, title, text_dirs=()):
         needs = base + sorted({home[x] for x in stems if x in home} - {"map"})
         for sc in scene_names:
             scenes[sc] = needs
-    # In the order a child needs them: the title, the map, the faces, the
-    # map's music, stage 1 and its screens, the other screens, then the
-    # stages in turn with each map page before its first stage.
+    # In the order a child needs them: the title, the map, the face of the
+    # player's script (the page puts the simplified one here for its
+    # players), stage 1 and its screens, the map's music, the other face,
+    # the other screens, then the stages in turn with each map page before
+    # its first stage.
     ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
-    for name in ("face-tc", "face-sc", "map-music"):
-        if name in later:
-            ordered[name] = later.pop(name)
+    if "face-tc" in later:
+        ordered["face-tc"] = later.pop("face-tc")
     for name in ("loading", "stage-1", "quiz"):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
+    for name in ("map-music", "face-sc"):
+        if name in later:
+            ordered[name] = later.pop(name)
     ordered.update(later)
     later = {n: [] for n in later}  # (only their names from here on)
     for name in ("room", "notebook", "userdata", "parents"):
