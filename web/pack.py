@@ -21,10 +21,14 @@ it), in the order a child needs them:
 - "map-N": the stage map's page N, before the first stage on it;
 - "stage-N": the pictures and voices of the words stage N brings first;
 - "pool-NAME": the pictures and voices of distractors no stage brings;
-- "rest": big pictures nothing names, last.
+- "rest": big pictures nothing names, last;
+- "face-tc-full", "face-sc-full": the whole interface faces, fetched only
+  for a word pack whose words need a character the cut faces lack.
 
 Pictures go as lossless WebP (the same pixels, about half the bytes of the
-PNG); the engine finds a picture by its path without the extension.
+PNG); the engine finds a picture by its path without the extension. Voices
+go re-encoded for speech (mono, 22.05 kHz, Vorbis quality 1); the desktop
+keeps the files as they are.
 
 "scenes" says which packages a scene needs before it opens, so the game can
 hold a scene change until they are in and the page can fetch them first.
@@ -340,6 +344,39 @@ def webp_of(png, cache):
 
 
 CWEBP = shutil.which("cwebp") or "/usr/bin/cwebp"
+# Fetched only when the game asks: never in the background, nor kept for offline play unless asked.
+ON_DEMAND = tuple(n + "-full" for n in FACES.values())
+VOICE_FOLDERS = ("Sound/Voice/", "Sound/VoiceSlow/")
+# Speech, in mono: 22.05 kHz keeps every sound of a word (the hiss of an
+# "s" lies at 5-9 kHz) and Vorbis's quality 1 keeps its spectrum within some
+# 3 dB of the recording where a plain re-encode keeps 1.3 (README, "Voices
+# on the web"), at two thirds of the bytes.
+VOICE_RATE = "22050"
+VOICE_QUALITY = "1"
+
+
+def voice_of(ogg, cache):
+    """A voice re-encoded for speech (Debian's vorbis-tools and sox), made once per voice."""
+    with open(ogg, "rb") as f:
+        data = f.read()
+    key = hashlib.sha256(data + VOICE_RATE.encode() + VOICE_QUALITY.encode()).hexdigest()[:24]
+    out = os.path.join(cache, key + ".ogg")
+    if not os.path.isfile(out):
+        with tempfile.TemporaryDirectory() as tmp:
+            wav, small = os.path.join(tmp, "in.wav"), os.path.join(tmp, "small.wav")
+            steps = [["oggdec", "-Q", "-o", wav, ogg],
+                     # -G: the resampler never clips; a voice too loud for it is turned down instead.
+                     ["sox", "-G", wav, "-c", "1", "-r", VOICE_RATE, small],
+                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-o", out + ".tmp", small]]
+            for step in steps:
+                run = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                if run.returncode != 0:
+                    sys.exit("pack.py: %s failed on %s: %s (vorbis-tools and sox are needed; scripts/setup-web "
+                             "installs them)" % (step[0], ogg, run.stderr.decode(errors="replace")))
+        os.replace(out + ".tmp", out)
+    with open(out, "rb") as f:
+        small = f.read()
+    return small if len(small) < len(data) else None
 
 
 def main():
@@ -360,15 +397,29 @@ def main():
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
     glyphs = drawn_characters(src, text_dirs)
+    # The word face keeps every Latin letter: a word pack's English may have any accent.
+    latin = "".join(chr(c) for c in [*range(0x20, 0x250), *range(0x2010, 0x2030), 0x20AC])
     for face in (*FACES, *SMALL_FACES):
         if os.path.isfile(os.path.join(src, face)):
-            made[face] = subset(os.path.join(src, face), glyphs)
+            made[face] = subset(os.path.join(src, face), glyphs + (latin if face == "Fonts/word.ttf" else ""))
     # Pictures as lossless WebP, several at once.
     cache = os.path.join(os.path.dirname(os.path.abspath(out)), "webp-cache")
     os.makedirs(cache, exist_ok=True)
     pngs = [rel for rels in packages.values() for rel in rels if rel.endswith(".png")]
+    voices = [rel for rels in packages.values() for rel in rels if rel.endswith(".ogg") and rel.startswith(VOICE_FOLDERS)]
+    voice_cache = os.path.join(os.path.dirname(os.path.abspath(out)), "voice-cache")
+    os.makedirs(voice_cache, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         webps = dict(zip(pngs, pool.map(lambda rel: webp_of(os.path.join(src, rel), cache), pngs)))
+        spoken = dict(zip(voices, pool.map(lambda rel: voice_of(os.path.join(src, rel), voice_cache), voices)))
+    # The whole faces, fetched only for a word pack that needs a character
+    # the cut ones lack.
+    for face, name in FACES.items():
+        if os.path.isfile(os.path.join(src, face)):
+            whole = face.replace(".", "_full.", 1)
+            with open(os.path.join(src, face), "rb") as f:
+                made[whole] = f.read()
+            packages[name + "-full"] = [whole]
     index = []
     wanted = set()
     for name, rels in packages.items():
@@ -380,6 +431,8 @@ def main():
             elif webps.get(rel):
                 data = webps[rel]
                 rel = rel[:-len(".png")] + ".webp"
+            elif spoken.get(rel):
+                data = spoken[rel]
             else:
                 with open(os.path.join(src, rel), "rb") as f:
                     data = f.read()
@@ -398,6 +451,8 @@ def main():
             os.replace(path + ".tmp", path)
         index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest,
                       "first": name == "start", "title": name in TITLE, "files": entries})
+        if name in ON_DEMAND:
+            index[-1]["onDemand"] = True
     for old in os.listdir(out):
         if old.endswith(".pkg") and old not in wanted:
             os.remove(os.path.join(out, old))

@@ -140,7 +140,10 @@ std::string FindRoleFile(const std::string& role, bool& final) {
   else if (role == "tc") name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
   else if (role == "sc") name = "Fonts/ui_sc";
   else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
-  std::string f = Resources::Find(name);
+  // The whole face, where a word pack needed it (the web ships a cut one).
+  std::string f = name.starts_with("Fonts/ui_") ? Resources::Find(name + "_full") : "";
+  if (!f.empty()) return f;
+  f = Resources::Find(name);
   if (!f.empty()) return f;
   // The face is still on its way (the web page streams it): the few glyphs
   // the title and the map show come early under NAME_first, and a label
@@ -278,24 +281,45 @@ bool TextRenderer::Simplified() { return S().simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
+std::string TextRenderer::WholeFace(bool simplified) { return simplified ? "Fonts/ui_sc_full" : "Fonts/ui_tc_full"; }
+
+void TextRenderer::FacesArrived() {
+  S().roleFiles.clear();
+  ClearCache();
+}
+
 namespace {
 
 bool StandIn(const std::string& file) { return file.find("_first.") != std::string::npos; }
 
 // Whether a stand-in face has every glyph of the text: a label it does not
 // cover is left out until the whole face is in, rather than drawn with boxes.
-bool Covers(TTF_Font* f, const std::string& file, const std::string& text) {
-  if (!StandIn(file) || !Ttf().GlyphIsProvided32) return true;
+bool HasAll(TTF_Font* f, const std::string& text);
+bool Covers(TTF_Font* f, const std::string& file, const std::string& text) { return !StandIn(file) || HasAll(f, text); }
+
+// Every character of the text in this face (line breaks and spaces aside).
+bool HasAll(TTF_Font* f, const std::string& text) {
+  if (!Ttf().GlyphIsProvided32) return true;
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     const int n = c < 0x80 ? 1 : c >> 5 == 0x6 ? 2 : c >> 4 == 0xE ? 3 : c >> 3 == 0x1E ? 4 : 1;
     uint32_t cp = n == 1 ? c : c & (0x7F >> n);
     for (int k = 1; k < n && i + k < text.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += n;
-    if (cp != '\n' && cp != ' ' && !Ttf().GlyphIsProvided32(f, cp)) return false;
+    if (cp > 0x20 && !Ttf().GlyphIsProvided32(f, cp)) return false;
   }
   return true;
 }
+
+}  // namespace
+
+bool TextRenderer::FaceLacks(const std::string& text) {
+  if (!Init() || text.empty()) return false;
+  TTF_Font* f = OpenFont(RoleFile("ui"), 16, 0);
+  return f && !HasAll(f, text);
+}
+
+namespace {
 
 float MeasureWidth(const TextPart& t) {
   // Measure at a fixed resolution so the answer does not depend on the window.

@@ -5,7 +5,7 @@
 // unpacked, and unpacked in slices so no frame stalls.
 
 /**
- * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean,
+ * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean, onDemand?: boolean,
  *   files: [string, number, number][]}} Package
  * @typedef {{packages: Package[], scenes: Object<string, string[]>, wasm: {file: string, bytes: number, sha256: string},
  *   game: {file: string}}} ContentIndex
@@ -167,8 +167,8 @@ export class Content {
     /** @type {Map<string, string>} a file's path without its extension, to its package */
     this.owner = new Map();
     for (const p of index.packages) for (const [path] of p.files) this.owner.set(stem(path), p.name);
-    /** @type {string[]} package names still to fetch, the next first */
-    this.queue = index.packages.map((p) => p.name);
+    /** @type {string[]} package names still to fetch, the next first (those fetched only when asked for aside) */
+    this.queue = index.packages.filter((p) => !p.onDemand).map((p) => p.name);
     this.running = 0;
     this.fs = null;
     this.unpacking = Promise.resolve();
@@ -224,7 +224,7 @@ export class Content {
   }
 
   allIn() {
-    for (const s of this.state.values()) if (s.state !== "in") return false;
+    for (const s of this.state.values()) if (s.state !== "in" && !(s.p.onDemand && s.state === "waiting")) return false;
     return true;
   }
 
@@ -275,6 +275,9 @@ export class Content {
   /** Puts these packages at the front of the line. @param {string[]} names */
   first(names) {
     for (const n of names) this.urgent.add(n);
+    // One fetched only when asked for joins the line now.
+    for (const n of names)
+      if (this.state.get(n)?.state === "waiting" && !this.queue.includes(n)) this.queue.push(n);
     const front = names.filter((n) => this.queue.includes(n));
     if (front.length && !front.every((n, i) => this.queue[i] === n))
       this.queue = front.concat(this.queue.filter((n) => !front.includes(n)));
