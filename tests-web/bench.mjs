@@ -198,6 +198,9 @@ async function firstVisit(browser, linkSettings) {
     await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
     const title = await until(standby, "the title taking a touch");
     const titleBytes = link.bytes;
+    // What the title waited for: the bytes sent by the time its packages were in.
+    const titleIn = await page.evaluate(() => performance.timeOrigin + (pimo.content?.titleIn ?? NaN));
+    const neededBytes = link.log.filter(([at]) => at <= titleIn).pop()?.[1] ?? NaN;
     await tap("StartButton");
     await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
     await tap("StageBtns0");
@@ -213,7 +216,7 @@ async function firstVisit(browser, linkSettings) {
     link.down = true;
     await page.reload({ waitUntil: "domcontentloaded" });
     const second = await until(standby, "the title offline", 120000);
-    return { paint, title, question, titleBytes, allBytes, offline, second };
+    return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second };
   } finally {
     await context.close();
     server.close();
@@ -231,6 +234,7 @@ async function phoneLinks(browser, out) {
     row("navigation to the loading screen's first paint", "paint");
     row("navigation to the title taking a touch", "title");
     row("navigation to stage 1's first question, by touch", "question");
+    row("on the wire by the time the title had what it waits for", "neededBytes", mb);
     row("on the wire before the title takes a touch", "titleBytes", mb);
     row("on the wire for the whole game", "allBytes", mb);
     row("navigation to the offline copy complete", "offline");
