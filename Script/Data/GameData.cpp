@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Scene/Widget.h"
@@ -127,6 +128,11 @@ bool GameData::IsSimplified() {
 int GameData::CurrentCatDeco() {
   int deco = Prefs::GetInt("CatDeco", 0);
   return (deco >= 0 && deco < kHatCount) ? deco : 0;  // an unknown hat is none, not the nearest
+}
+
+void GameData::ApplyVolumes(AudioPlayer* music, AudioPlayer* effects) {
+  if (music) music->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
+  if (effects) effects->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
 }
 
 void GameData::SetCatDeco(const std::vector<Widget*>& hats, int decoNum) {

@@ -13,6 +13,7 @@
 #include "Engine/Scene/ScreenClass.h"
 #include "Script/Data/VocabularyData.h"
 
+class AudioPlayer;
 class Widget;
 
 // The four ways of playing, by the numbers the game has always kept them
@@ -85,6 +86,10 @@ class GameData {
   static bool IsSimplified();  // the resolved language is "CN"
   // "UserLan" as a column index 0..2; anything else reads as 0.
   static int UserLanIndex();
+
+  // The player's sound switches ("VolBG", "VolSE") on a screen's players:
+  // the music at 0.8 or silent, the effects at full or silent. Either may be null.
+  static void ApplyVolumes(AudioPlayer* music, AudioPlayer* effects);
 
   // The worn hat: 0 hides every hat image, n shows them all with
   // "LoadImage/Clothes/C<n>". Null entries are skipped.

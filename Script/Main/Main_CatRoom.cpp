@@ -53,9 +53,7 @@ void Main_CatRoom::Start() {
   if (!Prefs::HasKey("BuyItem0")) Prefs::SetInt("BuyItem0", 1);
   CurDecoNum = GameData::CurrentCatDeco();
   ShowCatDeco();
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
-  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  StartMusic(BG_AudioPlayer);
   TileStore->SetText(Text_GameMessage::GetMessage(24));
   SetDecoName();
   StartSequence("InScene", OpenAfterFade(0.3));
@@ -175,13 +173,7 @@ void Main_CatRoom::TapItem(int ItemNum) {
   MyProcess = Process::wait;
   PlaySE("SE_OK");
   if (Prefs::GetInt(BuyKey(ItemNum), 0) == 1) {
-    CurDecoNum = ItemNum;
-    StoreWornHat();
-    ShowCatDeco();
-    RestartReaction();
-    ChangeEffect->SetActive(false);
-    ChangeEffect->SetActive(true);
-    SetDecoName();
+    PutOn(ItemNum);
   } else {
     CurTapNum = ItemNum;
     const auto& lang = GameData::ResolveUserLanguage();
@@ -238,7 +230,12 @@ void Main_CatRoom::AutoChangeClothAfterBought() {
   if (!IsBoutght) return;
   IsBoutght = false;
   PlaySE("SE_AutoChange");
-  CurDecoNum = CurTapNum;
+  PutOn(CurTapNum);
+}
+
+// The hat goes on: kept at once, shown on Pimo with its sparkle and named.
+void Main_CatRoom::PutOn(int hat) {
+  CurDecoNum = hat;
   StoreWornHat();
   ShowCatDeco();
   RestartReaction();

@@ -69,6 +69,7 @@ class Main_CatRoom : public Screen {
   void ShopInit();
   void ShowCatDeco();
   void StoreWornHat();
+  void PutOn(int hat);
   void SetDecoName();
   void RestartReaction();
   Seq CatReaction();

@@ -8,29 +8,16 @@
 
 REGISTER_BEHAVIOUR(Main_Game1)
 
-Main_Game1::Main_Game1() : QuizRound(88, {-788, 14, 0}, 2.0f) { Bind("AnswerCheck", &Main_Game1::AnswerCheck); }
+Main_Game1::Main_Game1() : CardQuiz(88, {-788, 14, 0}, 2.0f) {}
 
 void Main_Game1::Configure(Config& c) {
-  QuizRound::Configure(c);
-  AnswerImage = c.Sprites("AnswerImage", 2);
+  CardQuiz::Configure(c);
   PicToOfClass = c.VectorByClass("PicTo", PicTo);
-}
-
-void Main_Game1::Awake() {
-  QuizRound::Awake();
-  ready_ = ready_ && AnswerImage.size() == 2;
 }
 
 void Main_Game1::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  LoadStageIfMissing("無關卡資料,預設為第一關");
-  FitScreen();
-  // Hidden above the screen whatever the layout scaled around it.
-  Q_Area->SetPosition(PicFrom);
-  SetBG();
-  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
-  SetQuestion();
-  BeginRound();
+  StartRound("無關卡資料,預設為第一關");
 }
 
 void Main_Game1::FitScreen() { PicTo = ForScreen(PicToOfClass); }
@@ -39,16 +26,8 @@ void Main_Game1::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 void Main_Game1::SetQuestion() {
   const VocabularyData& data = GameData::Current().QuestionData;
-  const int k = QuestionProgress + 1;
-  const std::string w = WordOf(k);
-  ProgressNum->SetText(std::to_string(k) + "/10");
-  Question->SetText(MeaningOf(k));
-  LoadVoices(w);
-  Q_Pic->SetSprite("LoadImage/word/" + w);
-  // A word of a teacher's pack may come without a picture: its word stands there instead.
-  const bool hasPic = Q_Pic->image && Q_Pic->image->sprite;
-  Q_PicWord->SetText(hasPic ? std::string() : w);
-  Q_PicWord->SetActive(!hasPic);
+  const std::string w = NextWord(Question);
+  ShowWordPicture(Q_Pic, Q_PicWord, w);
 
   AnswerId = Random::Range(0, 4);
   CorrectAnswerText->SetText(w);
@@ -73,7 +52,7 @@ void Main_Game1::SetQuestion() {
     }
   }
   NowTime = 10;
-  QuestionProgress = k;
+  ++QuestionProgress;
   RefreshTimeBar();
 }
 
@@ -81,25 +60,16 @@ void Main_Game1::SetQuestion() {
 
 void Main_Game1::KeyboardPlay() { UI_Keyboard::QuizKeys(AnswerBtn.Vector(), SoundBtn, PauseBtn); }
 
-void Main_Game1::TimeUp() { AnswerCheck(-1); }  // a timeout is a wrong answer
-
 // ---- Question in and out --------------------------------------------------
 
-Seq Main_Game1::QuestionIN() {
-  Tween::MoveTo(Q_Area, PicTo, 0.6f);
-  co_await Wait(0.2);
-  PlaySE("SE_Flip");
-  StartCardTurn("FlipToFrontAni", TurnCards({0, 1, 2, 3}, true));
-  co_await Wait(0.2);
-  MyProcess = Process::Question;
-  PlayWordVoice();
-}
+// Hidden above the screen whatever the layout scaled around it.
+void Main_Game1::HideQuestion() { Q_Area->SetPosition(PicFrom); }
 
-void Main_Game1::QuestionOUT() {
-  MyProcess = Process::wait;
-  Tween::MoveTo(Q_Area, PicFrom, 0.6f);
-  PlaySE("SE_turn");
-}
+void Main_Game1::BringQuestionIn() { Tween::MoveTo(Q_Area, PicTo, 0.6f); }
+
+void Main_Game1::QuestionLanding() { StartCardTurn("FlipToFrontAni", TurnCards({0, 1, 2, 3}, true)); }
+
+void Main_Game1::TakeQuestionAway() { Tween::MoveTo(Q_Area, PicFrom, 0.6f); }
 
 // ---- Cards ----------------------------------------------------------------
 
@@ -138,14 +108,6 @@ Seq Main_Game1::AnsewerFlip(int id) {
 
 // ---- Answers --------------------------------------------------------------
 
-void Main_Game1::AnswerCheck(int InputId) {
-  if (!ready_ || !Asking()) return;
-  CloseQuestion();  // the hurry ticking is cut before the press sound, so the press is heard
-  PlaySE("SE_Press2");
-  Grade(InputId == AnswerId);
-  StartSequence("AnswerResultShow", AnswerResultShow(InputId));
-}
-
 Seq Main_Game1::AnswerResultShow(int InputID) {
   if (NowTime > 0)
     StartSequence("AnsewerFlip", AnsewerFlip(InputID));
@@ -153,12 +115,7 @@ Seq Main_Game1::AnswerResultShow(int InputID) {
     StartCardTurn("FlipToBackAni", TurnCards({0, 1, 2, 3}, false));
   co_await Wait(0.3);
   if (AnsResult >= 1) {
-    ShowRight();
-    co_await Wait(0.4);
-    PlayWordVoice();
-    co_await Wait(0.5);
-    Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
-    co_await Wait(0.1);
+    co_await ShowRightAndSay();
     StartSequence("LastFlipToBack", TurnCards({InputID}, false));
     AddScore->SetActive(false);
   } else {

@@ -6,39 +6,30 @@
 #include <memory>
 #include <vector>
 
-#include "Script/Main/QuizRound.h"
+#include "Script/Main/CardQuiz.h"
 
-class Main_Game1 : public QuizRound {
+class Main_Game1 : public CardQuiz {
  public:
   BEHAVIOUR_CLASS;
   Main_Game1();
   void Configure(Config& c) override;
-  void Awake() override;
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  // Bound to the scene's cards.
-  void AnswerCheck(int InputId);
-
-  int AnswerId = 0;
-  int WrongDataId = 0;
-  int OtherAnswerCount = 0;
   Vec3 sizeL{1.2f, 1.2f, 1};
-  Vec3 sizeM{1, 1, 1};
-  Vec3 sizeS{0, 0, 1};
-  Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 0, 0};
   ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
 
  private:
   // The round's own part
   void KeyboardPlay() override;
-  void TimeUp() override;
   void SetQuestion() override;
-  Seq QuestionIN() override;
-  void QuestionOUT() override;
+  void HideQuestion() override;
+  void BringQuestionIn() override;
+  void QuestionLanding() override;
+  void TakeQuestionAway() override;
   void FitScreen() override;
-  Seq AnswerResultShow(int InputID);
+  Seq AnswerResultShow(int InputID) override;
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);
   Seq TurnCards(std::vector<int> ids, bool front);
@@ -49,10 +40,7 @@ class Main_Game1 : public QuizRound {
   Ref<> Q_Area{this, "Q_Area"};
   Ref<> Q_Pic{this, "Q_Pic"};
   Ref<> Q_PicWord{this, "Q_PicWord"};  // the word in large type where it has no picture
-  Ref<> Question{this, "Question"};
-  Ref<> CorrectAnswerText{this, "CorrectAnswerText"};
   Refs<4> AnswerBtn{this, "AnswerBtn"};
   Refs<4> AnswerText{this, "AnswerText"};
-  std::vector<std::shared_ptr<Sprite>> AnswerImage;
   Ref<> SoundBtn{this, "SoundBtn"};
 };

@@ -78,13 +78,7 @@ void Main_Game2::Awake() {
 
 void Main_Game2::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
-  LoadStageIfMissing("NotLoad");
-  FitScreen();
-  // Hidden above the screen whatever the layout scaled around it.
-  Q_Area->SetPosition(PicFrom);
-  SetBG();
-  SetQuestion();
-  BeginRound();
+  StartRound("NotLoad");
 }
 
 bool Main_Game2::IsNormal() const { return GameData::Current().GameMode == GameModes::Normal; }
@@ -128,14 +122,11 @@ void Main_Game2::SetQuestion() {
   for (Widget* r : ReplyBGs) r->SetActive(false);
 
   const int k = QuestionProgress + 1;
-  const std::string w = WordOf(k);
-  ProgressNum->SetText(std::to_string(k) + "/10");
+  const std::string w = NextWord(QuestionUserLan);
   Q_Pic->SetSprite("LoadImage/word/" + w);
   // A word of a teacher's pack may come without a picture. Its written word
   // would give the spelling away, so the frame shows the no-picture drawing.
   if (!Q_Pic->image || !Q_Pic->image->sprite) Q_Pic->SetSprite("UI/Notebook/EmptyPicture");
-  QuestionUserLan->SetText(MeaningOf(k));
-  LoadVoices(w);
 
   // The scene has a slot per character of the longest word; a longer one is
   // cut to fit rather than reaching past them.
@@ -313,19 +304,13 @@ void Main_Game2::FirstQuestionIn() {
   StartSequence("OpenAnserAni", OpenAnserAni());
 }
 
-Seq Main_Game2::QuestionIN() {
-  Tween::MoveTo(Q_Area, PicTo, 0.6f);
-  co_await Wait(0.2);
-  PlaySE("SE_Flip");
-  co_await Wait(0.2);
-  MyProcess = Process::Question;
-  PlayVoice();
-}
+// Hidden above the screen whatever the layout scaled around it.
+void Main_Game2::HideQuestion() { Q_Area->SetPosition(PicFrom); }
 
-void Main_Game2::QuestionOUT() {
-  MyProcess = Process::wait;
+void Main_Game2::BringQuestionIn() { Tween::MoveTo(Q_Area, PicTo, 0.6f); }
+
+void Main_Game2::TakeQuestionAway() {
   Tween::MoveTo(Q_Area, PicFrom, 0.6f);
-  PlaySE("SE_turn");
   StartSequence("CloseAnserAni", CloseAnserAni());
 }
 
@@ -427,12 +412,7 @@ void Main_Game2::AnswerCheck() {
 Seq Main_Game2::AnswerResultShow() {
   co_await Wait(0.1);
   if (AnsResult >= 1) {
-    ShowRight();
-    co_await Wait(0.4);
-    PlayWordVoice();
-    co_await Wait(0.5);
-    Tween::ScaleTo(CorrectImage, sizeS, 0.3f);
-    co_await Wait(0.1);
+    co_await ShowRightAndSay();
     AddScore->SetActive(false);
   } else {
     ShowWrong();

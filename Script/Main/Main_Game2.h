@@ -32,7 +32,6 @@ class Main_Game2 : public QuizRound {
   std::string Question;
   Vec3 sizeL{0.88f, 0.88f, 1};
   Vec3 sizeM{1, 1, 1};
-  Vec3 sizeS{0, 0, 1};
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
   ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
@@ -61,8 +60,9 @@ class Main_Game2 : public QuizRound {
   void KeyboardPlay() override;
   void TimeUp() override;
   void SetQuestion() override;
-  Seq QuestionIN() override;
-  void QuestionOUT() override;
+  void HideQuestion() override;
+  void BringQuestionIn() override;
+  void TakeQuestionAway() override;
   void FirstQuestionIn() override;
   Seq QuestionResetShow() override;
   void FitScreen() override;

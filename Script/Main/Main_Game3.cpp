@@ -14,11 +14,10 @@ constexpr float kIdleAngle = 4.0f;
 constexpr float kIdleHalfPeriod = 0.9f;
 }  // namespace
 
-Main_Game3::Main_Game3() : QuizRound(68, {-888, -246, 0}, 1.8f) { Bind("AnswerCheck", &Main_Game3::AnswerCheck); }
+Main_Game3::Main_Game3() : CardQuiz(68, {-888, -246, 0}, 1.8f) {}
 
 void Main_Game3::Configure(Config& c) {
-  QuizRound::Configure(c);
-  AnswerImage = c.Sprites("AnswerImage", 2);
+  CardQuiz::Configure(c);
   PicToOfClass = c.VectorByClass("PicTo", PicTo);
   PicTo2OfClass = c.VectorByClass("PicTo2", PicTo2);
   PicTo3OfClass = c.VectorByClass("PicTo3", PicTo3);
@@ -27,22 +26,10 @@ void Main_Game3::Configure(Config& c) {
   OX_POstion3OfClass = c.VectorByClass("OX_POstion3", OX_POstion3);
 }
 
-void Main_Game3::Awake() {
-  QuizRound::Awake();
-  ready_ = ready_ && AnswerImage.size() == 2;
-}
-
 void Main_Game3::Start() {
   if (!ready_) return;  // the scene's errors say what is missing
   GameData::Current().GameMode = GameModes::Listening;
-  LoadStageIfMissing("無關卡資料,預設為第一關");
-  FitScreen();
-  // Hidden above the screen whatever the layout scaled around them.
-  for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
-  SetBG();
-  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
-  SetQuestion();
-  BeginRound();
+  StartRound("無關卡資料,預設為第一關");
 }
 
 // ---- Start-up -------------------------------------------------------------
@@ -61,12 +48,8 @@ void Main_Game3::FitScreen() {
 void Main_Game3::SetQuestion() {
   const std::vector<std::string>& P = GameData::Current().QuestionData.OtherAnswerList;
   const int c = OtherAnswerCount;
-  const int k = QuestionProgress + 1;
-  const std::string w = WordOf(k);
-  ProgressNum->SetText(std::to_string(k) + "/10");
-  Question->SetText(MeaningOf(k));
+  const std::string w = NextWord(Question);
   FinalAnswerEngText->SetText(w);
-  LoadVoices(w);
 
   AnswerId = Random::Range(0, 3);
   CorrectAnswerText->SetText(w);
@@ -103,16 +86,10 @@ void Main_Game3::SetQuestion() {
       shown = {OtherAnswer2, OtherAnswer1, w};
       break;
   }
-  for (int i = 0; i < 3; ++i) {
-    Q_Pics[i]->SetSprite("LoadImage/word/" + shown[i]);
-    // A word of a teacher's pack may come without a picture: its word stands on the card instead.
-    const bool hasPic = Q_Pics[i]->image && Q_Pics[i]->image->sprite;
-    Q_PicWords[i]->SetText(hasPic ? std::string() : shown[i]);
-    Q_PicWords[i]->SetActive(!hasPic);
-  }
+  for (int i = 0; i < 3; ++i) ShowWordPicture(Q_Pics[i], Q_PicWords[i], shown[i]);
 
   NowTime = 10;
-  QuestionProgress = k;
+  ++QuestionProgress;
   RefreshTimeBar();
 }
 
@@ -139,31 +116,29 @@ void Main_Game3::SetIdle(bool on) {
 
 void Main_Game3::KeyboardPlay() { UI_Keyboard::QuizKeys(AnswerBtn.Vector(), Btn_Voice, PauseBtn); }
 
-void Main_Game3::TimeUp() { AnswerCheck(-1); }  // a timeout is a wrong answer
-
 // ---- Question in and out --------------------------------------------------
 
-Seq Main_Game3::QuestionIN() {
+// Hidden above the screen whatever the layout scaled around them.
+void Main_Game3::HideQuestion() {
+  for (Widget* card : Q_Areas) card->SetPosition(PicFrom);
+}
+
+void Main_Game3::BringQuestionIn() {
   const Vec3 to[3] = {PicTo, PicTo2, PicTo3};
   for (int i = 0; i < 3; ++i) {
     Tween::MoveTo(Q_Areas[i], to[i], 0.6f);
     Tween::ScaleTo(Q_Areas[i], sizeM, 0.3f);
   }
-  co_await Wait(0.2);
-  SetIdle(true);
-  PlaySE("SE_Flip");
-  co_await Wait(0.2);
-  MyProcess = Process::Question;
-  PlayVoice();
-  Btn_Voice->SetActive(true);
 }
 
-void Main_Game3::QuestionOUT() {
-  MyProcess = Process::wait;
+void Main_Game3::QuestionLanding() { SetIdle(true); }
+
+void Main_Game3::QuestionOpened() { Btn_Voice->SetActive(true); }
+
+void Main_Game3::TakeQuestionAway() {
   Btn_Voice->SetActive(false);
   Tween::ScaleTo(FinalAnswer, size0, 0.2f).SetEase(Ease::easeOutBack);
   for (Widget* card : Q_Areas) Tween::MoveTo(card, PicFrom, 0.6f);
-  PlaySE("SE_turn");
 }
 
 // ---- Cards ----------------------------------------------------------------
@@ -184,15 +159,6 @@ Seq Main_Game3::LastFlipToBack(int id) {
 }
 
 // ---- Answers --------------------------------------------------------------
-
-void Main_Game3::AnswerCheck(int InputId) {
-  if (!ready_ || !Asking()) return;
-  CloseQuestion();  // the hurry ticking is cut before the press sound, so the press is heard
-  PlaySE("SE_Press2");
-  selectId = InputId;
-  Grade(InputId == AnswerId);
-  StartSequence("AnswerResultShow", AnswerResultShow(InputId));
-}
 
 Seq Main_Game3::AnswerResultShow(int InputID) {
   const Vec3 marks[3] = {OX_POstion1, OX_POstion2, OX_POstion3};

@@ -7,31 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "Script/Main/QuizRound.h"
+#include "Script/Main/CardQuiz.h"
 
-class Main_Game3 : public QuizRound {
+class Main_Game3 : public CardQuiz {
  public:
   BEHAVIOUR_CLASS;
   Main_Game3();
   void Configure(Config& c) override;
-  void Awake() override;
   void Start() override;
   void DescribeState(nlohmann::json& j) const override;
 
-  // Bound to the scene's picture cards.
-  void AnswerCheck(int InputId);
-
-  int AnswerId = 0;
-  int selectId = 0;
-  int OtherAnswerCount = 0;
-  int WrongDataId = 0;
   int WrongDataId2 = 0;
   std::string OtherAnswer1;
   std::string OtherAnswer2;
-  Vec3 sizeM{1, 1, 1};
   Vec3 sizeS{0, 0, 1};
   Vec3 size0{0, 0, 0};
-  Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{-340, -70, 0};
   Vec3 PicTo2{0, -70, 0};
   Vec3 PicTo3{340, -70, 0};
@@ -44,13 +34,15 @@ class Main_Game3 : public QuizRound {
  private:
   // The round's own part
   void KeyboardPlay() override;
-  void TimeUp() override;
   void SetQuestion() override;
-  Seq QuestionIN() override;
-  void QuestionOUT() override;
+  void HideQuestion() override;
+  void BringQuestionIn() override;
+  void QuestionLanding() override;
+  void QuestionOpened() override;
+  void TakeQuestionAway() override;
   void FitScreen() override;
   void SetIdle(bool on);  // the pictures' idle animation, all three together
-  Seq AnswerResultShow(int InputID);
+  Seq AnswerResultShow(int InputID) override;
   Seq OpenOneToFront(int id);
   Seq LastFlipToBack(int id);
 
@@ -61,9 +53,6 @@ class Main_Game3 : public QuizRound {
   Refs<3> Pics{this, "Pic", 1};                                         // Pic1..Pic3
   Refs<3> AnswerBtn{this, "AnswerBtn"};
   Refs<3> AnswerText{this, "AnswerText"};
-  std::vector<std::shared_ptr<Sprite>> AnswerImage;
-  Ref<> Question{this, "Question"};
-  Ref<> CorrectAnswerText{this, "CorrectAnswerText"};
   Ref<> FinalAnswer{this, "FinalAnswer"};
   Ref<> FinalAnswerEngText{this, "FinalAnswerEngText"};
   Ref<> Btn_Voice{this, "Btn_Voice"};

@@ -718,8 +718,7 @@ void Main_Menu::CloseGameOption() {
 }
 
 void Main_Menu::AudioPlayerSet() {
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  GameData::ApplyVolumes(BG_AudioPlayer, SE_AudioPlayer);
 }
 
 void Main_Menu::LanguageSet() {

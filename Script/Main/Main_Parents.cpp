@@ -48,9 +48,7 @@ void Main_Parents::Start() {
   for (size_t m = 0; m < starCells_.size(); ++m)
     for (size_t s = 0; s < starCells_[m].size(); ++s)
       starCells_[m][s] = Find("StarCell" + std::to_string(m) + "_" + std::to_string(s));
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
-  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  StartMusic(BG_AudioPlayer);
   ChildId = Profiles::Current();
   Fill();
   StartSequence("InScene", OpenAfterFade(0.3));

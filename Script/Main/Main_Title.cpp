@@ -45,8 +45,7 @@ void Main_Title::Start() {
   GameData::DataInitialLoad();
   VerNum->SetText("V " + Device::Version());
   if (CatHat) GameData::SetCatDeco({CatHat});
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  GameData::ApplyVolumes(BG_AudioPlayer, SE_AudioPlayer);
   if (BG_AudioPlayer->clip) {
     BG_AudioPlayer->loop = true;
     BG_AudioPlayer->Play();

@@ -28,9 +28,7 @@ void Main_UserData::Start() {
   CurDecoNum = GameData::CurrentCatDeco();
   GameData::SetCatDeco({CatDeco1, CatDeco2}, CurDecoNum);
   SetScore();
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
-  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
+  StartMusic(BG_AudioPlayer);
   DataTitle->SetText(Text_GameMessage::GetMessage(19));
   DataName3->SetText(Text_GameMessage::GetMessage(22));
   DataName4->SetText(Text_GameMessage::GetMessage(23));

@@ -42,10 +42,8 @@ void Main_WrongWord::Start() {
   TitleText->SetText(Text_GameMessage::GetMessage(6));
   LoadWord();
   GameData::Current().IfPLayWrongWord = false;
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  StartMusic(BG_AudioPlayer);
   Voice_AudioPlayer->SetVolume(SE_AudioPlayer->Volume());
-  if (BG_AudioPlayer->clip) BG_AudioPlayer->Play();
   StartSequence("InScene", OpenAfterFade(0.5));
 }
 

@@ -55,6 +55,16 @@ void QuizRound::Awake() { ready_ = AllFound() && TimeBarSprite.size() == 3 && Oo
 
 // ---- Start-up -------------------------------------------------------------
 
+void QuizRound::StartRound(const std::string& note) {
+  LoadStageIfMissing(note);
+  FitScreen();
+  HideQuestion();
+  SetBG();
+  OtherAnswerCount = static_cast<int>(GameData::Current().QuestionData.OtherAnswerList.size());
+  SetQuestion();
+  BeginRound();
+}
+
 void QuizRound::LoadStageIfMissing(const std::string& note) {
   if (GameData::Current().IfLoadStageData) return;
   Log::Write(note);
@@ -126,8 +136,7 @@ void QuizRound::OnCanvasChanged() {
 }
 
 void QuizRound::BeginRound() {
-  BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  GameData::ApplyVolumes(BG_AudioPlayer, SE_AudioPlayer);
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
   AnsResultData::ResetData();
   Tool_Voice::Prepare(
@@ -145,6 +154,22 @@ std::string QuizRound::WordOf(int k) {
 std::string QuizRound::MeaningOf(int k) {
   const auto& list = GameData::Current().QuestionData.UserLanList;
   return k >= 1 && k <= static_cast<int>(list.size()) ? list[k - 1] : std::string();
+}
+
+std::string QuizRound::NextWord(Widget* meaning) {
+  const int k = QuestionProgress + 1;
+  const std::string w = WordOf(k);
+  ProgressNum->SetText(std::to_string(k) + "/10");
+  meaning->SetText(MeaningOf(k));
+  LoadVoices(w);
+  return w;
+}
+
+void QuizRound::ShowWordPicture(Widget* pic, Widget* word, const std::string& w) {
+  pic->SetSprite("LoadImage/word/" + w);
+  const bool hasPic = pic->image && pic->image->sprite;
+  word->SetText(hasPic ? std::string() : w);
+  word->SetActive(!hasPic);
 }
 
 void QuizRound::LoadVoices(const std::string& word) {
@@ -217,6 +242,23 @@ Seq QuizRound::InScene() {
   BG_AudioPlayer->Play();
 }
 
+Seq QuizRound::QuestionIN() {
+  BringQuestionIn();
+  co_await Wait(0.2);
+  PlaySE("SE_Flip");
+  QuestionLanding();
+  co_await Wait(0.2);
+  MyProcess = Process::Question;
+  PlayWordVoice();
+  QuestionOpened();
+}
+
+void QuizRound::QuestionOUT() {
+  MyProcess = Process::wait;
+  TakeQuestionAway();
+  PlaySE("SE_turn");
+}
+
 Seq QuizRound::QuestionResetShow() {
   ShowPose(0);
   QuestionOUT();
@@ -249,6 +291,15 @@ void QuizRound::ShowRight() {
   ShowPose(Random::Range(1, 5));
   ScoreAddNum->SetText("+" + std::to_string(AnsResultData::Current().AnsScore));
   AddScore->SetActive(true);
+}
+
+Seq QuizRound::ShowRightAndSay() {
+  ShowRight();
+  co_await Wait(0.4);
+  PlayWordVoice();
+  co_await Wait(0.5);
+  Tween::ScaleTo(CorrectImage, {0, 0, 1}, 0.3f);
+  co_await Wait(0.1);
 }
 
 void QuizRound::ShowWrong() {

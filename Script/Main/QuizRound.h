@@ -52,6 +52,7 @@ class QuizRound : public Behaviour {
   int AnsResult = 0;
   int NowCatId = 0;
   int CurDecoNum = 0;
+  int OtherAnswerCount = 0;  // the stage's other words, for the cards that are not the answer
   std::shared_ptr<AudioClip> SE_WordVoice;
 
  protected:
@@ -62,14 +63,29 @@ class QuizRound : public Behaviour {
   virtual void KeyboardPlay() = 0;  // its keys, every frame
   virtual void TimeUp() = 0;        // the countdown reached zero
   virtual void SetQuestion() = 0;   // question QuestionProgress + 1
-  virtual Seq QuestionIN() = 0;     // brings the question in; ends in Question
-  virtual void QuestionOUT() = 0;   // takes it away
+  // The question's parts: hidden above the screen before the first one,
+  // on their way in, landing (as the flip is heard), open (its word heard),
+  // and on their way out.
+  virtual void HideQuestion() = 0;
+  virtual void BringQuestionIn() = 0;
+  virtual void QuestionLanding() {}
+  virtual void QuestionOpened() {}
+  virtual void TakeQuestionAway() = 0;
+  // Brings the question in; ends with it open.
+  Seq QuestionIN();
+  // Takes it away.
+  void QuestionOUT();
   // After the count-in: the first question comes in.
   virtual void FirstQuestionIn() { StartSequence("QuestionIN", QuestionIN()); }
   // Between two questions: out, the next one set, in.
   virtual Seq QuestionResetShow();
 
-  // Start-up, in the order each screen's Start calls them.
+  // A screen's Start: the stage loaded when the screen was opened without
+  // the loading screen (`note` is logged then), the screen's layout, the
+  // question hidden, the page's ground, the stage's other words counted, the
+  // first question set and the round begun.
+  void StartRound(const std::string& note);
+  // Start-up, in the order StartRound calls them.
   void LoadStageIfMissing(const std::string& note);  // opened without the loading screen
   void SetBG();
   // The page's ground under the round: the picture raised where its ground
@@ -84,6 +100,11 @@ class QuizRound : public Behaviour {
   // The k-th (1-based) word of the round and its meaning; empty past the lists.
   static std::string WordOf(int k);
   static std::string MeaningOf(int k);
+  // The next question's word: its number shown, its meaning on `meaning`, its voices loaded.
+  std::string NextWord(Widget* meaning);
+  // The word's picture on `pic`; a word of a teacher's pack may come without
+  // one, and then the word itself stands on `word` instead.
+  static void ShowWordPicture(Widget* pic, Widget* word, const std::string& w);
   void LoadVoices(const std::string& word);
   void RefreshTimeBar();
   void ShowPose(int id);
@@ -96,6 +117,8 @@ class QuizRound : public Behaviour {
   void Grade(bool matched);
   void ShowRight();  // the mark, its sound, a happy cat and the points won
   void ShowWrong();
+  // ShowRight, then the word heard and the mark shrinking away.
+  Seq ShowRightAndSay();
   // The end of every answer display: the result after the last question,
   // else the next question.
   Seq NextOrFinish();

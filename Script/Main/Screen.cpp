@@ -4,6 +4,7 @@
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
+#include "Script/Data/GameData.h"
 
 bool Screen::Standby() const {
   if (MyProcess == Process::Standby) return true;
@@ -14,6 +15,11 @@ bool Screen::Standby() const {
 void Screen::PlaySE(const std::string& name) {
   if (!SE_AudioPlayer) return;
   if (auto clip = Resources::LoadClip("Sound/SE/" + name)) SE_AudioPlayer->PlayOneShot(clip);
+}
+
+void Screen::StartMusic(AudioPlayer* music) {
+  GameData::ApplyVolumes(music, SE_AudioPlayer);
+  if (music && music->clip) music->Play();
 }
 
 Seq Screen::OpenAfterFade(double seconds) {

@@ -37,6 +37,9 @@ class Screen : public Behaviour {
   bool Standby() const;
   // An effect from Sound/SE on the screen's effects player.
   void PlaySE(const std::string& name);
+  // Opening: the player's sound switches on `music` and the effects player,
+  // and the music started when the scene gives it a clip.
+  void StartMusic(AudioPlayer* music);
   // Opening: fades in over `seconds`, waits as long, then stands by.
   Seq OpenAfterFade(double seconds);
   // Fades to black over `seconds` and waits as long.

@@ -14,26 +14,28 @@ namespace {
 const std::initializer_list<const char*> kStyles = {"Addition", "To", "Form", "FormTo", "Shake", "By", "SlowShake"};
 
 // The fields every record has.
-template <typename Def>
-void ReadTiming(Config& r, Def& d) {
+void ReadTiming(Config& r, Tool_Tween::TweenTiming& d) {
   d.Time = r.Float("Time", d.Time);
   d.Mode = r.Enum("Mode", d.Mode, kStyles);
   d.EaseType = r.Curve("EaseType", d.EaseType);
   d.Looptype = r.Loop("Looptype", d.Looptype);
 }
 
-template <typename Def>
-void ReadPingPong(Config& r, Def& d) {
+void ReadVectors(Config& r, Tool_Tween::TweenVectors& d) {
+  ReadTiming(r, d);
+  d.Value = r.Vector("Value", d.Value);
+  d.Form = r.Vector("Form", d.Form);
+  d.To = r.Vector("To", d.To);
+}
+
+void ReadPingPong(Config& r, Tool_Tween::PingPongOnce& d) {
   d.PingPongOne = r.Bool("PingPongOne", d.PingPongOne);
   d.PingPongOneCompleteColse = r.Bool("PingPongOneCompleteColse", d.PingPongOneCompleteColse);
 }
 
 void ReadDef(Config r, Tool_Tween::TweenSetDef& d) {
   d.islocal = r.Bool("islocal", d.islocal);
-  ReadTiming(r, d);
-  d.Value = r.Vector("Value", d.Value);
-  d.Form = r.Vector("Form", d.Form);
-  d.To = r.Vector("To", d.To);
+  ReadVectors(r, d);
 }
 
 float Wrap360(float a) {
@@ -62,7 +64,8 @@ void Tool_Tween::Configure(Config& c) {
   DelayTime = c.Float("DelayTime", DelayTime);
   RestStartValue = c.Enum("RestStartValue", RestStartValue, {"None", "OriginalValue", "TweenForm"});
   RestStartValue_Move = c.Enum("RestStartValue_Move", RestStartValue_Move, {"None", "OriginalValue", "TweenForm"});
-  MyRendererMode = c.Enum("MyRendererMode", MyRendererMode, {"Sprite", "Mesh", "Image", "Text", "Text3D", "None", "CanvasGroup"});
+  MyRendererMode =
+      c.Enum("MyRendererMode", MyRendererMode, {"Sprite", "Mesh", "Image", "Text", "Text3D", "None", "CanvasGroup"});
   MoveFlag = c.Bool("MoveFlag", MoveFlag);
   RotationFlag = c.Bool("RotationFlag", RotationFlag);
   ScaleFlag = c.Bool("ScaleFlag", ScaleFlag);
@@ -74,10 +77,7 @@ void Tool_Tween::Configure(Config& c) {
     auto& s = ScaleSetMode;
     ReadPingPong(r, s);
     s.UseRatio = r.Bool("UseRatio", s.UseRatio);
-    ReadTiming(r, s);
-    s.Value = r.Vector("Value", s.Value);
-    s.Form = r.Vector("Form", s.Form);
-    s.To = r.Vector("To", s.To);
+    ReadVectors(r, s);
   }
   if (c.Has("ColorSetMode")) {
     Config r = c.Section("ColorSetMode");
@@ -164,8 +164,10 @@ void Tool_Tween::ColorValueSet(Color c) {
 Vec3 Tool_Tween::CurrentPos(bool local) const { return local ? widget->localPosition : widget->Position(); }
 
 void Tool_Tween::SetPos(Vec3 p, bool local) {
-  if (local) widget->localPosition = p;
-  else widget->SetPosition(p);
+  if (local)
+    widget->localPosition = p;
+  else
+    widget->SetPosition(p);
 }
 
 Vec3 Tool_Tween::CurrentRot(bool local) const {
@@ -209,13 +211,17 @@ void Tool_Tween::OnEnable() {
 }
 
 void Tool_Tween::Start() {
-  if (DelayTime > 0) StartSequence("StartSeq", StartSeq());
-  else RunChannels();
+  if (DelayTime > 0)
+    StartSequence("StartSeq", StartSeq());
+  else
+    RunChannels();
 }
 
 Seq Tool_Tween::StartSeq() {
-  if (DelayTime > 0) co_await Wait(DelayTime);
-  else co_await WaitEndOfFrame();
+  if (DelayTime > 0)
+    co_await Wait(DelayTime);
+  else
+    co_await WaitEndOfFrame();
   RunChannels();
 }
 
@@ -237,8 +243,10 @@ void Tool_Tween::ApplyStartValues() {
     if (RotationFlag) SetRot(OriginalRotate, RotationSetMode.islocal);
   }
   if (MoveFlag) {
-    if (RestStartValue_Move == RestStart::TweenForm) SetPos(MoveSetMode.Form, MoveSetMode.islocal);
-    else if (RestStartValue_Move == RestStart::OriginalValue) SetPos(OriginalPos, MoveSetMode.islocal);
+    if (RestStartValue_Move == RestStart::TweenForm)
+      SetPos(MoveSetMode.Form, MoveSetMode.islocal);
+    else if (RestStartValue_Move == RestStart::OriginalValue)
+      SetPos(OriginalPos, MoveSetMode.islocal);
   }
 }
 
@@ -251,8 +259,39 @@ void Tool_Tween::RunChannels() {
 
 // ---------------------------------------------------------------- channels
 
+// The two channels that tween between ends the same way.
+struct Tool_Tween::Channel {
+  const char* name;
+  TweenRef (*to)(Widget*, Vec3, float);
+  TweenRef (*from)(Widget*, Vec3, float);
+  void (Tool_Tween::*set)(Vec3, bool);
+};
+
+bool Tool_Tween::RunEnds(const TweenSetDef& s, const Channel& c) {
+  TweenRef t;
+  switch (s.Mode) {
+    case Style::To:
+      t = c.to(widget, s.To, s.Time);
+      break;
+    case Style::Form:
+      t = c.from(widget, s.Form, s.Time);
+      break;
+    case Style::FormTo:
+      (this->*c.set)(s.Form, s.islocal);
+      t = c.to(widget, s.To, s.Time);
+      break;
+    default:
+      return false;
+  }
+  t.SetEase(s.EaseType).Local(s.islocal).Name(c.name);
+  WithLoop(t, s.Looptype);
+  return true;
+}
+
 void Tool_Tween::MoveSet() {
+  static const Channel place{"Move", &Tween::MoveTo, &Tween::MoveFrom, &Tool_Tween::SetPos};
   const auto& s = MoveSetMode;
+  if (RunEnds(s, place)) return;
   switch (s.Mode) {
     case Style::Addition:
     case Style::By:
@@ -270,22 +309,6 @@ void Tool_Tween::MoveSet() {
         WithLoop(t, s.Looptype);
       }
       break;
-    case Style::To: {
-      auto t = Tween::MoveTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
-      WithLoop(t, s.Looptype);
-      break;
-    }
-    case Style::Form: {
-      auto t = Tween::MoveFrom(widget, s.Form, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
-      WithLoop(t, s.Looptype);
-      break;
-    }
-    case Style::FormTo: {
-      SetPos(s.Form, s.islocal);
-      auto t = Tween::MoveTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Move");
-      WithLoop(t, s.Looptype);
-      break;
-    }
     case Style::Shake: {
       auto t = Tween::ShakePosition(widget, s.Value, s.Time).Local(s.islocal).Name("Shake");
       WithLoop(t, s.Looptype);
@@ -294,6 +317,8 @@ void Tool_Tween::MoveSet() {
     case Style::SlowShake:
       ShakeOriginaPos = CurrentPos(s.islocal);
       SlowShakeMove();
+      break;
+    default:
       break;
   }
 }
@@ -325,7 +350,9 @@ void Tool_Tween::SlowShakeRotate(bool repeating) {
 }
 
 void Tool_Tween::RotationSet() {
+  static const Channel turn{"Rotate", &Tween::RotateTo, &Tween::RotateFrom, &Tool_Tween::SetRot};
   const auto& s = RotationSetMode;
+  if (RunEnds(s, turn)) return;
   switch (s.Mode) {
     case Style::Addition:
     case Style::By: {
@@ -346,22 +373,6 @@ void Tool_Tween::RotationSet() {
       }
       break;
     }
-    case Style::To: {
-      auto t = Tween::RotateTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
-      WithLoop(t, s.Looptype);
-      break;
-    }
-    case Style::Form: {
-      auto t = Tween::RotateFrom(widget, s.Form, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
-      WithLoop(t, s.Looptype);
-      break;
-    }
-    case Style::FormTo: {
-      SetRot(s.Form, s.islocal);
-      auto t = Tween::RotateTo(widget, s.To, s.Time).SetEase(s.EaseType).Local(s.islocal).Name("Rotate");
-      WithLoop(t, s.Looptype);
-      break;
-    }
     case Style::Shake: {
       auto t = Tween::ShakeRotation(widget, s.Value, s.Time).Name("Shake");
       WithLoop(t, s.Looptype);
@@ -370,6 +381,8 @@ void Tool_Tween::RotationSet() {
     case Style::SlowShake:
       ShakeOriginaRotate = CurrentRot(s.islocal);
       SlowShakeRotate(s.Looptype != LoopType::none);
+      break;
+    default:
       break;
   }
 }
@@ -410,12 +423,12 @@ void Tool_Tween::ScaleStyle(Style mode, Vec3 to, Vec3 form, float time, LoopType
     case Style::SlowShake:
       t = Tween::ShakeScale(widget, Ratio(s.Value), time).Name("Scale");
       WithLoop(t, loop);
-      t.OnPass([this] { ScaleComplete(); });
+      t.OnPass([this] { PassedEnd(ScaleSetMode, ScaleSetMode.Looptype, ScaleCount, "Scale"); });
       return;
   }
   t.SetEase(ease).Name("Scale");
   WithLoop(t, loop);
-  t.OnPass([this] { ScaleComplete(); });
+  t.OnPass([this] { PassedEnd(ScaleSetMode, ScaleSetMode.Looptype, ScaleCount, "Scale"); });
 }
 
 void Tool_Tween::ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime) {
@@ -424,19 +437,22 @@ void Tool_Tween::ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime) {
 
 void Tool_Tween::ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime, Ease EaseType) {
   Tween::StopByName(widget, "Scale");
-  Vec3 to = Scale_isValue ? To_Scale : Vec3{To_Scale.x * OriginalScale.x, To_Scale.y * OriginalScale.y, To_Scale.z * OriginalScale.z};
-  Tween::ScaleTo(widget, to, ScaleTime).SetEase(EaseType).Name("Scale").OnPass([this] { ScaleComplete(); });
+  Vec3 to = Scale_isValue
+                ? To_Scale
+                : Vec3{To_Scale.x * OriginalScale.x, To_Scale.y * OriginalScale.y, To_Scale.z * OriginalScale.z};
+  Tween::ScaleTo(widget, to, ScaleTime).SetEase(EaseType).Name("Scale").OnPass([this] {
+    PassedEnd(ScaleSetMode, ScaleSetMode.Looptype, ScaleCount, "Scale");
+  });
 }
 
-void Tool_Tween::ScaleComplete() {
-  const auto& s = ScaleSetMode;
-  if (s.PingPongOne && s.Looptype == LoopType::pingPong) {
-    if (++ScaleCount >= 2) {
-      ScaleCount = 0;
-      Tween::StopByName(widget, "Scale");
-      if (s.PingPongOneCompleteColse) widget->SetActive(false);
+void Tool_Tween::PassedEnd(const PingPongOnce& p, LoopType loop, int& count, const char* name) {
+  if (p.PingPongOne && loop == LoopType::pingPong) {
+    if (++count >= 2) {
+      count = 0;
+      Tween::StopByName(widget, name);
+      if (p.PingPongOneCompleteColse) widget->SetActive(false);
     }
-  } else if (s.PingPongOneCompleteColse && s.Looptype == LoopType::none) {
+  } else if (p.PingPongOneCompleteColse && loop == LoopType::none) {
     widget->SetActive(false);
   }
 }
@@ -444,7 +460,7 @@ void Tool_Tween::ScaleComplete() {
 void Tool_Tween::ColorTween(Color from, Color to, float time, Ease ease, LoopType loop) {
   auto t = Tween::ValueColor(widget, from, to, time, [this](Color c) { ColorValueSet(c); }).SetEase(ease).Name("Color");
   WithLoop(t, loop);
-  t.OnPass([this] { ColorComplete(); });
+  t.OnPass([this] { PassedEnd(ColorSetMode, ColorSetMode.Looptype, ColorCount, "Color"); });
 }
 
 void Tool_Tween::ColorSet() {
@@ -501,7 +517,9 @@ void Tool_Tween::ColorTo(Color To_Color, float ColorTime) {
   ColorTween(ReadColor(), To_Color, ColorTime, Ease::linear, LoopType::none);
 }
 
-void Tool_Tween::ColorPingPongOne(Color To_Color, float ColorTime) { ColorPingPongOne(OriginalColor, To_Color, ColorTime); }
+void Tool_Tween::ColorPingPongOne(Color To_Color, float ColorTime) {
+  ColorPingPongOne(OriginalColor, To_Color, ColorTime);
+}
 
 void Tool_Tween::ColorPingPongOne(Color From_Color, Color To_Color, float ColorTime) {
   Tween::StopByName(widget, "Color");
@@ -510,22 +528,10 @@ void Tool_Tween::ColorPingPongOne(Color From_Color, Color To_Color, float ColorT
   Tween::ValueColor(widget, ReadColor(), To_Color, ColorTime, [this](Color c) { ColorValueSet(c); })
       .Name("Color")
       .OnComplete([this] {
-        Tween::ValueColor(widget, ReadColor(), PingPongColor, PingPongTime, [this](Color c) { ColorValueSet(c); })
-            .Name("Color");
+        Tween::ValueColor(widget, ReadColor(), PingPongColor, PingPongTime, [this](Color c) {
+          ColorValueSet(c);
+        }).Name("Color");
       });
-}
-
-void Tool_Tween::ColorComplete() {
-  const auto& s = ColorSetMode;
-  if (s.PingPongOne && s.Looptype == LoopType::pingPong) {
-    if (++ColorCount >= 2) {
-      ColorCount = 0;
-      Tween::StopByName(widget, "Color");
-      if (s.PingPongOneCompleteColse) widget->SetActive(false);
-    }
-  } else if (s.PingPongOneCompleteColse && s.Looptype == LoopType::none) {
-    widget->SetActive(false);
-  }
 }
 
 void Tool_Tween::MoveTo(Vec3 MoveTo, float MoveTime) { this->MoveTo(MoveTo, MoveTime, MoveSetMode.EaseType); }

@@ -21,35 +21,32 @@ class Tool_Tween : public Behaviour {
   enum class RestStart { None = 0, OriginalValue = 1, TweenForm = 2 };
   enum class RendererMode { Sprite = 0, Mesh = 1, Image = 2, Text = 3, Text3D = 4, None = 5, CanvasGroup = 6 };
 
-  struct TweenSetDef {
+  // What every channel's settings have: how long, which way, the curve and the looping.
+  struct TweenTiming {
+    float Time = 0.5f;
+    Style Mode = Style::FormTo;
+    Ease EaseType = Ease::easeInOutSine;
+    LoopType Looptype = LoopType::none;
+  };
+  // A channel of three numbers (a place, a turn, a size): its amount and its two ends.
+  struct TweenVectors : TweenTiming {
+    Vec3 Value{0, 0, 0};
+    Vec3 Form{0, 0, 0};
+    Vec3 To{0, 0, 0};
+  };
+  // With a ping-pong loop: there and back once, then stop; a run that ends
+  // (or that stops so) may close its widget.
+  struct PingPongOnce {
+    bool PingPongOne = false;
+    bool PingPongOneCompleteColse = false;
+  };
+  struct TweenSetDef : TweenVectors {
     bool islocal = true;
-    float Time = 0.5f;
-    Style Mode = Style::FormTo;
-    Ease EaseType = Ease::easeInOutSine;
-    LoopType Looptype = LoopType::none;
-    Vec3 Value{0, 0, 0};
-    Vec3 Form{0, 0, 0};
-    Vec3 To{0, 0, 0};
   };
-  struct TweenSetScale {
-    bool PingPongOne = false;
-    bool PingPongOneCompleteColse = false;
+  struct TweenSetScale : TweenVectors, PingPongOnce {
     bool UseRatio = true;
-    float Time = 0.5f;
-    Style Mode = Style::FormTo;
-    Ease EaseType = Ease::easeInOutSine;
-    LoopType Looptype = LoopType::none;
-    Vec3 Value{0, 0, 0};
-    Vec3 Form{0, 0, 0};
-    Vec3 To{0, 0, 0};
   };
-  struct TweenSetColor {
-    bool PingPongOne = false;
-    bool PingPongOneCompleteColse = false;
-    float Time = 0.5f;
-    Style Mode = Style::FormTo;
-    Ease EaseType = Ease::easeInOutSine;
-    LoopType Looptype = LoopType::none;
+  struct TweenSetColor : TweenTiming, PingPongOnce {
     Color Form{0.5f, 0.5f, 0.5f, 0.5f};
     Color To{0.5f, 0.5f, 0.5f, 0.5f};
     std::string MaterialType = "_TintColor";
@@ -94,10 +91,12 @@ class Tool_Tween : public Behaviour {
   void MoveTo(Vec3 MoveTo, float MoveTime, Ease EaseType);
   void RotateTo(Vec3 To_Rotation, float RotationTime);
   void RotateTo(Vec3 To_Rotation, float RotationTime, Ease EaseType);
-  void ScaleSet(Style ScaleMode, Vec3 To_Scale, Vec3 Form_Scale, float ScaleTime, LoopType ScaleLooptype, Ease ScaleEaseType);
+  void ScaleSet(Style ScaleMode, Vec3 To_Scale, Vec3 Form_Scale, float ScaleTime, LoopType ScaleLooptype,
+                Ease ScaleEaseType);
   void ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime);
   void ScaleTo(bool Scale_isValue, Vec3 To_Scale, float ScaleTime, Ease EaseType);
-  void ColorSet(Style ColorMode, Color To_Color, Color Form_Color, float ColorTime, LoopType ColorLooptype, Ease ColorEaseType);
+  void ColorSet(Style ColorMode, Color To_Color, Color Form_Color, float ColorTime, LoopType ColorLooptype,
+                Ease ColorEaseType);
   void ColorTo(Color To_Color, float ColorTime);
   void ColorPingPongOne(Color To_Color, float ColorTime);
   void ColorPingPongOne(Color From_Color, Color To_Color, float ColorTime);
@@ -117,8 +116,11 @@ class Tool_Tween : public Behaviour {
   void ApplyStartValues();
   void ScaleStyle(Style mode, Vec3 to, Vec3 form, float time, LoopType loop, Ease ease);
   void ColorTween(Color from, Color to, float time, Ease ease, LoopType loop);
-  void ScaleComplete();
-  void ColorComplete();
+  // The place and the turn run To, Form and FormTo alike; false for the other styles.
+  struct Channel;
+  bool RunEnds(const TweenSetDef& s, const Channel& c);
+  // A run of a channel named `name` has passed an end (`count` counts a ping-pong's ends).
+  void PassedEnd(const PingPongOnce& p, LoopType loop, int& count, const char* name);
   void SlowShakeMove();
   void SlowShakeRotate(bool repeating);
   Vec3 CurrentPos(bool local) const;

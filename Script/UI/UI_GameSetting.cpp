@@ -90,8 +90,7 @@ void UI_GameSetting::PlaySE(const std::string& name) {
 }
 
 void UI_GameSetting::ApplyVolumes() {
-  if (BG_AudioPlayer) BG_AudioPlayer->SetVolume(Prefs::GetInt("VolBG", 1) != 0 ? 0.8f : 0.0f);
-  if (SE_AudioPlayer) SE_AudioPlayer->SetVolume(Prefs::GetInt("VolSE", 1) != 0 ? 1.0f : 0.0f);
+  GameData::ApplyVolumes(BG_AudioPlayer, SE_AudioPlayer);
 }
 
 void UI_GameSetting::TapLabel(int LabelNum) {

@@ -25,40 +25,32 @@ void UI_Message::Update() {
 
 void UI_Message::ShowMessage(const std::string& Message) {
   if (!AllFound()) return;  // the scene's errors say what is missing
-  Box->localScale = GameData::Size0;
-  StopAllSequences();
-  Tween::FadeTo(Black, 1.0f, 0.3f);
+  Open(false);
   NormalMessageText->SetText(Message);
-  BuyItemBox->SetActive(false);
-  MessageBox->SetActive(true);
-  MessageView->SetActive(true);
-  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
 }
 
 void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
   if (!AllFound()) return;  // the scene's errors say what is missing
-  Box->localScale = GameData::Size0;
-  StopAllSequences();
-  Tween::FadeTo(Black, 1.0f, 0.3f);
-  BuyItemBox->SetActive(true);
-  MessageBox->SetActive(false);
-  MessageView->SetActive(true);
-  Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
+  Open(true);
   BuyText->SetText(message);
   MessagePrice->SetText(std::to_string(Price));
 }
 
 void UI_Message::ShowMessageAutoClose(const std::string& Message) {
   if (!AllFound()) return;  // the scene's errors say what is missing
+  Open(false);
+  NormalMessageText->SetText(Message);
+  StartSequence("AutoClose", AutoClose(AutoCloseDelay));
+}
+
+void UI_Message::Open(bool buying) {
   StopAllSequences();
   Tween::FadeTo(Black, 1.0f, 0.3f);
+  BuyItemBox->SetActive(buying);
+  MessageBox->SetActive(!buying);
+  MessageView->SetActive(true);
   Box->localScale = GameData::Size0;
   Tween::ScaleTo(Box, GameData::Size1, 0.3f).SetEase(Ease::easeOutExpo);
-  NormalMessageText->SetText(Message);
-  BuyItemBox->SetActive(false);
-  MessageBox->SetActive(true);
-  MessageView->SetActive(true);
-  StartSequence("AutoClose", AutoClose(AutoCloseDelay));
 }
 
 Seq UI_Message::AutoClose(float delay) {

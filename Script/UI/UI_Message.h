@@ -30,6 +30,8 @@ class UI_Message : public Behaviour {
   static constexpr float AutoCloseDelay = 1.0f;
 
  private:
+  // The dim and the box pop in, showing the purchase question or a message.
+  void Open(bool buying);
   void TapYes();
   void TapNo();
   void StartClose();
