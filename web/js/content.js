@@ -170,6 +170,8 @@ export class Content {
     /** @type {string[]} package names still to fetch, the next first (those fetched only when asked for aside) */
     this.queue = index.packages.filter((p) => !p.onDemand).map((p) => p.name);
     this.running = 0;
+    /** whether the background may start (the WebAssembly is in) */
+    this.behind = false;
     this.fs = null;
     this.unpacking = Promise.resolve();
     this.failed = null;
@@ -198,6 +200,15 @@ export class Content {
 
   /** Starts the downloads; packages are unpacked once `mount` has a file system. */
   start() {
+    this.pump();
+  }
+
+  /**
+   * What the title waits for outside the packages (the WebAssembly) is in:
+   * the rest may take the line from now on.
+   */
+  titleWaitsNoMore() {
+    this.behind = true;
     this.pump();
   }
 
@@ -299,7 +310,7 @@ export class Content {
       // The link is the phone's one line: what is waited for gets all of
       // it, and the rest comes one package at a time, so that whatever the
       // game asks for next never shares the line with more than one other.
-      if (!this.urgent.has(this.queue[0]) && (this.waitedFor() || this.running > 0)) return;
+      if (!this.urgent.has(this.queue[0]) && (this.waitedFor() || this.running > 0 || !this.behind)) return;
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";

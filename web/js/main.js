@@ -288,6 +288,7 @@ async function start() {
         instantiateWasm(index.wasm, imports, (got) => ((wasmGot = got), showProgress()), early)
           .then((r) => {
             mark("wasm");
+            content.titleWaitsNoMore();
             receive(r.instance, r.module);
           })
           .catch(fail);
