@@ -203,6 +203,9 @@ async function firstVisit(browser, linkSettings) {
     const neededBytes = link.log.filter(([at]) => at <= titleIn).pop()?.[1] ?? NaN;
     await tap("StartButton");
     await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
+    // A child's glance at the map (a touch within a few frames of it standing
+    // by, while a package unpacks, can be lost).
+    await sleep(300);
     await tap("StageBtns0");
     await sleep(700);
     await tap("BtnMode1");

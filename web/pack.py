@@ -31,7 +31,9 @@ go re-encoded for speech (mono, 22.05 kHz, Vorbis quality 1); the desktop
 keeps the files as they are.
 
 "scenes" says which packages a scene needs before it opens, so the game can
-hold a scene change until they are in and the page can fetch them first.
+hold a scene change until they are in and the page can fetch them first;
+"meanwhile" which packages hold what a screen opens without and shows or
+starts once it is in (a hat, the map's music or its other pages).
 
 The interface faces go as subsets of every character the game's texts and
 word files use (a face holds some 30 000 glyphs; the game draws a few
@@ -203,7 +205,7 @@ def named_somewhere(src, text_dirs):
 
 
 def plan(src, title, text_dirs=()):
-    """{package: [rel]} in need order, and the scene table."""
+    """{package: [rel]} in need order, the scene table and the packages screens open without."""
     taken = {rel for rel, _, _ in title}
     packages = {"start": []}
     later = {}
