@@ -121,6 +121,7 @@ struct TextState {
   std::map<std::string, std::string> roleFiles;  // font files by role and glyph form, looked up once
   std::unordered_map<std::string, float> widths;  // measured: a label that shrinks to fit asks every frame
   std::set<std::string> unopenable;               // font files already logged
+  bool wholeFaces = false;                        // a whole interface face came for a word pack
 };
 TextState* NewPart(TextState*) { return new TextState; }
 void FreePart(TextState* p) {
@@ -141,7 +142,7 @@ std::string FindRoleFile(const std::string& role, bool& final) {
   else if (role == "sc") name = "Fonts/ui_sc";
   else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   // The whole face, where a word pack needed it (the web ships a cut one).
-  std::string f = name.starts_with("Fonts/ui_") ? Resources::Find(name + "_full") : "";
+  std::string f = S().wholeFaces && name.starts_with("Fonts/ui_") ? Resources::Find(name + "_full") : "";
   if (!f.empty()) return f;
   f = Resources::Find(name);
   if (!f.empty()) return f;
@@ -284,6 +285,7 @@ std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(ro
 std::string TextRenderer::WholeFace(bool simplified) { return simplified ? "Fonts/ui_sc_full" : "Fonts/ui_tc_full"; }
 
 void TextRenderer::FacesArrived() {
+  S().wholeFaces = true;
   S().roleFiles.clear();
   ClearCache();
 }
