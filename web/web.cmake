@@ -54,8 +54,3 @@ set(SDL2_TTF_INCLUDE_DIRS "${_inc}/SDL2")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-# The game's own code is compiled for size: the WebAssembly is most of what
-# a first visit waits for on a phone's link (3.9 MB and 1.03 MB on the wire
-# at -O3, 3.4 MB and 0.96 MB at -Os), and the game's own work a frame is a
-# small part of it.
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
