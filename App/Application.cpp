@@ -125,6 +125,8 @@ bool Application::Init() {
   }
   GameBridge::OpenStores(store_);
   if (!opts_.platform.empty()) Device::SetPlatform(opts_.platform);
+  Device::SetPixelRatio(opts_.pixelRatio);
+  Device::SetTouchScreen(opts_.touch);
   StartTrace("stores");
   Audio::Init(!sound_);
   StartTrace("Audio::Init");

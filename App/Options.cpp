@@ -1,5 +1,6 @@
 #include "App/Options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +17,30 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
+  return true;
+}
+
+bool ParseRatio(const std::string& s, float& r) {
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end || !(v >= 0.5f && v <= 8)) return false;
+  r = v;
+  return true;
+}
+
+// "844x390@3": a touch screen's page of 844 x 390 CSS pixels at pixel ratio 3,
+// that is a frame of 2532 x 1170.
+bool ParseViewport(const std::string& s, Options& o) {
+  const auto at = s.find('@');
+  int w = 0, h = 0;
+  float r = 1;
+  if (at == std::string::npos || !ParseRatio(s.substr(at + 1), r) || !ParseSize(s.substr(0, at), w, h)) return false;
+  const long pw = std::lround(w * r), ph = std::lround(h * r);
+  if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+  o.width = static_cast<int>(pw);
+  o.height = static_cast<int>(ph);
+  o.pixelRatio = r;
+  o.touch = true;
   return true;
 }
 }  // namespace
@@ -45,6 +70,12 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--lang") value(o.lang);
     else if (a == "--size") {
       if (value(v) && !ParseSize(v, o.width, o.height)) o.error = "bad --size (want WxH): " + v;
+    } else if (a == "--viewport") {
+      if (value(v) && !ParseViewport(v, o)) o.error = "bad --viewport (want WxH@RATIO in CSS pixels, like 844x390@3): " + v;
+    } else if (a == "--pixel-ratio") {
+      if (value(v) && !ParseRatio(v, o.pixelRatio)) o.error = "bad --pixel-ratio (want 0.5 to 8): " + v;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--frames") {
       if (value(v)) {
         char* end = nullptr;
@@ -93,6 +124,10 @@ std::string UsageText() {
          "  --data-dir DIR         the persistent data folder (progress, notebook)\n"
          "  --resources DIR        where the game's Resources folder is\n"
          "  --size WxH             window / frame size (default 1280x720)\n"
+         "  --viewport WxH@R       play as a touch screen of WxH CSS pixels at pixel ratio R\n"
+         "                         (844x390@3: a phone held sideways; the frame is 2532x1170)\n"
+         "  --pixel-ratio R        frame pixels to a CSS pixel (default 1)\n"
+         "  --touch                played by finger on the screen\n"
          "  --lang tw|cn|jp        the device language\n"
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"

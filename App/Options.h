@@ -10,6 +10,8 @@ struct Options {
   std::string dataDir;         // persistent data folder ("" = the platform's)
   std::string resourcesDir;    // "" = found next to the program
   int width = 1280, height = 720;
+  float pixelRatio = 1;        // frame pixels to a CSS pixel (the page's devicePixelRatio)
+  bool touch = false;          // played by finger on the screen (a phone or a tablet)
   std::string lang;            // tw | cn | jp | a locale like zh_CN ("" = the device's)
   std::optional<unsigned> seed;
   std::string startScene;      // "" = the title

@@ -1,6 +1,7 @@
 #include "App/ScriptDriver.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
@@ -215,10 +217,26 @@ json ScriptDriver::Shot(const std::string& rest) {
   return json{{"shot", rest}};
 }
 
+// "resize WxH" in frame pixels, or "resize WxH@R": a touch screen's page of
+// WxH CSS pixels at pixel ratio R (a phone turned, or another phone).
 json ScriptDriver::Resize(const std::string& rest) {
-  int w = 0, h = 0;
-  if (std::sscanf(rest.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-    return Error("resize needs WxH");
+  int w = 0, h = 0, used = 0;
+  float r = 0;
+  const bool css = rest.find('@') != std::string::npos;
+  if (std::sscanf(rest.c_str(), "%dx%d%n", &w, &h, &used) != 2) return Error("resize needs WxH or WxH@RATIO");
+  if (css) {
+    char* end = nullptr;
+    const char* at = rest.c_str() + used;
+    r = *at == '@' ? std::strtof(at + 1, &end) : 0;
+    if (!end || *end || !(r >= 0.5f && r <= 8)) return Error("resize needs WxH or WxH@RATIO");
+    w = static_cast<int>(std::lround(w * r));
+    h = static_cast<int>(std::lround(h * r));
+  }
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return Error("resize needs WxH or WxH@RATIO");
+  if (css) {
+    Device::SetPixelRatio(r);
+    Device::SetTouchScreen(true);
+  }
   app_.SetFrameSize(w, h);
   return json{{"size", {w, h}}};
 }

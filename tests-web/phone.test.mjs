@@ -329,3 +329,66 @@ test("on a phone with a notch and a home bar, the game keeps inside the safe are
     await context.close();
   }
 });
+
+// How far a control takes touches on the page, in CSS pixels: from its
+// centre outwards, one pixel at a time, asking the game what a touch there
+// would hit.
+const touchArea = (game, name) =>
+  game.page.evaluate(async (n) => {
+    const w = JSON.parse(pimo.command(`where ${n}`));
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    const cx = w.x * r.width, cy = w.y * r.height;
+    const hits = (x, y) => !!Module.ccall("pimo_touch_hits", "number", ["string", "number", "number"], [n, x / r.width, y / r.height]);
+    const reach = (dx, dy) => {
+      let k = 0;
+      while (k < 400 && hits(cx + (k + 1) * dx, cy + (k + 1) * dy)) ++k;
+      return k;
+    };
+    return { active: w.active, width: reach(-1, 0) + reach(1, 0) + 1, height: reach(0, -1) + reach(0, 1) + 1 };
+  }, name);
+
+// A child's fingertip: about 10 mm, 60 CSS pixels on any phone or tablet.
+const FINGER = 60;
+
+for (const viewport of [phone, VIEWPORTS[2]]) {
+  test(`at ${viewport.name} the controls a child reaches for take a finger's touch`, { timeout: 180000 }, async () => {
+    const context = await site.browser.createBrowserContext();
+    try {
+      const game = await openGame(context, site.server.url, viewport);
+      const measure = async (names) => {
+        for (const name of names) {
+          const a = await touchArea(game, name);
+          assert.ok(a.active, `${name} is showing`);
+          assert.ok(a.width >= FINGER && a.height >= FINGER, `${name} takes touches over ${a.width} x ${a.height} CSS px`);
+        }
+      };
+      await untilTitleReady(game);
+      await measure(["ProfileBtn", "StartButton"]);
+      await touch(game, "StartButton");
+      await untilScene(game, "Scene_Menu", 3);
+      await wait(game, 0.8);
+      await measure(["ExitBtn", "BtnUserData", "BtnWrongWord", "BtnCatRoom", "BtnSetting", "ArrowR"]);
+      await touch(game, "BtnSetting");
+      await wait(game, 0.5);
+      await measure(["Set.Close", "Set.ImageSetMU", "Set.ImageSetSE", "Set.ImageCurLan"]);
+      await touch(game, "Set.Close");
+      await wait(game, 0.5);
+      // A real touch near the edge of the cat room's icon still takes the child there.
+      const w = await cmd(game, "where BtnCatRoom");
+      const box = await game.page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height };
+      });
+      await game.page.touchscreen.tap(box.x + w.x * box.w + FINGER / 2 - 3, box.y + w.y * box.h + FINGER / 2 - 3);
+      await cmd(game, "frames 1");
+      await untilScene(game, "Scene_CatRoom", 3);
+      await wait(game, 1);
+      await measure(["BackMenuBtn", "Slot0", "Slot1"]);
+      if (viewport === phone) await measure(["ShelfNext"]);
+      await shot(game, `${viewport.name}-cat-room`);
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

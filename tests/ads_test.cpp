@@ -265,8 +265,12 @@ TEST_F(Ads, CharacterOfferPaysOnceAndCannotBeTappedTwice) {
   Start("Scene_RuruHost");
   h->Wait(1.6);
   ASSERT_TRUE(Shown("RuruAdButton"));
+  // Its caption says what the chick offers, and goes with it.
+  EXPECT_TRUE(Shown("RuruAdPlate"));
+  EXPECT_EQ(h->W("RuruAdLabel")->text->text, "看影片拿金幣");
   h->Tap("RuruAdButton");
   EXPECT_FALSE(Shown("RuruAdButton"));
+  EXPECT_FALSE(Shown("RuruAdPlate"));
   auto* offer = h->W("RuruOffer")->Get<RewardADRURU>();
   offer->ShowAd();  // a second tap finds nothing to press
   EXPECT_EQ(CountOf(h->Log(), "Ad Show!"), 1);

@@ -174,11 +174,35 @@ TEST(ScriptDriver, AShotNeverReplacesWhatIsNotAPicturesFile) {
 }
 
 TEST(ScriptDriver, RefusesBadOptions) {
-  for (const char* bad : {"--size 12", "--seed x", "--frobnicate"}) {
+  for (const char* bad : {"--size 12", "--seed x", "--frobnicate", "--viewport 844x390", "--viewport 844x390@0",
+                          "--viewport 844x390@9", "--viewport 8000x390@3", "--pixel-ratio 0"}) {
     std::string cmd = std::string(PIMO_BINARY) + " --headless " + bad + " >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     EXPECT_NE(st, 0) << bad;
   }
+}
+
+// --viewport plays as a touch screen of that many CSS pixels: a phone's frame
+// at its pixel ratio, with the phone's layout (the cat room's shelf in
+// pages); turned into a tablet by resize, the shelf is whole again.
+TEST(ScriptDriver, PlaysAsAPhoneByItsCssSizeAndPixelRatio) {
+  std::string png = (fs::temp_directory_path() / "pimo-driver-phone.png").string();
+  Outcome r = Drive("start Scene_CatRoom\nwait 1.5\nshot " + png +
+                        "\nstate\ntap ShelfNext\nstate\nresize 1024x768@2\nstate\nresize 800x600@x\nquit\n",
+                    "--viewport 844x390@3");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.answers.size(), 10u);
+  SDL_Surface* s = ImageCodec::DecodeFile(png);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 2532);
+  EXPECT_EQ(s->h, 1170);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(r.answers[3]["Screen"]["ShelfPages"], 3) << r.answers[3].dump();
+  EXPECT_EQ(r.answers[4]["handled"], true) << r.answers[4].dump();
+  EXPECT_EQ(r.answers[5]["Screen"]["ShelfPage"], 1);
+  EXPECT_EQ(r.answers[6]["size"], json({2048, 1536}));
+  EXPECT_EQ(r.answers[7]["Screen"]["ShelfPages"], 1);
+  EXPECT_TRUE(r.answers[8].contains("error"));
 }
 
 // A wait the driver cannot do (too long, not a number) is an error and

@@ -12,6 +12,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 
 namespace {
@@ -110,9 +111,11 @@ TEST(ScreenLayout, UnknownClassesAndFieldsAreSceneErrors) {
     const char* json;
     const char* expect;
   } cases[] = {
-      {R"({"widgets":[{"name":"A","layout":{"4:3":{"pos":[1,2]}}}]})", "widget 'A': field 'layout.4:3': no screen class '4:3'"},
+      {R"({"widgets":[{"name":"A","layout":{"4:3":{"pos":[1,2]}}}]})",
+       "widget 'A': field 'layout.4:3': no screen class '4:3'"},
       {R"({"widgets":[{"name":"A","layout":{"wide":{"rot":3}}}]})", "field 'layout.wide': field 'rot' is unknown"},
-      {R"({"widgets":[{"name":"A","layout":{"wide":{"anchor":["up","top"]}}}]})", "field 'layout.wide': field 'anchor' must be"},
+      {R"({"widgets":[{"name":"A","layout":{"wide":{"anchor":["up","top"]}}}]})",
+       "field 'layout.wide': field 'anchor' must be"},
       {R"({"widgets":[{"name":"A","layout":[1]}]})", "field 'layout' must be an object"},
       {R"({"widgets":[{"name":"A","size":"parentt"}]})", "field 'size' must be [w, h] or \"parent\""},
       {R"({"widgets":[{"name":"A","behaviours":[{"type":"Placer","Target":{"wdie":[1,2]}}]}]})",
@@ -131,7 +134,8 @@ TEST(ScreenLayout, UnknownClassesAndFieldsAreSceneErrors) {
 
 TEST(ScreenLayout, ASceneMayBringItsOwnClassesAndOnlyAClassDependentSceneMeasuresAndLogs) {
   UseClasses();
-  auto own = Load(R"({"screenClasses":[{"name":"big","above":1.7},{"name":"usual","above":1.4,"log":false},{"name":"small"}],
+  auto own =
+      Load(R"({"screenClasses":[{"name":"big","above":1.7},{"name":"usual","above":1.4,"log":false},{"name":"small"}],
     "widgets":[{"name":"A","layout":{"small":{"pos":[1,1]}}}]})");
   ASSERT_TRUE(own->errors.empty()) << own->errors[0];
   Log::Take();
@@ -161,6 +165,49 @@ TEST(ScreenLayout, TheGamesRatioDecidesTheClassWhenItGivesOne) {
   s->SetCanvas({1600, 720});
   Step(*s);
   EXPECT_EQ(s->ScreenClassName(), "narrow");
+}
+
+// An overlay (the game's phone) lays its entries over the band's, in
+// layouts and in settings, on the game's classes and a scene's own; taps
+// are taken over the game's touch area, never under the engine's least.
+TEST(ScreenLayout, AnOverlayAppliesOverTheBandAndComesAndGoesWithTheScreen) {
+  UseClasses();
+  bool phone = true;
+  float touch = 120;
+  auto& game = SceneManager::Get().screenClasses;
+  game.table.overlays = {"phone"};
+  game.overlaysNow = [&] { return phone ? std::vector<std::string>{"phone"} : std::vector<std::string>{}; };
+  game.minTouch = [&] { return touch; };
+  auto s = Load(R"({"widgets":[{"name":"B","pos":[1,1],"size":[40,40],"button":true,
+    "layout":{"narrow":{"pos":[2,2],"scale":0.5},"phone":{"pos":[3,3]}},
+    "behaviours":[{"type":"Placer","Target":{"narrow":[3,4],"phone":[5,6]}}]}]})");
+  ASSERT_TRUE(s->errors.empty()) << s->errors[0];
+  Widget* b = s->Find("B");
+  auto* p = b->Get<Placer>();
+  s->SetCanvas({960, 720});
+  Step(*s);
+  EXPECT_EQ(s->ScreenOverlays(), std::vector<std::string>{"phone"});
+  EXPECT_EQ(b->localPosition, Vec3(3, 3, 0));  // the phone's place
+  EXPECT_FLOAT_EQ(b->localScale.x, 0.5f);      // the band's scale, which the phone leaves
+  EXPECT_EQ(p->ForScreen(p->Target), Vec3(5, 6, 0));
+  EXPECT_EQ(Input::HitTest(s.get(), b->WorldCentre() + Vec2{55, 0}), b);
+  EXPECT_EQ(Input::HitTest(s.get(), b->WorldCentre() + Vec2{65, 0}), nullptr);
+  phone = false;
+  touch = 30;  // never under the engine's least
+  s->SetCanvas({1000, 720});
+  EXPECT_TRUE(s->ScreenOverlays().empty());
+  EXPECT_EQ(b->localPosition, Vec3(2, 2, 0));
+  EXPECT_EQ(p->ForScreen(p->Target), Vec3(3, 4, 0));
+  EXPECT_EQ(Input::HitTest(s.get(), b->WorldCentre() + Vec2{Input::kMinTouch / 2 - 1, 0}), b);
+  // A scene's own classes know the game's overlays too.
+  phone = true;
+  auto own = Load(R"({"screenClasses":[{"name":"big","above":1.7},{"name":"small"}],
+    "widgets":[{"name":"A","layout":{"small":{"pos":[1,1]},"phone":{"pos":[9,9]}}}]})");
+  ASSERT_TRUE(own->errors.empty()) << own->errors[0];
+  own->SetCanvas({960, 720});
+  Step(*own);
+  EXPECT_EQ(own->Find("A")->localPosition, Vec3(9, 9, 0));
+  UseClasses();  // nothing outlives the flags above
 }
 
 TEST(ScreenLayout, ParentSizedRectanglesFollowTheCanvas) {
@@ -214,10 +261,12 @@ TEST_F(PrefabFixture, BadOverridesAndAPrefabInsideItselfAreErrors) {
   } cases[] = {
       {R"({"widgets":[{"name":"P","prefab":"Panel","override":{"PanelTitel":{"pos":[0,1]}}}]})",
        "widget 'P': field 'override': no widget 'PanelTitel' in prefab 'Panel'"},
-      {R"({"widgets":[{"name":"P","prefab":"Panel","override":{"PanelTitle":3}}]})", "field 'override.PanelTitle' must be an object"},
+      {R"({"widgets":[{"name":"P","prefab":"Panel","override":{"PanelTitle":3}}]})",
+       "field 'override.PanelTitle' must be an object"},
       {R"({"widgets":[{"name":"P","override":{"PanelTitle":{}}}]})", "widget 'P': unknown field 'override'"},
       {R"({"widgets":[{"name":"L","prefab":"Loop"}]})", "nested too deep"},
-      {R"({"widgets":[{"name":5,"prefab":"Nowhere"}]})", "widget '?': field 'prefab': no prefab 'Nowhere'"},  // not a throw
+      {R"({"widgets":[{"name":5,"prefab":"Nowhere"}]})",
+       "widget '?': field 'prefab': no prefab 'Nowhere'"},  // not a throw
   };
   for (const Case& c : cases) {
     auto s = Load(c.json);

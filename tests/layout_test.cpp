@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "Engine/Render/TextRenderer.h"
@@ -170,7 +171,7 @@ void Parents(Harness& h) {
   h.Wait(1);
 }
 
-void CheckControls(Harness& h, const std::string& where);
+void CheckControls(Harness& h, const std::string& where, float minTouch);
 // What the test running now checks on each map page as well.
 std::function<void(Harness&, const std::string&)> g_pageCheck;
 
@@ -210,10 +211,14 @@ const std::vector<State>& States() {
        }},
       {"map", Map},
       {"map pages",
-       [](Harness& h) {  // each page's picture has its own ground for the cat
+       [](Harness& h) {                        // each page's picture has its own ground for the cat and the chick
+         ASSERT_TRUE(h.Start("Scene_Title"));  // it starts the advertising service
+         h.Wait(1);
+         GameData::Current().RuruCount = 2;  // the chick's offer comes on this map
          Prefs::SetInt("LastStage", 40);
          ASSERT_TRUE(h.Start("Scene_Menu"));
          h.Wait(2.5);
+         ASSERT_TRUE(h.W("RuruAdButton")->ActiveInHierarchy());
          for (int page = 8; page > 1; --page) {
            SCOPED_TRACE(page);
            if (g_pageCheck)
@@ -255,7 +260,8 @@ const std::vector<State>& States() {
       {"import question",
        [](Harness& h) {
          Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import", "wait 0.5"});
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import",
+                "wait 0.5"});
        }},
       {"exit box",
        [](Harness& h) {
@@ -300,7 +306,11 @@ const std::vector<State>& States() {
          ASSERT_TRUE(h.Start("Scene_UserData"));
          h.Wait(1.5);
        }},
-      {"parents' gate", [](Harness& h) { Map(h); Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"}); }},
+      {"parents' gate",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
+       }},
       {"parents' page", Parents},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",
@@ -395,8 +405,10 @@ Box ArtBox(const Widget* w) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// Controls a child can tap now: shown, usable, and not under a panel.
-void CheckControls(Harness& h, const std::string& where) {
+// Controls a child can tap now: shown, usable, and not under a panel. Each
+// takes taps over `minTouch` units each way around its centre (80 unless a
+// phone asks for more).
+void CheckControls(Harness& h, const std::string& where, float minTouch) {
   Scene* scene = h.CurrentScene();
   const Vec2 half = scene->canvas * 0.5f;
   std::vector<Widget*> all;  // in drawing order: later is on top
@@ -412,8 +424,8 @@ void CheckControls(Harness& h, const std::string& where) {
       underPanel = all[k]->blocksTaps && Visible(all[k]) && all[k]->ContainsWorldPoint(c);
     if (underPanel) continue;
     // Its own touch area: 80 x 80 around the centre, or its art if larger.
-    const float hw = std::max(art.x1 - art.x0, Input::kMinTouch) / 2 - 1;
-    const float hh = std::max(art.y1 - art.y0, Input::kMinTouch) / 2 - 1;
+    const float hw = std::max(art.x1 - art.x0, minTouch) / 2 - 1;
+    const float hh = std::max(art.y1 - art.y0, minTouch) / 2 - 1;
     std::set<std::string> others;
     for (float fx : {-1.0f, 0.0f, 1.0f})
       for (float fy : {-1.0f, 0.0f, 1.0f}) {
@@ -537,10 +549,40 @@ const Ground* GroundOf(const Widget* w) {
   return nullptr;
 }
 
+// What each full-screen picture draws that the screen's edge must not cut,
+// as its drawing placed it (the art's manifest): trees wholly in or wholly
+// out, clouds not sliced by the top edge. Boxes in units about the picture's
+// centre, y up, on its 1560 x 720 design.
+struct Prop {
+  std::string kind;
+  Box box;
+};
+const std::vector<Prop>* SceneryOf(const Widget* w) {
+  static const std::map<std::string, std::vector<Prop>> scenery = [] {
+    std::map<std::string, std::vector<Prop>> out;
+    std::ifstream in(std::string(PIMO_SOURCE_DIR) + "/Resources/UI/manifest.json");
+    const nlohmann::json man = nlohmann::json::parse(in);
+    for (const char* list : {"sprites", "maps"})
+      for (const auto& e : man[list]) {
+        if (!e.contains("scenery")) continue;
+        auto& props = out[e["path"].get<std::string>()];
+        for (const auto& p : e["scenery"]) {
+          const auto& b = p["box"];
+          props.push_back({p["kind"], {b[0], b[1], b[2], b[3]}});
+        }
+      }
+    return out;
+  }();
+  if (!Drawn(w)) return nullptr;
+  auto it = scenery.find(w->image->SpritePath());
+  return it == scenery.end() ? nullptr : &it->second;
+}
+
 // Pimo and the chick, in the poses that stand or sit on something.
 bool IsCharacter(const Widget* w) {
   if (!Drawn(w) || w->size.y < 100) return false;
   const std::string s = w->image->SpritePath();
+  if (s == "UI/Ads/AdOffer") return true;  // the chick with its sign
   if (s.rfind("UI/Cat/", 0) != 0) return false;
   for (const char* not_ : {"UI/Cat/Avatar", "UI/Cat/Blink", "UI/Cat/MapZ", "UI/Cat/TeachPaw", "UI/Cat/MapJump"})
     if (s == not_) return false;
@@ -599,6 +641,36 @@ void CheckLook(Harness& h, const std::string& where) {
     }
   }
 
+  // Scenery drawn for the widest screen: a narrower one crops sky or ground
+  // around a tree, never the tree, and no cloud hangs cut from the top.
+  for (Widget* w : all) {
+    const std::vector<Prop>* props = SceneryOf(w);
+    if (!props) continue;
+    const Box bg = ArtBox(w);
+    for (const Prop& p : *props) {
+      auto at = [&](float x, float y) {
+        return Vec2{bg.x0 + (x + 780) / 1560 * (bg.x1 - bg.x0), bg.y0 + (y + 360) / 720 * (bg.y1 - bg.y0)};
+      };
+      const Vec2 a = at(p.box.x0, p.box.y0), b = at(p.box.x1, p.box.y1);
+      const Box box{a.x, a.y, b.x, b.y};
+      if (!Overlap(box, screen)) continue;
+      const bool cut = p.kind == "cloud" ? box.y0 < screen.y1 - 1 && box.y1 > screen.y1 + 1 : !Inside(box, screen, 1);
+      EXPECT_FALSE(cut) << where << ": a " << p.kind << " of " << w->image->SpritePath() << " at (" << p.box.x0 << ", "
+                        << p.box.y0 << ") is cut by the edge (" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", "
+                        << box.y1 << ")";
+      // A cloud half under a round's pill reads as a second, empty pill.
+      if (p.kind != "cloud") continue;
+      for (const char* pill : {"ScoreArea", "TimeArea", "PauseBtn", "ProgressBadge"}) {
+        Widget* hud = scene->Find(pill);
+        if (!hud || !Visible(hud)) continue;
+        const Box over = ArtBox(hud);
+        EXPECT_FALSE(Overlap(box, over) && !Inside(box, over, 0))
+            << where << ": a cloud of " << w->image->SpritePath() << " at (" << p.box.x0 << ", " << p.box.y0
+            << ") peeks out from under " << pill;
+      }
+    }
+  }
+
   // Characters stand on the ground of the picture behind them.
   for (size_t i = 0; i < all.size(); ++i) {
     Widget* w = all[i];
@@ -628,7 +700,7 @@ void CheckLook(Harness& h, const std::string& where) {
 }  // namespace
 
 TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
-  g_pageCheck = CheckControls;
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckControls(h, where, Input::kMinTouch); };
   for (int width : kWidths) {
     for (const State& s : States()) {
       const std::string where = std::string(s.name) + " at " + std::to_string(width);
@@ -637,7 +709,7 @@ TEST(Layout, EveryControlIsBigEnoughAndUncoveredAtEveryWidth) {
       Harness h(setup);
       s.go(h);
       ASSERT_TRUE(h.Errors().empty()) << where << ": " << h.Errors().front();
-      CheckControls(h, where);
+      CheckControls(h, where, Input::kMinTouch);
     }
   }
 }
@@ -669,6 +741,128 @@ TEST(Layout, LabelsTextSizeEdgesPanelsAndGroundFollowTheLookAtEveryWidthInBothSc
         if (shots) {
           std::string file = std::string(shots) + "/" + s.name + "_" + std::to_string(width) + "x" +
                              std::to_string(height) + "_" + lang + ".png";
+          for (char& ch : file)
+            if (ch == ' ') ch = '-';
+          h.Cmd("shot " + file);
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// Phones held sideways, as their pages measure them: CSS pixels at the
+// device's pixel ratio.
+struct Phone {
+  int width, height;
+  float ratio;
+};
+constexpr Phone kPhones[] = {{844, 390, 3}, {932, 430, 3}};
+// A child's fingertip, about 10 mm: what every control takes taps over.
+constexpr float kFingerCss = 60;
+// The least letters a child reads at arm's length on a phone.
+constexpr float kReadableCss = 12;
+
+// The parents' page is a grown-up's dashboard, read and tapped by an adult:
+// it is not laid out for a phone yet and keeps the desktop's checks only.
+bool LaidOutForPhones(const State& s) { return std::string(s.name) != "parents' page"; }
+
+std::string PhoneName(const Phone& p) {
+  return std::to_string(p.width) + "x" + std::to_string(p.height) + "@" + std::to_string(static_cast<int>(p.ratio));
+}
+
+Harness::Setup PhoneSetup(const Phone& p, const char* lang) {
+  Harness::Setup setup = Harness::Setup::WithLinks();
+  setup.width = p.width;
+  setup.height = p.height;
+  setup.pixelRatio = p.ratio;
+  setup.lang = lang;
+  return setup;
+}
+
+// Two controls' touch areas (each its art, grown to a finger about its
+// centre) never overlap: a finger between them would be a guess.
+void CheckTouchAreasApart(Harness& h, const std::string& where, float minTouch) {
+  Scene* scene = h.CurrentScene();
+  std::vector<Widget*> all;
+  Collect(scene->Root(), all);
+  const std::vector<Widget*> taps = Tappable(scene, all);
+  auto area = [&](const Widget* w) {
+    const Box a = ArtBox(w);
+    const float cx = (a.x0 + a.x1) / 2, cy = (a.y0 + a.y1) / 2;
+    const float hw = std::max(a.x1 - a.x0, minTouch) / 2, hh = std::max(a.y1 - a.y0, minTouch) / 2;
+    return Box{cx - hw + 1, cy - hh + 1, cx + hw - 1, cy + hh - 1};
+  };
+  for (size_t i = 0; i < taps.size(); ++i)
+    for (size_t k = i + 1; k < taps.size(); ++k)
+      EXPECT_FALSE(Overlap(area(taps[i]), area(taps[k])))
+          << where << ": the touch areas of " << taps[i]->name << " and " << taps[k]->name << " overlap";
+}
+
+// Every label at least kReadableCss tall as drawn, on the screen now.
+void CheckReadable(Harness& h, const std::string& where, float cssHeight) {
+  Scene* scene = h.CurrentScene();
+  const Vec2 half = scene->canvas * 0.5f;
+  std::vector<Widget*> all;
+  Collect(scene->Root(), all);
+  for (Widget* w : all) {
+    if (!w->text || w->text->text.empty() || !Visible(w)) continue;
+    const Box box = ArtBox(w);
+    const Vec2 c{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+    if (std::abs(c.x) > half.x || std::abs(c.y) > half.y) continue;  // slid away
+    const float css = DrawnTextSize(w) * cssHeight / scene->canvas.y;
+    EXPECT_GE(css, kReadableCss) << where << ": " << w->name << " \"" << w->text->text << "\" is " << css
+                                 << " CSS px tall";
+  }
+}
+
+}  // namespace
+
+// On a phone every control is a finger wide both ways (10 mm), takes its
+// taps there, and no two controls' touch areas meet.
+TEST(Layout, OnAPhoneEveryControlIsAFingerWideAndApartFromTheNext) {
+  for (const Phone& p : kPhones) {
+    const float minTouch = kFingerCss * 720 / p.height;
+    g_pageCheck = [minTouch](Harness& h, const std::string& where) {
+      CheckControls(h, where, minTouch);
+      CheckTouchAreasApart(h, where, minTouch);
+    };
+    for (const State& s : States()) {
+      if (!LaidOutForPhones(s)) continue;
+      const std::string where = std::string(s.name) + " at " + PhoneName(p);
+      Harness h(PhoneSetup(p, "tw"));
+      s.go(h);
+      ASSERT_TRUE(h.Errors().empty()) << where << ": " << h.Errors().front();
+      ASSERT_GE(h.CurrentScene()->MinTouch(), minTouch - 0.5f) << where;
+      CheckControls(h, where, minTouch);
+      CheckTouchAreasApart(h, where, minTouch);
+    }
+  }
+}
+
+// A phone's screens follow the look as the desktop's do, in both scripts,
+// with every label readable at arm's length.
+TEST(Layout, OnAPhoneLabelsAreReadableAndFollowTheLookInBothScripts) {
+  const char* shots = std::getenv("PIMO_LAYOUT_SHOTS");
+  for (const Phone& p : kPhones) {
+    g_pageCheck = [&p](Harness& h, const std::string& where) {
+      CheckLabels(h, where);
+      CheckLook(h, where);
+      CheckReadable(h, where, static_cast<float>(p.height));
+    };
+    for (const char* lang : {"tw", "cn"}) {
+      for (const State& s : States()) {
+        if (!LaidOutForPhones(s)) continue;
+        const std::string where = std::string(s.name) + " at " + PhoneName(p) + " " + lang;
+        Harness h(PhoneSetup(p, lang));
+        if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
+        s.go(h);
+        CheckLabels(h, where);
+        CheckLook(h, where);
+        CheckReadable(h, where, static_cast<float>(p.height));
+        if (shots) {
+          std::string file = std::string(shots) + "/" + s.name + "_phone" + PhoneName(p) + "_" + lang + ".png";
           for (char& ch : file)
             if (ch == ' ') ch = '-';
           h.Cmd("shot " + file);

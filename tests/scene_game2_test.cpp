@@ -485,6 +485,48 @@ TEST_F(Game2, TimeoutIsWrongAndSpellsTheWholeWord) {
   EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/cat"));
 }
 
+// After a miss the right word stands in the slots at once, never a mix of the
+// child's letters and the right ones: the letters put right turn over in
+// their own colour, then each letter is said in turn as before, and the
+// word's voice comes at its usual moment.
+TEST_F(Game2, AMissShowsTheRightWordAtOnceThenSaysItsLetters) {
+  struct Case {
+    int mode;
+    const char* word;
+    const char* typed;  // the letters the child taps
+  } cases[] = {{2, "cat", "tac"}, {2, "ice cream", "eci crmae"}, {22, "chocolate", "ohcc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Fresh();
+    HandOver(c.mode, {c.word});
+    Start();
+    UntilQuestion();
+    const Color ink = h->W("ReplyTexts0")->color;
+    Type(c.typed);
+    ASSERT_EQ(game->MyProcess, P::wait);
+    h->Sounds();
+    h->Wait(0.75);  // the wrong mark has just gone
+    const std::string word = c.word, typed = c.typed;
+    std::string shown;
+    for (size_t i = 0; i < word.size(); ++i) shown += SlotText(static_cast<int>(i));
+    EXPECT_EQ(shown, word);
+    // The letters typed right and the ones given keep the ink; the others are marked.
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (word[i] == ' ') continue;
+      const bool kept = i >= typed.size() || typed[i] == word[i];
+      EXPECT_EQ(h->W("ReplyTexts" + std::to_string(i))->color == ink, kept) << i;
+    }
+    auto sounds = h->Sounds();
+    EXPECT_TRUE(Has(sounds, std::string("Sound/Alphabet/") + word[0]));
+    EXPECT_FALSE(Has(sounds, std::string("Sound/Alphabet/") + word[1]));
+    // Each letter is said 0.5 s after the one before, the word 0.2 s after the last.
+    h->Wait(0.5 * static_cast<double>(word.size()) + 0.1);
+    EXPECT_FALSE(Has(h->Sounds(), "Sound/Voice/" + word));
+    h->Wait(0.1);
+    EXPECT_TRUE(Has(h->Sounds(), "Sound/Voice/" + word));
+  }
+}
+
 // The right spelling after a miss says every letter, a capital by the name of
 // its letter, and nothing for the hyphen.
 TEST_F(Game2, ASpelledWordSaysItsLettersButNotItsHyphen) {

@@ -4,6 +4,8 @@
 // gates and the hand-over to the result page.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -61,6 +63,19 @@ struct Game3 : ::testing::Test {
     ASSERT_EQ(game->MyProcess, P::Question);
   }
   static std::string CardName(int slot) { return slot == 0 ? "Q_Area" : "Q_Area" + std::to_string(slot + 1); }
+  // The labels on the screen now that read `text`.
+  std::vector<std::string> ShownWith(const std::string& text) {
+    std::vector<std::string> out;
+    std::function<void(Widget*)> walk = [&](Widget* w) {
+      if (!w->ActiveSelf() || w->color.a < 0.05f) return;
+      const Vec3 s = w->localScale;
+      if (std::abs(s.x) < 0.05f || std::abs(s.y) < 0.05f) return;
+      if (w->text && w->text->text == text) out.push_back(w->name);
+      for (auto& c : w->Children()) walk(c.get());
+    };
+    walk(h->CurrentScene()->Root());
+    return out;
+  }
   std::string Picture(int slot) {
     Widget* pic = h->W(slot == 0 ? "Q_Pic" : "Q_Pic" + std::to_string(slot + 1));
     return pic->image && pic->image->sprite ? pic->image->sprite->Path() : "";
@@ -247,8 +262,7 @@ TEST_F(Game3, MissSlidesTheRightCardToTheMiddle) {
   ExpectAt(h->W(CardName(right))->Position(), game->PicTo2);
   for (int n = 1; n <= 2; ++n) EXPECT_EQ(h->W(CardName((right + n) % 3))->localScale.x, 0.0f);
   EXPECT_EQ(h->W("WrongImage")->localScale.x, 0.0f);
-  EXPECT_TRUE(h->W("AnswerText" + std::to_string(right))->ActiveSelf());
-  EXPECT_EQ(h->W("AnswerText" + std::to_string(right))->Text(), "pig");
+  EXPECT_EQ(ShownWith("pig"), std::vector<std::string>{"FinalAnswerEngText"});  // the word, once
   EXPECT_GE(game->NowCatId, 5);
   EXPECT_LE(game->NowCatId, 8);
   h->Wait(1.3);  // the card turn at the end hides the label again
@@ -284,7 +298,7 @@ TEST_F(Game3, TimeoutPressesAndMarksWhereTheMarkLastStood) {
   h->Wait(1.2);
   const int right = game->AnswerId;
   ExpectAt(h->W(CardName(right))->Position(), game->PicTo2);
-  EXPECT_TRUE(h->W("AnswerText" + std::to_string(right))->ActiveSelf());
+  EXPECT_EQ(ShownWith(h->W("CorrectAnswerText")->Text()), std::vector<std::string>{"FinalAnswerEngText"});
 }
 
 TEST_F(Game3, PicturesSwayWhileAQuestionWaits) {

@@ -22,6 +22,8 @@ struct DeviceState {
   std::string language;  // "" = ask the system
   std::string platform;  // "" = from the build
   int width = 1280, height = 720;
+  float pixelRatio = 1;
+  bool touch = false;
   std::optional<LocalDate> today;
   bool headless = false;
   bool quit = false;
@@ -172,6 +174,13 @@ void Device::SetScreenSize(int w, int h) {
     S().height = h;
   }
 }
+
+float Device::PixelRatio() { return S().pixelRatio; }
+bool Device::TouchScreen() { return S().touch; }
+void Device::SetPixelRatio(float ratio) {
+  if (ratio >= 0.5f && ratio <= 8) S().pixelRatio = ratio;
+}
+void Device::SetTouchScreen(bool touch) { S().touch = touch; }
 
 void Device::SetToday(LocalDate d) { S().today = d; }
 void Device::ClearToday() { S().today.reset(); }

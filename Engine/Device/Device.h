@@ -15,7 +15,7 @@ class Device {
   // The same test for any locale string: "zh_Hans_CN", "zh-Hans", "zh_SG.UTF-8"
   // are simplified; an explicit Hant script or any other region is not.
   static bool IsSimplifiedChineseLocale(const std::string& locale);
-  static std::string Platform();      // "iPhone", "Android" or "Desktop"
+  static std::string Platform();  // "iPhone", "Android" or "Desktop"
   // In a web page: a file the game writes for the player (an export) reaches
   // them as a download, not at a path they could open.
   static bool InBrowser();
@@ -23,8 +23,14 @@ class Device {
   // tablet), not from one beside it: hints about typing say so.
   static bool TypesOnScreen();
   static void SetTypesOnScreen(bool onScreen);
-  static int ScreenWidth();
+  static int ScreenWidth();  // the game's frame, in pixels
   static int ScreenHeight();
+  // Pixels of the frame to a CSS pixel of the page around it (the browser's
+  // devicePixelRatio; 1 on the desktop unless told). A CSS pixel is close
+  // to the same length on every screen, so sizes for a finger go in them.
+  static float PixelRatio();
+  // The pointer is a finger on the screen (a phone or a tablet), not a mouse.
+  static bool TouchScreen();
   static LocalDate Today();
   static void OpenURL(const std::string& url);
   static std::string LastOpenedURL();
@@ -40,8 +46,10 @@ class Device {
   static void SetLanguage(const std::string& lang);
   static void SetPlatform(const std::string& platform);
   static void SetScreenSize(int w, int h);
+  static void SetPixelRatio(float ratio);  // ignored unless 0.5..8
+  static void SetTouchScreen(bool touch);
   static void SetToday(LocalDate d);
-  static void ClearToday();                // back to the local clock
+  static void ClearToday();  // back to the local clock
   // URLs are recorded, not opened (also whenever SDL_VIDEODRIVER is dummy).
   static void SetHeadless(bool headless);
   static void ResetQuit();

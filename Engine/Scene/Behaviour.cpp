@@ -20,6 +20,12 @@ const std::string& Behaviour::ScreenClassName() const {
   return s ? s->ScreenClassName() : none;
 }
 
+const std::vector<std::string>& Behaviour::ScreenOverlays() const {
+  static const std::vector<std::string> none;
+  Scene* s = GetScene();
+  return s ? s->ScreenOverlays() : none;
+}
+
 // A sequence may start or stop others, or itself, while it runs: one that
 // is executing is never destroyed, only marked.
 void Behaviour::ResumeRunning(Running* r) {

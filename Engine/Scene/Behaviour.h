@@ -119,9 +119,10 @@ class Behaviour {
   // A setting keyed by screen class, for the class this scene was fitted to.
   template <typename T>
   const T& ForScreen(const ByClass<T>& setting) const {
-    return setting.For(ScreenClassName());
+    return setting.For(ScreenClassName(), ScreenOverlays());
   }
   const std::string& ScreenClassName() const;
+  const std::vector<std::string>& ScreenOverlays() const;
 
   // What Ref and Refs below do: the widget `n` names, its audio player, or
   // its behaviour of type T. A required one that is missing is a scene error

@@ -24,19 +24,20 @@ InputState& S() { return *Services::Current().input; }
 
 bool TakesTaps(const Widget* w) { return w->button || w->blocksTaps; }
 
-Widget* Hit(Widget* w, Vec2 p) {
+Widget* Hit(Widget* w, Vec2 p, float minTouch) {
   if (!w->ActiveSelf()) return nullptr;
   const auto& kids = w->Children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Widget* h = Hit(it->get(), p)) return h;
-  // A button takes taps over at least kMinTouch units each way, however small its art.
-  if (TakesTaps(w) && w->ContainsWorldPoint(p, w->button ? Input::kMinTouch : 0)) return w;
+    if (Widget* h = Hit(it->get(), p, minTouch)) return h;
+  // A button takes taps over at least the screen's least touch area each
+  // way, however small its art.
+  if (TakesTaps(w) && w->ContainsWorldPoint(p, w->button ? minTouch : 0)) return w;
   return nullptr;
 }
 
 }  // namespace
 
-Widget* Input::HitTest(Scene* scene, Vec2 p) { return scene ? Hit(scene->Root(), p) : nullptr; }
+Widget* Input::HitTest(Scene* scene, Vec2 p) { return scene ? Hit(scene->Root(), p, scene->MinTouch()) : nullptr; }
 
 Widget* Input::Tap(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);

@@ -31,8 +31,9 @@ class Input {
   // for kLongPress seconds fires it once (checked every frame in EndFrame)
   // and its release then clicks nothing.
   static constexpr double kLongPress = 0.6;
-  // The smallest touch area of a button, in canvas units (about 9 mm on a
-  // six-inch phone held sideways): a smaller button's area grows about its centre.
+  // The smallest touch area of a button, in canvas units: a smaller
+  // button's area grows about its centre. A screen may ask for more (a
+  // finger on a phone is wider in canvas units): Scene::MinTouch.
   static constexpr float kMinTouch = 80;
   static void PointerDown(Scene* scene, Vec2 canvasPoint);
   static void PointerUp(Scene* scene, Vec2 canvasPoint);

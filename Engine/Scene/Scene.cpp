@@ -16,7 +16,10 @@
 // ---- Scene ------------------------------------------------------------------
 
 Scene::Scene(std::string name)
-    : name_(std::move(name)), tweens_(std::make_unique<TweenRunner>()), root_(std::make_unique<Widget>("")) {
+    : name_(std::move(name)),
+      tweens_(std::make_unique<TweenRunner>()),
+      root_(std::make_unique<Widget>("")),
+      minTouch_(Input::kMinTouch) {
   root_->size = canvas;
   root_->SetScene(this);
 }
@@ -59,7 +62,8 @@ void FitSizes(Widget* w) {
   }
 }
 
-void FitClass(Widget* w, const std::string& cls) {
+// The widget's own values, then its band's, then each overlay's.
+void FitClass(Widget* w, const std::string& cls, const std::vector<std::string>& overlays) {
   if (w->layout && !w->layout->byClass.empty()) {
     WidgetLayout& l = *w->layout;
     if (!l.own) {
@@ -73,8 +77,11 @@ void FitClass(Widget* w, const std::string& cls) {
       }
       l.own = own;
     }
-    for (const ClassValues* v : {&*l.own, l.byClass.count(cls) ? &l.byClass.at(cls) : nullptr}) {
-      if (!v) continue;
+    std::vector<const ClassValues*> steps{&*l.own};
+    if (auto it = l.byClass.find(cls); it != l.byClass.end()) steps.push_back(&it->second);
+    for (const std::string& o : overlays)
+      if (auto it = l.byClass.find(o); it != l.byClass.end()) steps.push_back(&it->second);
+    for (const ClassValues* v : steps) {
       if (v->pos) w->localPosition = *v->pos;
       if (v->scale) w->localScale = *v->scale;
       if (v->size) w->size = *v->size;
@@ -82,7 +89,7 @@ void FitClass(Widget* w, const std::string& cls) {
       if (v->anchorY) w->anchorY = *v->anchorY;
     }
   }
-  for (auto& c : w->Children()) FitClass(c.get(), cls);
+  for (auto& c : w->Children()) FitClass(c.get(), cls, overlays);
 }
 
 }  // namespace
@@ -93,13 +100,18 @@ const ScreenClassTable& Scene::Classes() const {
 
 void Scene::Fit() {
   fitted_ = true;
-  if (!usesScreenClass) return;
   const auto& game = SceneManager::Get().screenClasses;
+  minTouch_ = game.minTouch ? std::max(Input::kMinTouch, game.minTouch()) : Input::kMinTouch;
+  if (!usesScreenClass) return;
+  overlays_.clear();
+  if (game.overlaysNow)
+    for (const std::string& o : game.overlaysNow())
+      if (Classes().Has(o)) overlays_.push_back(o);
   const float ratio = game.ratio ? game.ratio() : (canvas.y > 0 ? canvas.x / canvas.y : 0);
   const ScreenClassTable::Band* band = Classes().Classify(ratio);
   screenClass_ = band ? band->name : std::string();
   if (band && band->logged) Log::Write(band->name);
-  FitClass(root_.get(), screenClass_);
+  FitClass(root_.get(), screenClass_, overlays_);
   FitSizes(root_.get());
 }
 

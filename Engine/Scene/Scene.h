@@ -62,6 +62,11 @@ class Scene {
   const ScreenClassTable& Classes() const;
   // The class of the last fit; empty before the first one.
   const std::string& ScreenClassName() const { return screenClass_; }
+  // The overlay classes of the last fit (the game's phone), in their order.
+  const std::vector<std::string>& ScreenOverlays() const { return overlays_; }
+  // The least a button's touch area measures each way on this screen, in
+  // canvas units (Input::kMinTouch until the game says more).
+  float MinTouch() const { return minTouch_; }
 
   // Every behaviour in tree order (the driver's `state`).
   std::vector<Behaviour*> AllBehaviours() const;
@@ -99,6 +104,8 @@ class Scene {
   size_t errorsShown_ = 0;
   void ShowErrors();
   std::string screenClass_;
+  std::vector<std::string> overlays_;
+  float minTouch_;
   void Fit();
 };
 

@@ -518,6 +518,7 @@ void ReadScreenClasses(Ctx& ctx, const json& v) {
     ctx.scene->Error(ctx.file + ": field 'screenClasses' must be a list of {name, above, log}, widest first, the last without 'above'");
     return;
   }
+  table.overlays = SceneManager::Get().screenClasses.table.overlays;  // a phone is a phone on every screen
   ctx.scene->ownClasses = std::move(table);
   ctx.scene->usesScreenClass = true;
 }

@@ -9,5 +9,7 @@ const ScreenClassTable::Band* ScreenClassTable::Classify(float ratio) const {
 bool ScreenClassTable::Has(const std::string& name) const {
   for (const Band& b : bands)
     if (b.name == name) return true;
+  for (const std::string& o : overlays)
+    if (o == name) return true;
   return false;
 }

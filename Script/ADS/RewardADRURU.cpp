@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 
 REGISTER_BEHAVIOUR(RewardADRURU)
 
@@ -17,6 +18,7 @@ void RewardADRURU::Configure(Config& c) {
 
 void RewardADRURU::Start() {
   RewardOffer::Start();
+  if (Caption) Caption->SetText(Text_Screens::Get(Text_Screens::Id::VideoForCoins));
   GameData::Current().RuruCount++;
   Log::Write("RuruCount=" + std::to_string(GameData::Current().RuruCount));
   if (GameData::Current().RuruCount % 3 == 0 && GameData::Current().IfAdsInit) LoadOffer();
@@ -25,10 +27,12 @@ void RewardADRURU::Start() {
 void RewardADRURU::OfferReady() {
   _showAdButton->SetActive(true);
   _showAdButton->SetInteractable(true);
+  if (CaptionPlate) CaptionPlate->SetActive(true);
 }
 
 void RewardADRURU::ShowAd() {
   if (!_showAdButton || !_showAdButton->Interactable()) return;
+  if (CaptionPlate) CaptionPlate->SetActive(false);
   RewardOffer::ShowAd();
 }
 

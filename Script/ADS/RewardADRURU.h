@@ -18,6 +18,9 @@ class RewardADRURU : public RewardOffer {
   void CloseGetMoney();
 
   Ref<> GetMoneyView{this, "RuruGetMoney"};
+  // Over the chick's head, up with its button: the offer plays a video for coins.
+  OptionalRef<> CaptionPlate{this, "RuruAdPlate"};
+  OptionalRef<> Caption{this, "RuruAdLabel"};
   Widget* RewardView = nullptr;
 
  protected:

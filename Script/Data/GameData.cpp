@@ -1,5 +1,6 @@
 #include "Script/Data/GameData.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Engine/Audio/Audio.h"
@@ -87,10 +88,24 @@ float GameData::ScreenRatio() {
   return d.UserScreenRatio;
 }
 
+bool GameData::IsPhone() {
+  const float side = static_cast<float>(std::min(Device::ScreenWidth(), Device::ScreenHeight())) / Device::PixelRatio();
+  return Device::TouchScreen() && side > 0 && side < kPhoneSide;
+}
+
+float GameData::MinTouch() {
+  const float h = static_cast<float>(Device::ScreenHeight());
+  const float finger = Device::TouchScreen() && h > 0 ? kFinger * Device::PixelRatio() * 720 / h : 0;
+  return std::max(80.0f, finger);
+}
+
 ScreenClasses GameData::ScreenClassesForScenes() {
   ScreenClasses out;
   for (const ClassBand& b : kClassBands) out.table.bands.push_back({b.label, b.above, true});
+  out.table.overlays = {"phone"};
   out.ratio = &GameData::ScreenRatio;
+  out.overlaysNow = [] { return IsPhone() ? std::vector<std::string>{"phone"} : std::vector<std::string>{}; };
+  out.minTouch = &GameData::MinTouch;
   return out;
 }
 

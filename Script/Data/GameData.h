@@ -77,6 +77,17 @@ class GameData {
   static ScreenClass ClassOfRatio(float ratio);
   // UserScreenRatio, measured first if still 0.
   static float ScreenRatio();
+  // A phone: a touch screen whose short side is under kPhoneSide CSS pixels
+  // (a tablet's is 700 or more). Its layout is laid over its width class's
+  // (a widget's "phone" entry), with every control at least a finger wide.
+  static constexpr float kPhoneSide = 500;
+  // A child's fingertip, in CSS pixels: about 10 mm on any phone.
+  static constexpr float kFinger = 60;
+  static bool IsPhone();
+  // The least touch area each way, in canvas units: a finger on a touch
+  // screen (111 units on a phone 390 CSS pixels tall), never under the
+  // engine's 80.
+  static float MinTouch();
   // The same classes for the scene files' layouts: the scene measures and
   // logs its class as GetScreenClass does.
   static ScreenClasses ScreenClassesForScenes();

@@ -1,4 +1,7 @@
 #include "Script/Main/Main_CatRoom.h"
+
+#include <algorithm>
+
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
@@ -29,6 +32,8 @@ Main_CatRoom::Main_CatRoom()
   Bind("TapNO", &Main_CatRoom::TapNO);
   Bind("AutoChangeClothAfterBought", &Main_CatRoom::AutoChangeClothAfterBought);
   Bind("ExitToMenu", &Main_CatRoom::ExitToMenu);
+  Bind("ShelfNext", &Main_CatRoom::ShelfNext);
+  Bind("ShelfPrev", &Main_CatRoom::ShelfPrev);
 }
 
 void Main_CatRoom::Awake() {
@@ -42,7 +47,10 @@ void Main_CatRoom::Awake() {
   }
 }
 
-void Main_CatRoom::Configure(Config& c) { BackFromLeft = c.FloatByClass("BackFromLeft", 0); }
+void Main_CatRoom::Configure(Config& c) {
+  BackFromLeft = c.FloatByClass("BackFromLeft", 0);
+  ShelfGrid = c.VectorByClass("ShelfGrid", {0, 0, 1});
+}
 
 void Main_CatRoom::Start() {
   if (!AllFound()) return;
@@ -69,31 +77,78 @@ void Main_CatRoom::OnCanvasChanged() {
 // The shelf grows to the left on wide screens: nine hats a row in four rows
 // there, seven a row in five rows on the narrow ones. Each row is a tile
 // standing on its plank, its price on the plank's front and its name under
-// that, clear of the tiles of the row below.
+// that, clear of the tiles of the row below; on the narrow ones the fourth
+// row's names sit below the wall's skirting line, on the floor, not across it.
+// Where the scene asks for larger tiles (a phone: a finger wide) fewer go
+// on a row and the shelf turns in pages, with arrows under it.
 void Main_CatRoom::LayOutShelf() {
   Scene* s = GetScene();
   if (!s) return;
   const bool wide = s->canvas.x >= 1240;
-  const int cols = wide ? 9 : 7;
-  const int rows = (kHats + cols - 1) / cols;
-  const float pitchX = 94, pitchY = wide ? 146 : 128;
-  const float right = 282;             // the rightmost column, kept clear of the screen's edge
-  const float top = wide ? 250 : 266;  // the first row's tile, under the coin pill
+  const Vec3 grid = ForScreen(ShelfGrid);
+  const bool paged = grid.x >= 1 && grid.y >= 1;
+  const float grow = paged && grid.z > 0 ? grid.z : 1;
+  const int cols = paged ? static_cast<int>(grid.x) : wide ? 9 : 7;
+  const int perPage = paged ? cols * static_cast<int>(grid.y) : kHats;
+  ShelfPages = (kHats + perPage - 1) / perPage;
+  ShelfPage = std::clamp(ShelfPage, 0, ShelfPages - 1);
+  const int rows = paged ? static_cast<int>(grid.y) : (kHats + cols - 1) / cols;
+  const float pitchX = 94 * grow * (paged ? 0.94f : 1), pitchY = paged ? 156 * grow : wide ? 146 : 124;
+  // The rightmost column, its tile kept clear of the screen's edge.
+  const float right = 282 - 40 * (grow - 1);
+  // The first row's tile, under the coin pill.
+  const float top = paged ? 290 - 40 * grow : wide ? 250 : 252;
   const float left = right - (cols - 1) * pitchX;
   for (int i = 0; i < kHats; ++i) {
-    const float x = left + (i % cols) * pitchX, y = top - (i / cols) * pitchY;
+    const int at = i % perPage;
+    const float x = left + (at % cols) * pitchX, y = top - (at / cols) * pitchY;
+    const bool shown = i / perPage == ShelfPage;
     Slots[i]->localPosition.x = x;
     Slots[i]->localPosition.y = y;
+    Slots[i]->localScale = Vec3{grow, grow, 1};
+    Slots[i]->SetActive(shown);
     ItemNames[i]->localPosition.x = x;
-    ItemNames[i]->localPosition.y = y - 70;
+    ItemNames[i]->localPosition.y = y - 70 * grow;
+    ItemNames[i]->localScale = Vec3{grow * 0.9f + 0.1f, grow * 0.9f + 0.1f, 1};
+    ItemNames[i]->SetActive(shown);
   }
+  const int onPage = std::min(perPage, kHats - ShelfPage * perPage);
   for (int r = 0; r < int(Planks.size()); ++r) {
     Widget* plank = Planks[r];
-    plank->SetActive(r < rows);
+    plank->SetActive(r < rows && r * cols < onPage);
     plank->localPosition.x = (left + right) / 2;
-    plank->localPosition.y = top - r * pitchY - 40;
-    plank->size.x = (cols - 1) * pitchX + 98;
+    plank->localPosition.y = top - r * pitchY - 40 * grow;
+    plank->size.x = (cols - 1) * pitchX + 98 * grow;
   }
+  // The page arrows under the shelf, at its two ends, the page between them.
+  const float arrowsY = top - rows * pitchY;
+  ShelfPrevBtn->SetActive(paged && ShelfPages > 1);
+  ShelfNextBtn->SetActive(paged && ShelfPages > 1);
+  ShelfPageText->SetActive(paged && ShelfPages > 1);
+  ShelfPrevBtn->localPosition = Vec3{left, arrowsY, 0};
+  ShelfNextBtn->localPosition = Vec3{right, arrowsY, 0};
+  ShelfPageText->localPosition = Vec3{(left + right) / 2, arrowsY, 0};
+  ShelfPageText->SetText(std::to_string(ShelfPage + 1) + " / " + std::to_string(ShelfPages));
+  if (ShelfPrevBtn->button) ShelfPrevBtn->button->interactable = ShelfPage > 0;
+  if (ShelfNextBtn->button) ShelfNextBtn->button->interactable = ShelfPage + 1 < ShelfPages;
+  ShelfPrevBtn->color.a = ShelfPage > 0 ? 1 : 0.35f;
+  ShelfNextBtn->color.a = ShelfPage + 1 < ShelfPages ? 1 : 0.35f;
+}
+
+void Main_CatRoom::ShelfNext() {
+  if (!Standby() || ShelfPage + 1 >= ShelfPages) return;
+  ++ShelfPage;
+  PlaySE("SE_Flip");
+  LayOutShelf();
+  ShowCatDeco();
+}
+
+void Main_CatRoom::ShelfPrev() {
+  if (!Standby() || ShelfPage <= 0) return;
+  --ShelfPage;
+  PlaySE("SE_Flip");
+  LayOutShelf();
+  ShowCatDeco();
 }
 
 // Wider than the room was drawn for, the back button keeps a fixed way in
@@ -119,7 +174,12 @@ void Main_CatRoom::ShopInit() {
 
 void Main_CatRoom::ShowCatDeco() {
   GameData::SetCatDeco({CatDeco1, CatDeco2, CatDeco3, CatDeco4}, CurDecoNum);
-  if (CurDecoNum >= 0 && CurDecoNum < kHats) CurUse->SetPosition(LockItems[CurDecoNum]->Position());
+  if (CurDecoNum >= 0 && CurDecoNum < kHats) {
+    // The worn hat's mark goes with its tile, and with it off the page shown.
+    CurUse->SetPosition(LockItems[CurDecoNum]->Position());
+    CurUse->localScale = Slots[CurDecoNum]->localScale;
+    CurUse->SetActive(Slots[CurDecoNum]->ActiveSelf());
+  }
 }
 
 void Main_CatRoom::SetDecoName() {
@@ -263,4 +323,6 @@ void Main_CatRoom::DescribeState(nlohmann::json& j) const {
   j["CurDecoNum"] = CurDecoNum;
   j["CurTapNum"] = CurTapNum;
   j["IsBoutght"] = IsBoutght;
+  j["ShelfPage"] = ShelfPage;
+  j["ShelfPages"] = ShelfPages;
 }

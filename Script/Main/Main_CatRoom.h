@@ -31,6 +31,9 @@ class Main_CatRoom : public Screen {
   void TapNO();
   void AutoChangeClothAfterBought();
   void ExitToMenu();
+  // A shelf in pages (a phone's larger tiles): the next or the last page.
+  void ShelfNext();
+  void ShelfPrev();
 
   int CurDecoNum = 0;
   int CurTapNum = 0;
@@ -61,9 +64,17 @@ class Main_CatRoom : public Screen {
   Ref<> catHead1{this, "catHead1"};
   Ref<> catHead2{this, "catHead2"};
   Ref<> BackMenuBtn{this, "BackMenuBtn"};
+  Ref<> ShelfNextBtn{this, "ShelfNext"};
+  Ref<> ShelfPrevBtn{this, "ShelfPrev"};
+  Ref<> ShelfPageText{this, "ShelfPageText"};
+  int ShelfPage = 0;  // the page shown, when the shelf goes in pages
+  int ShelfPages = 1;
 
  private:
   ByClass<float> BackFromLeft;  // per screen class; 0 leaves the button where the layout puts it
+  // Per screen class: [columns, rows a page, tile scale]; 0 columns is the
+  // whole shelf at once, nine or seven hats a row by the width.
+  ByClass<Vec3> ShelfGrid;
   void KeepBackButtonInItsCorner();
   void LayOutShelf();
   void ShopInit();

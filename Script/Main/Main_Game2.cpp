@@ -19,6 +19,9 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 char Lower(char c) { return IsCapital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The letters the right spelling puts in place of the child's.
+constexpr Color kCorrectedInk{0.878f, 0.439f, 0.227f, 1};  // #E0703A
+
 // Where the letter buttons spread to, by how many are in use (index m - 2).
 const std::vector<std::vector<float>> kButtonX = {
     {-100, 100},
@@ -69,11 +72,17 @@ void Main_Game2::Configure(Config& c) {
   SlotSprite = c.Sprites("SlotSprite", 2);
   LetterSprite = c.Sprites("LetterSprite", 2);
   PicToOfClass = c.VectorByClass("PicTo", PicTo);
+  TwoRowsFromOfClass = c.FloatByClass("TwoRowsFrom", 11);
+}
+
+bool Main_Game2::TwoRows(int letters) const {
+  return letters > 10 || letters >= static_cast<int>(ForScreen(TwoRowsFromOfClass));
 }
 
 void Main_Game2::Awake() {
   QuizRound::Awake();
   ready_ = ready_ && SlotSprite.size() == 2 && LetterSprite.size() == 2;
+  if (ready_) SlotInk = ReplyTexts[0]->color;
 }
 
 void Main_Game2::Start() {
@@ -102,7 +111,24 @@ void Main_Game2::FitScreen() { PicTo = ForScreen(PicToOfClass); }
 
 // ---- Question set-up ------------------------------------------------------
 
-void Main_Game2::SetSlotText(int i, const std::string& t) { ReplyTexts[i]->SetText(t); }
+void Main_Game2::SetSlotText(int i, const std::string& t) {
+  ReplyTexts[i]->SetText(t);
+  ReplyTexts[i]->color = SlotInk;
+}
+
+// Every slot shows its right letter at once, so the child never reads a
+// half-mended word; the letters put right turn over into place in the
+// correction colour, the ones typed right stay as they were.
+void Main_Game2::ShowRightSpelling() {
+  for (int i = 0; i < UpCharNum; ++i) {
+    const std::string right(1, Question[i]);
+    if (ReplyTexts[i]->Text() == right) continue;
+    SetSlotText(i, right);
+    ReplyTexts[i]->color = kCorrectedInk;
+    ReplyTexts[i]->localScale = {0, 1, 1};
+    Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.15f);
+  }
+}
 
 void Main_Game2::SetButtonUsed(int i, bool used) {
   AnswerBtns[i]->SetInteractable(!used);
@@ -245,6 +271,13 @@ void Main_Game2::arrangeReplyBG() {
     ReplyBG->localPosition.y = -113;
     ReplyBG->size = {row.bgWidth, 109};
     BackBtnPos->localPosition = row.back;
+    // Over two rows of buttons the slots stand as high as a long word's.
+    if (TwoRows(DownCharNum)) {
+      const float up = kLongSlotY - row.slotY;
+      for (int i = 0; i < n; ++i) ReplyBGs[i]->localPosition.y += up;
+      ReplyBG->localPosition.y += up;
+      BackBtnPos->localPosition.y += up;
+    }
   } else if (n > 10 && n <= kSlots) {
     // The slots shrink to keep the row as wide as ten of them.
     const float pitch = kLongRowWidth / n;
@@ -316,10 +349,10 @@ void Main_Game2::TakeQuestionAway() {
 
 Seq Main_Game2::OpenAnserAni() {
   const int m = DownCharNum;
-  if (m >= 2 && m <= 10) {
+  if (m >= 2 && m <= 10 && !TwoRows(m)) {
     const std::vector<float>& xs = kButtonX[m - 2];
     for (int i = 0; i < m; ++i) Tween::MoveTo(AnswerBtns[i], {xs[i], -244, 0}, 0.3f).Local();
-  } else if (m > 10 && m <= kButtons) {
+  } else if (m >= 2 && m <= kButtons) {
     const int top = (m + 1) / 2;
     for (int i = 0; i < m; ++i) {
       const int row = i < top ? 0 : 1;
@@ -418,11 +451,11 @@ Seq Main_Game2::AnswerResultShow() {
     ShowWrong();
     co_await Wait(0.6);
     Tween::ScaleTo(WrongImage, {0, 0, 1}, 0.3f);
+    ShowRightSpelling();
+    // Then each letter in turn, said as it grows.
     for (int i = 0; i < UpCharNum; ++i) {
       Tween::ScaleTo(ReplyTexts[i], {1.3f, 1.3f, 1}, 0.2f);
-      const char c = Question[i];
-      SetSlotText(i, std::string(1, c));
-      PlayLetter(c);
+      PlayLetter(Question[i]);
       co_await Wait(0.2);
       Tween::ScaleTo(ReplyTexts[i], {1, 1, 1}, 0.2f);
       co_await Wait(0.3);

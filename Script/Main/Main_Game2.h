@@ -35,6 +35,10 @@ class Main_Game2 : public QuizRound {
   Vec3 PicFrom{0, 476, 0};
   Vec3 PicTo{0, 45, 0};
   ByClass<Vec3> PicToOfClass;  // the scene's PicTo for each screen class
+  // From how many letters the buttons go in two rows, per screen class (a
+  // phone's larger buttons need them sooner); 11 unless the scene says.
+  ByClass<float> TwoRowsFromOfClass;
+  bool TwoRows(int letters) const;
   Vec3 AnsPos0{0, -244, 0};
   std::shared_ptr<AudioClip> SE_Alphabet;
 
@@ -71,6 +75,7 @@ class Main_Game2 : public QuizRound {
   void MoveCurArrow();
   void PlayLetter(char c);
   void SetSlotText(int i, const std::string& t);
+  void ShowRightSpelling();  // after a miss: the right word in the slots at once
   void SetButtonUsed(int i, bool used);
   void AnswerCheck();
   Seq OpenAnserAni();
@@ -95,4 +100,5 @@ class Main_Game2 : public QuizRound {
   Ref<> SoundBtn{this, "SoundBtn"};
   // Normal: the slot after the last blank; the word is given from there on.
   int GivenFrom = 0;
+  Color SlotInk;  // the slots' letters as the scene draws them
 };

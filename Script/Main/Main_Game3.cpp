@@ -143,11 +143,12 @@ void Main_Game3::TakeQuestionAway() {
 
 // ---- Cards ----------------------------------------------------------------
 
+// The right card alone in the middle. Its word label stays down: the word
+// panel above it already names the word, and a child would read it twice.
 Seq Main_Game3::OpenOneToFront(int id) {
   Tween::MoveTo(Q_Areas[id], PicTo2, 0.3f);
   for (int n = 1; n <= 2; ++n) Tween::ScaleTo(Q_Areas[(id + n) % 3], size0, 0.3f);
   co_await Wait(0.25);
-  AnswerText[id]->SetActive(true);
 }
 
 Seq Main_Game3::LastFlipToBack(int id) {

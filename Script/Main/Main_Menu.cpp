@@ -797,8 +797,6 @@ void Main_Menu::ScreenFit() {
   fixedRow_ = ForScreen(PointsInARow);
   bgScale_ = BG1->localScale;
   catY_ = MenuCat->localPosition.y;
-  // The chick rests in the sky left of the next-page arrow, under the top bar and above the stage points.
-  if (RuruOffer) RuruOffer->localPosition = {ArrowR->localPosition.x - 150 - 460, 140 - 150, 0};
   // The top bar spans the screen so its two ends stay in the corners.
   if (Scene* s = GetScene()) {
     const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;

@@ -133,7 +133,6 @@ class Main_Menu : public Screen {
   Ref<> IfExitView{this, "IfExitView"};
   Ref<> TeachViewPanel{this, "TeachView"};
   Ref<> MenuCat{this, "MenuCat"};
-  OptionalRef<> RuruOffer{this, "RuruOffer"};  // its frame, placed by ScreenFit
   OptionalRef<> Ruru{this, "Ruru"};          // the chick's coin offer (optional: not every build shows advertisements)
   OptionalRef<> ShineBob{this, "ShineBob"};  // small life on the map, where the scene has it
   OptionalRef<> CatZ{this, "CatZ"};

@@ -40,7 +40,7 @@ class Text_Screens {
     NameDuckling,
     NameDolphin,
     ReviewContinue,  // under the word review's way out
-    VideoForCoins,   // under the result page's offer of a video for coins
+    VideoForCoins,   // the offers of a video for coins: the result page's and the chick's
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

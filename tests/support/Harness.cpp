@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,12 @@ Harness::Harness(Setup s) {
   }
   o.width = s.width;
   o.height = s.height;
+  if (s.pixelRatio > 0) {
+    o.width = static_cast<int>(std::lround(s.width * s.pixelRatio));
+    o.height = static_cast<int>(std::lround(s.height * s.pixelRatio));
+    o.pixelRatio = s.pixelRatio;
+    o.touch = true;
+  }
   o.lang = s.lang;
   o.seed = s.seed;
   o.testTools = s.testTools;

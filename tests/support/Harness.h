@@ -31,6 +31,9 @@ class Harness {
  public:
   struct Setup {
     int width = 1280, height = 720;
+    // A touch screen's page (--viewport): CSS pixels and the pixel ratio;
+    // the frame is then width x height times the ratio.
+    float pixelRatio = 0;
     std::string lang = "tw";
     unsigned seed = 1;
     std::string dataDir;       // "" = a fresh temporary folder

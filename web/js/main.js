@@ -321,6 +321,10 @@ async function start() {
   if (params.get("lang")) args.push("--lang", String(params.get("lang")));
   if (params.get("seed")) args.push("--seed", String(params.get("seed")));
   if (driver) args.push("--web-driver");
+  // The page's CSS pixels and the finger on the glass: a phone's layout
+  // (larger controls, a finger wide) goes by them.
+  args.push("--pixel-ratio", String(Math.min(8, Math.max(0.5, devicePixelRatio || 1))));
+  if (matchMedia("(pointer: coarse)").matches) args.push("--touch");
   pimo.started = true;
   try {
     Module.callMain(args);

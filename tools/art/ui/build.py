@@ -104,7 +104,10 @@ def write_manifest(points):
                   "for the 16:9 layout, and every page's path also passes through the straight row "
                   "y = -208..-217 used on narrow screens. The map screen rests its background at "
                   "(0, -247): with the pivot pivotForRestAtMinus247 (fraction of width, height "
-                  "from the bottom-left) the picture then still covers the screen centred."),
+                  "from the bottom-left) the picture then still covers the screen centred. scenery = "
+                  "what a full-screen picture draws that a screen's edge must not cut (trees wholly "
+                  "in or out, clouds not by the top edge): boxes [x0, y0, x1, y1] in units about "
+                  "the picture's centre, y up."),
         "sprites": entries,
         "maps": maps,
         "mapPoints": points,

@@ -94,7 +94,27 @@ def hill(y_canvas, amp, waves, fill, phase=0.0, outline=True, sw=OSW, hl=True):
     return body
 
 
-def cloud(x, y, s, op=1.0):
+# The scenery each picture draws that an edge of the screen must not cut
+# (trees, wholly in or wholly out; clouds, not by the top edge): boxes in
+# canvas units about the picture's centre, y up, kept in the manifest for the
+# layout test. Each picture's drawing starts a new list.
+SCENERY = []
+
+
+def scenery(kind, x0, y0, x1, y1):
+    SCENERY.append({"kind": kind, "box": [round(x0, 1), round(y0, 1), round(x1, 1), round(y1, 1)]})
+
+
+def drawn(fn, *args):
+    """The picture's drawing and the scenery it placed."""
+    SCENERY.clear()
+    body = fn(*args)
+    return body, list(SCENERY)
+
+
+def cloud(x, y, s, op=1.0, record=True):
+    if record:
+        scenery("cloud", x - 126 * s / K, y - 40 * s / K, x + 126 * s / K, y + 90 * s / K)
     cx, cy = px(x, y)
     d = (f"M{cx - 90 * s},{cy + 30 * s} Q{cx - 120 * s},{cy + 30 * s} {cx - 116 * s},{cy} "
          f"Q{cx - 110 * s},{cy - 30 * s} {cx - 70 * s},{cy - 26 * s} Q{cx - 56 * s},{cy - 70 * s} {cx - 6 * s},{cy - 62 * s} "
@@ -104,6 +124,7 @@ def cloud(x, y, s, op=1.0):
 
 
 def tree(x, y, s, fill=G, trunk=W_):
+    scenery("tree", x - 56 * s / K, y, x + 56 * s / K, y + 152 * s / K)
     cx, cy = px(x, y)
     b = shaded(f"M{cx - 12 * s},{cy} L{cx - 9 * s},{cy - 60 * s} L{cx + 9 * s},{cy - 60 * s} L{cx + 12 * s},{cy} Z",
                trunk, hl="", shade_dy=0, sw=OSW)
@@ -235,9 +256,9 @@ def page_meadow(points, with_path=True):
     rnd = random.Random(1)
     b = sky("#8FD6FF", "#E6F7FF")
     b += sun(SUN_X, SUN_Y, 54)
-    b += cloud(-560, 250, 1.1) + cloud(-120, 290, 0.8) + cloud(300, 230, 0.7) + cloud(700, 300, 0.9)
+    b += cloud(-560, 205, 1.1) + cloud(-120, 225, 0.8) + cloud(300, 230, 0.7) + cloud(700, 215, 0.9)
     b += hill(30, 40, 2.2, light(M, 0.2), 0.6)
-    b += tree(-700, 40, 1.0) + tree(-640, 20, 0.8, M) + tree(660, 34, 1.1) + tree(560, 10, 0.7, M)
+    b += tree(-700, 40, 1.0) + tree(-690, 20, 0.8, M) + tree(700, 34, 1.1) + tree(-440, 10, 0.7, M)
     b += hill(-60, 34, 1.6, M, 2.0)
     b += hill(-130, 24, 1.2, G, 0.4)
     px_, py_ = px(650, -30)
@@ -260,7 +281,7 @@ def page_meadow(points, with_path=True):
 def page_farm(points):
     rnd = random.Random(2)
     b = sky("#9ED9FF", "#FFF3D6")
-    b += cloud(-450, 270, 0.9) + cloud(420, 250, 1.0)
+    b += cloud(-330, 110, 0.7) + cloud(200, 110, 0.7)
     b += hill(40, 30, 1.4, light(Y, 0.35), 0.3)
     # field rows, kept inside the field
     cid = uid("field")
@@ -305,7 +326,7 @@ def page_farm(points):
 def page_beach(points):
     rnd = random.Random(3)
     b = sky("#7FD0FF", "#E7F8FF")
-    b += sun(SUN_X, SUN_Y, 50) + cloud(300, 270, 0.9) + cloud(-180, 230, 0.7)
+    b += sun(SUN_X, SUN_Y, 50) + cloud(300, 105, 0.8) + cloud(-450, 100, 0.7)
     # sea
     sy = px(0, 40)[1]
     b += f'<rect x="0" y="{sy}" width="{WPX}" height="{HPX - sy}" fill="{S}"/>'
@@ -353,7 +374,7 @@ def page_beach(points):
 def page_town(points):
     rnd = random.Random(4)
     b = sky("#A5DBFF", "#FFF0E0")
-    b += cloud(-300, 280, 0.9) + cloud(500, 260, 0.8)
+    b += cloud(-300, 130, 0.8) + cloud(380, 125, 0.7)
     b += hill(30, 20, 1.0, light(M, 0.3), 0.3)
     colors = [C, Y, S, P, L, T, M]
     x = -800
@@ -379,8 +400,6 @@ def page_town(points):
         i += 1
     b += hill(-80, 6, 1.0, "#9BCF7A", 0.2)
     b += path_band(points, "#EBDDD0", edge="#CDB8A6")
-    for tx in (-700, -520, 540, 720):
-        b += tree(tx, -300, 0.7, G)
     return b
 
 
@@ -395,7 +414,7 @@ def page_forest(points):
     b += hill(-30, 30, 1.4, "#6CC47B", 2.2)
     for i in range(9):
         x = -780 + i * 190 + rnd.uniform(-30, 30)
-        if -450 < x < 450:
+        if abs(x) < 700:  # beyond every width's edge only, where none is cut
             continue
         b += tree(x, -50, rnd.uniform(1.0, 1.3), G)
     b += hill(-120, 18, 1.0, G, 0.7)
@@ -411,7 +430,7 @@ def page_forest(points):
 def page_snow(points):
     rnd = random.Random(6)
     b = sky("#B6D9F7", "#F3F9FF")
-    b += cloud(-500, 260, 0.9, 0.95) + cloud(380, 290, 0.8, 0.95)
+    b += cloud(-560, 130, 0.7, 0.95) + cloud(420, 130, 0.7, 0.95)
     # mountains
     for (x, h, w) in ((-480, 330, 360), (-160, 260, 300), (300, 360, 380), (640, 260, 300)):
         cx, cy = px(x, 10)
@@ -517,7 +536,7 @@ def page_space(points):
 def page_quiz_meadow():
     b = sky("#8FD6FF", "#EAF8FF")
     b += sun(-250, 140, 34)  # under the time bar, clear of the picture and the cat
-    b += cloud(-600, 260, 1.0) + cloud(-250, 300, 0.6, 0.9) + cloud(280, 290, 0.6, 0.9)
+    b += cloud(-560, 90, 0.6) + cloud(330, 95, 0.55, 0.9)
     b += hill(-120, 30, 1.4, light(M, 0.2), 0.6)
     b += tree(-700, -120, 0.9) + tree(700, -110, 1.0, M)
     b += hill(-200, 20, 1.1, M, 1.6)
@@ -548,7 +567,7 @@ def page_notebook():
     wx, wy = px(0, 250)
     b += rbox(wx - 210, wy - 60, 420, 180, 30, "#CFEFFF", hl=False, shade_dy=0, sw=OSW)
     b += f'<path d="M{wx},{wy - 60} V{wy + 120} M{wx - 210},{wy + 30} H{wx + 210}" stroke="{OUT}" stroke-width="8"/>'
-    b += cloud(-60, 250, 0.4) + cloud(90, 220, 0.3)
+    b += cloud(-60, 250, 0.4, record=False) + cloud(90, 220, 0.3, record=False)  # in the window
     # bookshelves at the sides
     for sx in (-700, 560):
         x0, y0 = px(sx, 220)
@@ -587,9 +606,12 @@ def title_bg():
         r = 2000
         b += (f'<path d="M{cx},{cy} L{cx + r * math.cos(a0):.0f},{cy + r * math.sin(a0):.0f} '
               f'L{cx + r * math.cos(a1):.0f},{cy + r * math.sin(a1):.0f} Z" fill="#FFFFFF" opacity="0.18"/>')
-    b += cloud(-600, 250, 1.1) + cloud(620, 280, 1.0) + cloud(-300, 150, 0.6, 0.9) + cloud(380, 130, 0.7, 0.9)
+    b += cloud(-600, 250, 1.1) + cloud(620, 262, 1.0) + cloud(-300, 150, 0.6, 0.9) + cloud(380, 130, 0.7, 0.9)
     b += hill(-150, 40, 1.6, light(M, 0.2), 0.9)
-    b += tree(-720, -150, 1.1) + tree(-600, -180, 0.8, M) + tree(700, -150, 1.0) + tree(610, -190, 0.7, M)
+    # The trees stand on the right, wholly inside even the narrowest crop of
+    # the title and of the loading screen (which shows this picture enlarged):
+    # no screen cuts one at its edge. The cat stands on the left.
+    b += tree(360, -150, 1.0) + tree(275, -188, 0.75, M)
     b += hill(-230, 28, 1.2, M, 2.4)
     b += hill(-290, 18, 0.9, G, 0.2)
     rnd = random.Random(11)
@@ -632,7 +654,7 @@ def userdata_bg():
               f'L{cx + r * math.cos(a1):.0f},{cy + r * math.sin(a1):.0f} Z" fill="#FFFFFF" opacity="0.16"/>')
     b += cloud(-620, 250, 0.9, 0.95) + cloud(650, 210, 0.8, 0.95) + cloud(-300, 300, 0.5, 0.9)
     b += hill(-230, 30, 1.2, light(M, 0.25), 0.9)
-    b += tree(-720, -230, 1.0) + tree(720, -220, 0.9, M)
+    b += tree(-750, -230, 0.7) + tree(750, -220, 0.7, M)
     b += hill(-290, 18, 1.0, M, 2.0)
     # pennant garlands hanging in the upper corners
     for (x0, x1) in ((-800, -430), (430, 800)):
@@ -660,14 +682,17 @@ def define(add):
         use = f"stage map page {n} ({name}); a path runs through the five stage points"
         if n >= 2:
             use += f"; also the quiz background on page {n}"
-        add(f"LoadImage/map/map{n}", (1560, 720), fn(POINTS[n]), use, scale=K, webp=True,
-            extra={"pivotForRestAtMinus247": [0.5, 0.157]})
-    add("LoadImage/map/map0", (1560, 720), page_quiz_meadow(), "quiz background on map page 1 (calm meadow)",
-        scale=K, webp=True)
-    add("LoadImage/map/map10", (1560, 720), page_notebook(), "background of a notebook replay round (study room)",
-        scale=K, webp=True)
-    add("UI/Title/Background", (1560, 720), title_bg(), "title screen background (full screen, WebP)", scale=K, webp=True)
-    add("UI/Room/Background", (1560, 720), room_bg(), "cat room background (full screen, WebP)", scale=K, webp=True)
-    add("UI/UserData/Background", (1560, 720), userdata_bg(), "player info background (full screen, WebP)",
-        scale=K, webp=True)
+        body, props = drawn(fn, POINTS[n])
+        add(f"LoadImage/map/map{n}", (1560, 720), body, use, scale=K, webp=True,
+            extra={"pivotForRestAtMinus247": [0.5, 0.157], "scenery": props})
+
+    def full(path, fn, use):
+        body, props = drawn(fn)
+        add(path, (1560, 720), body, use, scale=K, webp=True, extra={"scenery": props})
+
+    full("LoadImage/map/map0", page_quiz_meadow, "quiz background on map page 1 (calm meadow)")
+    full("LoadImage/map/map10", page_notebook, "background of a notebook replay round (study room)")
+    full("UI/Title/Background", title_bg, "title screen background (full screen, WebP)")
+    full("UI/Room/Background", room_bg, "cat room background (full screen, WebP)")
+    full("UI/UserData/Background", userdata_bg, "player info background (full screen, WebP)")
     return {f"map{n}": [list(p) for p in POINTS[n]] for n in POINTS}
