@@ -25,9 +25,8 @@ it), in the order a child needs them:
 - "face-tc-full", "face-sc-full": the whole interface faces, fetched only
   for a word pack whose words need a character the cut faces lack.
 
-The title's pictures go as lossless WebP (the same pixels, about half the
-bytes of the PNG); the engine finds a picture by its path without the
-extension. Voices
+Pictures go as lossless WebP (the same pixels, about half the bytes of the
+PNG); the engine finds a picture by its path without the extension. Voices
 go re-encoded for speech (mono, 22.05 kHz, Vorbis quality 1); the desktop
 keeps the files as they are.
 
@@ -405,13 +404,10 @@ def main():
     for face in (*FACES, *SMALL_FACES):
         if os.path.isfile(os.path.join(src, face)):
             made[face] = subset(os.path.join(src, face), glyphs + (latin if face == "Fonts/word.ttf" else ""))
-    # The title's pictures as lossless WebP, several at once.
+    # Pictures as lossless WebP, several at once.
     cache = os.path.join(os.path.dirname(os.path.abspath(out)), "webp-cache")
     os.makedirs(cache, exist_ok=True)
-    # Only the title's: a lossless WebP decodes slower than its PNG (some 10 ms
-    # more in the longest frame of the change from the title to the map),
-    # and only the title's bytes are waited for before the first touch.
-    pngs = [rel for name in TITLE for rel in packages.get(name, []) if rel.endswith(".png")]
+    pngs = [rel for rels in packages.values() for rel in rels if rel.endswith(".png")]
     voices = [rel for rels in packages.values() for rel in rels if rel.endswith(".ogg") and rel.startswith(VOICE_FOLDERS)]
     voice_cache = os.path.join(os.path.dirname(os.path.abspath(out)), "voice-cache")
     os.makedirs(voice_cache, exist_ok=True)
