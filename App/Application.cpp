@@ -71,21 +71,6 @@ Application::Window::~Window() {
 
 std::string Application::DefaultStartScene() { return GameBridge::FirstScene(); }
 
-std::string Application::AlreadyRunningMessage(bool simplified) {
-  return std::string("Pimo Words is already open with this progress. Please go back to the window that is open.\n") +
-         (simplified ? "Pimo Words 已经打开了，请回到已经打开的窗口继续玩。" : "Pimo Words 已經開著了，請回到已經開啟的視窗繼續玩。");
-}
-
-std::string Application::CannotLockMessage(const std::string& dir, bool simplified) {
-  return "Pimo Words cannot open its progress folder " + dir +
-         " for itself, so it does not start (another game could be using it). Check that the folder belongs to "
-         "you.\n" +
-         (simplified ? "Pimo Words 无法使用进度文件夹 " + dir +
-                           "，所以没有启动（可能有另一个游戏正在用它）。请检查这个文件夹的权限。"
-                     : "Pimo Words 無法使用進度資料夾 " + dir +
-                           "，所以沒有啟動（可能有另一個遊戲正在用它）。請檢查這個資料夾的權限。");
-}
-
 bool Application::Init() {
   if (opts_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -115,8 +100,8 @@ bool Application::Init() {
     // starting anyway could save over the other's progress.
     alreadyRunning_ = true;
     const std::string message = lock == FolderLock::Result::Busy
-                                    ? AlreadyRunningMessage(Device::IsSimplifiedChinese())
-                                    : CannotLockMessage(DataFolder::Home(), Device::IsSimplifiedChinese());
+                                    ? GameBridge::AlreadyRunningMessage(Device::IsSimplifiedChinese())
+                                    : GameBridge::CannotLockMessage(DataFolder::Home(), Device::IsSimplifiedChinese());
     std::fprintf(stderr, "%s\n", message.c_str());
     if (lock == FolderLock::Result::Busy) FolderLock::AskToWake(DataFolder::Home());
     if (!opts_.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
@@ -148,6 +133,7 @@ bool Application::Init() {
     StartTrace("renderer");
   }
   SetFrameSize(renderer_.Width(), renderer_.Height());
+  SceneManager::Get().SetInsets({opts_.insets[0], opts_.insets[1], opts_.insets[2], opts_.insets[3]});
   SceneManager::Get().onSceneLoaded = [this](const std::string&) {
     Input::SceneChanged();
     TextRenderer::ClearCache();  // a new screen has labels of its own

@@ -44,9 +44,6 @@ class Application {
   // Init found another game running on the same data folder: it told the
   // player so and nothing was opened or saved.
   bool AlreadyRunning() const { return alreadyRunning_; }
-  // The message for that, in the language of the device (English first).
-  static std::string AlreadyRunningMessage(bool simplified);
-  static std::string CannotLockMessage(const std::string& dir, bool simplified);
 
  private:
   bool held_ = false;

@@ -9,6 +9,7 @@
 #include "Script/Data/ProgressTransfer.h"
 #include "Script/Data/Session.h"
 #include "Script/Data/WordPackCheck.h"
+#include "Script/Text/Text_Messages.h"
 #include "Script/UI/SaveNotice.h"
 
 std::string GameBridge::FirstScene() { return "Scene_Title"; }
@@ -44,10 +45,8 @@ int GameBridge::Transfer(int profile, const std::string& exportFile, const std::
   FolderLock lock;
   // A folder that cannot be locked at all may have a game on it too.
   if (!importFile.empty() && lock.Acquire(DataFolder::Home()) != FolderLock::Result::Locked) {
-    std::fprintf(stderr, "%s\n%s\n",
-                 "The game is open with this progress. Close it first, then import again. Nothing was changed.",
-                 simplified ? "游戏正开着这份进度。请先关掉游戏，再导入一次。进度没有任何改变。"
-                            : "遊戲正開著這份進度。請先關掉遊戲，再匯入一次。進度沒有任何改變。");
+    const Text_Messages::Said said = Text_Messages::Get(Text_Messages::Id::GameIsOpen);
+    std::fprintf(stderr, "%s\n%s\n", said.en.c_str(), said.Chinese(simplified).c_str());
     return 1;
   }
   SettingsStore store;
@@ -75,15 +74,22 @@ int GameBridge::CheckWords(const std::string& folder, bool simplified) {
   // A pack's bytes go to a terminal: its control characters are shown, not sent.
   for (const auto& p : problems) std::printf("%s\n", p.DescribePrintable(simplified).c_str());
   if (problems.empty()) {
-    const std::string dir = EscapeControls(folder);
-    std::printf("The word pack %s is valid.\n%s\n", dir.c_str(),
-                (simplified ? "词包 " + dir + " 没有问题。" : "字詞包 " + dir + " 沒有問題。").c_str());
+    const Text_Messages::Said said = Text_Messages::Get(Text_Messages::Id::PackValid, {EscapeControls(folder)});
+    std::printf("%s\n%s\n", said.en.c_str(), said.Chinese(simplified).c_str());
     return 0;
   }
-  const std::string n = std::to_string(problems.size());
-  std::printf("%s problem(s): the game keeps its own words for these stages until they are fixed.\n%s\n", n.c_str(),
-              (simplified ? "共 " + n + " 个问题：修正之前，这些关卡会继续用游戏自带的单词。"
-                          : "共 " + n + " 個問題：修正之前，這些關卡會繼續用遊戲內建的單字。")
-                  .c_str());
+  const Text_Messages::Said said =
+      Text_Messages::Get(Text_Messages::Id::PackProblems, {std::to_string(problems.size())});
+  std::printf("%s\n%s\n", said.en.c_str(), said.Chinese(simplified).c_str());
   return 1;
+}
+
+std::string GameBridge::AlreadyRunningMessage(bool simplified) {
+  const Text_Messages::Said said = Text_Messages::Get(Text_Messages::Id::AlreadyRunning);
+  return said.en + "\n" + said.Chinese(simplified);
+}
+
+std::string GameBridge::CannotLockMessage(const std::string& dir, bool simplified) {
+  const Text_Messages::Said said = Text_Messages::Get(Text_Messages::Id::CannotLock, {dir});
+  return said.en + "\n" + said.Chinese(simplified);
 }

@@ -34,4 +34,9 @@ class GameBridge {
   static int Transfer(int profile, const std::string& exportFile, const std::string& importFile, bool simplified);
   // pimo --check-words DIR: every problem printed; 0 only for a valid pack.
   static int CheckWords(const std::string& dir, bool simplified);
+  // The start found the data folder taken, by a game already open on it or
+  // by something it cannot tell (the folder `dir` could not be locked): what
+  // the player is told, English first, then in the device's script.
+  static std::string AlreadyRunningMessage(bool simplified);
+  static std::string CannotLockMessage(const std::string& dir, bool simplified);
 };

@@ -1,6 +1,7 @@
 #include "App/Options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -76,6 +77,13 @@ Options ParseOptions(int argc, char** argv) {
       if (value(v) && !ParseRatio(v, o.pixelRatio)) o.error = "bad --pixel-ratio (want 0.5 to 8): " + v;
     } else if (a == "--touch") {
       o.touch = true;
+    } else if (a == "--insets") {
+      float* in = o.insets;
+      char extra = 0;
+      if (value(v) && (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &in[0], &in[1], &in[2], &in[3], &extra) != 4 ||
+                       !(in[0] >= 0 && in[1] >= 0 && in[2] >= 0 && in[3] >= 0 && in[0] < 720 && in[1] < 720 &&
+                         in[2] < 720 && in[3] < 720)))
+        o.error = "bad --insets (want LEFT,TOP,RIGHT,BOTTOM in canvas units): " + v;
     } else if (a == "--frames") {
       if (value(v)) {
         char* end = nullptr;
@@ -128,6 +136,8 @@ std::string UsageText() {
          "                         (844x390@3: a phone held sideways; the frame is 2532x1170)\n"
          "  --pixel-ratio R        frame pixels to a CSS pixel (default 1)\n"
          "  --touch                played by finger on the screen\n"
+         "  --insets L,T,R,B       a phone's notch and home bar: how far controls keep from each edge\n"
+         "                         (canvas units, the screen being 720 high)\n"
          "  --lang tw|cn|jp        the device language\n"
          "  --platform NAME        iPhone, Android or Desktop\n"
          "  --seed N               seed of the random generator\n"

@@ -12,6 +12,7 @@ struct Options {
   int width = 1280, height = 720;
   float pixelRatio = 1;        // frame pixels to a CSS pixel (the page's devicePixelRatio)
   bool touch = false;          // played by finger on the screen (a phone or a tablet)
+  float insets[4] = {0, 0, 0, 0};  // --insets L,T,R,B: the screen's safe area, canvas units from each edge
   std::string lang;            // tw | cn | jp | a locale like zh_CN ("" = the device's)
   std::optional<unsigned> seed;
   std::string startScene;      // "" = the title

@@ -1,5 +1,6 @@
 #include "App/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Render/TextRenderer.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
 #include "Engine/Scene/Input.h"
@@ -130,6 +132,54 @@ json ScriptDriver::Where(const std::string& rest) {
               {"active", w->ActiveInHierarchy()}};
 }
 
+namespace {
+// Shown, with every parent, and not squashed or faded to nothing.
+bool Seen(const Widget* w) {
+  if (!w->ActiveInHierarchy()) return false;
+  const Vec3 s = w->LossyScale();
+  if (std::abs(s.x) < 0.05f || std::abs(s.y) < 0.05f) return false;
+  for (const Widget* p = w; p; p = p->Parent())
+    if (p->color.a < 0.05f) return false;
+  return true;
+}
+
+void ListControls(const Widget* w, Vec2 canvas, json& out) {
+  if (!w->ActiveSelf()) return;
+  const bool tap = w->button && w->button->interactable;
+  const bool text = w->text && !w->text->text.empty();
+  if ((tap || text) && Seen(w)) {
+    // A control's rectangle; a label's letters, as drawn about its centre.
+    Vec2 half = w->size * 0.5f;
+    if (!tap) {
+      float tw = 0, th = 0;
+      TextRenderer::Measure(w, tw, th);
+      half = {std::min(half.x, tw / 2), std::min(half.y, th / 2)};
+    }
+    const Vec2 c = w->WorldCentre();
+    const Vec3 s = w->LossyScale();
+    const float hx = half.x * std::abs(s.x), hy = half.y * std::abs(s.y);
+    if (std::abs(c.x) <= canvas.x / 2 && std::abs(c.y) <= canvas.y / 2)  // not slid away
+      out.push_back({{"name", w->name},
+                     {"kind", tap ? "tap" : "text"},
+                     {"box",
+                      {(c.x - hx) / canvas.x + 0.5f, 0.5f - (c.y + hy) / canvas.y, (c.x + hx) / canvas.x + 0.5f,
+                       0.5f - (c.y - hy) / canvas.y}}});
+  }
+  for (const auto& ch : w->Children()) ListControls(ch.get(), canvas, out);
+}
+}  // namespace
+
+// Every control that takes taps and every label shown, with its box as
+// fractions of the window from the top left: what a test of the screen's
+// safe area looks at.
+json ScriptDriver::Controls(const std::string&) {
+  Scene* scene = SceneManager::Get().Current();
+  if (!scene) return Error("no scene");
+  json list = json::array();
+  ListControls(scene->Root(), app_.GetRenderer().Canvas(), list);
+  return json{{"controls", list}};
+}
+
 json ScriptDriver::Hold(const std::string& rest) {
   // A long press: down on the widget's centre, 0.7 s of frames, up.
   Scene* scene = SceneManager::Get().Current();
@@ -241,6 +291,22 @@ json ScriptDriver::Resize(const std::string& rest) {
   return json{{"size", {w, h}}};
 }
 
+// The screen's safe area, as a phone with a notch and a home bar has it:
+// `insets LEFT TOP RIGHT BOTTOM` in canvas units (`insets 0 0 0 0`, the
+// desktop's, takes it away).
+json ScriptDriver::InsetsCommand(const std::string& rest) {
+  Insets in;
+  char extra = 0;
+  const Vec2 c = SceneManager::Get().Canvas();
+  if (std::sscanf(rest.c_str(), "%f %f %f %f %c", &in.left, &in.top, &in.right, &in.bottom, &extra) != 4)
+    return Error("insets needs LEFT TOP RIGHT BOTTOM");
+  for (float v : {in.left, in.top, in.right, in.bottom})
+    if (!(v >= 0)) return Error("insets are never negative");
+  if (in.left + in.right > c.x / 2 || in.top + in.bottom > c.y / 2) return Error("insets cover half the screen");
+  SceneManager::Get().SetInsets(in);
+  return json{{"insets", {in.left, in.top, in.right, in.bottom}}};
+}
+
 json ScriptDriver::Errors(const std::string&) {
   Scene* scene = SceneManager::Get().Current();
   return json{{"errors", scene ? json(scene->errors) : json::array()}};
@@ -262,6 +328,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"tap", &ScriptDriver::Tap},
     {"hold", &ScriptDriver::Hold},
     {"where", &ScriptDriver::Where},
+    {"controls", &ScriptDriver::Controls},
     {"key", &ScriptDriver::Key},
     {"get", &ScriptDriver::Get},
     {"prefs", &ScriptDriver::AllPrefs},
@@ -272,6 +339,7 @@ const ScriptDriver::Command ScriptDriver::kCommands[] = {
     {"sounds", &ScriptDriver::Sounds},
     {"shot", &ScriptDriver::Shot},
     {"resize", &ScriptDriver::Resize},
+    {"insets", &ScriptDriver::InsetsCommand},
     {"errors", &ScriptDriver::Errors},
     {"crash-after-writes", &ScriptDriver::CrashAfterWrites},
     {"fail-writes", &ScriptDriver::FailWrites},

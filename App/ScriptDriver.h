@@ -42,6 +42,8 @@ class ScriptDriver {
   nlohmann::json Sounds(const std::string& rest);
   nlohmann::json Shot(const std::string& rest);
   nlohmann::json Resize(const std::string& rest);
+  nlohmann::json Controls(const std::string& rest);
+  nlohmann::json InsetsCommand(const std::string& rest);
   nlohmann::json Errors(const std::string& rest);
   nlohmann::json CrashAfterWrites(const std::string& rest);
   nlohmann::json FailWrites(const std::string& rest);

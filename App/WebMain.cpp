@@ -158,6 +158,15 @@ EMSCRIPTEN_KEEPALIVE const char* pimo_frame_times() {
   return answer.c_str();
 }
 
+// The screen's safe area (the page's env(safe-area-inset-*)), in canvas
+// units: controls and text anchored to an edge keep clear of a notch and a
+// home bar, while the art runs under them.
+EMSCRIPTEN_KEEPALIVE void pimo_set_insets(double left, double top, double right, double bottom) {
+  if (!g_app) return;
+  auto unit = [](double v) { return v > 0 && v < 720 ? static_cast<float>(v) : 0.0f; };
+  SceneManager::Get().SetInsets({unit(left), unit(top), unit(right), unit(bottom)});
+}
+
 // The browser's back gesture or button: the game's back key.
 EMSCRIPTEN_KEEPALIVE void pimo_back() {
   if (g_app) Input::PressBack();

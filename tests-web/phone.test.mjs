@@ -298,32 +298,74 @@ test("on a phone the name is typed on the device's keyboard, which a tap on the 
   }
 });
 
-test("on a phone with a notch and a home bar, the game keeps inside the safe area", { timeout: 120000 }, async () => {
+// Nothing a child taps and no word under the notch or the home bar: every
+// control and label the game lists lies inside the safe area, on each
+// screen, with the notch on the left and then (the phone turned round) on
+// the right; the game's art fills the whole screen all the while.
+test("on a phone with a notch and a home bar, controls and words keep to the safe area and the art fills the screen", { timeout: 180000 }, async () => {
   const context = await site.browser.createBrowserContext();
   try {
     const page = await context.newPage();
     const game = { page, problems: [], console: [] };
     page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
     const cdp = await page.createCDPSession();
-    const insets = { top: 0, right: 47, bottom: 21, left: 47 };
+    let insets = { top: 0, right: 0, bottom: 21, left: 47 };
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
     await page.setViewport(phone);
     await page.goto(site.server.url + "?driver=1&seed=7", { waitUntil: "load" });
     await waitStarted(game);
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom };
-    });
-    for (const side of Object.keys(insets)) assert.ok(box[side] >= insets[side] - 0.5, `the game keeps ${insets[side]} px from the ${side}: ${JSON.stringify(box)}`);
-    // The corner buttons a child reaches for first, inside it and taken.
+    const check = async (where, view = phone) => {
+      const box = await page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom };
+      });
+      assert.deepEqual(box, { left: 0, top: 0, right: 0, bottom: 0 }, `${where}: the game fills the screen`);
+      const safe = {
+        x0: insets.left / view.width,
+        y0: insets.top / view.height,
+        x1: 1 - insets.right / view.width,
+        y1: 1 - insets.bottom / view.height,
+      };
+      const slack = 0.5 / view.height;
+      const { controls } = await cmd(game, "controls");
+      assert.ok(controls.length > 0, `${where}: the game lists its controls`);
+      const outside = controls.filter(({ box: [x0, y0, x1, y1] }) => x0 < safe.x0 - slack || y0 < safe.y0 - slack || x1 > safe.x1 + slack || y1 > safe.y1 + slack);
+      assert.deepEqual(outside.map((c) => `${c.kind} ${c.name}`), [], `${where}: under the notch or the home bar (${JSON.stringify(insets)})`);
+    };
     await untilTitleReady(game);
+    await check("title");
     await touch(game, "StartButton");
     await untilScene(game, "Scene_Menu", 3);
     await wait(game, 0.8);
-    await shot(game, "phone-notch-map");
+    await check("map");
+    await shot(game, "phone-notch-left-map");
+    // Turned round: the notch is on the right now.
+    insets = { top: 0, right: 47, bottom: 21, left: 0 };
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    await page.evaluate(() => window.dispatchEvent(new Event("resize")));
+    await page.waitForFunction(() => pimo.insets.right > 0, { timeout: 5000 });
+    await cmd(game, "frames 1");
+    await check("map turned round");
     await touch(game, "BtnSetting");
     await wait(game, 0.5);
-    assert.equal((await cmd(game, "where Set.Export")).active, true);
+    await check("settings");
+    await touch(game, "Set.Close");
+    await wait(game, 0.5);
+    await touch(game, "StageBtns0");
+    await wait(game, 0.4);
+    await touch(game, "BtnMode1");
+    await wait(game, 0.6);
+    await touch(game, "StartBtn");
+    await untilScene(game, "Scene_GameMode1", 4);
+    for (let k = 0; k < 200 && (await screen(game)).MyProcess !== "Question"; ++k) await wait(game, 0.05);
+    await check("picture quiz");
+    await shot(game, "phone-notch-right-quiz");
+    // The browser's bars come back: a wider screen than any drawn for.
+    await page.setViewport({ ...phone, height: 340 });
+    await page.waitForFunction(() => innerHeight === 340, { timeout: 5000 });
+    await cmd(game, "frames 1");
+    await check("picture quiz with the browser's bars", { ...phone, height: 340 });
+    await shot(game, "phone-844x340-quiz");
     assert.deepEqual(game.problems, []);
   } finally {
     await context.close();

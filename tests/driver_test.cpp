@@ -175,7 +175,8 @@ TEST(ScriptDriver, AShotNeverReplacesWhatIsNotAPicturesFile) {
 
 TEST(ScriptDriver, RefusesBadOptions) {
   for (const char* bad : {"--size 12", "--seed x", "--frobnicate", "--viewport 844x390", "--viewport 844x390@0",
-                          "--viewport 844x390@9", "--viewport 8000x390@3", "--pixel-ratio 0"}) {
+                          "--viewport 844x390@9", "--viewport 8000x390@3", "--pixel-ratio 0", "--insets 10,0,10",
+                          "--insets -5,0,0,0"}) {
     std::string cmd = std::string(PIMO_BINARY) + " --headless " + bad + " >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     EXPECT_NE(st, 0) << bad;
@@ -203,6 +204,22 @@ TEST(ScriptDriver, PlaysAsAPhoneByItsCssSizeAndPixelRatio) {
   EXPECT_EQ(r.answers[6]["size"], json({2048, 1536}));
   EXPECT_EQ(r.answers[7]["Screen"]["ShelfPages"], 1);
   EXPECT_TRUE(r.answers[8].contains("error"));
+}
+
+// The safe area a phone's page gives, from the start or later: a corner
+// control moves in by it; what is not a safe area is an error.
+TEST(ScriptDriver, InsetsMoveCornerControlsInAndBadOnesAreErrors) {
+  Outcome r = Drive(
+      "start Scene_Title\nget TestCorner\ninsets 99 0 99 36\nget TestCorner\n"
+      "insets 1 2\ninsets -1 0 0 0\ninsets 400 0 400 0\ninsets 0 0 0 0 5\nget TestCorner\nquit\n",
+      "--insets 20,0,0,0");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.answers.size(), 10u);
+  EXPECT_FLOAT_EQ(r.answers[1]["pos"][0].get<float>(), -580);
+  EXPECT_TRUE(r.answers[2].contains("insets")) << r.answers[2].dump();
+  EXPECT_FLOAT_EQ(r.answers[3]["pos"][0].get<float>(), -501);
+  for (size_t i = 4; i <= 7; ++i) EXPECT_TRUE(r.answers[i].contains("error")) << i << ": " << r.answers[i].dump();
+  EXPECT_FLOAT_EQ(r.answers[8]["pos"][0].get<float>(), -501) << "a refused safe area changes nothing";
 }
 
 // A wait the driver cannot do (too long, not a number) is an error and

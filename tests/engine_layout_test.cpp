@@ -222,6 +222,40 @@ TEST(ScreenLayout, ParentSizedRectanglesFollowTheCanvas) {
   }
 }
 
+// A phone's notch and home bar: an edge of the screen is its safe area's for
+// whatever is anchored to it, in a screen-sized layer too, but not for art
+// that bleeds, for what is centred, or for edges of a smaller panel.
+TEST(ScreenLayout, AnchorsToTheScreensEdgesKeepToItsSafeArea) {
+  auto s = Load(R"({"widgets":[
+    {"name":"Back","anchor":["left","top"],"pos":[50,-50]},
+    {"name":"Ground","anchor":["center","bottom"],"bleed":true,"pos":[0,60]},
+    {"name":"Middle","pos":[30,0]},
+    {"name":"Layer","size":"parent","children":[{"name":"Score","anchor":["right","bottom"],"pos":[-50,50]}]},
+    {"name":"Panel","size":[400,300],"children":[{"name":"Close","anchor":["right","top"],"pos":[-20,-20]}]}]})");
+  ASSERT_TRUE(s->errors.empty()) << s->errors[0];
+  s->SetCanvas({1560, 720});
+  struct Case {
+    const char* name;
+    Vec2 plain, withNotch;
+  } cases[] = {
+      {"Back", {-730, 310}, {-631, 310}},  {"Ground", {0, -300}, {0, -300}},  {"Middle", {30, 0}, {30, 0}},
+      {"Score", {730, -310}, {650, -274}}, {"Close", {180, 130}, {180, 130}},
+  };
+  for (const Insets in : {Insets{}, Insets{99, 0, 80, 36}}) {
+    s->SetInsets(in);
+    for (const Case& c : cases) {
+      const Vec2 want = in.left > 0 ? c.withNotch : c.plain;
+      EXPECT_FLOAT_EQ(s->Find(c.name)->Position().x, want.x) << c.name << " with left inset " << in.left;
+      EXPECT_FLOAT_EQ(s->Find(c.name)->Position().y, want.y) << c.name << " with left inset " << in.left;
+    }
+  }
+  const Rect safe = s->SafeArea();
+  EXPECT_FLOAT_EQ(safe.x, -681);
+  EXPECT_FLOAT_EQ(safe.w, 1381);
+  EXPECT_FLOAT_EQ(safe.y, -324);
+  EXPECT_FLOAT_EQ(safe.h, 684);
+}
+
 // A resources folder of three prefabs: a panel holding a badge, and one that holds itself.
 class PrefabFixture : public ::testing::Test {
  protected:

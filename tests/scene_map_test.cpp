@@ -620,6 +620,8 @@ TEST_F(Map, TheTopBarSlidesAwayWhileAPanelIsOpen) {
 
 // ---- Fan-page reward and exit box -------------------------------------------------
 
+// The fan page is a grown-up's business: a child who taps its button meets
+// the parents' gate and is never asked to go to a social network.
 TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
   h = std::make_unique<Harness>(Harness::Setup::WithLinks());
   Start();
@@ -627,13 +629,22 @@ TEST_F(Map, FanPageRewardMovesFromAskingToPaidOnce) {
   EXPECT_TRUE(W("FBRewardBtn")->ActiveSelf());
   EXPECT_FALSE(W("FBRedHint")->ActiveSelf());
   menu->TapFBReward();
+  h->Wait(0.4);
+  EXPECT_TRUE(W("Gate.Question")->ActiveInHierarchy()) << "the parents' gate comes first";
+  EXPECT_FALSE(W("YesNo.MessageView")->ActiveSelf()) << "nothing is asked of the child";
+  EXPECT_EQ(h->Tap("Gate.Back"), "Gate.Back");
+  h->Wait(0.4);
+  EXPECT_FALSE(W("YesNo.MessageView")->ActiveSelf());
+  EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 0);
+  EXPECT_EQ(menu->MyProcess, P::Standby);
+
+  menu->TapFBReward();
+  EXPECT_TRUE(h->PassParentGate());
   EXPECT_TRUE(W("YesNo.MessageView")->ActiveSelf());
   EXPECT_EQ(W("YesNo.MessageText")->Text(), Text_GameMessage::TextTW[27]);
   EXPECT_FALSE(W("YesNo.Money")->ActiveSelf());
   h->Wait(0.4);
   EXPECT_EQ(h->Tap("YesNo.Yes"), "YesNo.Yes");
-  EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 0) << "the parents' gate comes first";
-  EXPECT_TRUE(h->PassParentGate());
   EXPECT_EQ(Prefs::GetInt("GotFBMoney", 0), 1);
   EXPECT_TRUE(W("FBRedHint")->ActiveSelf());
   EXPECT_EQ(Device::LastOpenedURL(), "https://links.test/fan");

@@ -317,8 +317,9 @@ TEST_F(Result, PlayTimesBringTheOffers) {
     EXPECT_EQ(h->W("YesNo.MessageView")->ActiveSelf(), c.rating);
     if (c.ad) {
       h->Wait(0.9);
-      EXPECT_NEAR(h->W("RewardADSButton")->Position().x, 514, 0.5);
-      EXPECT_NEAR(h->W("RewardADSButton")->Position().y, -95, 0.5);
+      // Where the review page's own layout puts it, beside its words.
+      EXPECT_NEAR(h->W("RewardADSButton")->localPosition.x, 514, 0.5);
+      EXPECT_NEAR(h->W("RewardADSButton")->localPosition.y, -95, 0.5);
     }
     if (c.rating) {
       EXPECT_TRUE(h->W("YesNo.Money")->ActiveSelf());

@@ -100,12 +100,31 @@ TEST_F(Title, StartLeadsThroughTheRoutingScreenToTheMap) {
   EXPECT_TRUE(h->Errors().empty());
 }
 
-TEST_F(Title, BackKeyQuitsOnceTheIntroHasEnded) {
+// Once the intro has ended the back key asks whether to leave: back again or
+// no stays, yes (or Enter, never the start button under the question) quits.
+TEST_F(Title, BackKeyAsksBeforeLeavingOnceTheIntroHasEnded) {
   Start();
   h->Wait(2.4);
   h->Cmd("key back");
   h->Frames(2);
+  EXPECT_TRUE(W("Exit.ThisView")->ActiveInHierarchy());
+  EXPECT_FALSE(Device::QuitRequested());
+  h->Cmd("key back");
+  h->Frames(2);
+  EXPECT_FALSE(W("Exit.ThisView")->ActiveInHierarchy()) << "back again: stay";
+  h->Cmd("key back");
+  h->Frames(2);
+  EXPECT_EQ(h->Tap("Exit.No"), "Exit.No");
+  EXPECT_FALSE(W("Exit.ThisView")->ActiveInHierarchy());
+  EXPECT_FALSE(Device::QuitRequested());
+  EXPECT_EQ(h->SceneName(), "Scene_Title");
+  h->Cmd("key back");
+  h->Frames(2);
+  h->Cmd("key enter");  // the question's yes, not the start button under it
+  h->Frames(2);
   EXPECT_TRUE(Device::QuitRequested());
+  h->Wait(1);
+  EXPECT_EQ(h->SceneName(), "Scene_Title");
   Device::ResetQuit();
 }
 

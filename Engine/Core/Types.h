@@ -63,3 +63,10 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+// How far in from each edge of the screen a phone's notch, rounded corners or
+// home bar reach, in canvas units: the safe area is the screen less these.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const Insets&) const = default;
+};

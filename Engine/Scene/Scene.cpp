@@ -126,6 +126,20 @@ void Scene::SetCanvas(Vec2 c) {
     if (b->started) b->OnCanvasChanged();
 }
 
+Rect Scene::SafeArea() const {
+  return {-canvas.x / 2 + insets.left, -canvas.y / 2 + insets.bottom, canvas.x - insets.left - insets.right,
+          canvas.y - insets.top - insets.bottom};
+}
+
+void Scene::SetInsets(Insets in) {
+  if (in == insets) return;
+  insets = in;
+  if (destroyed_) return;
+  if (fitted_) Fit();
+  for (Behaviour* b : AllBehaviours())
+    if (b->started) b->OnCanvasChanged();
+}
+
 namespace {
 void Collect(Widget* w, std::vector<Behaviour*>& out, bool activeOnly) {
   if (activeOnly && !w->ActiveSelf()) return;
@@ -276,6 +290,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   Resources::ReleaseUnused();
   current_ = std::move(next);
   current_->SetCanvas(canvas_);
+  current_->insets = insets_;
   current_->AwakeAll();
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
@@ -302,6 +317,11 @@ void SceneManager::Frame() {
 void SceneManager::SetCanvas(Vec2 c) {
   canvas_ = c;
   if (current_) current_->SetCanvas(c);
+}
+
+void SceneManager::SetInsets(Insets in) {
+  insets_ = in;
+  if (current_) current_->SetInsets(in);
 }
 
 void SceneManager::Shutdown() {

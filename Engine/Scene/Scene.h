@@ -53,6 +53,12 @@ class Scene {
   // fitted (just before its first Start), its screen class is fitted again
   // from the scene's own values before behaviours hear OnCanvasChanged.
   void SetCanvas(Vec2 c);
+  // The screen's safe area: widgets anchored to the screen's edges keep
+  // these insets from them (art marked `bleed` does not). A change is heard
+  // as a canvas change.
+  Insets insets;
+  void SetInsets(Insets in);
+  Rect SafeArea() const;  // the canvas less the insets, in world units
 
   // Screen classes: the scene file's own table, if it has one (else the
   // game's, SceneManager::screenClasses), and whether anything in the scene
@@ -131,6 +137,8 @@ class SceneManager {
   void Frame();
   void SetCanvas(Vec2 c);
   Vec2 Canvas() const { return canvas_; }
+  void SetInsets(Insets in);
+  Insets GetInsets() const { return insets_; }
   // The game's screen classes (none until the game gives them).
   ScreenClasses screenClasses;
   void Shutdown();
@@ -141,4 +149,5 @@ class SceneManager {
   std::unique_ptr<Scene> current_;
   std::string pending_;
   Vec2 canvas_{1280, 720};
+  Insets insets_;
 };

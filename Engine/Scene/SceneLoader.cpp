@@ -29,9 +29,10 @@ struct Ctx {
   }
 };
 
-const std::set<std::string> kWidgetFields = {
-    "name", "active", "pos", "scale", "rot", "size", "pivot", "anchor", "color", "alpha", "blocksTaps",
-    "image", "text", "button", "audio", "behaviours", "children", "repeat", "use", "prefab", "comment", "layout"};
+const std::set<std::string> kWidgetFields = {"name",   "active", "pos",    "scale",   "rot",        "size",
+                                             "pivot",  "anchor", "bleed",  "color",   "alpha",      "blocksTaps",
+                                             "image",  "text",   "button", "audio",   "behaviours", "children",
+                                             "repeat", "use",    "prefab", "comment", "layout"};
 
 bool ReadVec(const json& v, Vec3& out, bool allowScalar) { return Config::ReadVector(v, out, allowScalar); }
 bool ReadColor(const json& v, Color& out) { return Config::ReadColour(v, out); }
@@ -410,6 +411,12 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   }
   if (auto* v = field("anchor"); v && !ReadAnchor(*v, w->anchorX, w->anchorY))
     ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
+  if (auto* v = field("bleed")) {
+    if (v->is_boolean())
+      w->bleed = v->get<bool>();
+    else
+      ctx.Err(label, "field 'bleed' must be true or false");
+  }
   if (auto* v = field("color"); v && !ReadColor(*v, w->color)) ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
   if (auto* v = field("alpha")) {
     if (v->is_number()) w->color.a = v->get<float>();

@@ -124,29 +124,40 @@ Vec2 Widget::AnchorOffset() const {
   const Vec2 pp = parent_->pivot;
   float x = 0, y = 0;
   // Offsets are measured from the parent's pivot in its own rect space.
+  // An edge of the screen means the safe area's edge, unless the widget is
+  // art that runs under the notch.
+  const bool edges = anchorX != AnchorX::Center || anchorY != AnchorY::Center;
+  const Insets in = edges && !bleed ? parent_->ScreenInsets() : Insets{};
   switch (anchorX) {
     case AnchorX::Left:
-      x = -ps.x * pp.x;
+      x = -ps.x * pp.x + in.left;
       break;
     case AnchorX::Center:
       x = ps.x * (0.5f - pp.x);
       break;
     case AnchorX::Right:
-      x = ps.x * (1.0f - pp.x);
+      x = ps.x * (1.0f - pp.x) - in.right;
       break;
   }
   switch (anchorY) {
     case AnchorY::Bottom:
-      y = -ps.y * pp.y;
+      y = -ps.y * pp.y + in.bottom;
       break;
     case AnchorY::Center:
       y = ps.y * (0.5f - pp.y);
       break;
     case AnchorY::Top:
-      y = ps.y * (1.0f - pp.y);
+      y = ps.y * (1.0f - pp.y) - in.top;
       break;
   }
   return {x, y};
+}
+
+Insets Widget::ScreenInsets() const {
+  const Widget* w = this;
+  while (w->parent_ && w->layout && w->layout->sizeOfParent) w = w->parent_;
+  if (w->parent_ || !scene_ || scene_->Root() != w) return {};
+  return scene_->insets;
 }
 
 Affine2 Widget::WorldTransform() const {

@@ -94,6 +94,10 @@ class Widget {
   Vec2 pivot{0.5f, 0.5f};
   AnchorX anchorX = AnchorX::Center;
   AnchorY anchorY = AnchorY::Center;
+  // Anchored to the screen's very edge even where a notch or a home bar
+  // covers it (backgrounds and ground strips); controls and text leave it
+  // false and keep to the safe area.
+  bool bleed = false;
   Color color;                    // tint and opacity of image and text
   bool blocksTaps = false;        // stops taps from reaching widgets below
   std::optional<ImagePart> image;
@@ -141,6 +145,9 @@ class Widget {
   Vec3 LossyScale() const;
   float WorldRotation() const;           // degrees
   Vec2 AnchorOffset() const;             // where localPosition (0,0) sits in the parent
+  // The screen's insets when this widget's rectangle is the screen's (the
+  // root, or a layer sized as its parent all the way up), else none.
+  Insets ScreenInsets() const;
   // The one map from this widget's rect space (pivot origin, unscaled) to
   // the world, in one walk up the parents: positions, drawing and tweens use it.
   Affine2 WorldTransform() const;

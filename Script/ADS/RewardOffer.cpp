@@ -18,7 +18,7 @@ void RewardOffer::Configure(Config& c) {
 }
 
 void RewardOffer::Start() {
-  _adUnitId = Device::Platform() == "iPhone" ? _iOsAdUnitId : _androidAdUnitId;
+  _adUnitId = Device::Platform() == "iPhone" ? AD_Manager::IOsAdUnitId : AD_Manager::AndroidAdUnitId;
   if (_showAdButton) _showAdButton->SetInteractable(false);
 }
 

@@ -29,8 +29,6 @@ class RewardOffer : public Behaviour, public Advertisements::LoadListener, publi
   void OnShowComplete(const std::string& adUnitId, Advertisements::ShowCompletionState state) override;
 
   Ref<> _showAdButton;
-  std::string _androidAdUnitId = "Android_Rewarded";
-  std::string _iOsAdUnitId = "iOS_Rewarded";
   std::string _adUnitId;
   Ref<AudioPlayer> Player_SE{this, "SE_AudioPlayer"};
   Ref<UI_Money> MyMoney;

@@ -22,6 +22,7 @@
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
+#include "Script/Text/Text_Messages.h"
 
 namespace {
 
@@ -30,8 +31,11 @@ constexpr size_t kMaxSettingsBytes = 1u << 20;
 constexpr size_t kMaxNotebookBytes = 8u << 20;
 constexpr size_t kMaxKeyBytes = 256;
 
-TransferResult Say(bool ok, std::string en, std::string tw, std::string cn) {
-  return TransferResult{ok, std::move(en), std::move(tw), std::move(cn)};
+using Msg = Text_Messages::Id;
+
+TransferResult Say(bool ok, Msg id, std::initializer_list<Text_Messages::Said> values = {}) {
+  Text_Messages::Said said = Text_Messages::Get(id, values);
+  return TransferResult{ok, std::move(said.en), std::move(said.tw), std::move(said.cn)};
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -46,21 +50,11 @@ bool IsSettingsText(const std::string& text) {
   return SettingsStore::Parse(text, ignored);
 }
 
-TransferResult NotOurs() {
-  return Say(false, "This file is not a Pimo Words progress file, or it is damaged. Nothing was changed.",
-             "這個檔案不是 Pimo Words 的進度檔，或是已經損壞。進度沒有任何改變。",
-             "这个文件不是 Pimo Words 的进度文件，或是已经损坏。进度没有任何改变。");
-}
+TransferResult NotOurs() { return Say(false, Msg::ProgressNotOurs); }
 
-TransferResult TooLarge() {
-  return Say(false, "This file is too large to be a progress file. Nothing was changed.",
-             "這個檔案太大，不是進度檔。進度沒有任何改變。", "这个文件太大，不是进度文件。进度没有任何改变。");
-}
+TransferResult TooLarge() { return Say(false, Msg::ProgressTooLarge); }
 
-TransferResult NotARegularFile(const std::string& path) {
-  return Say(false, path + " is not a regular file, so no progress file was written there.",
-             path + " 不是一般的檔案，所以沒有把進度檔寫到那裡。", path + " 不是普通文件，所以没有把进度文件写到那里。");
-}
+TransferResult NotARegularFile(const std::string& path) { return Say(false, Msg::NotARegularFile, {path}); }
 
 }  // namespace
 
@@ -108,9 +102,7 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
   }
   const int64_t version = j["version"].get<int64_t>();
   if ((version != kVersion && version != 1) || (version == 1) == withHistory) {
-    why = Say(false, "This progress file was made by another version of the game and cannot be read here. Nothing was changed.",
-              "這個進度檔來自另一個版本的遊戲，這裡無法讀取。進度沒有任何改變。",
-              "这个进度文件来自另一个版本的游戏，这里无法读取。进度没有任何改变。");
+    why = Say(false, Msg::ProgressOtherVersion);
     return false;
   }
   ProgressFile p;
@@ -122,32 +114,25 @@ bool ProgressTransfer::Read(const std::string& text, ProgressFile& out, Transfer
     if (whole) v = value.get<int64_t>();
     if (!whole || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() || key.empty() ||
         key.size() > kMaxKeyBytes) {
-      why = Say(false, "The saved setting \"" + key.substr(0, kMaxKeyBytes) + "\" is not a whole number the game can use. Nothing was changed.",
-                "進度檔裡的設定「" + key.substr(0, kMaxKeyBytes) + "」不是遊戲能用的整數。進度沒有任何改變。",
-                "进度文件里的设置「" + key.substr(0, kMaxKeyBytes) + "」不是游戏能用的整数。进度没有任何改变。");
+      why = Say(false, Msg::SettingNotANumber, {key.substr(0, kMaxKeyBytes)});
       return false;
     }
     p.settings[key] = static_cast<int32_t>(v);
   }
   if (SettingsStore::Serialise(p.settings).size() > kMaxSettingsBytes) {
-    why = Say(false, "This file holds far more settings than the game keeps. Nothing was changed.",
-              "這個檔案裡的設定比遊戲保存的多太多了。進度沒有任何改變。",
-              "这个文件里的设置比游戏保存的多太多了。进度没有任何改变。");
+    why = Say(false, Msg::TooManySettings);
     return false;
   }
   p.notebook = j["notebook"].get<std::string>();
   if (timed) p.exported = j["exported"].get<int64_t>();
   if (p.notebook.size() > kMaxNotebookBytes || !IsNotebookText(p.notebook)) {
-    why = Say(false, "The wrong-word notebook in this file is damaged. Nothing was changed.",
-              "這個檔案裡的「錯誤單字本」已經損壞。進度沒有任何改變。",
-              "这个文件里的「错误单词本」已经损坏。进度没有任何改变。");
+    why = Say(false, Msg::NotebookDamaged);
     return false;
   }
   if (withHistory) {
     p.history = j["history"].get<std::string>();
     if (!p.history.empty() && !PlayHistory::IsHistoryText(p.history)) {
-      why = Say(false, "The play history in this file is damaged. Nothing was changed.",
-                "這個檔案裡的遊玩紀錄已經損壞。進度沒有任何改變。", "这个文件里的游玩记录已经损坏。进度没有任何改变。");
+      why = Say(false, Msg::HistoryDamaged);
       return false;
     }
   }
@@ -176,9 +161,7 @@ TransferResult ProgressTransfer::Export(const std::string& path, long long notBe
   } else if (DataFolder::Exists(WrongWordData::kFileName)) {
     auto text = DataFolder::ReadText(WrongWordData::kFileName, kMaxNotebookBytes);
     if (!text || !IsNotebookText(*text)) {
-      return Say(false, "The wrong-word notebook on this device cannot be read, so no progress file was written.",
-                 "這台裝置上的「錯誤單字本」無法讀取，所以沒有寫出進度檔。",
-                 "这台设备上的「错误单词本」无法读取，所以没有写出进度文件。");
+      return Say(false, Msg::NotebookUnreadable);
     }
     p.notebook = std::move(*text);
   }
@@ -187,9 +170,7 @@ TransferResult ProgressTransfer::Export(const std::string& path, long long notBe
   } else if (DataFolder::Exists(PlayHistory::kFileName)) {
     auto text = DataFolder::ReadText(PlayHistory::kFileName, PlayHistory::kMaxBytes);
     if (!text || !PlayHistory::IsHistoryText(*text)) {
-      return Say(false, "The play history on this device cannot be read, so no progress file was written.",
-                 "這台裝置上的遊玩紀錄無法讀取，所以沒有寫出進度檔。",
-                 "这台设备上的游玩记录无法读取，所以没有写出进度文件。");
+      return Say(false, Msg::HistoryUnreadable);
     }
     p.history = std::move(*text);
   }
@@ -197,19 +178,16 @@ TransferResult ProgressTransfer::Export(const std::string& path, long long notBe
   try {
     text = Compose(p);
   } catch (const std::exception&) {
-    return Say(false, "The progress holds text the file cannot store, so no progress file was written.",
-               "進度裡有無法存進檔案的文字，所以沒有寫出進度檔。", "进度里有无法存进文件的文字，所以没有写出进度文件。");
+    return Say(false, Msg::TextNotStorable);
   }
   std::string error;
   if (!DataFolder::WriteUserFile(path, text, error)) {
     Log::Write("ProgressTransfer: could not write " + path + " (" + error + ")");
     if (!DataFolder::IsReplaceableFile(path)) return NotARegularFile(path);
-    return Say(false, "Could not write the progress file " + path + ".", "無法寫入進度檔 " + path + "。",
-               "无法写入进度文件 " + path + "。");
+    return Say(false, Msg::CannotWriteProgress, {path});
   }
   DataFolder::NoteMadeForPlayer(path);
-  return Say(true, "The progress was saved to " + path + ".", "進度已經存到 " + path + "。",
-             "进度已经存到 " + path + "。");
+  return Say(true, Msg::ProgressSaved, {path});
 }
 
 TransferResult ProgressTransfer::Import(const std::string& path) {
@@ -218,8 +196,7 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
     return TooLarge();
   auto text = DataFolder::ReadFile(path, kMaxFileBytes + 1);  // one byte more: Read names a file too large
   if (!text) {
-    return Say(false, "Could not read the file " + path + ". Nothing was changed.",
-               "無法讀取檔案 " + path + "。進度沒有任何改變。", "无法读取文件 " + path + "。进度没有任何改变。");
+    return Say(false, Msg::CannotReadFile, {path});
   }
   ProgressFile p;
   TransferResult why;
@@ -230,8 +207,7 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   const std::string notebookPath = DataFolder::PathOf(WrongWordData::kFileName);
   const std::string historyPath = DataFolder::PathOf(PlayHistory::kFileName);
   if (settingsPath.empty() || notebookPath.empty() || historyPath.empty()) {
-    return Say(false, "The game has no place to keep progress right now. Nothing was changed.",
-               "遊戲現在沒有地方可以保存進度。進度沒有任何改變。", "游戏现在没有地方可以保存进度。进度没有任何改变。");
+    return Say(false, Msg::NoPlaceForProgress);
   }
   // A fresh install may have no folder yet.
   std::error_code ec;
@@ -239,8 +215,7 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   std::filesystem::create_directories(DataFolder::Root(), ec);
   auto failed = [&] {
     Log::Write("ProgressTransfer: import of " + path + " not applied (" + DataFolder::LastError() + ")");
-    return Say(false, "Could not save the imported progress. The old progress is unchanged.",
-               "無法保存匯入的進度，原來的進度沒有改變。", "无法保存导入的进度，原来的进度没有改变。");
+    return Say(false, Msg::ImportNotSaved);
   };
   // Both files go in as one (a crash in between is finished at the next
   // start), the old ones kept as their newest backups. An empty notebook is
@@ -260,6 +235,5 @@ TransferResult ProgressTransfer::Import(const std::string& path) {
   DataFolder::ReportSave(true);
   WrongWordData::WrongWord() = _WrongWordData{};
   WrongWordData::LoadData();
-  return Say(true, "The progress in " + path + " was loaded.", "已經載入 " + path + " 裡的進度。",
-             "已经载入 " + path + " 里的进度。");
+  return Say(true, Msg::ProgressLoaded, {path});
 }

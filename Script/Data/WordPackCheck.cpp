@@ -9,6 +9,7 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Store/DataFolder.h"
 #include "LibraryNames.h"
+#include "Script/Text/Text_Messages.h"
 
 namespace {
 
@@ -42,9 +43,18 @@ const OpenCC& Library() {
 
 opencc_t Open(const char* config) { return Library().loaded ? Library().open(config) : kNoConverter; }
 
-const char* const kColumnEn[4] = {"English", "traditional Chinese", "simplified Chinese", "Japanese"};
-const char* const kColumnTw[4] = {"英文", "繁體中文", "簡體中文", "日文"};
-const char* const kColumnCn[4] = {"英文", "繁体中文", "简体中文", "日文"};
+using Msg = Text_Messages::Id;
+
+// A stage file's column, by its index, as messages name it.
+Text_Messages::Said Column(int c) {
+  static constexpr Msg kColumns[4] = {Msg::ColumnEnglish, Msg::ColumnTraditional, Msg::ColumnSimplified,
+                                      Msg::ColumnJapanese};
+  return Text_Messages::Get(kColumns[c]);
+}
+
+WordProblem Problem(std::string file, int line, Text_Messages::Said said) {
+  return {std::move(file), line, std::move(said.en), std::move(said.tw), std::move(said.cn)};
+}
 
 // More than this many problems in one file means it is not a word file at
 // all; the rest would only bury the first ones.
@@ -75,11 +85,16 @@ bool DecodeUtf8(const std::string& s, std::vector<char32_t>* out) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int n;
     char32_t cp, min;
-    if (c < 0x80) n = 1, cp = c, min = 0;
-    else if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F, min = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F, min = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07, min = 0x10000;
-    else return false;
+    if (c < 0x80)
+      n = 1, cp = c, min = 0;
+    else if (c >= 0xC2 && c <= 0xDF)
+      n = 2, cp = c & 0x1F, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+      n = 3, cp = c & 0x0F, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+      n = 4, cp = c & 0x07, min = 0x10000;
+    else
+      return false;
     if (i + n > s.size()) return false;
     for (int k = 1; k < n; ++k) {
       unsigned char b = static_cast<unsigned char>(s[i + k]);
@@ -141,13 +156,12 @@ class Problems {
  public:
   Problems(std::vector<WordProblem>& out, std::string file) : out_(out), file_(std::move(file)) {}
   bool Full() const { return count_ >= kMaxProblemsPerFile; }
-  void Add(int line, std::string en, std::string tw, std::string cn) {
+  void Add(int line, Text_Messages::Said said) {
     if (count_ == kMaxProblemsPerFile) {
-      out_.push_back({file_, 0, "more problems not shown: fix these first", "還有更多問題沒有列出：請先修正上面這些",
-                      "还有更多问题没有列出：请先修正上面这些"});
+      out_.push_back(Problem(file_, 0, Text_Messages::Get(Msg::MoreProblems)));
     }
     if (count_++ >= kMaxProblemsPerFile) return;
-    out_.push_back({file_, line, std::move(en), std::move(tw), std::move(cn)});
+    out_.push_back(Problem(file_, line, std::move(said)));
   }
 
  private:
@@ -159,9 +173,10 @@ class Problems {
 }  // namespace
 
 std::string WordProblem::Describe(bool useSimplified) const {
-  std::string where = file + (line > 0 ? " line " + std::to_string(line) : std::string());
-  std::string whereZh = file + (line > 0 ? " 第 " + std::to_string(line) + " 行" : std::string());
-  return where + ": " + english + "\n  " + whereZh + "：" + (useSimplified ? simplified : traditional);
+  const Text_Messages::Said where =
+      line > 0 ? Text_Messages::Get(Msg::FileLine, {file, std::to_string(line)}) : Text_Messages::Said(file);
+  const Text_Messages::Said said = Text_Messages::Get(Msg::Problem, {where, {english, traditional, simplified}});
+  return said.en + "\n  " + said.Chinese(useSimplified);
 }
 
 std::string WordProblem::DescribePrintable(bool useSimplified) const {
@@ -268,34 +283,26 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
   std::vector<WordProblem> out;
   Problems p(out, file);
   if (text.size() > kMaxFileBytes) {
-    p.Add(0, "the file is too large to be a stage file (" + std::to_string(text.size()) + " bytes)",
-          "檔案太大，不是關卡檔（" + std::to_string(text.size()) + " 位元組）",
-          "文件太大，不是关卡文件（" + std::to_string(text.size()) + " 字节）");
+    p.Add(0, Text_Messages::Get(Msg::StageTooLarge, {std::to_string(text.size())}));
     return out;
   }
   if (text.empty()) {
-    p.Add(0, "the file is empty", "檔案是空的", "文件是空的");
+    p.Add(0, Text_Messages::Get(Msg::StageEmpty));
     return out;
   }
   if (!DecodeUtf8(text, nullptr)) {
-    p.Add(0, "the file is not UTF-8 text: save it as UTF-8", "檔案不是 UTF-8 文字：請用 UTF-8 存檔",
-          "文件不是 UTF-8 文字：请用 UTF-8 保存");
+    p.Add(0, Text_Messages::Get(Msg::StageNotUtf8));
     return out;
   }
-  if (text.find('\r') != std::string::npos)
-    p.Add(0, "lines end in a carriage return: save the file with line feeds (LF) only",
-          "行尾有 CR 字元：請只用 LF 換行存檔", "行尾有 CR 字符：请只用 LF 换行保存");
-  if (text.back() == '\n')
-    p.Add(0, "the file ends with a line feed: remove the empty line at the end", "檔案最後多了一個換行：請刪掉檔尾的空行",
-          "文件最后多了一个换行：请删掉文件末尾的空行");
+  if (text.find('\r') != std::string::npos) p.Add(0, Text_Messages::Get(Msg::StageCarriageReturns));
+  if (text.back() == '\n') p.Add(0, Text_Messages::Get(Msg::StageEndsWithLineFeed));
 
   std::string body = text;
   if (!body.empty() && body.back() == '\n') body.pop_back();  // said once above
   std::vector<std::string> lines = Split(body, '\n');
   if (lines.size() != static_cast<size_t>(kLines)) {
     const std::string n = std::to_string(lines.size());
-    p.Add(0, "the file has " + n + " lines; a stage has exactly 10", "檔案有 " + n + " 行；每一關必須剛好 10 行",
-          "文件有 " + n + " 行；每一关必须刚好 10 行");
+    p.Add(0, Text_Messages::Get(Msg::StageLineCount, {n}));
   }
   std::map<std::string, int> here;  // English word -> line, within this file
   for (size_t i = 0; i < lines.size() && !p.Full(); ++i) {
@@ -303,17 +310,13 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
     std::string l = lines[i];
     if (!l.empty() && l.back() == '\r') l.pop_back();
     if (l.empty()) {
-      p.Add(line, "the line is empty", "這一行是空的", "这一行是空的");
+      p.Add(line, Text_Messages::Get(Msg::LineEmpty));
       continue;
     }
     auto cols = Split(l, '\t');
     if (cols.size() != 4) {
       const std::string n = std::to_string(cols.size());
-      p.Add(line,
-            "the line has " + n +
-                " column(s); it needs 4, separated by tabs: English, traditional Chinese, simplified Chinese, Japanese",
-            "這一行有 " + n + " 欄；需要用 Tab 分隔的 4 欄：英文、繁體中文、簡體中文、日文",
-            "这一行有 " + n + " 栏；需要用 Tab 分隔的 4 栏：英文、繁体中文、简体中文、日文");
+      p.Add(line, Text_Messages::Get(Msg::LineColumnCount, {n}));
       if (cols.size() < 4) continue;
     }
     bool columnsOk = true;
@@ -321,58 +324,41 @@ std::vector<WordProblem> WordPackCheck::CheckStage(const std::string& file, cons
       const std::string& v = cols[c];
       const std::string k = std::to_string(c + 1);
       if (v.empty()) {
-        p.Add(line, "column " + k + " (" + kColumnEn[c] + ") is empty", "第 " + k + " 欄（" + kColumnTw[c] + "）是空的",
-              "第 " + k + " 栏（" + kColumnCn[c] + "）是空的");
+        p.Add(line, Text_Messages::Get(Msg::ColumnEmpty, {k, Column(c)}));
         columnsOk = false;
       } else if (v.front() == ' ' || v.back() == ' ') {
-        p.Add(line, "column " + k + " (" + kColumnEn[c] + ") begins or ends with a space",
-              "第 " + k + " 欄（" + kColumnTw[c] + "）的開頭或結尾有空格",
-              "第 " + k + " 栏（" + kColumnCn[c] + "）的开头或结尾有空格");
+        p.Add(line, Text_Messages::Get(Msg::ColumnSpaces, {k, Column(c)}));
         columnsOk = false;
       } else if (std::vector<char32_t> cps;  // the English word has its own, stricter rule
                  c > 0 && DecodeUtf8(v, &cps) && std::any_of(cps.begin(), cps.end(), IsUnprintable)) {
-        p.Add(line,
-              "column " + k + " (" + kColumnEn[c] +
-                  ") holds a character that is not printable (a control or text-direction character)",
-              "第 " + k + " 欄（" + kColumnTw[c] + "）裡有不能顯示的控制字元",
-              "第 " + k + " 栏（" + kColumnCn[c] + "）里有不能显示的控制字符");
+        p.Add(line, Text_Messages::Get(Msg::ColumnUnprintable, {k, Column(c)}));
         columnsOk = false;
       }
     }
     const std::string& en = cols[0];
     if (!en.empty() && !IsValidEnglish(en)) {
       const std::string most = std::to_string(kMaxWordLength);
-      p.Add(line,
-            "the English word \"" + en + "\" must be 2 to " + most +
-                " characters: letters a-z or A-Z, words joined by one space or one hyphen",
-            "英文單字「" + en + "」必須是 2 到 " + most + " 個字元：字母 a-z 或 A-Z，單字之間只用一個空格或一個連字號",
-            "英文单词「" + en + "」必须是 2 到 " + most + " 个字符：字母 a-z 或 A-Z，单词之间只用一个空格或一个连字符");
+      p.Add(line, Text_Messages::Get(Msg::EnglishInvalid, {en, most}));
     } else if (!en.empty()) {
       if (auto it = here.find(en); it != here.end()) {
         const std::string at = std::to_string(it->second);
-        p.Add(line, "the English word \"" + en + "\" is already on line " + at,
-              "英文單字「" + en + "」已經在第 " + at + " 行了", "英文单词「" + en + "」已经在第 " + at + " 行了");
+        p.Add(line, Text_Messages::Get(Msg::EnglishAgainInFile, {en, at}));
       } else if (auto s = seen.find(en); s != seen.end()) {
-        p.Add(line, "the English word \"" + en + "\" is already in " + s->second,
-              "英文單字「" + en + "」已經在 " + s->second + " 裡了", "英文单词「" + en + "」已经在 " + s->second + " 里了");
+        p.Add(line, Text_Messages::Get(Msg::EnglishAgainInPack, {en, s->second}));
       } else {
         here[en] = line;
       }
     }
     if (!columnsOk) continue;
     if (std::string bad = NotTraditional(cols[1]); !bad.empty())
-      p.Add(line, "the traditional Chinese meaning \"" + cols[1] + "\" has simplified characters: " + bad,
-            "繁體中文「" + cols[1] + "」裡有簡體字：" + bad, "繁体中文「" + cols[1] + "」里有简体字：" + bad);
+      p.Add(line, Text_Messages::Get(Msg::TraditionalHasSimplified, {cols[1], bad}));
     if (std::string bad = NotSimplified(cols[2]); !bad.empty())
-      p.Add(line, "the simplified Chinese meaning \"" + cols[2] + "\" has traditional characters: " + bad,
-            "簡體中文「" + cols[2] + "」裡有繁體字：" + bad, "简体中文「" + cols[2] + "」里有繁体字：" + bad);
+      p.Add(line, Text_Messages::Get(Msg::SimplifiedHasTraditional, {cols[2], bad}));
     for (int c = 1; c < 4; ++c) {
       std::vector<char32_t> cps;
       DecodeUtf8(cols[c], &cps);
       if (std::none_of(cps.begin(), cps.end(), IsHanOrKana))
-        p.Add(line, std::string("the ") + kColumnEn[c] + " meaning \"" + cols[c] + "\" has no Chinese or Japanese character",
-              std::string(kColumnTw[c]) + "「" + cols[c] + "」裡沒有中文或日文字",
-              std::string(kColumnCn[c]) + "「" + cols[c] + "」里没有中文或日文字");
+        p.Add(line, Text_Messages::Get(Msg::MeaningNotChinese, {Column(c), cols[c]}));
     }
   }
   for (const auto& [word, line] : here) seen.emplace(word, file);
@@ -385,13 +371,11 @@ std::vector<WordProblem> WordPackCheck::CheckFolder(const std::string& dir) cons
   const std::string name = fs::path(dir).filename().string();
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    out.push_back({name, 0, "there is no folder " + dir, "找不到資料夾 " + dir, "找不到文件夹 " + dir});
+    out.push_back(Problem(name, 0, Text_Messages::Get(Msg::NoFolder, {dir})));
     return out;
   }
   if (!Ready()) {
-    out.push_back({name, 0, "the Chinese script tables (OpenCC) are not installed, so the pack cannot be checked",
-                   "沒有安裝中文字體轉換表（OpenCC），無法檢查這個字詞包",
-                   "没有安装中文字体转换表（OpenCC），无法检查这个词包"});
+    out.push_back(Problem(name, 0, Text_Messages::Get(Msg::NoScriptTables)));
     return out;
   }
   std::map<int, fs::path> stages;
@@ -400,17 +384,14 @@ std::vector<WordProblem> WordPackCheck::CheckFolder(const std::string& dir) cons
     const std::string file = it->path().filename().string();
     if (file.empty() || file[0] == '.') continue;  // hidden files of the desktop
     int n = StageOfFileName(file);
-    if (n > 0 && it->is_regular_file(ec)) stages[n] = it->path();
-    else strangers.push_back(file);
+    if (n > 0 && it->is_regular_file(ec))
+      stages[n] = it->path();
+    else
+      strangers.push_back(file);
   }
   std::sort(strangers.begin(), strangers.end());
-  for (const auto& file : strangers)
-    out.push_back({file, 0, "this is not a stage file: name the word files stage1 to stage40, without an extension",
-                   "這不是關卡檔：字詞檔的檔名要是 stage1 到 stage40，不加副檔名",
-                   "这不是关卡文件：词语文件的文件名要是 stage1 到 stage40，不加扩展名"});
-  if (stages.empty())
-    out.push_back({name, 0, "the folder has no stage files (stage1 to stage40)", "資料夾裡沒有關卡檔（stage1 到 stage40）",
-                   "文件夹里没有关卡文件（stage1 到 stage40）"});
+  for (const auto& file : strangers) out.push_back(Problem(file, 0, Text_Messages::Get(Msg::NotAStageFile)));
+  if (stages.empty()) out.push_back(Problem(name, 0, Text_Messages::Get(Msg::NoStageFiles)));
   std::map<std::string, std::string> seen;
   for (const auto& [n, path] : stages) {
     const std::string file = path.filename().string();
@@ -418,8 +399,7 @@ std::vector<WordProblem> WordPackCheck::CheckFolder(const std::string& dir) cons
     if (!text) {
       std::error_code sizeError;
       bool large = fs::file_size(path, sizeError) > kMaxFileBytes && !sizeError;
-      out.push_back({file, 0, large ? "the file is too large to be a stage file" : "the file cannot be read",
-                     large ? "檔案太大，不是關卡檔" : "無法讀取檔案", large ? "文件太大，不是关卡文件" : "无法读取文件"});
+      out.push_back(Problem(file, 0, Text_Messages::Get(large ? Msg::StageTooLargeToRead : Msg::StageUnreadable)));
       continue;
     }
     auto problems = CheckStage(file, *text, seen);

@@ -8,6 +8,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Store/DataFolder.h"
 #include "Engine/Store/SettingsStore.h"
+#include "Script/Text/Text_Messages.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,10 @@ std::string WordPacks::FolderOf(const std::string& name) {
 
 std::vector<WordProblem> WordPacks::Check(const std::string& name) {
   std::string dir = FolderOf(name);
-  if (dir.empty()) return {{name, 0, "not a pack name", "不是字詞包的名稱", "不是词包的名称"}};
+  if (dir.empty()) {
+    Text_Messages::Said said = Text_Messages::Get(Text_Messages::Id::NotAPackName);
+    return {{name, 0, std::move(said.en), std::move(said.tw), std::move(said.cn)}};
+  }
   return WordPackCheck::Shared().CheckFolder(dir);
 }
 
@@ -117,7 +121,8 @@ std::optional<std::string> WordPacks::StageText(int stage) {
   std::set<std::string> bad;
   for (const auto& p : Check(name)) bad.insert(p.line == 0 && p.file == name ? std::string("*") : p.file);
   if (bad.count(file) || bad.count("*")) {
-    Log::Write("Word pack " + name + ": " + file + " has problems (pimo --check-words tells which); the built-in stage stays");
+    Log::Write("Word pack " + name + ": " + file +
+               " has problems (pimo --check-words tells which); the built-in stage stays");
     return std::nullopt;
   }
   auto text = DataFolder::ReadFile(path, WordPackCheck::kMaxFileBytes);

@@ -152,11 +152,17 @@ void Main_CatRoom::ShelfPrev() {
 }
 
 // Wider than the room was drawn for, the back button keeps a fixed way in
-// from the left edge. Code, not an anchor: its local position is what the
-// scene's own, centred one would be.
+// from the left edge, and on a phone with a notch it keeps clear of it.
+// Code, not an anchor: its local position is what the scene's own, centred
+// one would be.
 void Main_CatRoom::KeepBackButtonInItsCorner() {
+  Scene* s = GetScene();
+  if (!s) return;
   const float fromLeft = ForScreen(BackFromLeft);
-  if (Scene* s = GetScene(); s && fromLeft > 0) BackMenuBtn->localPosition.x = -s->canvas.x / 2 + fromLeft;
+  if (fromLeft > 0)
+    BackMenuBtn->localPosition.x = s->SafeArea().x + fromLeft;
+  else
+    BackMenuBtn->localPosition.x += s->insets.left;
 }
 
 void Main_CatRoom::ShopInit() {

@@ -96,7 +96,7 @@ Seq Main_Game1::TurnCards(std::vector<int> ids, bool front) {
   }
 }
 
-Seq Main_Game1::AnsewerFlip(int id) {
+Seq Main_Game1::AnswerFlip(int id) {
   for (int n = 1; n <= 3; ++n) Tween::ScaleTo(AnswerBtn[(id + n) % 4], sizeL, 0.2f);
   co_await Wait(0.15);
   for (int n = 1; n <= 3; ++n) {
@@ -110,7 +110,7 @@ Seq Main_Game1::AnsewerFlip(int id) {
 
 Seq Main_Game1::AnswerResultShow(int InputID) {
   if (NowTime > 0)
-    StartSequence("AnsewerFlip", AnsewerFlip(InputID));
+    StartSequence("AnswerFlip", AnswerFlip(InputID));
   else
     StartCardTurn("FlipToBackAni", TurnCards({0, 1, 2, 3}, false));
   co_await Wait(0.3);

@@ -33,7 +33,7 @@ class Main_Game1 : public CardQuiz {
   // Card turns
   void StartCardTurn(const std::string& name, Seq seq);
   Seq TurnCards(std::vector<int> ids, bool front);
-  Seq AnsewerFlip(int id);
+  Seq AnswerFlip(int id);
   void SetCardFace(int id, bool front);
 
   // Scene widgets

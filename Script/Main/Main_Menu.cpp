@@ -690,9 +690,15 @@ void Main_Menu::SetCatDeco() {
 
 // ---- Bar, panels, sound, language -------------------------------------------
 
-void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {0, 280, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+void Main_Menu::UpButtonsShow() { Tween::MoveTo(UpButtons, {UpButtonsX(), 280, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
 
-void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {0, 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+void Main_Menu::UpButtonsHide() { Tween::MoveTo(UpButtons, {UpButtonsX(), 400, 0}, 0.5f).SetEase(Ease::easeOutExpo); }
+
+// The top bar's middle: the safe area's, so that its ends keep clear of a notch.
+float Main_Menu::UpButtonsX() const {
+  const Scene* s = GetScene();
+  return s ? (s->insets.left - s->insets.right) / 2 : 0;
+}
 
 void Main_Menu::OpenGameOption() {
   if (!Standby()) return;
@@ -744,6 +750,10 @@ void Main_Menu::checkFBReward() {
 
 void Main_Menu::TapFBReward() {
   if (!Standby()) return;
+  // The question sends whoever answers it to a social network: it is for a
+  // grown-up, asked only once the parents' gate is answered. A reward that
+  // waits is the child's, and is paid without it.
+  if (Prefs::GetInt("GotFBMoney", 0) != 1 && UI_ParentGate::Stops(this, [this] { TapFBReward(); })) return;
   MyProcess = Process::wait;
   if (Prefs::GetInt("GotFBMoney", 0) == 1) {
     FBRewardBtn->SetActive(false);
@@ -762,8 +772,7 @@ void Main_Menu::TapFBReward() {
 }
 
 void Main_Menu::TapYes() {
-  if (!Standby()) return;
-  if (UI_ParentGate::Stops(this, [this] { TapYes(); })) return;
+  if (!Standby()) return;  // the box only opens past the parents' gate
   MyProcess = Process::wait;
   Prefs::SetInt("GotFBMoney", 1);
   MyMessage->CloseMessage();
@@ -797,10 +806,11 @@ void Main_Menu::ScreenFit() {
   fixedRow_ = ForScreen(PointsInARow);
   bgScale_ = BG1->localScale;
   catY_ = MenuCat->localPosition.y;
-  // The top bar spans the screen so its two ends stay in the corners.
+  // The top bar spans the screen's safe area so its two ends stay in the corners.
   if (Scene* s = GetScene()) {
     const float sx = UpButtons->localScale.x != 0 ? UpButtons->localScale.x : 1;
-    UpButtons->size.x = s->canvas.x / sx;
+    UpButtons->size.x = s->SafeArea().w / sx;
+    UpButtons->localPosition.x = UpButtonsX();
   }
 }
 

@@ -61,6 +61,7 @@ class Main_Menu : public Screen {
   void checkFBReward();
   void LanguageSet();
   void UpButtonsShow();
+  float UpButtonsX() const;
   void UpButtonsHide();
   void CatGoSleep();      // (re)starts the idle timer
   void StopCatGoSleep();  // cancels it

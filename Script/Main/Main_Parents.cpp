@@ -17,6 +17,8 @@ REGISTER_BEHAVIOUR(Main_Parents)
 
 namespace {
 
+using T = Text_Screens::Id;
+
 // Stars 0..3 as the map's colours grow warmer.
 const Color kStarColors[4] = {
     {0.902f, 0.867f, 0.827f, 1}, {0.965f, 0.867f, 0.549f, 1}, {0.949f, 0.722f, 0.267f, 1}, {0.878f, 0.482f, 0.133f, 1}};
@@ -39,7 +41,7 @@ Main_Parents::Main_Parents() : Screen("blackfade") {
   Bind("TapLetGo", &Main_Parents::TapLetGo);
 }
 
-std::string Main_Parents::Say(const char* tw, const char* cn) const { return GameData::IsSimplified() ? cn : tw; }
+std::string Main_Parents::Say(Text_Screens::Id id) { return Text_Screens::Get(id); }
 
 int Main_Parents::Minutes(int seconds) { return seconds <= 0 ? 0 : (seconds + 59) / 60; }
 
@@ -57,11 +59,11 @@ void Main_Parents::Start() {
 void Main_Parents::Fill() {
   report_ = ParentsReport::For(ChildId, Device::Today());
   const HistorySummary& s = report_.summary;
-  PageTitle->SetText(Say("家長專區", "家长专区") + " · For parents");
+  PageTitle->SetText(Say(T::ParentsTitle) + " · For parents");
   std::string name = report_.name;
   if (name.empty()) {
     const ProfileInfo* p = Profiles::Find(ChildId);
-    name = p ? UI_ProfileChooser::NameOf(*p) : Say("小朋友", "小朋友");
+    name = p ? UI_ProfileChooser::NameOf(*p) : Say(T::ParentsChild);
   }
   ChildName->SetText(name);
   const bool several = Profiles::List().size() > 1;
@@ -72,10 +74,10 @@ void Main_Parents::Fill() {
   NumKnown->SetText(std::to_string(s.known));
   NumPractise->SetText(std::to_string(report_.toPractise));
   NumLearned->SetText(std::to_string(s.learned));
-  CapMet->SetText(Say("認識的單字", "认识的单词") + "\nWords met");
-  CapKnown->SetText(Say("會的單字", "会的单词") + "\nWords known");
-  CapPractise->SetText(Say("要練習的", "要练习的") + "\nTo practise");
-  CapLearned->SetText(Say("已學會", "已学会") + "\nLearned");
+  CapMet->SetText(Say(T::ParentsMet) + "\nWords met");
+  CapKnown->SetText(Say(T::ParentsKnown) + "\nWords known");
+  CapPractise->SetText(Say(T::ParentsToPractise) + "\nTo practise");
+  CapLearned->SetText(Say(T::ParentsLearned) + "\nLearned");
   // The bar: known, then the notebook's words, out of every word met (a
   // notebook from before the history may hold words the history never saw).
   int practising = 0, unseen = 0;
@@ -93,19 +95,19 @@ void Main_Parents::Fill() {
   FillChart();
   FillStars();
   FillMissed();
-  TimeText->SetText(Say("今天玩了 ", "今天玩了 ") + std::to_string(Minutes(s.secondsToday)) +
-                    Say(" 分鐘，本週 ", " 分钟，本周 ") + std::to_string(Minutes(s.secondsThisWeek)) +
-                    Say(" 分鐘", " 分钟") + "\nToday " + std::to_string(Minutes(s.secondsToday)) + " min, this week " +
+  TimeText->SetText(Say(T::ParentsPlayedToday) + std::to_string(Minutes(s.secondsToday)) +
+                    Say(T::ParentsMinutesThisWeek) + std::to_string(Minutes(s.secondsThisWeek)) +
+                    Say(T::ParentsMinutes) + "\nToday " + std::to_string(Minutes(s.secondsToday)) + " min, this week " +
                     std::to_string(Minutes(s.secondsThisWeek)) + " min");
   ShowLetGo();
-  SavePictureText->SetText(Say("存成圖片", "存成图片") + "\nSave picture");
+  SavePictureText->SetText(Say(T::ParentsSavePicture) + "\nSave picture");
 }
 
 void Main_Parents::FillChart() {
   const HistorySummary& s = report_.summary;
-  ChartTitle->SetText(Say("最近30天", "最近30天") + " · Last 30 days");
-  LegendRoundsText->SetText(Say("每天回合", "每天回合") + "\nRounds a day");
-  LegendKnownText->SetText(Say("會的單字", "会的单词") + "\nWords known");
+  ChartTitle->SetText(Say(T::ParentsLast30Days) + " · Last 30 days");
+  LegendRoundsText->SetText(Say(T::ParentsRoundsADay) + "\nRounds a day");
+  LegendKnownText->SetText(Say(T::ParentsKnown) + "\nWords known");
   const int maxRounds = std::max(1, *std::max_element(s.roundsPerDay.begin(), s.roundsPerDay.end()));
   const int maxKnown = std::max(1, *std::max_element(s.knownPerDay.begin(), s.knownPerDay.end()));
   ChartMaxRounds->SetText(std::to_string(maxRounds));
@@ -131,22 +133,22 @@ void Main_Parents::FillChart() {
 }
 
 void Main_Parents::FillStars() {
-  static const char* const kTw[] = {"看圖選字", "填字母", "拼單字", "聽力"};
-  static const char* const kCn[] = {"看图选字", "填字母", "拼单词", "听力"};
+  static constexpr T kNames[] = {T::ParentsModePicture, T::ParentsModeLetters, T::ParentsModeSpelling,
+                                 T::ParentsModeListening};
   static const char* const kEn[] = {"Picture", "Letters", "Spelling", "Listening"};
   for (size_t m = 0; m < 4; ++m) {
-    ModeName[m]->SetText(Say(kTw[m], kCn[m]) + " " + kEn[m]);
+    ModeName[m]->SetText(Say(kNames[m]) + " " + kEn[m]);
     for (size_t s = 0; s < 40; ++s)
       if (Widget* cell = starCells_[m][s]) cell->color = kStarColors[report_.stars[m][s]];
   }
-  StarsKey->SetText(Say("0–3 顆星", "0–3 颗星") + "\n0–3 stars");
+  StarsKey->SetText(Say(T::ParentsStars) + "\n0–3 stars");
 }
 
 void Main_Parents::FillMissed() {
   const auto& missed = report_.summary.mostMissed;
-  MissedTitle->SetText(Say("最常答錯", "最常答错") + " · Missed most");
+  MissedTitle->SetText(Say(T::ParentsMissedMost) + " · Missed most");
   NoMissed->SetActive(missed.empty());
-  NoMissed->SetText(Say("還沒有答錯的單字", "还没有答错的单词") + "\nNo missed words yet");
+  NoMissed->SetText(Say(T::ParentsNoMissed) + "\nNo missed words yet");
   for (size_t i = 0; i < Missed.size(); ++i) {
     const bool shown = i < missed.size();
     Missed[i]->SetActive(shown);
@@ -170,11 +172,10 @@ void Main_Parents::FillMissed() {
 
 void Main_Parents::ShowLetGo() {
   if (report_.letGo == 0) {
-    LetGoText->SetText(Say("錯題本：答對也留著（點一下改）", "错题本：答对也留着（点一下改）") +
-                       "\nNotebook: words stay (tap to change)");
+    LetGoText->SetText(Say(T::ParentsNotebookKeeps) + "\nNotebook: words stay (tap to change)");
   } else {
     const std::string n = std::to_string(report_.letGo);
-    LetGoText->SetText(Say("錯題本：複習答對 ", "错题本：复习答对 ") + n + Say(" 次就移出", " 次就移出") +
+    LetGoText->SetText(Say(T::ParentsNotebookLetGoBefore) + n + Say(T::ParentsNotebookLetGoAfter) +
                        "\nA word leaves the notebook once it is answered right in " + n + " notebook replays");
   }
 }
@@ -224,9 +225,8 @@ void Main_Parents::TapSavePicture() {
   if (!path.empty()) LastPicture = path;
   Log::Write(path.empty() ? "Parents: the picture could not be saved" : "Parents: picture saved to " + path);
   // The button says how it went, then goes back to what it does.
-  SavePictureText->SetText(path.empty() ? Say("存不下來", "存不下来") + "\nNot saved"
-                                        : Say("存好了！", "存好了！") + "\nSaved");
-  Invoke("SavePictureText", 2.0f, [this] { SavePictureText->SetText(Say("存成圖片", "存成图片") + "\nSave picture"); });
+  SavePictureText->SetText(path.empty() ? Say(T::ParentsNotSaved) + "\nNot saved" : Say(T::ParentsSaved) + "\nSaved");
+  Invoke("SavePictureText", 2.0f, [this] { SavePictureText->SetText(Say(T::ParentsSavePicture) + "\nSave picture"); });
 }
 
 void Main_Parents::ExitParents() {

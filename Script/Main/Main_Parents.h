@@ -8,6 +8,7 @@
 
 #include "Script/Data/ParentsReport.h"
 #include "Script/Main/Screen.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 
 class AudioPlayer;
@@ -83,7 +84,8 @@ class Main_Parents : public Screen {
   void FillMissed();
   void ShowLetGo();
   void SwitchChild(int step);
-  std::string Say(const char* tw, const char* cn) const;
+  // The page's words in the player's script.
+  static std::string Say(Text_Screens::Id id);
   ChildReport report_;
   std::array<std::array<Widget*, 40>, 4> starCells_{};
 };

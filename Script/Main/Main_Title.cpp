@@ -167,7 +167,12 @@ void Main_Title::Update() {
   if (!AllFound()) return;
   // Enter starts, as it presses the main button of every panel; a panel over
   // the start button takes the press itself.
-  if (Standby() && !ProfileEdit->Shown() && !Sview->ActiveInHierarchy()) UI_Keyboard::PressOnEnter(StartButton);
+  // Over the question whether to leave, Enter answers it.
+  if (LeaveAsk && LeaveAsk->ThisView && LeaveAsk->ThisView->ActiveInHierarchy()) {
+    if (Widget* yes = GetScene()->Find("Exit.Yes")) UI_Keyboard::PressOnEnter(yes);
+  } else if (Standby() && !ProfileEdit->Shown() && !Sview->ActiveInHierarchy()) {
+    UI_Keyboard::PressOnEnter(StartButton);
+  }
 }
 
 void Main_Title::OnBack() {
@@ -179,9 +184,9 @@ void Main_Title::OnBack() {
   } else if (LeaveAsk && LeaveAsk->ThisView && LeaveAsk->ThisView->ActiveInHierarchy()) {
     LeaveAsk->CloseView();  // back again: stay
   } else if (Standby()) {
-    // A back swipe on a phone comes easily: in a web page, where leaving
-    // takes the child out of the game, it asks first.
-    if (Device::InBrowser() && LeaveAsk)
+    // A back swipe on a phone or an Escape comes easily: leaving the game
+    // asks first, in a window as in a web page.
+    if (LeaveAsk)
       LeaveAsk->ShowView();
     else
       Device::Quit();

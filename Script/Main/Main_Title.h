@@ -59,7 +59,7 @@ class Main_Title : public Screen {
   Ref<> ProfileBtn{this, "ProfileBtn"};
   Ref<UI_ProfileChooser> ProfileChooser{this, "ProfileChooser"};
   Ref<UI_ProfileEdit> ProfileEdit{this, "ProfileEdit"};
-  OptionalRef<UI_CloseAPP> LeaveAsk{this, "CloseAPP"};  // "leave the game?" in a web page
+  OptionalRef<UI_CloseAPP> LeaveAsk{this, "CloseAPP"};  // "leave the game?" before the back key quits
   OptionalRef<> CatHat{this, "CatHat"};                 // Pimo's hat, where the scene dresses it
   Vec3 CatPosFix{0, 0, 0};
   Vec3 BGPosFix{0, 0, 0};

@@ -77,23 +77,16 @@ void Main_WrongWord::LoadWord() {
   MyProcess = Process::Standby;
 }
 
-void Main_WrongWord::PageR() {
-  if (!Standby()) return;
-  MyProcess = Process::wait;
-  PlaySE("SE_Flip");
-  if (CurPage < MaxPage) {
-    ++CurPage;
-    PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
-  }
-  LoadWord();
-}
+void Main_WrongWord::PageR() { TurnPage(+1); }
 
-void Main_WrongWord::PageL() {
+void Main_WrongWord::PageL() { TurnPage(-1); }
+
+void Main_WrongWord::TurnPage(int by) {
   if (!Standby()) return;
   MyProcess = Process::wait;
   PlaySE("SE_Flip");
-  if (CurPage > 1) {
-    --CurPage;
+  if (by > 0 ? CurPage < MaxPage : CurPage > 1) {
+    CurPage += by;
     PageNumText->SetText(std::to_string(CurPage) + "/" + std::to_string(MaxPage));
   }
   LoadWord();

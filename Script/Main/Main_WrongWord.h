@@ -65,6 +65,7 @@ class Main_WrongWord : public Screen {
   void ShowPicture(Widget* pic, Widget* label, const std::string& w);
   void PlayWordVoice(const std::string& w, bool slow);
   void LoadWord();
+  void TurnPage(int by);  // a page on (+1) or back (-1), within the book
   Seq ShowWord(std::string w, bool slow, bool shown);
   std::string bigWord_;  // the word shown large
 };

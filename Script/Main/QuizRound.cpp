@@ -1,6 +1,7 @@
 #include "Script/Main/QuizRound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Input.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/AnsResultData.h"
@@ -111,6 +113,17 @@ void QuizRound::PlaceGround() {
   const PageGround* page = nullptr;
   for (const PageGround& g : kPageGrounds)
     if (sprite == g.sprite) page = &g;
+  // Wider than the widest class was drawn for (a phone with its browser's
+  // bars showing), the picture and the strip grow to the screen's edges.
+  const float wide = GetScene() ? GetScene()->canvas.x + 4 : 0;
+  if (const float w = BG->size.x * BG->localScale.x; w > 0 && w < wide) {
+    BG->localScale.x *= wide / w;
+    BG->localScale.y *= wide / w;
+  }
+  if (DownBG && DownBG->Parent()) {
+    const float sx = std::abs(DownBG->Parent()->localScale.x * DownBG->localScale.x);
+    if (sx > 0) DownBG->size.x = std::max(DownBG->size.x, wide / sx);
+  }
   // The scene lays the picture out at y 0 for every class; where its ground
   // lies lower than the line, the picture is raised to it (the strip or the
   // picture's own bottom still covers the screen's bottom edge).

@@ -19,6 +19,9 @@ class Screen : public Behaviour {
   enum class Process { wait = 0, Standby = 1 };
   static const char* ProcessName(Process p) { return p == Process::Standby ? "Standby" : "wait"; }
   Process MyProcess = Process::wait;
+  // The script driver's `state` of a screen: at least whether it stands by
+  // (a screen that reports more writes this too).
+  void DescribeState(nlohmann::json& j) const override { j["MyProcess"] = ProcessName(MyProcess); }
   Ref<AudioPlayer> SE_AudioPlayer;
   // The screen fade: every screen has one but the routing screens; each
   // scene file names its own widget for it.

@@ -41,6 +41,43 @@ class Text_Screens {
     NameDolphin,
     ReviewContinue,  // under the word review's way out
     VideoForCoins,   // the offers of a video for coins: the result page's and the chick's
+    ParentsTitle,    // the parents' page: its title
+    ParentsChild,    // a child with no profile
+    ParentsMet,      // the four figures
+    ParentsKnown,
+    ParentsToPractise,
+    ParentsLearned,
+    ParentsPlayedToday,      // the time played: today, before its minutes
+    ParentsMinutesThisWeek,  // ... and this week, after its minutes
+    ParentsMinutes,
+    ParentsSavePicture,  // the page's picture: the button, and how its saving went
+    ParentsNotSaved,
+    ParentsSaved,
+    ParentsLast30Days,  // the chart and its key
+    ParentsRoundsADay,
+    ParentsModePicture,  // the star table's ways of playing, and its key
+    ParentsModeLetters,
+    ParentsModeSpelling,
+    ParentsModeListening,
+    ParentsStars,
+    ParentsMissedMost,  // the words missed most
+    ParentsNoMissed,
+    ParentsNotebookKeeps,  // the notebook option: words stay, or leave after N right replays
+    ParentsNotebookLetGoBefore,
+    ParentsNotebookLetGoAfter,
+    GateAsk,     // the parents' gate: its question, before the three numbers
+    GateDigit0,  // ... written as these (the same in both scripts)
+    GateDigit1,
+    GateDigit2,
+    GateDigit3,
+    GateDigit4,
+    GateDigit5,
+    GateDigit6,
+    GateDigit7,
+    GateDigit8,
+    GateDigit9,
+    DownloadedBefore,  // the web page's export: around the file's name
+    DownloadedAfter,
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

@@ -313,8 +313,8 @@ void UI_GameSetting::TapExport() {
     // The page hands the file to the browser's downloads: the path inside
     // the page would tell the player nothing.
     const std::string name = ExportFileName();
-    ShowMessage(GameData::IsSimplified() ? "进度文件 " + name + " 已经下载了，可以在浏览器的「下载」里找到。"
-                                         : "進度檔 " + name + " 已經下載了，可以在瀏覽器的「下載」裡找到。");
+    ShowMessage(Text_Screens::Get(Text_Screens::Id::DownloadedBefore) + name +
+                Text_Screens::Get(Text_Screens::Id::DownloadedAfter));
     return;
   }
   ShowMessage(WithoutFolder(r.Chinese(GameData::IsSimplified()), path));

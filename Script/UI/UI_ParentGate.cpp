@@ -8,6 +8,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 
 REGISTER_BEHAVIOUR(UI_ParentGate)
 
@@ -35,9 +36,11 @@ bool UI_ParentGate::Stops(Behaviour* owner, std::function<void()> action) {
 }
 
 std::string UI_ParentGate::ChineseNumbers(const std::array<int, 3>& n) {  // the same in both scripts
-  static const char* const kWords[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   std::string out;
-  for (size_t i = 0; i < n.size(); ++i) out += (i ? "、" : "") + std::string(kWords[n[i] % 10]);
+  for (size_t i = 0; i < n.size(); ++i) {
+    const auto digit = static_cast<Text_Screens::Id>(static_cast<int>(Text_Screens::Id::GateDigit0) + n[i] % 10);
+    out += (i ? "、" : "") + std::string(Text_Screens::Get(digit));
+  }
   return out;
 }
 
@@ -60,8 +63,7 @@ void UI_ParentGate::Ask(std::function<void()> action) {
     asked[i] = n;
   }
   answered = 0;
-  const bool cn = GameData::IsSimplified();
-  Question->SetText((cn ? "家长请依次点选：" : "家長請依序點選：") + ChineseNumbers(asked));
+  Question->SetText(Text_Screens::Get(Text_Screens::Id::GateAsk) + ChineseNumbers(asked));
   English->SetText("Grown-ups: tap " + EnglishNumbers(asked) + " in order");
   StopAllSequences();
   Box->localScale = GameData::Size0;

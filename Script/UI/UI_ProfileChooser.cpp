@@ -4,6 +4,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
+#include "Script/Text/Text_Screens.h"
 
 REGISTER_BEHAVIOUR(UI_ProfileChooser)
 
@@ -17,7 +18,7 @@ UI_ProfileChooser::UI_ProfileChooser() {
 }
 
 std::string UI_ProfileChooser::NameOf(const ProfileInfo& p) {
-  return p.name.empty() ? "小朋友 " + std::to_string(p.id) : p.name;
+  return p.name.empty() ? Text_Screens::Get(Text_Screens::Id::ProfileDefaultName) + std::to_string(p.id) : p.name;
 }
 
 void UI_ProfileChooser::DressAvatar(Widget* hat, int hatNum) { GameData::SetCatDeco({hat}, hatNum); }

@@ -47,6 +47,7 @@ const pimo = {
   handedOver: false, // another tab took the data folder while this one was hidden
   upright: false, // the turn prompt is up
   insets: { top: 0, right: 0, bottom: 0, left: 0 }, // the screen's safe area, CSS px from each edge
+  insetUnits: [0, 0, 0, 0], // the same in the game's units inside the canvas: left, top, right, bottom
   progress: 0, // 0..1 of the bytes the page loads before the game starts
   loadedBytes: 0,
   offline: false, // the whole game is kept on this device
@@ -153,29 +154,41 @@ function turned() {
   pimo.upright = upright;
   if (pimo.running) hold(upright || pimo.handedOver);
 }
-// The game stays inside the screen's safe area: on a phone with a notch or
-// a home bar its buttons and words keep clear of them (the page's sky colour
-// fills the edges). Its screens are 4:3 at their narrowest: a window
-// narrower than that shows them whole, in a band across its middle. Done
-// before the game sees the resize, so that it lays out for what it gets.
+// The game's art fills the whole screen, under a phone's notch and home bar
+// too; its buttons and words keep to the screen's safe area, which the game
+// is told in its own units (the canvas is 720 high). Its screens are 4:3 at
+// their narrowest: a window narrower than that shows them whole, in a band
+// across its middle (the page's sky colour above and below). Done before the
+// game sees the resize, so that it lays out for what it gets.
 const canvas = $("#canvas");
 const safe = document.createElement("div");
 safe.style.cssText =
   "position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
 document.body.appendChild(safe);
+/** @type {number[]} the insets the game was last told, canvas units: left, top, right, bottom */
+let toldInsets = [];
 function fitCanvas() {
   const css = getComputedStyle(safe);
   const inset = (side) => parseFloat(css.getPropertyValue("padding-" + side)) || 0;
   const [top, right, bottom, left] = ["top", "right", "bottom", "left"].map(inset);
-  const w = Math.max(1, innerWidth - left - right);
-  const h = Math.max(1, innerHeight - top - bottom);
-  const band = w / h < 4 / 3 ? Math.round((w * 3) / 4) : 0;
-  const edged = top || right || bottom || left;
-  canvas.style.left = edged ? left + "px" : "";
-  canvas.style.width = edged ? w + "px" : "";
-  canvas.style.top = band ? top + Math.floor((h - band) / 2) + "px" : edged ? top + "px" : "";
-  canvas.style.height = band ? band + "px" : edged ? h + "px" : "";
+  const w = Math.max(1, innerWidth);
+  const band = w / Math.max(1, innerHeight) < 4 / 3 ? Math.round((w * 3) / 4) : 0;
+  const bandTop = band ? Math.floor((innerHeight - band) / 2) : 0;
+  canvas.style.top = band ? bandTop + "px" : "";
+  canvas.style.height = band ? band + "px" : "";
   pimo.insets = { top, right, bottom, left };
+  // What of each inset reaches into the canvas, in the game's units.
+  const h = band || Math.max(1, innerHeight);
+  const unit = 720 / h;
+  const into = (px, gap) => Math.max(0, px - gap) * unit;
+  const units = [into(left, 0), into(top, bandTop), into(right, 0), into(bottom, band ? innerHeight - bandTop - band : 0)];
+  pimo.insetUnits = units;
+  tellInsets();
+}
+function tellInsets() {
+  if (!pimo.started || pimo.insetUnits.join() === toldInsets.join()) return;
+  toldInsets = pimo.insetUnits;
+  Module.ccall("pimo_set_insets", null, ["number", "number", "number", "number"], pimo.insetUnits);
 }
 const resized = () => (fitCanvas(), turned());
 window.addEventListener("resize", resized);
@@ -325,6 +338,8 @@ async function start() {
   // (larger controls, a finger wide) goes by them.
   args.push("--pixel-ratio", String(Math.min(8, Math.max(0.5, devicePixelRatio || 1))));
   if (matchMedia("(pointer: coarse)").matches) args.push("--touch");
+  args.push("--insets", pimo.insetUnits.map((v) => v.toFixed(2)).join(","));
+  toldInsets = pimo.insetUnits;
   pimo.started = true;
   try {
     Module.callMain(args);
