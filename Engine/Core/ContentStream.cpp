@@ -8,4 +8,5 @@ std::optional<bool> pretended;
 }
 bool ContentStream::Everything() { return pretended.value_or(true); }
 void ContentStream::PretendEverything(std::optional<bool> everything) { pretended = everything; }
+bool ContentStream::Arriving(const std::string&) { return false; }
 #endif
