@@ -928,6 +928,25 @@ TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
   }
 }
 
+// A phone's layout with its notch and home bar as the page reports them
+// (844 x 390 CSS px at 3: 47 CSS px each side, 21 at the bottom): every
+// control and label of the phone's screens keeps to the safe area.
+TEST(Layout, OnAPhoneWithANotchEveryControlKeepsToTheSafeArea) {
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckLook(h, where); };
+  const Phone p = kPhones[0];
+  const float side = 47.f * 720 / p.height, bottom = 21.f * 720 / p.height;
+  const std::string insets =
+      "insets " + std::to_string(side) + " 0 " + std::to_string(side) + " " + std::to_string(bottom);
+  for (const State& s : States()) {
+    if (!LaidOutForPhones(s)) continue;
+    const std::string where = std::string(s.name) + " at " + PhoneName(p) + " with a notch";
+    Harness h(PhoneSetup(p, "tw"));
+    ASSERT_FALSE(h.Cmd(insets).contains("error"));
+    s.go(h);
+    CheckLook(h, where);
+  }
+}
+
 // A phone's screens follow the look as the desktop's do, in both scripts,
 // with every label readable at arm's length.
 TEST(Layout, OnAPhoneLabelsAreReadableAndFollowTheLookInBothScripts) {
