@@ -18,6 +18,9 @@ it), in the order a child needs them:
   first touch; a new player has no hat);
 - "loading", "quiz", "room", "notebook", "userdata", "parents": each
   screen's own scene, art and music;
+- "quiz-late": what a round does without until its end (the result page's
+  art and music) or only in the spelling rounds (the letters' sounds), and
+  its music, which starts once it is in: right behind "quiz";
 - "map-N": the stage map's page N, before the first stage on it;
 - "stage-N": the pictures and voices of the words stage N brings first;
 - "pool-NAME": the pictures and voices of distractors no stage brings;
@@ -80,13 +83,20 @@ SCREENS = [
     ("userdata", ["Scene_UserData"], [], ["MU_UserData"]),
     ("parents", ["Scene_Parents"], [], []),
 ]
+# What a round's first question does without: the result page (its art and
+# music), the letters' sounds and the round's music. Only the rounds that say
+# letters wait for them; the others' result page waits at the round's end if
+# they are not in by then.
+QUIZ_LATE = ("quiz-late", ["ResultPage"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"],
+             ["Sound/Alphabet/", "UI/Result/"])
+QUIZ_LATE_WAITED_BY = ["Scene_GameMode2"]
 # What the title waits for before it takes its touch: its own package and
 # the screen its tap opens first. The map itself comes right behind.
 TITLE = ("start", "route")
 # The map plays its music once it is in, rather than wait for it.
 LATER_MUSIC = {"map-music": ["MU_Menu"]}
 # Whole folders a screen loads by name in code rather than through its scene.
-FOLDERS = {"quiz": ["Sound/Alphabet/", "UI/Result/", "UI/Quiz/", "UI/Teach/", "UI/Notebook/EmptyPicture"],
+FOLDERS = {"quiz": ["UI/Quiz/", "UI/Teach/", "UI/Notebook/EmptyPicture"],
            "room": ["UI/Room/"], "notebook": ["UI/Notebook/"], "userdata": ["UI/UserData/"]}
 WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
@@ -290,9 +300,22 @@ def plan(src, title, text_dirs=()):
         # Its scene files (a prefab's file stays with the map: scenes of several screens show some).
         refs |= {"Scenes/" + s for s in scene_names}
         own = FOLDERS.get(name, [])
+        late_name, late_prefabs, late_music, late_folders = QUIZ_LATE
+        if name == "quiz":
+            # The round's core is what its scenes and other prefabs name; the
+            # rest of the result page's and the late music go behind it.
+            core = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", [p for p in shown if p not in late_prefabs])
+            core = (core | {"Sound/BG/" + m for m in music}) - {"Sound/BG/" + m for m in late_music}
+            late_refs = (referenced(src, "Prefabs", late_prefabs) | {"Sound/BG/" + m for m in late_music}) - core
+            refs |= late_refs
+            own = own + late_folders
         got = [rel for rel in every if rel not in taken and
                (stem[rel] in refs or any(rel.startswith(f) for f in own))]
         taken.update(got)
+        if name == "quiz":
+            late = [rel for rel in got if stem[rel] in late_refs or any(rel.startswith(f) for f in late_folders)]
+            screen_files[late_name] = late
+            got = [rel for rel in got if rel not in late]
         screen_files[name] = got
         wants[name] = (scene_names, {stem[rel] for rel in every if stem[rel] in refs or any(rel.startswith(f) for f in own)})
     # Whatever no scene names (loaded by code, shared, small) goes with the
@@ -309,7 +332,7 @@ def plan(src, title, text_dirs=()):
         base = [] if name in TITLE else ["map"]
         needs = base + sorted({home[x] for x in stems if x in home} - {"map"})
         for sc in scene_names:
-            scenes[sc] = needs
+            scenes[sc] = [n for n in needs if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
     # In the order a child needs them: the title, the map, the face of the
     # player's script (the page puts the simplified one here for its
     # players), stage 1 and its screens, the map's music, the other face,
@@ -318,7 +341,7 @@ def plan(src, title, text_dirs=()):
     ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
     if "face-tc" in later:
         ordered["face-tc"] = later.pop("face-tc")
-    for name in ("loading", "stage-1", "quiz"):
+    for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0]):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
     for name in ("map-music", "face-sc"):
         if name in later:
@@ -337,7 +360,7 @@ def plan(src, title, text_dirs=()):
         ordered["map-%d" % page] = rels
     ordered["rest"] = rest
     # What a screen opens without, showing or starting it once it is in.
-    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or re.fullmatch(r"map-\d+", n)]
+    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n == QUIZ_LATE[0] or re.fullmatch(r"map-\d+", n)]
     return {k: v for k, v in ordered.items() if v}, scenes, meanwhile
 
 

@@ -221,6 +221,10 @@ void ReadImage(Ctx& ctx, Widget& w, const json& v) {
     if (!img.sprite) {
       // Still on its way (the web): the scene opens without it.
       if (!ContentStream::Arriving(sprite)) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
+      else {
+        img.arriving = sprite;
+        img.arrivingNativeSize = nativeSize;
+      }
     } else if (nativeSize)
       w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
   }

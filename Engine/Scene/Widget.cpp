@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
@@ -261,9 +262,33 @@ const std::string& Widget::Text() const { return text ? text->text : kEmpty; }
 void Widget::SetSprite(std::shared_ptr<Sprite> s) {
   if (!image) image.emplace();
   image->sprite = std::move(s);
+  image->arriving.clear();
 }
 
-void Widget::SetSprite(const std::string& resourcePath) { SetSprite(Resources::LoadSprite(resourcePath)); }
+void Widget::SetSprite(const std::string& resourcePath) {
+  SetSprite(Resources::LoadSprite(resourcePath));
+  if (!image->sprite && ContentStream::Arriving(resourcePath)) image->arriving = resourcePath;
+}
+
+bool Widget::FillArrived() {
+  bool all = true;
+  if (image && !image->arriving.empty()) {
+    if (auto s = Resources::LoadSprite(image->arriving)) {
+      if (image->arrivingNativeSize) size = {s->Width() * 0.5f, s->Height() * 0.5f};
+      image->sprite = std::move(s);
+      image->arriving.clear();
+    } else {
+      all = false;
+    }
+  }
+  for (auto& c : children_) all = c->FillArrived() && all;
+  return all;
+}
+
+void Widget::ArrivingSprites(std::vector<std::string>& out) const {
+  if (image && !image->arriving.empty()) out.push_back(image->arriving);
+  for (auto& c : children_) c->ArrivingSprites(out);
+}
 
 void Widget::Click() {
   if (button && button->onClick) button->onClick();

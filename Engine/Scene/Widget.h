@@ -30,6 +30,10 @@ struct ImagePart {
   float sliceScale = 0.5f;        // canvas units per sprite pixel for the borders (2x art)
   bool preserveAspect = false;
   bool flipX = false;
+  // A picture still on its way (the web) when the widget was made: drawn
+  // once it is in and Widget::FillArrived puts it in.
+  std::string arriving;
+  bool arrivingNativeSize = false;  // then sized to it, as the scene asks
   std::string SpritePath() const;
 };
 
@@ -168,6 +172,11 @@ class Widget {
   const std::string& Text() const;
   void SetSprite(std::shared_ptr<Sprite> s);
   void SetSprite(const std::string& resourcePath);  // missing: empties the image
+  // Puts in the pictures of this widget and those below it that were still
+  // on their way and are in now. Whether none is still to come.
+  bool FillArrived();
+  // The pictures below this widget still to come.
+  void ArrivingSprites(std::vector<std::string>& out) const;
   bool Interactable() const { return button && button->interactable; }
   void SetInteractable(bool on) {
     if (button) button->interactable = on;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
@@ -253,6 +254,19 @@ Seq QuizRound::InScene() {
   co_await Wait(0.2);
   StartShow->SetActive(false);
   BG_AudioPlayer->Play();
+  if (!BG_AudioPlayer->clip) StartSequence("MusicArriving", MusicArriving());
+}
+
+// On the web the round's music may come a little after its first question:
+// it starts once it is in.
+Seq QuizRound::MusicArriving() {
+  static const std::string kMusic = "Sound/BG/MU_Game";
+  while (ContentStream::Arriving(kMusic)) co_await Wait(0.2);
+  if (musicOver_ || BG_AudioPlayer->clip) co_return;
+  BG_AudioPlayer->clip = Resources::LoadClip(kMusic);
+  if (!BG_AudioPlayer->clip) co_return;
+  BG_AudioPlayer->loop = true;
+  BG_AudioPlayer->Play();
 }
 
 Seq QuizRound::QuestionIN() {
@@ -351,6 +365,7 @@ Seq QuizRound::QuestionToResult() {
   FinishBlack->SetActive(true);
   Tween::ScaleTo(Finish, {1, 1, 1}, 0.3f).SetEase(Ease::easeOutBack);
   PlaySE("SE_Finish");
+  musicOver_ = true;
   BG_AudioPlayer->Stop();
   co_await Wait(0.3);
   LoadReviewWordData();

@@ -161,6 +161,8 @@ class QuizRound : public Behaviour {
 
  private:
   Seq InScene();
+  Seq MusicArriving();
+  bool musicOver_ = false;  // the round has ended: music that arrives now stays quiet
   float countInY_;
   Vec3 catRunTo_;
   float catRunTime_;

@@ -6,6 +6,7 @@
 #include "Script/UI/UI_GameSetting.h"
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Device/Device.h"
@@ -57,11 +58,13 @@ UI_ResultPage::UI_ResultPage() {
 void UI_ResultPage::Configure(Config& c) {
   const std::string failed = c.String("FailedBGImage", "UI/Result/FailPicture");
   FailedBGImage = Resources::LoadSprite(failed);
-  if (!FailedBGImage) c.errors.push_back(c.Where() + ": missing sprite '" + failed + "'");
+  failedPath_ = failed;
+  if (!FailedBGImage && !ContentStream::Arriving(failed))
+    c.errors.push_back(c.Where() + ": missing sprite '" + failed + "'");
 }
 
 void UI_ResultPage::Awake() {
-  ready_ = AllFound() && FailedBGImage;
+  ready_ = AllFound() && (FailedBGImage || ContentStream::Arriving(failedPath_));
   startedAt_ = Time::time();  // the page comes with its round's scene
   if (ButToReview) ButToReview->SetInteractable(false);
 }
@@ -94,6 +97,35 @@ void UI_ResultPage::Update() {
     UI_Keyboard::PressOnEnter(ButToReview);
 }
 
+// On the web the page's art and music come behind the round's: a round
+// that ends before they are in waits for them here, saying how far they are.
+std::vector<std::string> UI_ResultPage::StillToCome() const {
+  std::vector<std::string> files;
+  widget->ArrivingSprites(files);
+  if (!FailedBGImage) files.push_back(failedPath_);
+  for (const char* music : {"Sound/BG/MU_Result_Win", "Sound/BG/MU_Result_Lose"})
+    if (ContentStream::Arriving(music)) files.emplace_back(music);
+  return files;
+}
+
+Seq UI_ResultPage::ArtArriving(std::vector<std::string> files) {
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
+  auto label = std::make_unique<Widget>("ArtArrivingText");
+  label->localPosition = {0, -300, 0};
+  label->size = {900, 60};
+  label->SetText(word + "… 0%");
+  label->text->size = 40;
+  label->text->outline = 3;
+  label->text->outlineColor = {0, 0, 0, 0.6f};
+  Widget* shown = widget->AddChild(std::move(label));
+  for (float got; (got = ContentStream::Need(files)) < 1.0f;) {
+    shown->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  shown->SetActive(false);
+  Open();
+}
+
 void UI_ResultPage::Show() {
   if (!ready_) return;
   CurDecoNum = GameData::SetCatDeco(CatDeco.Vector());
@@ -121,6 +153,16 @@ void UI_ResultPage::Reveal() {
   constexpr double kLongestWait = 2.0;
   if (!DataFolder::Settled() && Time::realtime() - revealAskedAt_ < kLongestWait) return;
   revealAskedAt_ = -1;
+  if (const auto files = StillToCome(); !files.empty() && ContentStream::Need(files) < 1.0f) {
+    StartSequence("ArtArriving", ArtArriving(files));
+    return;
+  }
+  Open();
+}
+
+void UI_ResultPage::Open() {
+  widget->FillArrived();
+  if (!FailedBGImage) FailedBGImage = Resources::LoadSprite(failedPath_);
   ResultPage->SetActive(true);
   StartSequence("ResultPageShow", ResultPageShow());
 }

@@ -64,6 +64,8 @@ class UI_ResultPage : public Behaviour {
   void PlaySE(const std::string& name);
   void PlayMusicOnce(const std::string& name);
   Seq ResultPageShow();
+  std::vector<std::string> StillToCome() const;
+  Seq ArtArriving(std::vector<std::string> files);
   Seq StarShow(Widget* star, Widget* effect, const std::string& se, double after);
   Seq GetMoney();
   Seq Leave();
@@ -82,6 +84,7 @@ class UI_ResultPage : public Behaviour {
   Ref<> NewScoreIcon{this, "NewScoreIcon"};
   Ref<> FailedBG{this, "FailedBG"};
   std::shared_ptr<Sprite> FailedBGImage;
+  std::string failedPath_;
   Ref<> FailedWord{this, "FailedWord"};
   Refs<5> ResultCats{this, "ResultCats"};
   // The page's hats are its own: the quiz screen's poses have CatDeco1.. too.
@@ -106,4 +109,5 @@ class UI_ResultPage : public Behaviour {
   bool ready_ = false;
   double revealAskedAt_ = -1;  // the page waits for its save, from then (-1: not waiting)
   void Reveal();
+  void Open();
 };
