@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Transform } from "node:stream";
 import { useSite, startServer, SITE } from "./browser.mjs";
-import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -182,6 +182,67 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     await untilQuestion(game, 30000);
     assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
   } finally {
+    await context.close();
+    server.close();
+  }
+});
+
+// The ten questions of a picture round, each answered right once its card has flipped in.
+async function answerRound(game) {
+  let answered = 0;
+  for (let f = 0; f < 60 * 90 && answered < 10; ++f) {
+    const s = await screen(game);
+    if (s.MyProcess !== "Question") {
+      await cmd(game, "frames 1");
+      continue;
+    }
+    const card = `AnswerBtn${s.AnswerId}`;
+    for (let k = 0; k < 120 && (await cmd(game, `get ${card}`)).scale[1] < 0.99; ++k) await cmd(game, "frames 1");
+    await touch(game, card);
+    ++answered;
+  }
+  assert.equal(answered, 10);
+}
+
+test("stage 1 plays while the result page's art is held back; the page waits for it, then shows whole", { timeout: 300000 }, async () => {
+  const t = traffic();
+  const late = t.hold(/^\/packages\/quiz-late-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, VIEWPORTS[0], "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 5);
+    await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
+    await startStage(game, 1);
+    await untilQuestion(game);
+    assert.equal(late.asked, 1, "the result page's package is not next in line");
+    assert.notEqual(await stateOf(game, "quiz-late"), "in");
+    await answerRound(game);
+
+    // The round is over: the page says how far its art is, and shows nothing half drawn.
+    await wait(game, 3);
+    assert.notEqual((await screen(game)).ResultPage?.MyProcess, "Result");
+    assert.equal((await cmd(game, "get ResultPage")).active, false);
+    assert.match((await cmd(game, "get ArtArrivingText")).text, /^載入中… \d+%$/);
+    await shot(game, "by-need-6-result-arriving");
+
+    late.release();
+    for (let k = 0; k < 100 && (await screen(game)).ResultPage?.MyProcess !== "Result"; ++k) await wait(game, 0.2);
+    assert.equal((await screen(game)).ResultPage?.MyProcess, "Result");
+    assert.equal((await cmd(game, "get ArtArrivingText")).active, false);
+    await wait(game, 2);
+    const ART = [
+      ["ScorePanel", "UI/Result/Panel"], ["Star1", "UI/Result/Star"], ["StarSlot3", "UI/Result/StarSlot"],
+      ["ResultCats0", "UI/Cat/Result0"], ["ButToReview", "UI/Result/BtnReview_TW"], ["ReviewExit", "UI/Result/BtnNext"],
+    ];
+    for (const [name, sprite] of ART) assert.equal((await cmd(game, `get ${name}`)).sprite, sprite, name);
+    await shot(game, "by-need-7-result");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    late.release();
     await context.close();
     server.close();
   }
