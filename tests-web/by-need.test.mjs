@@ -222,10 +222,12 @@ test("stage 1 plays while the result page's art is held back; the page waits for
     await answerRound(game);
 
     // The round is over: the page says how far its art is, and shows nothing half drawn.
-    await wait(game, 3);
+    const label = async () => JSON.parse(await game.page.evaluate(() => pimo.command("get ArtArrivingText")));
+    for (let k = 0; k < 40 && !(await label()).text; ++k) await wait(game, 0.25);
+    assert.match((await label()).text ?? "", /^載入中… \d+%$/);
+    await wait(game, 1);
     assert.notEqual((await screen(game)).ResultPage?.MyProcess, "Result");
     assert.equal((await cmd(game, "get ResultPage")).active, false);
-    assert.match((await cmd(game, "get ArtArrivingText")).text, /^載入中… \d+%$/);
     await shot(game, "by-need-6-result-arriving");
 
     late.release();
