@@ -785,10 +785,6 @@ constexpr float kFingerCss = 60;
 // The least letters a child reads at arm's length on a phone.
 constexpr float kReadableCss = 12;
 
-// The parents' page is a grown-up's dashboard, read and tapped by an adult:
-// it is not laid out for a phone yet and keeps the desktop's checks only.
-bool LaidOutForPhones(const State& s) { return std::string(s.name) != "parents' page"; }
-
 std::string PhoneName(const Phone& p) {
   return std::to_string(p.width) + "x" + std::to_string(p.height) + "@" + std::to_string(static_cast<int>(p.ratio));
 }
@@ -850,7 +846,6 @@ TEST(Layout, OnAPhoneEveryControlIsAFingerWideAndApartFromTheNext) {
       CheckTouchAreasApart(h, where, minTouch);
     };
     for (const State& s : States()) {
-      if (!LaidOutForPhones(s)) continue;
       const std::string where = std::string(s.name) + " at " + PhoneName(p);
       Harness h(PhoneSetup(p, "tw"));
       s.go(h);
@@ -868,10 +863,6 @@ TEST(Layout, OnAPhoneEveryControlIsAFingerWideAndApartFromTheNext) {
 TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
   g_pageCheck = [](Harness& h, const std::string& where) { CheckLook(h, where); };
   for (const State& s : States()) {
-    // The grown-ups' page fills the screen's height with type at the least
-    // size: its notebook option still reaches into a home bar's zone, until
-    // the page gets a phone layout of its own.
-    if (std::string(s.name) == "parents' page") continue;
     const std::string where = std::string(s.name) + " with a notch";
     Harness::Setup setup = Harness::Setup::WithLinks();
     setup.width = 1560;
@@ -899,7 +890,6 @@ TEST(Layout, OnAPhoneLabelsAreReadableAndFollowTheLookInBothScripts) {
     };
     for (const char* lang : {"tw", "cn"}) {
       for (const State& s : States()) {
-        if (!LaidOutForPhones(s)) continue;
         const std::string where = std::string(s.name) + " at " + PhoneName(p) + " " + lang;
         Harness h(PhoneSetup(p, lang));
         if (std::string(lang) == "cn") Prefs::SetInt("UserLan", 1);
