@@ -262,13 +262,24 @@ test("the server sends a compressed copy with its encoding and the file's own ty
   }
 });
 
-test("a scene waits for every package that holds a file its scene file names", () => {
+test("a scene waits for every package that holds a file its scene file or its prefabs name", () => {
   const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
   const home = new Map();
   for (const p of index.packages) for (const [path] of p.files) home.set(path.replace(/\.[^./]*$/, ""), p.name);
   const resources = join(SITE, "..", "..", "..", "Resources");
   for (const [scene, needs] of Object.entries(index.scenes)) {
-    const text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    // The scene file and every prefab it places, and the prefabs those place.
+    let text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    const placed = new Set();
+    for (let more = true; more; ) {
+      more = false;
+      for (const [, name] of text.matchAll(/"prefab"\s*:\s*"([^"]+)"/g))
+        if (!placed.has(name)) {
+          placed.add(name);
+          text += readFileSync(join(resources, "Prefabs", `${name}.json`), "utf8");
+          more = true;
+        }
+    }
     const named = [...text.matchAll(/"((?:UI|LoadImage|Sound|Fonts)\/[^"]+)"/g)].map((m) => m[1]).filter((p) => home.has(p));
     assert.ok(named.length > 0, `${scene} names no file that was packed`);
     assert.deepEqual(named.filter((p) => !["start", ...needs].includes(home.get(p))), [], `${scene} opens before these are in`);

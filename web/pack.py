@@ -123,6 +123,17 @@ def referenced(src, kind, names):
     return out
 
 
+def prefabs_in(src, names):
+    """The prefabs these scene files place."""
+    out = set()
+    for n in names:
+        path = os.path.join(src, "Scenes", n + ".json")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                out |= set(re.findall(r'"prefab"\s*:\s*"([^"]+)"', f.read()))
+    return out
+
+
 def stage_numbers(src):
     vocab = os.path.join(src, "VocabularyData")
     found = [int(m.group(1)) for n in os.listdir(vocab) if (m := re.fullmatch(r"stage(\d+)", n))]
@@ -189,7 +200,10 @@ def plan(src, title):
     for name, scene_names, own_prefabs, music in SCREENS:
         if own_prefabs is None:  # the map's: every prefab the quiz does not own
             own_prefabs = [p for p in prefabs if p not in quiz_prefabs]
-        refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", own_prefabs)
+        # What the screen's own scenes show of other screens' prefabs (the
+        # map's teaching panel) is the screen's too: its scenes open with it.
+        shown = sorted(set(own_prefabs) | prefabs_in(src, scene_names))
+        refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", shown)
         refs |= {"Sound/BG/" + m for m in music}
         own = FOLDERS.get(name, [])
         got = [rel for rel in every if rel not in taken and

@@ -5,6 +5,6 @@
 
 REGISTER_BEHAVIOUR(Main_Empty)
 
-void Main_Empty::Start() {
-  SceneManager::Get().LoadScene(GameData::Current().IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu");
-}
+const char* Main_Empty::Route() { return GameData::Current().IfPLayWrongWord ? "Scene_WrongWord" : "Scene_Menu"; }
+
+void Main_Empty::Start() { SceneManager::Get().LoadScene(Route()); }

@@ -8,4 +8,6 @@ class Main_Empty : public Screen {
   BEHAVIOUR_CLASS;
   Main_Empty() : Screen(nullptr, Need::Optional) {}
   void Start() override;
+  // Where it leads now: the notebook after a replay round, else the map.
+  static const char* Route();
 };

@@ -38,7 +38,6 @@ Seq Main_Loading::textAnimation() {
 }
 
 Seq Main_Loading::WaitToGame() {
-  co_await Wait(1.2);
   GameData& game = GameData::Current();
   if (game.IfPLayWrongWord) {
     // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
@@ -50,6 +49,11 @@ Seq Main_Loading::WaitToGame() {
   } else {
     next_ = GameData::QuizSceneOf(game.GameMode);
   }
+  // The quiz screen is made while this one shows (once its art is in). The
+  // words load at once; the screen stays only long enough to be seen rather
+  // than flicker between the two fades.
+  SceneManager::Get().BuildAhead(next_);
+  co_await Wait(kShownAtLeast);
   // On the web the round's pictures and voices, and the quiz screen's art,
   // may still be on their way: the page fetches them first, and this screen
   // shows how far they are until they are in.

@@ -465,23 +465,26 @@ void Main_Menu::PlayGame() {
 }
 
 Seq Main_Menu::OutScene() {
-  co_await FadeAway(0.5);
+  const char* next = nullptr;
   switch (WhereToGo) {
     case Destination::Round:
-      SceneManager::Get().LoadScene("Scene_Loading");
+      next = "Scene_Loading";
       break;
     case Destination::Notebook:
-      SceneManager::Get().LoadScene("Scene_WrongWord");
+      next = "Scene_WrongWord";
       break;
     case Destination::PlayerInfo:
-      SceneManager::Get().LoadScene("Scene_UserData");
+      next = "Scene_UserData";
       break;
     case Destination::CatRoom:
-      SceneManager::Get().LoadScene("Scene_CatRoom");
+      next = "Scene_CatRoom";
       break;
     case Destination::None:
       break;
   }
+  if (next) SceneManager::Get().BuildAhead(next);  // made while the map fades out
+  co_await FadeAway(0.5);
+  if (next) SceneManager::Get().LoadScene(next);
 }
 
 void Main_Menu::GoTo(Destination where) {

@@ -19,6 +19,7 @@
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
+#include "Script/Main/Main_Empty.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
@@ -297,7 +298,11 @@ void UI_ResultPage::GoADS() {
     RewardADSButton->SetActive(true);
     // Clear of the words and of the way out: under the panel on the narrowest
     // screens, where the page is scaled down most, else above the way out.
-    const Vec2 at = GameData::Current().UserScreenRatio < 1.45f ? Vec2{-90, -352} : Vec2{514, -95};
+    // A phone's way out is raised clear of the home bar, so the offer goes
+    // higher still, a finger's touch above it.
+    const Vec2 at = GameData::Current().UserScreenRatio < 1.45f ? Vec2{-90, -352}
+                    : GameData::IsPhone()                       ? Vec2{514, -58}
+                                                                : Vec2{514, -95};
     RewardADSButton->localPosition.y = at.y;
     const Vec2 world = RewardADSButton->Parent() ? RewardADSButton->Parent()->LocalToWorld(at) : at;
     const Vec3 to{world.x, world.y, 0};
@@ -346,6 +351,7 @@ void UI_ResultPage::ExitGame() {
 }
 
 Seq UI_ResultPage::Leave() {
+  SceneManager::Get().BuildAhead(Main_Empty::Route());  // made while the page fades out
   BlackNew->FadeOut(0.7f);
   co_await Wait(0.7);
   SceneManager::Get().LoadScene("Scene_Empty");
