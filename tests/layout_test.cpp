@@ -318,6 +318,11 @@ const std::vector<State>& States() {
          Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5"});
        }},
       {"parents' page", Parents},
+      {"parents' page of two children",  // the arrows between the children show
+       [](Harness& h) {
+         ASSERT_EQ(Profiles::Add("Mia", 5), 2);
+         Parents(h);
+       }},
       {"picture quiz", [](Harness& h) { Quiz(h, "Scene_GameMode1", 1); }},
       {"pause",
        [](Harness& h) {
@@ -790,7 +795,7 @@ constexpr float kReadableCss = 12;
 // wider phones only, so far.
 bool LaidOutFor(const Phone& p, const State& s) {
   const std::string name = s.name;
-  return p.width * 9 > p.height * 17 || (name != "word review" && name != "parents' page");
+  return p.width * 9 > p.height * 17 || (name != "word review" && name.rfind("parents' page", 0) != 0);
 }
 
 std::string PhoneName(const Phone& p) {
