@@ -205,6 +205,9 @@ async function firstVisit(browser, linkSettings) {
     await tapUntil("IntroSkip", () => true);
     const title = await until(standby, "the title taking a touch");
     const titleBytes = link.bytes;
+    // What the title waited for: the bytes sent by the time its packages were in.
+    const titleIn = await page.evaluate(() => performance.timeOrigin + (pimo.content?.titleIn ?? NaN));
+    const neededBytes = link.log.filter(([at]) => at <= titleIn).pop()?.[1] ?? NaN;
     await tapUntil("StartButton", (st) => !standby(st) || st.Screen?.scene !== "Scene_Title");
     await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
     // A first start's menu opens on the picture quiz.
@@ -220,7 +223,7 @@ async function firstVisit(browser, linkSettings) {
     await until((st) => st.Screen?.class === "Main_Title", "the title's first frame offline", 120000);
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
-    return { paint, title, question, titleBytes, allBytes, offline, second };
+    return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second };
   } finally {
     await context.close();
     server.close();
@@ -241,6 +244,7 @@ async function phoneLinks(browser, out) {
     row("navigation to the loading screen's first paint", "paint");
     row("navigation to the title taking a touch", "title");
     row("navigation to stage 1's first question, by touch", "question");
+    row("on the wire by the time the title had what it waits for", "neededBytes", mb);
     row("on the wire before the title takes a touch", "titleBytes", mb);
     row("on the wire for the whole game", "allBytes", mb);
     row("navigation to the offline copy complete", "offline");

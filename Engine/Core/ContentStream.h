@@ -4,6 +4,7 @@
 // there from the start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,11 @@ class ContentStream {
   static float Need(const std::vector<std::string>& paths, const std::string& scene = "");
   // Whether the whole game is on the device, for play without a network.
   static bool Everything();
+  // Whether this resource is on its way but not here yet (never on the
+  // desktop): a scene that names it opens without it instead of calling it
+  // missing. Asking does not put it first in line.
+  static bool Arriving(const std::string& path);
+  // For the desktop's tests, which stand in for the page: what Everything
+  // answers until it is reset with nullopt.
+  static void PretendEverything(std::optional<bool> everything);
 };

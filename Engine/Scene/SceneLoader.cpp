@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
@@ -217,8 +218,11 @@ void ReadImage(Ctx& ctx, Widget& w, const json& v) {
   }
   if (!sprite.empty()) {
     img.sprite = Resources::LoadSprite(sprite);
-    if (!img.sprite) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
-    else if (nativeSize) w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
+    if (!img.sprite) {
+      // Still on its way (the web): the scene opens without it.
+      if (!ContentStream::Arriving(sprite)) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
+    } else if (nativeSize)
+      w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
   }
   w.image = std::move(img);
 }
@@ -291,7 +295,8 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
     const json& f = it.value();
     if (k == "clip" && f.is_string()) {
       p->clip = Resources::LoadClip(f.get<std::string>());
-      if (!p->clip) ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
+      if (!p->clip && !ContentStream::Arriving(f.get<std::string>()))
+        ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
     } else if (k == "volume" && f.is_number()) p->SetVolume(f.get<float>());
     else if (k == "loop" && f.is_boolean()) p->loop = f.get<bool>();
     else ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");

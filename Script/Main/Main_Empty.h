@@ -1,6 +1,9 @@
 // The routing screen: goes straight on to the notebook after a replay round
-// and to the stage map otherwise.
+// and to the stage map otherwise. Where that screen's art is still on its way
+// (the web, a first visit on a slow link), it says how far it is meanwhile.
 #pragma once
+#include <string>
+
 #include "Script/Main/Screen.h"
 
 class Main_Empty : public Screen {
@@ -10,4 +13,10 @@ class Main_Empty : public Screen {
   void Start() override;
   // Where it leads now: the notebook after a replay round, else the map.
   static const char* Route();
+
+  OptionalRef<> LoadingText{this, "LoadingText"};
+
+ private:
+  Seq Arriving();
+  std::string next_;
 };
