@@ -297,7 +297,11 @@ void UI_ResultPage::GoADS() {
     RewardADSButton->SetActive(true);
     // Clear of the words and of the way out: under the panel on the narrowest
     // screens, where the page is scaled down most, else above the way out.
-    const Vec2 at = GameData::Current().UserScreenRatio < 1.45f ? Vec2{-90, -352} : Vec2{514, -95};
+    // A phone's way out is raised clear of the home bar, so the offer goes
+    // higher still, a finger's touch above it.
+    const Vec2 at = GameData::Current().UserScreenRatio < 1.45f ? Vec2{-90, -352}
+                    : GameData::IsPhone()                       ? Vec2{514, -58}
+                                                                : Vec2{514, -95};
     RewardADSButton->localPosition.y = at.y;
     const Vec2 world = RewardADSButton->Parent() ? RewardADSButton->Parent()->LocalToWorld(at) : at;
     const Vec3 to{world.x, world.y, 0};
