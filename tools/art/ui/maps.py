@@ -382,9 +382,9 @@ def page_beach(points):
     b += f'<path d="M{ux},{uy} V{uy - 150}" stroke="{OUT}" stroke-width="7"/>'
     b += shaded(f"M{ux - 110},{uy - 130} Q{ux},{uy - 240} {ux + 110},{uy - 130} Z", C, hl="", shade_dy=0, sw=OSW)
     b += f'<path d="M{ux - 36},{uy - 140} Q{ux},{uy - 236} {ux + 36},{uy - 140} Z" fill="#FFFFFF" stroke="{OUT}" stroke-width="3"/>'
-    b += sandcastle(380, -115, 0.7)
+    b += sandcastle(285, -85, 0.6)
     b += path_band(points, "#FFF0CC", edge="#E8C98C")
-    b += crab(-330, -120, 1.0)
+    b += crab(150, -100, 1.0)
     for _ in range(14):
         x, y = rnd.uniform(-760, 760), rnd.uniform(-350, -280)
         cx, cy = px(x, y)
@@ -475,7 +475,7 @@ def page_snow(points):
         b += pine(x, -60 + rnd.uniform(-20, 20), rnd.uniform(0.9, 1.2), "#4FA56A", snow=True)
     b += hill(-110, 18, 1.2, "#FFFFFF", 1.4)
     # snowman
-    snow_x = 180  # inside the arrows: the narrowest screen shows him whole
+    snow_x = 255  # inside the arrows: the narrowest screen shows him whole
     scenery("snowman", snow_x - 58 / K, -90, snow_x + 58 / K, -90 + 182 / K)
     sx, sy = px(snow_x, -90)
     b += rcircle(sx, sy - 50, 56, "#FFFFFF", sw=OSW) + rcircle(sx, sy - 140, 40, "#FFFFFF", sw=OSW)
