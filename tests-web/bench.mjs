@@ -1,6 +1,6 @@
 // Figures of the web build beside the desktop build's, measured in one run:
 //   node tests-web/bench.mjs        (after cmake --build --preset web and --preset default)
-//   node tests-web/bench.mjs --links   only the first visits on a phone's link
+//   node tests-web/bench.mjs --links   only the first visits on a phone's link (--link=4G: only that one)
 //   node tests-web/bench.mjs --lighthouse   only Lighthouse and the install check
 //   node tests-web/bench.mjs --local   only the figures from 127.0.0.1 beside the desktop's
 // First visits on a phone's link (the local server throttled to one shared
@@ -183,28 +183,36 @@ async function firstVisit(browser, linkSettings) {
         await sleep(50);
       }
     };
-    const tap = async (name) => {
-      let w;
-      for (let i = 0; i < 200; i++) {
-        w = await page.evaluate((n) => JSON.parse(pimo.command(`where ${n}`)), name);
-        if (w.active) break;
-        await sleep(50);
+    // A touch on the widget as soon as it shows, again until `took` says the
+    // game took it (a touch under a fade or before a screen is ready is lost).
+    const tapUntil = async (name, took) => {
+      for (let i = 0; i < 600; i++) {
+        const w = await page.evaluate((n) => (window.pimo && pimo.running ? JSON.parse(pimo.command(`where ${n}`)) : {}), name);
+        if (w.active) {
+          const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
+          await page.touchscreen.tap(box.x + w.x * box.width, box.y + w.y * box.height);
+          await sleep(30);
+          if (took(await state())) return;
+        }
+        await sleep(20);
       }
-      if (!w.active) throw new Error(`${name} is not showing`);
-      const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
-      await page.touchscreen.tap(box.x + w.x * box.width, box.y + w.y * box.height);
+      throw new Error(`${name}: the touch was never taken`);
     };
     const standby = (st) => st.Screen?.MyProcess === "Standby";
     await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
+    // The child taps the title as soon as it shows, which hurries its opening.
+    await until((st) => st.Screen?.class === "Main_Title", "the title's first frame");
+    await tapUntil("IntroSkip", () => true);
     const title = await until(standby, "the title taking a touch");
     const titleBytes = link.bytes;
-    await tap("StartButton");
+    // What the title waited for: the bytes sent by the time its packages were in.
+    const titleIn = await page.evaluate(() => performance.timeOrigin + (pimo.content?.titleIn ?? NaN));
+    const neededBytes = link.log.filter(([at]) => at <= titleIn).pop()?.[1] ?? NaN;
+    await tapUntil("StartButton", (st) => !standby(st) || st.Screen?.scene !== "Scene_Title");
     await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
-    await tap("StageBtns0");
-    await sleep(700);
-    await tap("BtnMode1");
-    await sleep(700);
-    await tap("StartBtn");
+    // A first start's menu opens on the picture quiz.
+    await tapUntil("StageBtns0", (st) => st.Screen?.isMenu);
+    await tapUntil("StartBtn", (st) => !standby(st));
     const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
     await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
@@ -212,8 +220,10 @@ async function firstVisit(browser, linkSettings) {
     const allBytes = link.bytes;
     link.down = true;
     await page.reload({ waitUntil: "domcontentloaded" });
+    await until((st) => st.Screen?.class === "Main_Title", "the title's first frame offline", 120000);
+    await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
-    return { paint, title, question, titleBytes, allBytes, offline, second };
+    return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second };
   } finally {
     await context.close();
     server.close();
@@ -221,7 +231,10 @@ async function firstVisit(browser, linkSettings) {
 }
 
 async function phoneLinks(browser, out) {
+  // --link=4G: only the links whose name begins so.
+  const only = process.argv.find((a) => a.startsWith("--link="))?.slice(7);
   for (const [name, linkSettings] of Object.entries(LINKS)) {
+    if (only && !name.startsWith(only)) continue;
     const runs = [];
     for (let i = 0; i < 3; i++) {
       runs.push(await firstVisit(browser, linkSettings));
@@ -231,6 +244,7 @@ async function phoneLinks(browser, out) {
     row("navigation to the loading screen's first paint", "paint");
     row("navigation to the title taking a touch", "title");
     row("navigation to stage 1's first question, by touch", "question");
+    row("on the wire by the time the title had what it waits for", "neededBytes", mb);
     row("on the wire before the title takes a touch", "titleBytes", mb);
     row("on the wire for the whole game", "allBytes", mb);
     row("navigation to the offline copy complete", "offline");

@@ -12,6 +12,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:f
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { Transform } from "node:stream";
 import { useSite, startServer, SITE } from "./browser.mjs";
 import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
 
@@ -100,20 +101,52 @@ async function untilQuestion(game, limitMs = 60000) {
   }
 }
 
+// The bytes the server has sent, and when.
+function wire() {
+  const w = { bytes: 0, log: [[0, 0]] };
+  w.pace = () =>
+    new Transform({
+      transform(chunk, _enc, done) {
+        w.bytes += chunk.length;
+        w.log.push([Date.now(), w.bytes]);
+        done(null, chunk);
+      },
+    });
+  w.by = (when) => w.log.filter(([at]) => at <= when).pop()[1];
+  return w;
+}
+
 test("a first visit plays before the rest is in, fetches each file once and ends up playing offline", { timeout: 420000 }, async () => {
   const t = traffic();
   const stage40 = t.hold(/^\/packages\/stage-40-[0-9a-f]+\.pkg$/);
-  const server = await startServer({ onRequest: t.onRequest });
+  const map = t.hold(/^\/packages\/map-[0-9a-f]+\.pkg$/);
+  const sent = wire();
+  const server = await startServer({ onRequest: t.onRequest, pace: sent.pace });
   const context = await site.browser.createBrowserContext();
   try {
     const game = await openThrottled(context, server.url, "?driver=1&seed=7&lang=tw");
     await untilTitleReady(game);
     assert.equal(await game.page.evaluate(() => pimo.content.allIn()), false, "the title waited for everything");
+    // What the title waited for, the WebAssembly and the page included, on
+    // the wire; what came after it is the map and the rest, in the background.
+    const titleIn = await game.page.evaluate(() => performance.timeOrigin + pimo.content.titleIn);
+    assert.ok(sent.by(titleIn) <= 2e6, `${sent.by(titleIn)} bytes on the wire before the title could take a touch`);
     await shot(game, "by-need-1-title");
+    // The title's tap before the map is in: the routing screen says how far it is.
+    assert.equal(map.asked, 1, "the map is not first in line behind the title");
     await touch(game, "StartButton");
+    await untilScene(game, "Scene_Empty", 3);
+    await wait(game, 1);
+    assert.equal(await cmd(game, "scene").then((r) => r.scene), "Scene_Empty");
+    assert.match((await cmd(game, "get LoadingText")).text, /^載入中… \d+%$/);
+    await shot(game, "by-need-1-map-arriving");
+    map.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("map").state === "in", { timeout: 60000 });
     await untilScene(game, "Scene_Menu", 3);
 
-    // Stage 1 while stage 40 is held back at the server.
+    // Stage 1 while stage 40 is held back at the server (the map was held
+    // for a moment too: stage 1 is let in before the child gets there).
+    await game.page.waitForFunction(() => pimo.content.state.get("stage-1").state === "in", { timeout: 60000 });
     await startStage(game, 1);
     await untilQuestion(game);
     assert.notEqual(await stateOf(game, "stage-40"), "in");
@@ -262,15 +295,29 @@ test("the server sends a compressed copy with its encoding and the file's own ty
   }
 });
 
-test("a scene waits for every package that holds a file its scene file names", () => {
+test("a scene waits for every package that holds a file its scene file or its prefabs name", () => {
   const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
   const home = new Map();
   for (const p of index.packages) for (const [path] of p.files) home.set(path.replace(/\.[^./]*$/, ""), p.name);
   const resources = join(SITE, "..", "..", "..", "Resources");
   for (const [scene, needs] of Object.entries(index.scenes)) {
-    const text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    // The scene file and every prefab it places, and the prefabs those place.
+    let text = readFileSync(join(resources, "Scenes", `${scene}.json`), "utf8");
+    const placed = new Set();
+    for (let more = true; more; ) {
+      more = false;
+      for (const [, name] of text.matchAll(/"prefab"\s*:\s*"([^"]+)"/g))
+        if (!placed.has(name)) {
+          placed.add(name);
+          text += readFileSync(join(resources, "Prefabs", `${name}.json`), "utf8");
+          more = true;
+        }
+    }
     const named = [...text.matchAll(/"((?:UI|LoadImage|Sound|Fonts)\/[^"]+)"/g)].map((m) => m[1]).filter((p) => home.has(p));
     assert.ok(named.length > 0, `${scene} names no file that was packed`);
-    assert.deepEqual(named.filter((p) => !["start", ...needs].includes(home.get(p))), [], `${scene} opens before these are in`);
+    // A hat, the map's music or another page of it shows or starts once it is in.
+    const meanwhile = new Set(index.meanwhile);
+    const missing = named.filter((p) => !["start", ...needs].includes(home.get(p)) && !meanwhile.has(home.get(p)));
+    assert.deepEqual(missing, [], `${scene} opens before these are in`);
   }
 });

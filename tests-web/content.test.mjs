@@ -44,6 +44,9 @@ test("what the game needs starts at once and first, though a background package 
     assert.deepEqual(l.asked, ["start"], "the title's package alone on the line");
     l.let("start");
     await settle();
+    assert.deepEqual(l.asked, ["start"], "the background shares the line with the WebAssembly");
+    c.titleWaitsNoMore();
+    await settle();
     assert.deepEqual(l.asked, ["start", "stage-2"], "then the background, one at a time");
     // stage-2 hangs; the game asks for stage 3, next in line anyway.
     assert.ok(c.need(JSON.stringify({ files: ["Words/stage-3"] })) < 1);

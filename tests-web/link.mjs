@@ -8,6 +8,8 @@ export function phoneLink({ mbps, rttMs }) {
   let freeAt = 0; // when the line has sent what it was given so far
   const link = {
     bytes: 0,
+    /** @type {[number, number][]} when (epoch ms) the line had sent how many bytes */
+    log: [[0, 0]],
     down: false, // the network gone: requests are dropped
     onRequest: async (path, req) => {
       if (link.down) {
@@ -22,6 +24,7 @@ export function phoneLink({ mbps, rttMs }) {
           const now = performance.now();
           freeAt = Math.max(now, freeAt) + chunk.length / bytesPerMs;
           link.bytes += chunk.length;
+          link.log.push([Date.now() + freeAt - now, link.bytes]);
           setTimeout(() => done(null, chunk), freeAt - now);
         },
       }),

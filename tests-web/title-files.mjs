@@ -56,19 +56,26 @@ export function recordTitle(desktop = DESKTOP) {
 
 // The lines of web/title-files.txt (comments and blank lines left out):
 // FILE, or for a face too big to come first, "FILE | GLYPHS", the glyphs the
-// title shows with it before the whole face is in.
+// title shows with it before the whole face is in, or "FILE -> PACKAGE", a
+// file the title does without for a moment, in that later package.
 export function readLines(file = LIST) {
   return readFileSync(file, "utf8")
     .split("\n")
     .filter((l) => l.trim() && !l.startsWith("#"));
 }
-export const readList = (file = LIST) => readLines(file).map((l) => l.split(" | ")[0].trim());
-// What the first package holds for those lines: a face cut down goes as FILE_first.
+const nameOf = (l) => l.split(" -> ")[0].split(" | ")[0].trim();
+export const readList = (file = LIST) => readLines(file).map(nameOf);
+// The files the title does without for a moment.
+export const later = (file = LIST) => readLines(file).filter((l) => l.includes(" -> ")).map(nameOf);
+// What the first package holds for those lines, without extensions (a
+// picture may go as another kind): a face cut down goes as FILE_first.
 export const firstPackage = (file = LIST) =>
-  readLines(file).map((l) => {
-    const [name, glyphs] = l.split(" | ");
-    return glyphs ? name.trim().replace(/(\.[a-z]+)$/, "_first$1") : name.trim();
-  });
+  readLines(file)
+    .filter((l) => !l.includes(" -> "))
+    .map((l) => {
+      const [name, glyphs] = l.split(" | ");
+      return name.trim().replace(/\.[a-z]+$/, "") + (glyphs ? "_first" : "");
+    });
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   if (!existsSync(DESKTOP)) {
@@ -80,13 +87,16 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   if (missing.length) console.error(`asked for but not in Resources/: ${missing.map((r) => r.path).join(", ")}`);
   const files = [...new Set(asked.filter((r) => r.file).map((r) => r.file))].sort();
   // A face's glyphs, written by hand, stay with it.
-  const kept = new Map(existsSync(LIST) ? readLines().map((l) => [l.split(" | ")[0].trim(), l]) : []);
+  const kept = new Map(existsSync(LIST) ? readLines().map((l) => [nameOf(l), l]) : []);
   writeFileSync(
     LIST,
     "# What the title opens, in every language and with every hat: the web page's\n" +
       "# first content package. Made by `node tests-web/title-files.mjs`; the web\n" +
       "# tests fail when the title opens anything else. `FILE | GLYPHS`: only those\n" +
       "# glyphs of the face come first (as FILE_first), the whole face streams.\n" +
+      "# `FILE -> PACKAGE`: the title does without it for a moment (a hat a new\n" +
+      "# player does not wear, music heard only after the first touch); it comes\n" +
+      "# in that package, right behind.\n" +
       files.map((f) => kept.get(f) ?? f).join("\n") + "\n",
   );
   console.log(`${files.length} files in ${LIST}`);

@@ -7,7 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { useSite, SITE } from "./browser.mjs";
 import { VIEWPORTS, waitStarted, cmd, screen, wait, untilTitleReady, shot } from "./pimo.mjs";
-import { DESKTOP, recordTitle, readList, firstPackage } from "./title-files.mjs";
+import { DESKTOP, recordTitle, readList, firstPackage, later } from "./title-files.mjs";
 
 const site = useSite();
 const index = () => JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
@@ -16,10 +16,13 @@ test("the first package holds exactly the files the title opens", { timeout: 120
   const list = readList();
   const first = index().packages.filter((p) => p.first);
   assert.deepEqual(first.map((p) => p.name), ["start"]);
-  assert.deepEqual(first[0].files.map((f) => f[0]).sort(), firstPackage().sort());
-  // The page before the title: the WebAssembly and the first package.
-  const before = index().wasm.bytes + first[0].bytes;
-  assert.ok(before < 8e6, `${before} bytes before the title`);
+  assert.deepEqual(first[0].files.map((f) => f[0].replace(/\.[a-z]+$/, "")).sort(), firstPackage().sort());
+  // What the title waits for besides the WebAssembly (the bytes on the wire are checked in by-need).
+  const before = index().packages.filter((p) => p.title).reduce((n, p) => n + p.bytes, 0);
+  assert.ok(before < 1e6, `${before} bytes of content before the title`);
+  // What the title does without for a moment comes right behind, not with it.
+  const home = new Map(index().packages.flatMap((p) => p.files.map((f) => [f[0].replace(/\.[a-z]+$/, ""), p])));
+  for (const f of later()) assert.equal(home.get(f.replace(/\.[a-z]+$/, ""))?.title, false, f);
   // scripts/test-web builds it; the list cannot be checked without it.
   assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP} to record the title with (cmake --build --preset default)`);
   const asked = recordTitle();
@@ -53,7 +56,10 @@ test("the title starts from the first package alone, its bar waiting for the res
     const misses = async () => {
       const asked = JSON.parse(await page.evaluate(() => Module.ccall("pimo_resource_requests", "string", [], [])));
       const found = new Set(asked.filter(([, file]) => file).map(([path]) => path));
-      return asked.filter(([path, file]) => !file && !found.has(path + "_first")).map(([path]) => path);
+      const notWaited = new Set(later().map((f) => f.replace(/\.[a-z]+$/, "")));
+      return asked
+        .filter(([path, file]) => !file && !found.has(path + "_first") && !notWaited.has(path))
+        .map(([path]) => path);
     };
     assert.deepEqual(await misses(), [], "the title asked for these before the rest was in");
     assert.equal((await cmd(game, "get LoadingObj")).active, true);

@@ -380,3 +380,52 @@ TEST(SceneFrame, RealtimeTweensGetTheWholeOfALongFrame) {
 }
 
 }  // namespace
+
+namespace {
+void Names(Widget* w, std::vector<std::string>& out) {
+  out.push_back(w->name + (w->image && w->image->sprite ? ":" + w->image->sprite->Path() : ""));
+  for (auto& c : w->Children()) Names(c.get(), out);
+}
+}  // namespace
+
+// The next screen made a few widgets at a time comes out as it would have
+// all at once, and the scene change then takes it instead of making another.
+TEST(SceneAhead, ABuildInPiecesMakesTheSameSceneAndTheChangeTakesIt) {
+  Harness h;
+  for (const char* name : {"Scene_Menu", "Scene_GameMode1", "Scene_CatRoom"}) {
+    SCOPED_TRACE(name);
+    SceneBuild build(name);
+    int steps = 0;
+    while (!build.Step(0) && steps < 10000) ++steps;
+    EXPECT_GT(steps, 3) << "built in one piece";
+    auto pieces = build.Take();
+    auto whole = SceneLoader::Load(name);
+    ASSERT_TRUE(pieces && whole);
+    std::vector<std::string> a, b;
+    Names(pieces->Root(), a);
+    Names(whole->Root(), b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(pieces->errors, whole->errors);
+  }
+  EXPECT_EQ(SceneBuild("Scene_Nowhere").Take(), nullptr);
+
+  ASSERT_TRUE(h.Start("Scene_Title"));
+  h.Frames(2);
+  SceneManager& scenes = SceneManager::Get();
+  // Through the routing screen to the map: kept across the one hop, then used.
+  scenes.BuildAhead("Scene_Menu");
+  h.Frames(3);
+  scenes.LoadScene("Scene_Empty");
+  h.Frames(1);
+  EXPECT_EQ(scenes.Ahead(), "Scene_Menu");
+  h.Frames(2);
+  EXPECT_EQ(h.SceneName(), "Scene_Menu");
+  EXPECT_EQ(scenes.Ahead(), "");
+  EXPECT_TRUE(h.Errors().empty());
+  // A screen built ahead that the game does not go to is dropped after the hop.
+  scenes.BuildAhead("Scene_CatRoom");
+  scenes.LoadScene("Scene_Empty");
+  h.Frames(4);
+  EXPECT_EQ(h.SceneName(), "Scene_Menu");
+  EXPECT_EQ(scenes.Ahead(), "");
+}

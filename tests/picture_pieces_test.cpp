@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <zlib.h>
+
 #include "Engine/Res/ImageCodec.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +28,8 @@ const fs::path kResources = fs::path(PIMO_SOURCE_DIR) / "Resources";
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
   if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
   for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch, static_cast<const char*>(b->pixels) + y * b->pitch,
-                    static_cast<size_t>(a->w) * 4) != 0)
+    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                    static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
       return false;
   return true;
 }
@@ -37,10 +39,10 @@ TEST(PicturePieces, GivesThePixelsOfTheWholeDecode) {
     const char* file;
     int leastSteps;  // a big WebP must take several
   } cases[] = {
-      {"UI/Title/Background.webp", 8},     // lossy, full screen
-      {"LoadImage/map/map1.webp", 8},      // lossy, full screen
-      {"LoadImage/word/abacus.webp", 2},   // lossy with an alpha channel
-      {"UI/Title/Logo_TW.png", 1},         // a PNG: one step
+      {"UI/Title/Background.webp", 8},    // lossy, full screen
+      {"LoadImage/map/map1.webp", 8},     // lossy, full screen
+      {"LoadImage/word/abacus.webp", 2},  // lossy with an alpha channel
+      {"UI/Title/Logo_TW.png", 4},        // a PNG: a few rows at a time
       {"UI/Panel/White.png", 1},
   };
   for (const auto& c : cases) {
@@ -59,6 +61,23 @@ TEST(PicturePieces, GivesThePixelsOfTheWholeDecode) {
   }
 }
 
+// Every PNG of the game's art, row by row, as libpng gives it whole.
+TEST(PicturePieces, EveryPngOfTheArtComesOutAsTheWholeDecode) {
+  int checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kResources)) {
+    if (e.path().extension() != ".png") continue;
+    const std::string path = e.path().string();
+    Surface whole = Own(ImageCodec::DecodeFile(path));
+    ASSERT_NE(whole, nullptr) << path;
+    ImageCodec::Pieces pieces(path);
+    Surface got = Own(pieces.Take());
+    ASSERT_NE(got, nullptr) << path;
+    ASSERT_TRUE(SamePixels(whole.get(), got.get())) << path;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(PicturePieces, RefusesWhatTheWholeDecodeRefuses) {
   std::ifstream in(kResources / "LoadImage/map/map1.webp", std::ios::binary);
   const std::string webp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -71,6 +90,16 @@ TEST(PicturePieces, RefusesWhatTheWholeDecodeRefuses) {
   std::string shortData = webp.substr(0, webp.size() / 2);
   const uint32_t riff = static_cast<uint32_t>(shortData.size() - 8);
   std::memcpy(shortData.data() + 4, &riff, 4);
+  std::ifstream pin(kResources / "UI/Title/Logo_TW.png", std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
+  ASSERT_GT(png.size(), 4096u);
+  std::string pngDamaged = png;
+  for (size_t i = png.size() / 2; i < png.size() / 2 + 64; ++i) pngDamaged[i] = static_cast<char>(pngDamaged[i] ^ 0x5a);
+  // A gamma chunk after the header: libpng converts, so the whole decode decides.
+  std::string pngGamma = png.substr(0, 33) + std::string("\0\0\0\4gAMA\0\0\x86\xa0", 12);
+  const uLong gcrc = crc32(0L, reinterpret_cast<const Bytef*>(pngGamma.data() + 37), 8);
+  for (int k = 3; k >= 0; --k) pngGamma.push_back(static_cast<char>((gcrc >> (8 * k)) & 0xff));
+  pngGamma += png.substr(33);
 
   const fs::path dir = fs::temp_directory_path() / ("pimo-pieces-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -83,6 +112,10 @@ TEST(PicturePieces, RefusesWhatTheWholeDecodeRefuses) {
       {"a WebP cut in half", cut},
       {"a WebP whose data stops early", shortData},
       {"a WebP with damaged data", damaged},
+      {"a PNG cut in half", png.substr(0, png.size() / 2)},
+      {"a PNG with damaged data", pngDamaged},
+      {"a PNG without its end", png.substr(0, png.size() - 12)},
+      {"a PNG with its own gamma", pngGamma},
   };
   for (const auto& c : cases) {
     const std::string path = (dir / "picture").string();

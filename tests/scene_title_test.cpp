@@ -81,6 +81,36 @@ TEST_F(Title, IntroCountsTheBarUpThenShowsTheStart) {
   EXPECT_NEAR(W("BG")->Position().y, 246, 0.5);
 }
 
+TEST_F(Title, ATapHurriesTheIntroToItsEnd) {
+  // Under the opening fade, while the bar counts, while the pieces move in.
+  for (double at : {0.05, 0.4, 1.2, 1.9}) {
+    SCOPED_TRACE(at);
+    h = std::make_unique<Harness>();
+    Start();
+    h->Wait(at);
+    ASSERT_EQ(title->MyProcess, P::wait);
+    EXPECT_EQ(h->Tap("IntroSkip"), "IntroSkip");  // a tap anywhere, the incoming start button too
+    EXPECT_EQ(h->SceneName(), "Scene_Title");
+    h->Wait(Main_Title::kHurriedFade + 0.1);
+    EXPECT_EQ(title->MyProcess, P::Standby);
+    EXPECT_FALSE(W("LoadingObj")->ActiveSelf());
+    EXPECT_FALSE(W("IntroSkip")->ActiveSelf());
+    EXPECT_TRUE(W("PressStart")->ActiveSelf());
+    EXPECT_TRUE(W("ProfileBtn")->ActiveSelf());
+    EXPECT_NEAR(W("BG")->Position().y, 246, 0.5);
+    EXPECT_NEAR(W("Logo")->Position().y, 150, 0.5);
+    EXPECT_NEAR(W("Cat")->Position().x, -420, 0.5);
+    EXPECT_NEAR(W("StartButton")->Position().y, -188, 0.5);
+    // Nothing of the intro comes back afterwards, and the start now starts.
+    h->Wait(2.5);
+    EXPECT_NEAR(W("StartButton")->Position().y, -188, 0.5);
+    EXPECT_FALSE(W("LoadingObj")->ActiveSelf());
+    EXPECT_EQ(h->Tap("StartButton"), "StartButton");
+    h->Wait(1.0);
+    EXPECT_EQ(h->SceneName(), "Scene_Menu");
+  }
+}
+
 TEST_F(Title, StartLeadsThroughTheRoutingScreenToTheMap) {
   Start();
   h->Wait(2.4);
@@ -277,12 +307,12 @@ struct Loading : Title {
   }
 };
 
-TEST_F(Loading, TheDotsRunWhileTheRoundLoads) {
-  GameData::Current().CurStage = 3;
+TEST_F(Loading, TheDotsRunWhileTheScreenShows) {
+  // The return to the map after a language change shows the screen longest.
+  GameData::Current().isChangeLan = true;
   StartLoading();
-  EXPECT_EQ(GameData::Current().QuestionData.EnglishList.size(), 10u);
   std::vector<std::string> seen;
-  for (int f = 0; f < 70; ++f) {
+  for (int f = 0; f < 70 && h->SceneName() == "Scene_Loading"; ++f) {
     const std::string t = W("LoadingText")->Text();
     if (seen.empty() || seen.back() != t) seen.push_back(t);
     h->Frames(1);
@@ -314,7 +344,7 @@ TEST_F(Loading, EachWayOfPlayingOpensItsQuizAfterTheWait) {
       GameData::Current().GameMode = c.mode;
     }
     StartLoading();
-    h->Wait(1.15);
+    h->Wait(0.45);
     EXPECT_EQ(h->SceneName(), "Scene_Loading");
     h->Wait(0.1);
     EXPECT_EQ(h->SceneName(), c.scene);

@@ -7,45 +7,84 @@ it), in the order a child needs them:
 
 - "start": what the title opens (web/title-files.txt); the game starts once
   it is in;
-- "map": the stage map, the loading screen and everything shared; the title
-  takes its touch once it is in;
-- "quiz", "room", "notebook", "userdata": each screen's own art and music;
+- "route": the screen the title's tap opens first; the title takes its
+  touch once it and "start" are in;
+- "map": the stage map's first page, its art and what every screen shares,
+  first in line behind the title;
+- "face-tc", "face-sc": the interface faces (until they are in, the title's
+  and the map's few glyphs come with "start" as FILE_first);
+- "map-music", "hats", "title-music": what the title and the map open but
+  can do without for a moment (the title's music is heard only after the
+  first touch; a new player has no hat);
+- "loading", "quiz", "room", "notebook", "userdata", "parents": each
+  screen's own scene, art and music;
+- "map-N": the stage map's page N, before the first stage on it;
 - "stage-N": the pictures and voices of the words stage N brings first;
-- "pool-NAME": the pictures and voices of distractors no stage brings.
+- "pool-NAME": the pictures and voices of distractors no stage brings;
+- "rest": big pictures nothing names, last;
+- "face-tc-full", "face-sc-full": the whole interface faces, fetched only
+  for a word pack whose words need a character the cut faces lack.
+
+Pictures go as lossless WebP (the same pixels, about half the bytes of the
+PNG); the engine finds a picture by its path without the extension. Voices
+go re-encoded for speech (mono, 22.05 kHz, Vorbis quality 1); the desktop
+keeps the files as they are.
 
 "scenes" says which packages a scene needs before it opens, so the game can
-hold a scene change until they are in and the page can fetch them first.
+hold a scene change until they are in and the page can fetch them first;
+"meanwhile" which packages hold what a screen opens without and shows or
+starts once it is in (a hat, the map's music or its other pages).
 
 The interface faces go as subsets of every character the game's texts and
 word files use (a face holds some 30 000 glyphs; the game draws a few
 thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
-as FILE_first with only those glyphs.
+as FILE_first with only those glyphs and those the title's and the map's
+scenes write. A line "FILE -> PACKAGE" puts a file the title opens into that
+later package instead: the title does not wait for it.
 
     pack.py RESOURCES_DIR OUT_DIR [TITLE_FILES [TEXT_DIR ...]]
 
 TEXT_DIR: further folders whose sources hold texts the game draws (Script/).
 """
+import concurrent.futures
 import hashlib
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
 SKIP = {"README.md", "manifest.json", "LICENSES.md"}
-FACES = ("Fonts/ui_tc.otf", "Fonts/ui_sc.otf")
+FACES = {"Fonts/ui_tc.otf": "face-tc", "Fonts/ui_sc.otf": "face-sc"}
+# Cut to the characters the game draws like the interface faces, but small
+# enough to come with the title and the map.
+SMALL_FACES = ("Fonts/word.ttf", "Fonts/title.ttf")
+# Scenes whose written texts the early faces cover.
+EARLY_SCENES = ("Scene_Title", "Scene_Menu")
+# A picture this big that no scene, prefab or code names comes last.
+UNNAMED_BIG = 40000
 
 # Which scenes each screen package serves, the prefabs those scenes show,
 # and the music each plays. A file referenced by several goes to the first.
 SCREENS = [
-    ("map", ["Scene_Menu", "Scene_Loading", "Scene_Empty"], None, ["MU_Menu", "MU_Title"]),
+    ("map", ["Scene_Menu"], None, []),
+    # The routing screen the title's tap opens: it says how far the map is.
+    ("route", ["Scene_Empty"], [], []),
+    ("loading", ["Scene_Loading"], [], []),
     ("quiz", ["Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3"],
      ["QuizHUD", "ResultPage", "Teach", "PauseView"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"]),
     ("room", ["Scene_CatRoom"], [], ["MU_CatRoom"]),
     ("notebook", ["Scene_WrongWord"], [], ["MU_WrongWord"]),
     ("userdata", ["Scene_UserData"], [], ["MU_UserData"]),
+    ("parents", ["Scene_Parents"], [], []),
 ]
+# What the title waits for before it takes its touch: its own package and
+# the screen its tap opens first. The map itself comes right behind.
+TITLE = ("start", "route")
+# The map plays its music once it is in, rather than wait for it.
+LATER_MUSIC = {"map-music": ["MU_Menu"]}
 # Whole folders a screen loads by name in code rather than through its scene.
 FOLDERS = {"quiz": ["Sound/Alphabet/", "UI/Result/", "UI/Quiz/", "UI/Teach/", "UI/Notebook/EmptyPicture"],
            "room": ["UI/Room/"], "notebook": ["UI/Notebook/"], "userdata": ["UI/UserData/"]}
@@ -53,15 +92,16 @@ WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
 
 def read_list(path):
-    """[(file, glyphs or None)] of the title's list."""
+    """[(file, glyphs or None, later package or None)] of the title's list."""
     out = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line.strip() or line.startswith("#"):
                 continue
+            line, _, later = line.partition(" -> ")
             name, _, glyphs = line.partition(" | ")
-            out.append((name.strip(), glyphs or None))
+            out.append((name.strip(), glyphs or None, later.strip() or None))
     return out
 
 
@@ -123,6 +163,17 @@ def referenced(src, kind, names):
     return out
 
 
+def prefabs_in(src, names):
+    """The prefabs these scene files place."""
+    out = set()
+    for n in names:
+        path = os.path.join(src, "Scenes", n + ".json")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                out |= set(re.findall(r'"prefab"\s*:\s*"([^"]+)"', f.read()))
+    return out
+
+
 def stage_numbers(src):
     vocab = os.path.join(src, "VocabularyData")
     found = [int(m.group(1)) for n in os.listdir(vocab) if (m := re.fullmatch(r"stage(\d+)", n))]
@@ -140,13 +191,40 @@ def words_of(path):
     return out
 
 
-def plan(src, title):
-    """{package: [rel]} in need order, and the scene table."""
-    first = [rel for rel, glyphs in title if not glyphs]
-    taken = set(first)
+def scene_texts(src, names):
+    """The characters the texts of these scene files write."""
+    out = set()
+    for n in names:
+        path = os.path.join(src, "Scenes", n + ".json")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                for m in re.finditer(r'"value"\s*:\s*"((?:[^"\\]|\\.)*)"', f.read()):
+                    out |= set(json.loads('"%s"' % m.group(1)))
+    return out
+
+
+def named_somewhere(src, text_dirs):
+    """Every file's base name (no extension) that a scene, prefab or the code mentions."""
+    words = set()
+    for root in [os.path.join(src, "Scenes"), os.path.join(src, "Prefabs"), *text_dirs]:
+        for dirpath, _, names in os.walk(root):
+            for n in names:
+                if n.endswith((".json", ".cpp", ".h")):
+                    with open(os.path.join(dirpath, n), encoding="utf-8", errors="replace") as f:
+                        words |= set(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", f.read()))
+    return words
+
+
+def plan(src, title, text_dirs=()):
+    """{package: [rel]} in need order, the scene table and the packages screens open without."""
+    taken = {rel for rel, _, _ in title}
     packages = {"start": []}
-    for rel, glyphs in title:
-        packages["start"].append(first_name(rel) if glyphs else rel)
+    later = {}
+    for rel, glyphs, pkg in title:
+        if pkg:
+            later.setdefault(pkg, []).append(rel)
+        else:
+            packages["start"].append(first_name(rel) if glyphs else rel)
     every = []
     for root, dirs, names in os.walk(src):
         dirs.sort()
@@ -156,7 +234,7 @@ def plan(src, title):
                 every.append(rel)
     stem = {rel: os.path.splitext(rel)[0] for rel in every}
     prefabs = sorted(os.path.splitext(n)[0] for n in os.listdir(os.path.join(src, "Prefabs")))
-    quiz_prefabs = set(SCREENS[1][2])
+    quiz_prefabs = set(next(p for n, _, p, _ in SCREENS if n == "quiz"))
     scenes = {}
     word_file = {}
     # Words first: by the stage that brings each, then by distractor pool.
@@ -183,36 +261,138 @@ def plan(src, title):
                     got.append(rel)
         if got:
             packages[name] = got
-    # Then each screen's art and music.
+    # The faces, the map's other pages and the music the map can start late.
+    for face, name in FACES.items():
+        if face in every:
+            later[name] = [face]
+            taken.add(face)
+    pages = {}
+    for rel in every:
+        m = re.fullmatch(r"LoadImage/map/map(\d+)\.[a-z]+", rel)
+        if m and int(m.group(1)) > 1 and rel not in taken:
+            pages[int(m.group(1))] = [rel]
+            taken.add(rel)
+    for name, music in LATER_MUSIC.items():
+        got = [rel for rel in every if rel not in taken and stem[rel] in {"Sound/BG/" + m for m in music}]
+        taken.update(got)
+        later[name] = later.get(name, []) + got
+    # Then each screen's scene, art and music.
     screen_files = {}
     wants = {}
     for name, scene_names, own_prefabs, music in SCREENS:
         if own_prefabs is None:  # the map's: every prefab the quiz does not own
             own_prefabs = [p for p in prefabs if p not in quiz_prefabs]
-        refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", own_prefabs)
+        # What the screen's own scenes show of other screens' prefabs (the
+        # map's teaching panel) is the screen's too: its scenes open with it.
+        shown = sorted(set(own_prefabs) | prefabs_in(src, scene_names))
+        refs = referenced(src, "Scenes", scene_names) | referenced(src, "Prefabs", shown)
         refs |= {"Sound/BG/" + m for m in music}
+        # Its scene files (a prefab's file stays with the map: scenes of several screens show some).
+        refs |= {"Scenes/" + s for s in scene_names}
         own = FOLDERS.get(name, [])
         got = [rel for rel in every if rel not in taken and
                (stem[rel] in refs or any(rel.startswith(f) for f in own))]
         taken.update(got)
         screen_files[name] = got
         wants[name] = (scene_names, {stem[rel] for rel in every if stem[rel] in refs or any(rel.startswith(f) for f in own)})
-    # Whatever no scene names (loaded by code, shared, small) goes with the map.
+    # Whatever no scene names (loaded by code, shared, small) goes with the
+    # map, but a big picture nothing names at all comes last.
+    named = named_somewhere(src, text_dirs)
+    rest = [rel for rel in every if rel not in taken and rel.endswith((".png", ".webp")) and
+            os.path.getsize(os.path.join(src, rel)) > UNNAMED_BIG and os.path.basename(stem[rel]) not in named]
+    taken.update(rest)
     screen_files["map"] += [rel for rel in every if rel not in taken]
-    # A scene needs every package holding a file it names, wherever it went.
+    # A scene needs every package holding a file it names, wherever it went
+    # (not the packages it can do without for a moment).
     home = {stem[rel]: name for name, rels in screen_files.items() for rel in rels}
     for name, (scene_names, stems) in wants.items():
-        needs = ["map"] + sorted({home[x] for x in stems if x in home} - {"map"})
+        base = [] if name in TITLE else ["map"]
+        needs = base + sorted({home[x] for x in stems if x in home} - {"map"})
         for sc in scene_names:
             scenes[sc] = needs
-    # Screens before words: the map, then stage 1 and the quiz, the other screens, the other stages.
-    ordered = {"start": packages.pop("start"), "map": screen_files["map"]}
-    if "stage-1" in packages:
-        ordered["stage-1"] = packages.pop("stage-1")
-    for name in ("quiz", "room", "notebook", "userdata"):
+    # In the order a child needs them: the title, the map, the face of the
+    # player's script (the page puts the simplified one here for its
+    # players), stage 1 and its screens, the map's music, the other face,
+    # the other screens, then the stages in turn with each map page before
+    # its first stage.
+    ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
+    if "face-tc" in later:
+        ordered["face-tc"] = later.pop("face-tc")
+    for name in ("loading", "stage-1", "quiz"):
+        ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
+    for name in ("map-music", "face-sc"):
+        if name in later:
+            ordered[name] = later.pop(name)
+    ordered.update(later)
+    later = {n: [] for n in later}  # (only their names from here on)
+    for name in ("room", "notebook", "userdata", "parents"):
         ordered[name] = screen_files[name]
-    ordered.update(packages)
-    return {k: v for k, v in ordered.items() if v}, scenes
+    for name, rels in packages.items():
+        m = re.fullmatch(r"stage-(\d+)", name)
+        page = (int(m.group(1)) + 4) // 5 if m else None
+        if page in pages:
+            ordered["map-%d" % page] = pages.pop(page)
+        ordered[name] = rels
+    for page, rels in sorted(pages.items()):
+        ordered["map-%d" % page] = rels
+    ordered["rest"] = rest
+    # What a screen opens without, showing or starting it once it is in.
+    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or re.fullmatch(r"map-\d+", n)]
+    return {k: v for k, v in ordered.items() if v}, scenes, meanwhile
+
+
+def webp_of(png, cache):
+    """The picture as lossless WebP, pixel for pixel (Debian's webp), made once per picture."""
+    with open(png, "rb") as f:
+        data = f.read()
+    out = os.path.join(cache, hashlib.sha256(data).hexdigest()[:24] + ".webp")
+    if not os.path.isfile(out):
+        tmp = out + ".%d.tmp" % os.getpid()
+        run = subprocess.run([CWEBP, "-quiet", "-lossless", "-exact", "-z", "9", "-mt", png, "-o", tmp],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if run.returncode != 0:
+            sys.exit("pack.py: cwebp could not convert %s: %s" % (png, run.stderr.decode(errors="replace")))
+        os.replace(tmp, out)
+    with open(out, "rb") as f:
+        small = f.read()
+    # Kept as it is where WebP does not win.
+    return small if len(small) < len(data) else None
+
+
+CWEBP = shutil.which("cwebp") or "/usr/bin/cwebp"
+# Fetched only when the game asks: never in the background, nor kept for offline play unless asked.
+ON_DEMAND = tuple(n + "-full" for n in FACES.values())
+VOICE_FOLDERS = ("Sound/Voice/", "Sound/VoiceSlow/")
+# Speech, in mono: 22.05 kHz keeps every sound of a word (the hiss of an
+# "s" lies at 5-9 kHz) and Vorbis's quality 1 keeps its spectrum within some
+# 3 dB of the recording where a plain re-encode keeps 1.3 (README, "Voices
+# on the web"), at two thirds of the bytes.
+VOICE_RATE = "22050"
+VOICE_QUALITY = "1"
+
+
+def voice_of(ogg, cache):
+    """A voice re-encoded for speech (Debian's vorbis-tools and sox), made once per voice."""
+    with open(ogg, "rb") as f:
+        data = f.read()
+    key = hashlib.sha256(data + VOICE_RATE.encode() + VOICE_QUALITY.encode()).hexdigest()[:24]
+    out = os.path.join(cache, key + ".ogg")
+    if not os.path.isfile(out):
+        with tempfile.TemporaryDirectory() as tmp:
+            wav, small = os.path.join(tmp, "in.wav"), os.path.join(tmp, "small.wav")
+            steps = [["oggdec", "-Q", "-o", wav, ogg],
+                     # -G: the resampler never clips; a voice too loud for it is turned down instead.
+                     ["sox", "-G", wav, "-c", "1", "-r", VOICE_RATE, small],
+                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-o", out + ".tmp", small]]
+            for step in steps:
+                run = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                if run.returncode != 0:
+                    sys.exit("pack.py: %s failed on %s: %s (vorbis-tools and sox are needed; scripts/setup-web "
+                             "installs them)" % (step[0], ogg, run.stderr.decode(errors="replace")))
+        os.replace(out + ".tmp", out)
+    with open(out, "rb") as f:
+        small = f.read()
+    return small if len(small) < len(data) else None
 
 
 def main():
@@ -220,19 +400,42 @@ def main():
     title = read_list(sys.argv[3]) if len(sys.argv) > 3 else []
     text_dirs = sys.argv[4:]
     # A listed file that is gone would leave the title short: stop the build.
-    gone = [f for f, _ in title if not os.path.isfile(os.path.join(src, f))]
+    gone = [f for f, _, _ in title if not os.path.isfile(os.path.join(src, f))]
     if gone:
         sys.exit("pack.py: the title's files are not all in %s: %s" % (src, ", ".join(gone)))
+    if not os.path.isfile(CWEBP):
+        sys.exit("pack.py: cwebp is needed (Debian's webp; scripts/setup-web installs it)")
     os.makedirs(out, exist_ok=True)
-    packages, scenes = plan(src, title)
+    packages, scenes, meanwhile = plan(src, title, text_dirs)
     made = {}  # cut-down faces' bytes, by the name they go under
-    for rel, glyphs in title:
+    early = scene_texts(src, EARLY_SCENES)
+    for rel, glyphs, _ in title:
         if glyphs:
-            made[first_name(rel)] = subset(os.path.join(src, rel), glyphs)
+            made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
     glyphs = drawn_characters(src, text_dirs)
-    for face in FACES:
+    # The word face keeps every Latin letter: a word pack's English may have any accent.
+    latin = "".join(chr(c) for c in [*range(0x20, 0x250), *range(0x2010, 0x2030), 0x20AC])
+    for face in (*FACES, *SMALL_FACES):
         if os.path.isfile(os.path.join(src, face)):
-            made[face] = subset(os.path.join(src, face), glyphs)
+            made[face] = subset(os.path.join(src, face), glyphs + (latin if face == "Fonts/word.ttf" else ""))
+    # Pictures as lossless WebP, several at once.
+    cache = os.path.join(os.path.dirname(os.path.abspath(out)), "webp-cache")
+    os.makedirs(cache, exist_ok=True)
+    pngs = [rel for rels in packages.values() for rel in rels if rel.endswith(".png")]
+    voices = [rel for rels in packages.values() for rel in rels if rel.endswith(".ogg") and rel.startswith(VOICE_FOLDERS)]
+    voice_cache = os.path.join(os.path.dirname(os.path.abspath(out)), "voice-cache")
+    os.makedirs(voice_cache, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        webps = dict(zip(pngs, pool.map(lambda rel: webp_of(os.path.join(src, rel), cache), pngs)))
+        spoken = dict(zip(voices, pool.map(lambda rel: voice_of(os.path.join(src, rel), voice_cache), voices)))
+    # The whole faces, fetched only for a word pack that needs a character
+    # the cut ones lack.
+    for face, name in FACES.items():
+        if os.path.isfile(os.path.join(src, face)):
+            whole = face.replace(".", "_full.", 1)
+            with open(os.path.join(src, face), "rb") as f:
+                made[whole] = f.read()
+            packages[name + "-full"] = [whole]
     index = []
     wanted = set()
     for name, rels in packages.items():
@@ -241,6 +444,11 @@ def main():
         for rel in rels:
             if rel in made:
                 data = made[rel]
+            elif webps.get(rel):
+                data = webps[rel]
+                rel = rel[:-len(".png")] + ".webp"
+            elif spoken.get(rel):
+                data = spoken[rel]
             else:
                 with open(os.path.join(src, rel), "rb") as f:
                     data = f.read()
@@ -258,13 +466,15 @@ def main():
                 f.write(blob)
             os.replace(path + ".tmp", path)
         index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest,
-                      "first": name == "start", "title": name in ("start", "map"), "files": entries})
+                      "first": name == "start", "title": name in TITLE, "files": entries})
+        if name in ON_DEMAND:
+            index[-1]["onDemand"] = True
     for old in os.listdir(out):
         if old.endswith(".pkg") and old not in wanted:
             os.remove(os.path.join(out, old))
     tmp = os.path.join(out, "packages.json.tmp")
     with open(tmp, "w") as f:
-        json.dump({"packages": index, "scenes": scenes}, f, separators=(",", ":"))
+        json.dump({"packages": index, "scenes": scenes, "meanwhile": meanwhile}, f, separators=(",", ":"))
     os.replace(tmp, os.path.join(out, "packages.json"))
 
 

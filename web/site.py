@@ -128,7 +128,9 @@ def main():
                 os.remove(os.path.join(dirpath, n))
     files = []
     digest = hashlib.sha256()
-    for name in sorted(keep):
+    # What the game fetches only when it asks for it is not filled in for offline play.
+    on_demand = {"packages/" + p["file"] for p in index["packages"] if p.get("onDemand")}
+    for name in sorted(set(keep) - on_demand):
         d = sha256(os.path.join(out, name))
         digest.update(name.encode() + b"\0" + bytes.fromhex(d))
         # The page itself is kept as the folder it is served as.

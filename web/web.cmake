@@ -53,3 +53,4 @@ set(SDL2_TTF_INCLUDE_DIRS "${_inc}/SDL2")
 # platform does not say so).
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+

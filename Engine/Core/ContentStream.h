@@ -18,4 +18,8 @@ class ContentStream {
   static float Need(const std::vector<std::string>& paths, const std::string& scene = "");
   // Whether the whole game is on the device, for play without a network.
   static bool Everything();
+  // Whether this resource is on its way but not here yet (never on the
+  // desktop): a scene that names it opens without it instead of calling it
+  // missing. Asking does not put it first in line.
+  static bool Arriving(const std::string& path);
 };

@@ -17,6 +17,10 @@ EM_JS(double, PageContentNeed, (const char* json), {
   var c = Module["pimoContent"];
   return c && c.need ? c.need(UTF8ToString(json)) : 1;
 });
+EM_JS(int, PageContentArriving, (const char* path), {
+  var c = Module["pimoContent"];
+  return c && c.arriving ? (c.arriving(UTF8ToString(path)) ? 1 : 0) : 0;
+});
 EM_JS(int, PageContentEverything, (), {
   var c = Module["pimoContent"];
   return c ? (c.everything ? 1 : 0) : 1;
@@ -33,4 +37,6 @@ float ContentStream::Need(const std::vector<std::string>& paths, const std::stri
 }
 
 bool ContentStream::Everything() { return PageContentEverything() != 0; }
+
+bool ContentStream::Arriving(const std::string& path) { return PageContentArriving(path.c_str()) != 0; }
 #endif

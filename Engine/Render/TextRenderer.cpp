@@ -39,6 +39,8 @@ struct TtfLibrary {
   decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
   decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
   bool loaded = false;
+  // Optional (SDL_ttf 2.0.18 on): whether a stand-in face has a label's glyphs.
+  decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
 };
 
 // Loaded once for the process, like the library itself, and only read after.
@@ -47,9 +49,20 @@ const TtfLibrary& Ttf() {
     TtfLibrary l;
 #ifdef __EMSCRIPTEN__
     // Linked in on the web, where nothing can be loaded by name.
-    l = {&TTF_Init, &TTF_WasInit, &TTF_Quit, &TTF_OpenFont, &TTF_CloseFont, &TTF_SetFontHinting, &TTF_SetFontOutline,
-         &TTF_SetFontWrappedAlign, &TTF_SetFontSize, &TTF_RenderUTF8_Blended, &TTF_RenderUTF8_Blended_Wrapped,
-         &TTF_SizeUTF8, true};
+    l = {&TTF_Init,
+         &TTF_WasInit,
+         &TTF_Quit,
+         &TTF_OpenFont,
+         &TTF_CloseFont,
+         &TTF_SetFontHinting,
+         &TTF_SetFontOutline,
+         &TTF_SetFontWrappedAlign,
+         &TTF_SetFontSize,
+         &TTF_RenderUTF8_Blended,
+         &TTF_RenderUTF8_Blended_Wrapped,
+         &TTF_SizeUTF8,
+         true,
+         &TTF_GlyphIsProvided32};
     return l;
 #endif
     void* so = Device::LoadLibrary(PIMO_SDL2_TTF_SONAME);  // kept to exit: fonts may be closed late
@@ -75,6 +88,8 @@ const TtfLibrary& Ttf() {
     get(l.SizeUTF8, "TTF_SizeUTF8");
     l.loaded = all;
     l.SetFontSize = reinterpret_cast<decltype(l.SetFontSize)>(Device::LibrarySymbol(so, "TTF_SetFontSize"));
+    l.GlyphIsProvided32 =
+        reinterpret_cast<decltype(l.GlyphIsProvided32)>(Device::LibrarySymbol(so, "TTF_GlyphIsProvided32"));
     return l;
   }();
   return lib;
@@ -106,6 +121,7 @@ struct TextState {
   std::map<std::string, std::string> roleFiles;  // font files by role and glyph form, looked up once
   std::unordered_map<std::string, float> widths;  // measured: a label that shrinks to fit asks every frame
   std::set<std::string> unopenable;               // font files already logged
+  bool wholeFaces = false;                        // a whole interface face came for a word pack
 };
 TextState* NewPart(TextState*) { return new TextState; }
 void FreePart(TextState* p) {
@@ -125,16 +141,18 @@ std::string FindRoleFile(const std::string& role, bool& final) {
   else if (role == "tc") name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
   else if (role == "sc") name = "Fonts/ui_sc";
   else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
-  std::string f = Resources::Find(name);
+  // The whole face, where a word pack needed it (the web ships a cut one).
+  std::string f = S().wholeFaces && name.starts_with("Fonts/ui_") ? Resources::Find(name + "_full") : "";
   if (!f.empty()) return f;
-  if (!ContentStream::Complete()) {
-    // The face is still on its way (the web page streams it): the few
-    // glyphs the first screen shows come early under NAME_first; a label
-    // they do not cover waits. Looked up again until the face is here, so a
-    // stand-in never stays.
-    final = false;
-    return Resources::Find(name + "_first");
-  }
+  f = Resources::Find(name);
+  if (!f.empty()) return f;
+  // The face is still on its way (the web page streams it): the few glyphs
+  // the title and the map show come early under NAME_first, and a label
+  // they do not cover waits (see Covers). Looked up again until the face is
+  // here, so a stand-in never stays.
+  final = ContentStream::Everything();
+  f = Resources::Find(name + "_first");
+  if (!f.empty() || !ContentStream::Complete()) return f;
   // Fall back to whatever bundled face exists.
   for (const char* alt : {"Fonts/ui_tc", "Fonts/ui_sc", "Fonts/word", "Fonts/title"}) {
     f = Resources::Find(alt);
@@ -264,6 +282,45 @@ bool TextRenderer::Simplified() { return S().simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
+std::string TextRenderer::WholeFace(bool simplified) { return simplified ? "Fonts/ui_sc_full" : "Fonts/ui_tc_full"; }
+
+void TextRenderer::FacesArrived() {
+  S().wholeFaces = true;
+  S().roleFiles.clear();
+  ClearCache();
+}
+
+namespace {
+
+bool StandIn(const std::string& file) { return file.find("_first.") != std::string::npos; }
+
+// Whether a stand-in face has every glyph of the text: a label it does not
+// cover is left out until the whole face is in, rather than drawn with boxes.
+bool HasAll(TTF_Font* f, const std::string& text);
+bool Covers(TTF_Font* f, const std::string& file, const std::string& text) { return !StandIn(file) || HasAll(f, text); }
+
+// Every character of the text in this face (line breaks and spaces aside).
+bool HasAll(TTF_Font* f, const std::string& text) {
+  if (!Ttf().GlyphIsProvided32) return true;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int n = c < 0x80 ? 1 : c >> 5 == 0x6 ? 2 : c >> 4 == 0xE ? 3 : c >> 3 == 0x1E ? 4 : 1;
+    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n && i + k < text.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += n;
+    if (cp > 0x20 && !Ttf().GlyphIsProvided32(f, cp)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TextRenderer::FaceLacks(const std::string& text) {
+  if (!Init() || text.empty()) return false;
+  TTF_Font* f = OpenFont(RoleFile("ui"), 16, 0);
+  return f && !HasAll(f, text);
+}
+
 namespace {
 
 float MeasureWidth(const TextPart& t) {
@@ -344,7 +401,7 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
     return &found->second->img;
   }
   TTF_Font* f = OpenFont(file, px, 0);
-  if (!f) return nullptr;
+  if (!f || !Covers(f, file, t.text)) return nullptr;
   CacheEntry e{key, {}, r};
   if (SDL_Surface* s = RenderSurface(f, t.text, wrap, t.align)) {
     e.img.texture = SDL_CreateTextureFromSurface(r, s);

@@ -27,6 +27,13 @@ class TextRenderer {
   static bool Simplified();
   // Test seam: the font file of a role (after fallbacks).
   static std::string FontFile(const std::string& role);
+  // Where the interface faces are cut to the game's own characters (the
+  // web): the whole face's file for this script, and whether the face in use
+  // lacks a character of `text` (a word pack's words). Once the whole face
+  // has arrived, FacesArrived draws with it from then on.
+  static std::string WholeFace(bool simplified);
+  static bool FaceLacks(const std::string& text);
+  static void FacesArrived();
   // Width in canvas units of the text on one line, unwrapped.
   static float PreferredWidth(const TextPart& t);
   static float PreferredWidth(const Widget* w);

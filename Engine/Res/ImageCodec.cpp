@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -197,6 +198,181 @@ struct ImageCodec::Pieces::Webp {
   }
 };
 
+// A plain PNG inflated and unfiltered a row at a time, straight into the
+// surface. Anything it is not sure of goes to libpng's whole decode, so the
+// result is always the whole decode's.
+struct ImageCodec::Pieces::Png {
+  z_stream zs{};
+  bool zOpen = false;
+  uint32_t w = 0, h = 0;
+  size_t at = 0;                   // the next byte of the current chunk's data to inflate
+  size_t chunk = 0;                // where the current chunk starts (its length field)
+  size_t chunkEnd = 0;             // where its data ends (its CRC follows)
+  std::vector<uint8_t> prev, cur;  // a filter byte and a row of RGBA each
+  size_t fill = 0;
+  uint32_t row = 0;
+  bool streamEnded = false;
+  ~Png() {
+    if (zOpen) inflateEnd(&zs);
+  }
+};
+
+namespace {
+uint32_t Be32(const std::string& b, size_t at) {
+  auto p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+// The chunk at `at` lies within the bytes and its CRC is right.
+bool ChunkOk(const std::string& b, size_t at) {
+  if (at + 12 > b.size()) return false;
+  const uint32_t len = Be32(b, at);
+  if (len > b.size() - at - 12) return false;
+  const uint32_t crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(b.data() + at + 4), len + 4));
+  return crc == Be32(b, at + 8 + len);
+}
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+}  // namespace
+
+// False when the file is not one this reader is sure of.
+bool ImageCodec::Pieces::StartPng() {
+  const std::string& b = bytes_;
+  if (b.size() < 33 || std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return false;
+  if (Be32(b, 8) != 13 || std::memcmp(b.data() + 12, "IHDR", 4) != 0 || !ChunkOk(b, 8)) return false;
+  auto p = std::make_unique<Png>();
+  p->w = Be32(b, 16);
+  p->h = Be32(b, 20);
+  const auto* hdr = reinterpret_cast<const unsigned char*>(b.data() + 24);
+  // 8-bit RGBA, deflate, adaptive filters, not interlaced.
+  if (hdr[0] != 8 || hdr[1] != 6 || hdr[2] != 0 || hdr[3] != 0 || hdr[4] != 0) return false;
+  if (!SizeAllowed(p->w, p->h, "PNG", nullptr)) return false;
+  if (uint64_t{b.size()} * 1032 < (1 + (uint64_t{p->w} + 7) / 8) * p->h) return false;  // as the whole decode checks
+  // To the first picture data; colour-space chunks would make libpng convert.
+  size_t at = 33;
+  for (;;) {
+    if (!ChunkOk(b, at)) return false;
+    const std::string type = b.substr(at + 4, 4);
+    if (type == "gAMA" || type == "cHRM" || type == "iCCP" || type == "sBIT" || type == "IEND") return false;
+    if (type == "IDAT") break;
+    at += 12 + Be32(b, at);
+  }
+  if (inflateInit(&p->zs) != Z_OK) return false;
+  p->zOpen = true;
+  p->chunk = at;
+  p->at = at + 8;
+  p->chunkEnd = at + 8 + Be32(b, at);
+  p->cur.assign(1 + size_t{p->w} * 4, 0);
+  p->prev.assign(p->cur.size(), 0);
+  SDL_Surface* s = NewSurface(static_cast<int>(p->w), static_cast<int>(p->h), nullptr);
+  if (!s) return false;
+  surface_ = s;
+  png_ = std::move(p);
+  return true;
+}
+
+// Inflates a piece; false while there is more. Whatever goes wrong is left
+// to the whole decode to say.
+bool ImageCodec::Pieces::StepPng() {
+  constexpr size_t kPiece = 4096;  // compressed bytes: a few rows, a millisecond or so on a slow phone
+  Png& p = *png_;
+  const std::string& b = bytes_;
+  auto whole = [&] {
+    SDL_FreeSurface(std::exchange(surface_, nullptr));
+    png_.reset();
+    surface_ = Decode(bytes_, &why_);
+    return true;
+  };
+  size_t budget = kPiece;
+  while (budget > 0) {
+    if (p.at == p.chunkEnd) {
+      // The next chunk: more picture data, or the end of it.
+      const size_t next = p.chunkEnd + 4;
+      if (!ChunkOk(b, next)) return whole();
+      if (std::memcmp(b.data() + next + 4, "IDAT", 4) != 0) {
+        if (!p.streamEnded || p.row < p.h) return whole();
+        // The rest of the file as libpng reads it: whole chunks up to the end.
+        for (size_t at = next;; at += 12 + Be32(b, at)) {
+          if (!ChunkOk(b, at)) return whole();
+          if (std::memcmp(b.data() + at + 4, "IDAT", 4) == 0) return whole();
+          if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) break;
+        }
+        png_.reset();
+        return true;
+      }
+      p.chunk = next;
+      p.at = next + 8;
+      p.chunkEnd = p.at + Be32(b, next);
+      continue;
+    }
+    if (p.streamEnded) return whole();  // picture data after the stream's end
+    const size_t n = std::min(budget, p.chunkEnd - p.at);
+    p.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + p.at));
+    p.zs.avail_in = static_cast<uInt>(n);
+    while (p.zs.avail_in > 0 && !p.streamEnded) {
+      if (p.row >= p.h) {
+        // Every row is in: what is left is the stream's own end, no more pixels.
+        uint8_t spare = 0;
+        p.zs.next_out = &spare;
+        p.zs.avail_out = 1;
+        const int z = inflate(&p.zs, Z_NO_FLUSH);
+        if (p.zs.avail_out != 1 || (z != Z_OK && z != Z_STREAM_END)) return whole();
+        if (z == Z_STREAM_END) p.streamEnded = true;
+        continue;
+      }
+      p.zs.next_out = p.cur.data() + p.fill;
+      p.zs.avail_out = static_cast<uInt>(p.cur.size() - p.fill);
+      const int z = inflate(&p.zs, Z_NO_FLUSH);
+      if (z != Z_OK && z != Z_STREAM_END) return whole();
+      p.fill = p.cur.size() - p.zs.avail_out;
+      if (z == Z_STREAM_END) p.streamEnded = true;
+      if (p.fill < p.cur.size()) {
+        if (p.streamEnded) return whole();  // the stream ends inside a row
+        continue;
+      }
+      // A whole row: undo its filter, then into the surface.
+      uint8_t* r = p.cur.data() + 1;
+      const uint8_t* up = p.prev.data() + 1;
+      const size_t len = p.cur.size() - 1;
+      switch (p.cur[0]) {
+        case 0:
+          break;
+        case 1:
+          for (size_t i = 4; i < len; ++i) r[i] = static_cast<uint8_t>(r[i] + r[i - 4]);
+          break;
+        case 2:
+          for (size_t i = 0; i < len; ++i) r[i] = static_cast<uint8_t>(r[i] + up[i]);
+          break;
+        case 3:
+          for (size_t i = 0; i < len; ++i) r[i] = static_cast<uint8_t>(r[i] + ((i >= 4 ? r[i - 4] : 0) + up[i]) / 2);
+          break;
+        case 4:
+          for (size_t i = 0; i < len; ++i)
+            r[i] = static_cast<uint8_t>(r[i] + Paeth(i >= 4 ? r[i - 4] : 0, up[i], i >= 4 ? up[i - 4] : 0));
+          break;
+        default:
+          return whole();
+      }
+      auto* out = static_cast<uint8_t*>(surface_->pixels) + size_t{p.row} * surface_->pitch;
+      for (size_t i = 0; i < len; i += 4) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        out[i] = r[i + 2], out[i + 1] = r[i + 1], out[i + 2] = r[i], out[i + 3] = r[i + 3];
+#else
+        out[i] = r[i + 3], out[i + 1] = r[i], out[i + 2] = r[i + 1], out[i + 3] = r[i + 2];
+#endif
+      }
+      std::swap(p.cur, p.prev);
+      p.fill = 0;
+      ++p.row;
+    }
+    if (p.zs.avail_in > 0) return whole();  // picture data after the stream's end
+    p.at += n;
+    budget -= n;
+  }
+  return false;
+}
+
 ImageCodec::Pieces::Pieces(std::string path) : path_(std::move(path)) {}
 
 ImageCodec::Pieces::~Pieces() {
@@ -204,8 +380,8 @@ ImageCodec::Pieces::~Pieces() {
 }
 
 bool ImageCodec::Pieces::Step() {
-  // About a millisecond or two of decoding on a phone.
-  constexpr size_t kPiece = 8192;
+  // About a millisecond of decoding on a slow phone.
+  constexpr size_t kPiece = 4096;
   if (done_) return true;
   auto finish = [&](SDL_Surface* s) {
     surface_ = s;
@@ -218,6 +394,7 @@ bool ImageCodec::Pieces::Step() {
     begun_ = true;
     if (!ReadAll(path_, bytes_, &why_)) return finish(nullptr);
     if (bytes_.size() > kMaxFileBytes) return finish(Fail(&why_, "file too large"));
+    if (StartPng()) return false;
     // Only a plain WebP goes in pieces; the checks are those of the whole decode.
     if (!IsWebp(bytes_) || uint64_t{Le32(bytes_.data() + 4)} + 8 > bytes_.size()) return finish(Decode(bytes_, &why_));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
@@ -242,6 +419,11 @@ bool ImageCodec::Pieces::Step() {
       return finish(Fail(&why_, "WebP: no memory for the decoder"));
     }
     return false;
+  }
+  if (png_) {
+    if (!StepPng()) return false;
+    SDL_Surface* s = std::exchange(surface_, nullptr);
+    return finish(s);
   }
   const size_t n = std::min(kPiece, bytes_.size() - webp_->at);
   const VP8StatusCode status = WebPIAppend(webp_->dec, reinterpret_cast<const uint8_t*>(bytes_.data()) + webp_->at, n);

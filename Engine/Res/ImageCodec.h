@@ -31,7 +31,9 @@ class ImageCodec {
   // whole frame (the web, without threads): each Step() decodes a little
   // more and returns true once the picture is whole or found broken; then
   // Take() hands over what DecodeFile would have given, pixel for pixel. A
-  // WebP goes in pieces of its bytes; anything else in one step.
+  // WebP goes in pieces of its bytes, and so does a plain PNG (8-bit RGBA,
+  // not interlaced, no colour-space chunks: what the game's art is); anything
+  // else in one step.
   class Pieces {
    public:
     explicit Pieces(std::string path);
@@ -43,6 +45,9 @@ class ImageCodec {
 
    private:
     struct Webp;
+    struct Png;
+    bool StartPng();
+    bool StepPng();
     std::string path_;
     std::string bytes_;
     bool begun_ = false;
@@ -50,6 +55,7 @@ class ImageCodec {
     SDL_Surface* surface_ = nullptr;
     std::string why_;
     std::unique_ptr<Webp> webp_;
+    std::unique_ptr<Png> png_;
   };
 
   // Half the width and height (rounded down), bilinear: what a picture drawn

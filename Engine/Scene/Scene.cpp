@@ -276,8 +276,24 @@ const std::string& SceneManager::CurrentName() const {
 
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
+void SceneManager::BuildAhead(const std::string& name) {
+  if (name == aheadName_) return;
+  aheadName_ = name;
+  aheadPassed_ = 0;
+  ahead_.reset();
+}
+
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  auto next = SceneLoader::Load(name);
+  std::unique_ptr<Scene> next;
+  if (!aheadName_.empty() && name == aheadName_) {
+    if (ahead_) next = ahead_->Take();
+    ahead_.reset();
+    aheadName_.clear();
+  } else if (!aheadName_.empty() && ++aheadPassed_ > 1) {
+    ahead_.reset();
+    aheadName_.clear();
+  }
+  if (!next) next = SceneLoader::Load(name);
   if (!next) {
     Log::Write("Scene not found: " + name);
     return false;
@@ -305,6 +321,10 @@ void SceneManager::Frame() {
     s->RunSchedulesAll();
     s->EndOfFrameAll();
   }
+  if (!aheadName_.empty()) {
+    if (!ahead_ && ContentStream::Need({}, aheadName_) >= 1.0f) ahead_ = std::make_unique<SceneBuild>(aheadName_);
+    if (ahead_ && !ahead_->Done()) ahead_->Step(kAheadSlice);
+  }
   // A scene whose art is still on its way (the web) opens once it is in;
   // the page fetches it first meanwhile.
   if (!pending_.empty() && ContentStream::Need({}, pending_) >= 1.0f) {
@@ -325,6 +345,8 @@ void SceneManager::SetInsets(Insets in) {
 }
 
 void SceneManager::Shutdown() {
+  ahead_.reset();
+  aheadName_.clear();
   if (current_) {
     current_->DestroyAll();
     current_.reset();

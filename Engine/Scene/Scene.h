@@ -123,6 +123,30 @@ class SceneLoader {
   static std::unique_ptr<Scene> FromJson(const std::string& sceneName, const std::string& text);
 };
 
+// A scene file built a few widgets at a time, for the next screen while the
+// one before it is still fading out: on a slow phone building a big scene
+// at once takes several frames' time. What it hands over is what
+// SceneLoader::Load would have made.
+class SceneBuild {
+ public:
+  explicit SceneBuild(const std::string& sceneName);
+  ~SceneBuild();
+  SceneBuild(const SceneBuild&) = delete;
+  SceneBuild& operator=(const SceneBuild&) = delete;
+  const std::string& Name() const;
+  bool Done() const;
+  // Builds on for about `seconds` (at least one widget); true once whole.
+  bool Step(double seconds);
+  // The scene, finished first if need be; nullptr for an unknown scene.
+  std::unique_ptr<Scene> Take();
+
+  struct State;
+
+ private:
+  std::string name_;
+  std::unique_ptr<State> s_;
+};
+
 class SceneManager {
  public:
   static SceneManager& Get();
@@ -144,9 +168,20 @@ class SceneManager {
   void Shutdown();
   // Called after a scene switch (the shell clears caches, etc).
   std::function<void(const std::string&)> onSceneLoaded;
+  // The scene the game opens next, as soon as it is known (a screen starting
+  // to fade out): built a few milliseconds a frame from then on, once its
+  // content is in, so that the change itself has little left to do. It
+  // waits through one routing screen on the way (the title leads to the map
+  // through "Scene_Empty"); any other scene change drops it.
+  void BuildAhead(const std::string& name);
+  const std::string& Ahead() const { return aheadName_; }
 
  private:
+  static constexpr double kAheadSlice = 0.004;  // seconds a frame
   std::unique_ptr<Scene> current_;
+  std::unique_ptr<SceneBuild> ahead_;
+  std::string aheadName_;
+  int aheadPassed_ = 0;  // scene changes since it was asked for
   std::string pending_;
   Vec2 canvas_{1280, 720};
   Insets insets_;

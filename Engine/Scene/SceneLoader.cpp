@@ -7,7 +7,10 @@
 #include <set>
 #include <vector>
 
+#include <SDL.h>
+
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
@@ -130,51 +133,54 @@ void Substitute(json& j, int i) {
 
 std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index = -1);
 
+// One entry of a widget list: a widget, or the copies of a repeated one.
+void BuildOne(Ctx& ctx, Widget* parent, const json& childSpec, const std::string& where) {
+  if (!childSpec.is_object()) {
+    ctx.Err(where, "a child must be an object");
+    return;
+  }
+  if (childSpec.contains("repeat")) {
+    const json& rep = childSpec["repeat"];
+    int count = 0, wrap = 0;
+    Vec3 step, wrapStep;
+    if (rep.is_number_integer()) {
+      count = rep.get<int>();
+    } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
+      count = rep["count"].get<int>();
+      if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
+      // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
+      if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
+        ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
+      else if (rep.contains("wrap"))
+        wrap = rep["wrap"].get<int>();
+      if (rep.contains("wrapStep") && !ReadVec(rep["wrapStep"], wrapStep, false))
+        ctx.Err(where, "field 'repeat.wrapStep' must be [dx, dy]");
+    } else {
+      ctx.Err(where, "field 'repeat' must be a count or {count, step}");
+      return;
+    }
+    count = std::clamp(count, 0, 500);
+    for (int i = 0; i < count; ++i) {
+      json one = childSpec;
+      one.erase("repeat");
+      Substitute(one, i);
+      auto w = BuildWidget(ctx, one, i);
+      if (!w) continue;
+      const int along = wrap > 0 ? i % wrap : i, across = wrap > 0 ? i / wrap : 0;
+      w->localPosition = w->localPosition + step * static_cast<float>(along) + wrapStep * static_cast<float>(across);
+      parent->AddChild(std::move(w));
+    }
+  } else if (auto w = BuildWidget(ctx, childSpec)) {
+    parent->AddChild(std::move(w));
+  }
+}
+
 void BuildInto(Ctx& ctx, Widget* parent, const json& list, const std::string& where) {
   if (!list.is_array()) {
     ctx.Err(where, "field 'children' must be a list");
     return;
   }
-  for (const json& childSpec : list) {
-    if (!childSpec.is_object()) {
-      ctx.Err(where, "a child must be an object");
-      continue;
-    }
-    if (childSpec.contains("repeat")) {
-      const json& rep = childSpec["repeat"];
-      int count = 0, wrap = 0;
-      Vec3 step, wrapStep;
-      if (rep.is_number_integer()) {
-        count = rep.get<int>();
-      } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
-        count = rep["count"].get<int>();
-        if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
-        // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
-        if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
-          ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
-        else if (rep.contains("wrap"))
-          wrap = rep["wrap"].get<int>();
-        if (rep.contains("wrapStep") && !ReadVec(rep["wrapStep"], wrapStep, false))
-          ctx.Err(where, "field 'repeat.wrapStep' must be [dx, dy]");
-      } else {
-        ctx.Err(where, "field 'repeat' must be a count or {count, step}");
-        continue;
-      }
-      count = std::clamp(count, 0, 500);
-      for (int i = 0; i < count; ++i) {
-        json one = childSpec;
-        one.erase("repeat");
-        Substitute(one, i);
-        auto w = BuildWidget(ctx, one, i);
-        if (!w) continue;
-        const int along = wrap > 0 ? i % wrap : i, across = wrap > 0 ? i / wrap : 0;
-        w->localPosition = w->localPosition + step * static_cast<float>(along) + wrapStep * static_cast<float>(across);
-        parent->AddChild(std::move(w));
-      }
-    } else if (auto w = BuildWidget(ctx, childSpec)) {
-      parent->AddChild(std::move(w));
-    }
-  }
+  for (const json& childSpec : list) BuildOne(ctx, parent, childSpec, where);
 }
 
 void ReadImage(Ctx& ctx, Widget& w, const json& v) {
@@ -212,8 +218,11 @@ void ReadImage(Ctx& ctx, Widget& w, const json& v) {
   }
   if (!sprite.empty()) {
     img.sprite = Resources::LoadSprite(sprite);
-    if (!img.sprite) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
-    else if (nativeSize) w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
+    if (!img.sprite) {
+      // Still on its way (the web): the scene opens without it.
+      if (!ContentStream::Arriving(sprite)) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
+    } else if (nativeSize)
+      w.size = {img.sprite->Width() * 0.5f, img.sprite->Height() * 0.5f};
   }
   w.image = std::move(img);
 }
@@ -286,7 +295,8 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
     const json& f = it.value();
     if (k == "clip" && f.is_string()) {
       p->clip = Resources::LoadClip(f.get<std::string>());
-      if (!p->clip) ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
+      if (!p->clip && !ContentStream::Arriving(f.get<std::string>()))
+        ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
     } else if (k == "volume" && f.is_number()) p->SetVolume(f.get<float>());
     else if (k == "loop" && f.is_boolean()) p->loop = f.get<bool>();
     else ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");
@@ -527,25 +537,58 @@ void ReadScreenClasses(Ctx& ctx, const json& v) {
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const std::string& text) {
-  auto scene = std::make_unique<Scene>(sceneName);
-  Ctx ctx{"Scenes/" + sceneName, scene.get(), nullptr, {}};
-  json doc = json::parse(text, nullptr, false, true);
-  if (doc.is_discarded() || !doc.is_object()) {
-    scene->Error(ctx.file + ": not a JSON object");
-    return scene;
+struct SceneBuild::State {
+  std::string name;
+  std::unique_ptr<Scene> scene;
+  json doc;
+  json templates = json::object();
+  Ctx ctx;
+  size_t next = 0;  // the next entry of the top-level widget list
+  bool done = false;
+
+  State(const std::string& sceneName, const std::string& text)
+      : name(sceneName),
+        scene(std::make_unique<Scene>(sceneName)),
+        ctx{"Scenes/" + sceneName, scene.get(), nullptr, {}} {
+    doc = json::parse(text, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object()) {
+      scene->Error(ctx.file + ": not a JSON object");
+      done = true;
+      return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "widgets" && it.key() != "templates" && it.key() != "comment" && it.key() != "screenClasses")
+        scene->Error(ctx.file + ": unknown top-level field '" + it.key() + "'");
+    if (doc.contains("screenClasses")) ReadScreenClasses(ctx, doc["screenClasses"]);
+    ctx.classes = &scene->Classes();
+    if (doc.contains("templates")) templates = doc["templates"];
+    ctx.templates = &templates;
+    if (doc.contains("widgets") && !doc["widgets"].is_array()) {
+      ctx.Err("(root)", "field 'children' must be a list");
+      doc.erase("widgets");
+    }
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "widgets" && it.key() != "templates" && it.key() != "comment" && it.key() != "screenClasses")
-      scene->Error(ctx.file + ": unknown top-level field '" + it.key() + "'");
-  if (doc.contains("screenClasses")) ReadScreenClasses(ctx, doc["screenClasses"]);
-  ctx.classes = &scene->Classes();
-  json templates = doc.contains("templates") ? doc["templates"] : json::object();
-  ctx.templates = &templates;
-  if (doc.contains("widgets")) BuildInto(ctx, scene->Root(), doc["widgets"], "(root)");
-  ResolveButtons(ctx, scene->Root());
-  if (Resources::DecodeScenesAhead()) PrefetchPictures(scene->Root());
-  return scene;
+
+  // Builds top-level entries until `end` (a performance-counter value, 0:
+  // all of them), then finishes the scene.
+  void Build(Uint64 end) {
+    if (done) return;
+    const json* list = doc.contains("widgets") ? &doc["widgets"] : nullptr;
+    const size_t count = list ? list->size() : 0;
+    do {
+      if (next < count) BuildOne(ctx, scene->Root(), (*list)[next++], "(root)");
+    } while (next < count && (end == 0 || SDL_GetPerformanceCounter() < end));
+    if (next < count) return;
+    ResolveButtons(ctx, scene->Root());
+    if (Resources::DecodeScenesAhead()) PrefetchPictures(scene->Root());
+    done = true;
+  }
+};
+
+std::unique_ptr<Scene> SceneLoader::FromJson(const std::string& sceneName, const std::string& text) {
+  SceneBuild::State build(sceneName, text);
+  build.Build(0);
+  return std::move(build.scene);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& sceneName) {
@@ -553,4 +596,30 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& sceneName) {
   auto text = Resources::Text("Scenes/" + sceneName);
   if (!text) return nullptr;
   return FromJson(sceneName, *text);
+}
+
+SceneBuild::SceneBuild(const std::string& sceneName) : name_(sceneName) {
+  if (sceneName.empty() || !Resources::IsSafePath("Scenes/" + sceneName)) return;
+  if (auto text = Resources::Text("Scenes/" + sceneName)) s_ = std::make_unique<State>(sceneName, *text);
+}
+
+SceneBuild::~SceneBuild() = default;
+
+const std::string& SceneBuild::Name() const { return name_; }
+
+bool SceneBuild::Done() const { return !s_ || s_->done; }
+
+bool SceneBuild::Step(double seconds) {
+  if (Done()) return true;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  s_->Build(SDL_GetPerformanceCounter() + std::max<Uint64>(1, static_cast<Uint64>(seconds * freq)));
+  return Done();
+}
+
+std::unique_ptr<Scene> SceneBuild::Take() {
+  if (!s_) return nullptr;
+  s_->Build(0);
+  auto scene = std::move(s_->scene);
+  s_.reset();
+  return scene;
 }

@@ -1,6 +1,7 @@
 #include "Script/Main/Main_Loading.h"
 
 #include "Engine/Core/ContentStream.h"
+#include "Engine/Render/TextRenderer.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
 #include "Script/Text/Text_Screens.h"
@@ -38,7 +39,6 @@ Seq Main_Loading::textAnimation() {
 }
 
 Seq Main_Loading::WaitToGame() {
-  co_await Wait(1.2);
   GameData& game = GameData::Current();
   if (game.IfPLayWrongWord) {
     // The notebook's replay buttons 1..3: pictures, whole-word spelling, the first letters.
@@ -50,6 +50,11 @@ Seq Main_Loading::WaitToGame() {
   } else {
     next_ = GameData::QuizSceneOf(game.GameMode);
   }
+  // The quiz screen is made while this one shows (once its art is in). The
+  // words load at once; the screen stays only long enough to be seen rather
+  // than flicker between the two fades.
+  SceneManager::Get().BuildAhead(next_);
+  co_await Wait(kShownAtLeast);
   // On the web the round's pictures and voices, and the quiz screen's art,
   // may still be on their way: the page fetches them first, and this screen
   // shows how far they are until they are in.
@@ -57,13 +62,29 @@ Seq Main_Loading::WaitToGame() {
   for (const auto* list : {&game.QuestionData.EnglishList, &game.QuestionData.OtherAnswerList})
     for (const auto& w : *list)
       for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  // The round's words are drawn with the interface face of the player's script.
+  const bool simplified = TextRenderer::Simplified();
+  files.push_back(simplified ? "Fonts/ui_sc" : "Fonts/ui_tc");
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
     StopSequence("textAnimation");
-    LoadingText->SetText(std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… " +
-                         std::to_string(static_cast<int>(got * 100)) + "%");
+    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  // A word pack's meanings may use a character the game's own do not (the web
+  // ships the interface face cut to those): the whole face then comes too,
+  // and the round is drawn with it.
+  std::string used;
+  for (const auto& w : game.QuestionData.UserLanList) used += w;
+  const std::string whole = TextRenderer::WholeFace(simplified);
+  const bool wholeFace = ContentStream::Arriving(whole) && TextRenderer::FaceLacks(used);
+  for (float got; wholeFace && (got = ContentStream::Need({whole})) < 1.0f;) {
+    StopSequence("textAnimation");
+    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
     co_await Wait(0.1);
   }
   StopSequence("textAnimation");
+  if (wholeFace) TextRenderer::FacesArrived();
   SceneManager::Get().LoadScene(next_);
 }
 

@@ -16,6 +16,7 @@ class Main_Loading : public Screen {
 
  private:
   Seq textAnimation();
+  static constexpr double kShownAtLeast = 0.5;
   Seq WaitToGame();
   Seq ChangeLan();
   std::string next_;

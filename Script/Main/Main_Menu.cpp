@@ -130,6 +130,7 @@ void Main_Menu::Start() {
                                      : GameData::MapOfStage(StoredValues::LastStage());
   GameData::Current().CurMap = std::clamp(GameData::Current().CurMap, 1, 8);
   BG1->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
+  PageWhenIn();
   SetStageNum();
   LoadMapStageData();
   checkArrow();
@@ -137,6 +138,8 @@ void Main_Menu::Start() {
   if (BG_AudioPlayer->clip) {
     BG_AudioPlayer->loop = true;
     BG_AudioPlayer->Play();
+  } else if (ContentStream::Need({kMapMusic}) < 1.0f) {
+    StartSequence("MusicArriving", MusicArriving());
   }
   SetCatDeco();
   UpButtonsShow();
@@ -305,6 +308,7 @@ void Main_Menu::tapMapL() {
 
 Seq Main_Menu::ChangeBGAni() {
   BG2->SetSprite("LoadImage/map/map" + std::to_string(GameData::Current().CurMap));
+  PageWhenIn();
   Tween::ColorTo(BG1, GameData::ColorNO, 0.4f).Realtime();
   Tween::MoveTo(BG1, {RorL ? -1138.0f : 1138.0f, -247, 0}, 0.35f).Local().SetEase(Ease::easeInOutSine);
   co_await Wait(0.4);
@@ -392,6 +396,31 @@ void Main_Menu::OpenStartMenu(int Num) {
   SetDiffcultUI();
 }
 
+// On the web the map's other pages and its music may still be on their way
+// (the map opens without them rather than wait): asking puts them first in
+// line, and each shows or starts once it is in.
+void Main_Menu::PageWhenIn() {
+  const std::string page = "LoadImage/map/map" + std::to_string(GameData::Current().CurMap);
+  if (ContentStream::Need({page}) < 1.0f) StartSequence("PageArriving", PageArriving(page));
+}
+
+Seq Main_Menu::PageArriving(std::string page) {
+  while (ContentStream::Need({page}) < 1.0f) co_await Wait(0.1);
+  if (page != "LoadImage/map/map" + std::to_string(GameData::Current().CurMap)) co_return;
+  co_await Wait(0.4);  // a page turn under way ends first
+  BG1->SetSprite(page);
+  BG1->color = GameData::ColorON;
+}
+
+Seq Main_Menu::MusicArriving() {
+  while (ContentStream::Need({kMapMusic}) < 1.0f) co_await Wait(0.2);
+  if (BG_AudioPlayer->clip) co_return;
+  BG_AudioPlayer->clip = Resources::LoadClip(kMapMusic);
+  if (!BG_AudioPlayer->clip) co_return;
+  BG_AudioPlayer->loop = true;
+  BG_AudioPlayer->Play();
+}
+
 Seq Main_Menu::StageArriving(std::vector<std::string> files) {
   const std::string stage = "Stage " + std::to_string(GameData::Current().CurStage);
   for (float got; (got = ContentStream::Need(files)) < 1.0f;) {
@@ -465,23 +494,26 @@ void Main_Menu::PlayGame() {
 }
 
 Seq Main_Menu::OutScene() {
-  co_await FadeAway(0.5);
+  const char* next = nullptr;
   switch (WhereToGo) {
     case Destination::Round:
-      SceneManager::Get().LoadScene("Scene_Loading");
+      next = "Scene_Loading";
       break;
     case Destination::Notebook:
-      SceneManager::Get().LoadScene("Scene_WrongWord");
+      next = "Scene_WrongWord";
       break;
     case Destination::PlayerInfo:
-      SceneManager::Get().LoadScene("Scene_UserData");
+      next = "Scene_UserData";
       break;
     case Destination::CatRoom:
-      SceneManager::Get().LoadScene("Scene_CatRoom");
+      next = "Scene_CatRoom";
       break;
     case Destination::None:
       break;
   }
+  if (next) SceneManager::Get().BuildAhead(next);  // made while the map fades out
+  co_await FadeAway(0.5);
+  if (next) SceneManager::Get().LoadScene(next);
 }
 
 void Main_Menu::GoTo(Destination where) {

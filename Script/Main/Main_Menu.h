@@ -167,6 +167,10 @@ class Main_Menu : public Screen {
   Seq OpenStageAni();
   Seq OutScene();
   Seq StageArriving(std::vector<std::string> files);
+  void PageWhenIn();
+  Seq PageArriving(std::string page);
+  Seq MusicArriving();
+  static constexpr const char* kMapMusic = "Sound/BG/MU_Menu";
   bool ready_ = false;
   ByClass<bool> PointsInARow;  // per screen class: the points keep the scene's straight row
   bool fixedRow_ = false;      // the screen class's PointsInARow

@@ -23,6 +23,7 @@ REGISTER_BEHAVIOUR(Main_Title)
 
 Main_Title::Main_Title() : Screen("BlackFade") {
   Bind("StartToMenu", &Main_Title::StartToMenu);
+  Bind("HurryIntro", &Main_Title::HurryIntro);
   Bind("TapTest", &Main_Title::TapTest);
   Bind("OpenSview", &Main_Title::OpenSview);
   Bind("CloseSview", &Main_Title::CloseSview);
@@ -89,17 +90,25 @@ void Main_Title::GetOldVersionLastStage() {
 
 Seq Main_Title::InScene() {
   Fade->FadeIn(1.0f);
+  IntroSkip->SetActive(true);
   int i = 0;
   const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   while (i < 100) {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
-    co_await Wait(0.03);
-    // Where content is still arriving (the web), the bar never runs ahead of it.
-    i = std::min(i + 6, static_cast<int>(ContentStream::Progress() * 100));
+    // A tap while the screen was still being readied hurries it from the start.
+    if (!hurried_ || !ContentStream::Complete()) co_await Wait(0.03);
+    // Where content is still arriving (the web), the bar never runs ahead of
+    // it; hurried, it goes straight to what has arrived.
+    i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentStream::Progress() * 100));
   }
   LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);
+  barDone_ = true;
+  if (hurried_) {
+    co_await Hurried();
+    co_return;
+  }
   introMoved_ = 1;
   Tween::MoveTo(BG, BGPosFix + Vec3{0, 246, 0}, 2.0f).SetEase(Ease::easeOutSine);
   co_await Wait(0.8);
@@ -112,6 +121,34 @@ Seq Main_Title::InScene() {
   introMoved_ = 4;
   Tween::MoveTo(StartButton, {0, -188, 0}, 1.0f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.4);
+  EndIntro();
+}
+
+void Main_Title::HurryIntro() {
+  if (MyProcess != Process::wait || hurried_ || IsRunning("ToMenu")) return;
+  hurried_ = true;
+  // Still waiting for its content, the bar finishes the intro itself once
+  // that is in.
+  if (!barDone_) return;
+  StopSequence("InScene");
+  StartSequence("Hurried", Hurried());
+}
+
+// Everything the intro would still bring in goes to its place, and a fade
+// still under way clears quickly before the start takes taps.
+Seq Main_Title::Hurried() {
+  introMoved_ = 4;
+  PlaceIntroPieces(introMoved_);
+  IntroSkip->SetActive(false);
+  if (Fade->FadeInOut && Fade->FadeInOut->ActiveSelf()) {
+    Fade->FadeIn(kHurriedFade);
+    co_await Wait(kHurriedFade);
+  }
+  EndIntro();
+}
+
+void Main_Title::EndIntro() {
+  IntroSkip->SetActive(false);
   PressStart->SetActive(true);
   // The caption breathes so it reads as "tap me".
   Tween::ScaleTo(PressStart, {1.08f, 1.08f, 1}, 0.7f).SetEase(Ease::easeInOutSine).Loop(LoopType::pingPong);

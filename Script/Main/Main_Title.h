@@ -20,6 +20,10 @@ class Main_Title : public Screen {
   void DescribeState(nlohmann::json& j) const override;
 
   void StartToMenu();
+  // A tap during the intro: the rest of it at once (once the content it
+  // waits for is in), so a child who knows the title need not sit through it.
+  void HurryIntro();
+  static constexpr float kHurriedFade = 0.2f;  // a fade still under way clears this quickly
   void TapTest();
   void OpenSview();
   void CloseSview();
@@ -50,6 +54,7 @@ class Main_Title : public Screen {
   Ref<> LoadText{this, "LoadText"};
   Ref<> LoadBar{this, "LoadBar"};
   Ref<> VerNum{this, "VerNum"};
+  Ref<> IntroSkip{this, "IntroSkip"};  // takes a tap anywhere while the intro runs
   Ref<> Sview{this, "Sview"};
   Ref<> SviewInfo{this, "SviewInfo"};
   Ref<> SviewButtons{this, "SviewButtons"};  // the three test buttons
@@ -70,6 +75,10 @@ class Main_Title : public Screen {
   // How many of the intro's pieces (background, logo, cat, start button) have
   // begun moving in: a new size puts those at their new places at once.
   int introMoved_ = 0;
+  bool hurried_ = false;
+  bool barDone_ = false;
+  Seq Hurried();
+  void EndIntro();
   void PlaceIntroPieces(int count);
   void ShowTestInfo();
   Seq InScene();

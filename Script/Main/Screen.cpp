@@ -5,6 +5,7 @@
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
 #include "Script/Data/GameData.h"
+#include "Script/Main/Main_Empty.h"
 
 bool Screen::Standby() const {
   if (MyProcess == Process::Standby) return true;
@@ -34,6 +35,9 @@ Seq Screen::FadeAway(double seconds) {
 }
 
 Seq Screen::Leave(double seconds, std::string scene) {
+  // The next screen is made while this one fades out; through the routing
+  // screen, the one it leads to.
+  SceneManager::Get().BuildAhead(scene == "Scene_Empty" ? Main_Empty::Route() : scene);
   co_await FadeAway(seconds);
   SceneManager::Get().LoadScene(scene);
 }

@@ -19,6 +19,7 @@
 #include "Script/Data/PlayHistory.h"
 #include "Script/Data/StoredValues.h"
 #include "Script/Data/WrongWordData.h"
+#include "Script/Main/Main_Empty.h"
 #include "Script/Text/Text_GameMessage.h"
 #include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
@@ -350,6 +351,7 @@ void UI_ResultPage::ExitGame() {
 }
 
 Seq UI_ResultPage::Leave() {
+  SceneManager::Get().BuildAhead(Main_Empty::Route());  // made while the page fades out
   BlackNew->FadeOut(0.7f);
   co_await Wait(0.7);
   SceneManager::Get().LoadScene("Scene_Empty");

@@ -5,7 +5,7 @@
 // unpacked, and unpacked in slices so no frame stalls.
 
 /**
- * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean,
+ * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean, onDemand?: boolean,
  *   files: [string, number, number][]}} Package
  * @typedef {{packages: Package[], scenes: Object<string, string[]>, wasm: {file: string, bytes: number, sha256: string},
  *   game: {file: string}}} ContentIndex
@@ -167,21 +167,30 @@ export class Content {
     /** @type {Map<string, string>} a file's path without its extension, to its package */
     this.owner = new Map();
     for (const p of index.packages) for (const [path] of p.files) this.owner.set(stem(path), p.name);
-    /** @type {string[]} package names still to fetch, the next first */
-    this.queue = index.packages.map((p) => p.name);
+    /** @type {string[]} package names still to fetch, the next first (those fetched only when asked for aside) */
+    this.queue = index.packages.filter((p) => !p.onDemand).map((p) => p.name);
     this.running = 0;
+    /** whether the background may start (the WebAssembly is in) */
+    this.behind = false;
     this.fs = null;
     this.unpacking = Promise.resolve();
     this.failed = null;
     /** @type {Map<string, string[]>} the packages a need was missing when first asked, by its text */
     this.asked = new Map();
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
+    /** @type {number | undefined} when the title had all it waits for (performance.now()) */
+    this.titleIn = undefined;
     /** The part the game reads: Module.pimoContent. */
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
       everything: false,
       /** @param {string} json */
       need: (json) => this.need(json),
+      /** A file still on its way (asking does not put it first). @param {string} path */
+      arriving: (path) => {
+        const n = this.owner.get(stem(path));
+        return !!n && this.state.get(n)?.state !== "in";
+      },
     };
     /** @type {Map<string, (() => void)[]>} */
     this.waiters = new Map();
@@ -191,6 +200,15 @@ export class Content {
 
   /** Starts the downloads; packages are unpacked once `mount` has a file system. */
   start() {
+    this.pump();
+  }
+
+  /**
+   * What the title waits for outside the packages (the WebAssembly) is in:
+   * the rest may take the line from now on.
+   */
+  titleWaitsNoMore() {
+    this.behind = true;
     this.pump();
   }
 
@@ -217,7 +235,7 @@ export class Content {
   }
 
   allIn() {
-    for (const s of this.state.values()) if (s.state !== "in") return false;
+    for (const s of this.state.values()) if (s.state !== "in" && !(s.p.onDemand && s.state === "waiting")) return false;
     return true;
   }
 
@@ -268,6 +286,9 @@ export class Content {
   /** Puts these packages at the front of the line. @param {string[]} names */
   first(names) {
     for (const n of names) this.urgent.add(n);
+    // One fetched only when asked for joins the line now.
+    for (const n of names)
+      if (this.state.get(n)?.state === "waiting" && !this.queue.includes(n)) this.queue.push(n);
     const front = names.filter((n) => this.queue.includes(n));
     if (front.length && !front.every((n, i) => this.queue[i] === n))
       this.queue = front.concat(this.queue.filter((n) => !front.includes(n)));
@@ -289,7 +310,7 @@ export class Content {
       // The link is the phone's one line: what is waited for gets all of
       // it, and the rest comes one package at a time, so that whatever the
       // game asks for next never shares the line with more than one other.
-      if (!this.urgent.has(this.queue[0]) && (this.waitedFor() || this.running > 0)) return;
+      if (!this.urgent.has(this.queue[0]) && (this.waitedFor() || this.running > 0 || !this.behind)) return;
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";
@@ -316,6 +337,8 @@ export class Content {
 
   changed() {
     this.api.progress = this.fraction(this.titleNames);
+    if (this.titleIn === undefined && [...this.state.values()].every((s) => !s.p.title || s.state === "in"))
+      this.titleIn = performance.now(); // what the title waits for is in: for the tests and the bench
     this.hooks.onProgress?.();
   }
 

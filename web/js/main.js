@@ -248,6 +248,13 @@ async function start() {
   if (withWorker && navigator.serviceWorker?.controller && (await updateIfWaiting())) return;
   const reloading = withWorker ? startWorker() : Promise.resolve(false);
   const index = await fetchIndex();
+  // The interface face of the player's script comes first (the traditional
+  // one is listed there): the other one only draws a few fixed words.
+  if (language(params) === "cn") {
+    const at = (n) => index.packages.findIndex((p) => p.name === n);
+    const [tc, sc] = [at("face-tc"), at("face-sc")];
+    if (tc >= 0 && sc > tc) [index.packages[tc], index.packages[sc]] = [index.packages[sc], index.packages[tc]];
+  }
   // The WebAssembly and the title's package first; the game starts when they
   // are in, and the rest comes by need behind the title.
   const first = index.packages.filter((p) => p.first);
@@ -294,6 +301,7 @@ async function start() {
         instantiateWasm(index.wasm, imports, (got) => ((wasmGot = got), showProgress()), early)
           .then((r) => {
             mark("wasm");
+            content.titleWaitsNoMore();
             receive(r.instance, r.module);
           })
           .catch(fail);
