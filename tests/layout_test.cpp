@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
 #include "Engine/Scene/Input.h"
 #include "Engine/Scene/Scene.h"
@@ -26,7 +27,9 @@
 #include "Script/Data/VocabularyData.h"
 #include "Script/Data/WrongWordData.h"
 #include "Script/Main/QuizRound.h"
+#include "Script/Text/Text_GameMessage.h"
 #include "Script/UI/UI_ResultPage.h"
+#include "Script/UI/UI_YesNoView.h"
 #include "support/Harness.h"
 
 namespace {
@@ -201,6 +204,14 @@ const std::vector<State>& States() {
          h.Wait(3.5);
          Go(h, {"tap ProfileBtn", "wait 0.6"});
        }},
+      {"profile edit on a phone",  // the longer hint, of the keyboard a tap brings up
+       [](Harness& h) {
+         Device::SetTypesOnScreen(true);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap ProfileBtn", "wait 0.6"});
+         Device::SetTypesOnScreen(false);
+       }},
       {"profile chooser",
        [](Harness& h) {
          ASSERT_EQ(Profiles::Add("Mia", 5), 2);
@@ -263,11 +274,41 @@ const std::vector<State>& States() {
          Map(h);
          Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.ImageCurLan", "wait 0.5"});
        }},
+      {"export message",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
+       }},
       {"import question",
        [](Harness& h) {
          Map(h);
-         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export", "wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import",
-                "wait 0.5"});
+         Go(h, {"tap BtnSetting", "wait 0.8", "tap Set.Export"});
+         ASSERT_TRUE(h.PassParentGate());
+         Go(h, {"wait 0.5", "tap Msg.OK", "wait 0.5", "tap Set.Import"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
+       }},
+      {"fan-page question",
+       [](Harness& h) {
+         Map(h);
+         Go(h, {"tap FBRewardBtn", "wait 0.5"});
+       }},
+      {"rating question",  // the box with its coin row
+       [](Harness& h) {
+         Result(h);
+         h.W("YesNoView")->Get<UI_YesNoView>()->ShowMessage(Text_GameMessage::GetMessage(3));
+         h.Wait(0.5);
+       }},
+      {"profile removal question",
+       [](Harness& h) {
+         ASSERT_EQ(Profiles::Add("Mia", 5), 2);
+         ASSERT_TRUE(h.Start("Scene_Title"));
+         h.Wait(3.5);
+         Go(h, {"tap ProfileBtn", "wait 0.6", "tap ProfEdit.NextProfile", "wait 0.3", "tap ProfEdit.Remove"});
+         ASSERT_TRUE(h.PassParentGate());
+         h.Wait(0.5);
        }},
       {"exit box",
        [](Harness& h) {
@@ -889,6 +930,25 @@ TEST(Layout, ControlsAndLabelsKeepClearOfAPhonesNotchAndHomeBar) {
       std::replace(file.begin(), file.end(), ' ', '-');
       h.Cmd("shot " + file);
     }
+  }
+}
+
+// A phone's layout with its notch and home bar as the page reports them
+// (844 x 390 CSS px at 3: 47 CSS px each side, 21 at the bottom): every
+// control and label of the phone's screens keeps to the safe area.
+TEST(Layout, OnAPhoneWithANotchEveryControlKeepsToTheSafeArea) {
+  g_pageCheck = [](Harness& h, const std::string& where) { CheckLook(h, where); };
+  const Phone p = kPhones[0];
+  const float side = 47.f * 720 / p.height, bottom = 21.f * 720 / p.height;
+  const std::string insets =
+      "insets " + std::to_string(side) + " 0 " + std::to_string(side) + " " + std::to_string(bottom);
+  for (const State& s : States()) {
+    if (!LaidOutForPhones(s)) continue;
+    const std::string where = std::string(s.name) + " at " + PhoneName(p) + " with a notch";
+    Harness h(PhoneSetup(p, "tw"));
+    ASSERT_FALSE(h.Cmd(insets).contains("error"));
+    s.go(h);
+    CheckLook(h, where);
   }
 }
 

@@ -33,7 +33,9 @@ TEST(LineBreak, WordsStayWholeAndPunctuationStaysPut) {
       {"Nice to meet you !", 12, "[Nice to meet][you !]"},
       {"我最喜歡 sunny days", 10, "[我最喜歡 sunny][days]"},
       {"短句", 10, "[短句]"},
-      {"abcdefghijkl", 5, "[abcde][fghij][kl]"},  // only a word wider than the line is cut
+      {"abcdefghijkl", 5, "[abcde][fghij][kl]"},                              // only a word wider than the line is cut
+      {"存到 pimo-progress-1.json。", 22, "[存到][pimo-progress-1.json。]"},  // a file name stays whole
+      {"已存到pimo.json裡", 10, "[已存到][pimo.json裡]"},
       {"一二\n三四五六", 3, "[一二][三四][五六]"},
       {"", 5, "[]"},
   };

@@ -11,6 +11,7 @@
 #include "Script/Data/GameData.h"
 #include "Script/Data/Profiles.h"
 #include "Script/Data/WrongWordData.h"
+#include "Script/Text/Text_Screens.h"
 #include "support/Checks.h"
 #include "support/Harness.h"
 
@@ -132,9 +133,14 @@ TEST_F(ProfilesUi, ThePanelAddsAProfileWithATypedNameAndAHat) {
   Title();
   EXPECT_EQ(h.Tap("ProfileBtn"), "ProfileBtn");
   ASSERT_TRUE(Active("ProfEdit.EditView"));
-  EXPECT_EQ(W("ProfEdit.SlotText")->Text(), "1 / 1");
+  // One child: one page, no paging; the add button goes to the new one.
+  EXPECT_EQ(W("ProfEdit.SlotText")->Text(), Text_Screens::Get(Text_Screens::Id::ProfileOnly, false));
+  EXPECT_FALSE(Active("ProfEdit.NextProfile"));
+  EXPECT_FALSE(Active("ProfEdit.PrevProfile"));
   EXPECT_FALSE(Active("ProfEdit.Remove")) << "the first profile cannot be removed";
-  EXPECT_EQ(h.Tap("ProfEdit.NextProfile"), "ProfEdit.NextProfile");  // the new one
+  EXPECT_EQ(h.Tap("ProfEdit.Add"), "ProfEdit.Add");
+  EXPECT_TRUE(Active("ProfEdit.PrevProfile")) << "the way back to the child";
+  EXPECT_FALSE(Active("ProfEdit.Add"));
   EXPECT_EQ(W("ProfEdit.NameText")->Text(), "小朋友 2");
   Type("Leo");
   Type("n");
@@ -178,7 +184,7 @@ TEST_F(ProfilesUi, ThePanelAddsAProfileWithATypedNameAndAHat) {
 TEST_F(ProfilesUi, ANameCanBeChosenByTouchAlone) {
   Title();
   h.Tap("ProfileBtn");
-  h.Tap("ProfEdit.NextProfile");  // the new one
+  h.Tap("ProfEdit.Add");  // the new one
   EXPECT_EQ(h.Tap("ProfEdit.NameBack"), "ProfEdit.NameBack");
   EXPECT_EQ(W("ProfEdit.NameText")->Text(), "小貓咪");
   h.Tap("ProfEdit.NameBack");
@@ -243,7 +249,7 @@ TEST_F(ProfilesUi, RemovalAsksTwice) {
   EXPECT_FALSE(Active("YesNo.MessageView"));
   EXPECT_EQ(Profiles::List().size(), 1u);
   EXPECT_TRUE(Has(h.Log(), "Profile removed: 2"));
-  EXPECT_EQ(W("ProfEdit.SlotText")->Text(), "1 / 1");
+  EXPECT_EQ(W("ProfEdit.SlotText")->Text(), Text_Screens::Get(Text_Screens::Id::ProfileOnly, false));
   h.Tap("ProfEdit.Close");
   h.Wait(0.2);
   h.Tap("StartButton");

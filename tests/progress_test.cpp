@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -325,6 +326,64 @@ TEST(FailedSaves, ThePlayerIsToldOnceAndAgainWhenSavingWorks) {
   EXPECT_EQ(h.Cmd("get SaveNoticeText")["text"], SaveNotice::Message(false, false));
   EXPECT_EQ(SettingsIn(dir / "settings.json")["Money"], 79);
   h.Wait(SaveNotice::kShowSeconds + 1);
+}
+
+// The notice covers none of the screen's controls, at the narrowest and the
+// widest screen, and never shows together with a box: it waits for the
+// "purchase done" box to close.
+TEST(FailedSaves, TheNoticeCoversNoControlAndWaitsForAnOpenBox) {
+  auto box = [](Widget* w) {
+    const Vec2 a = w->LocalToWorld({-w->size.x * w->pivot.x, -w->size.y * w->pivot.y});
+    const Vec2 b = w->LocalToWorld({w->size.x * (1 - w->pivot.x), w->size.y * (1 - w->pivot.y)});
+    return std::array<float, 4>{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  for (int width : {960, 1560})
+    for (const char* scene : {"Scene_Menu", "Scene_CatRoom", "Scene_UserData"}) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(width));
+      Harness::Setup s;
+      s.width = width;
+      Harness h(s);
+      ASSERT_TRUE(h.Start(scene));
+      h.Wait(2);
+      h.Cmd("fail-writes 1");
+      h.Cmd("setpref Money 77");
+      h.Wait(0.5);
+      Widget* notice = h.W("SaveNotice");
+      ASSERT_NE(notice, nullptr);
+      ASSERT_TRUE(notice->ActiveInHierarchy());
+      const auto n = box(notice);
+      std::vector<Widget*> all{h.CurrentScene()->Root()};
+      for (size_t i = 0; i < all.size(); ++i) {
+        Widget* w = all[i];
+        if (!w->ActiveSelf()) continue;
+        for (auto& c : w->Children()) all.push_back(c.get());
+        if (!w->button || !w->button->interactable || !w->ActiveInHierarchy()) continue;
+        const auto c = box(w);
+        EXPECT_FALSE(c[0] < n[2] && n[0] < c[2] && c[1] < n[3] && n[1] < c[3]) << "covers " << w->name;
+      }
+      h.Cmd("fail-writes 0");
+    }
+
+  Harness h{Harness::Setup{}};
+  h.Cmd("setpref Money 5000");
+  ASSERT_TRUE(h.Start("Scene_CatRoom"));
+  h.Wait(1.5);
+  h.Cmd("tap Slot5");
+  h.Wait(0.6);
+  h.Cmd("fail-writes 1");
+  h.Cmd("tap Msg.Yes");
+  h.Wait(0.3);
+  ASSERT_TRUE(h.W("Msg.MessageView")->ActiveInHierarchy()) << "purchase done";
+  Widget* notice = h.W("SaveNotice");
+  EXPECT_TRUE(!notice || !notice->ActiveInHierarchy()) << "shown over the box";
+  h.Wait(1.5);
+  if (h.W("Msg.MessageView")->ActiveInHierarchy()) h.Cmd("tap Msg.OK");  // a box that waits for its OK
+  h.Wait(0.5);
+  ASSERT_FALSE(h.W("Msg.MessageView")->ActiveInHierarchy());
+  notice = h.W("SaveNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->ActiveInHierarchy()) << "told once the box has gone";
+  h.Cmd("fail-writes 0");
 }
 
 TEST(FailedSaves, ExportAndImportSayWhenTheirWriteFails) {

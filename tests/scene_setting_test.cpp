@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Menu.h"
 #include "Script/Text/Text_GameMessage.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_GameSetting.h"
 #include "Script/UI/UI_GameSetting_iOS.h"
 #include "support/Checks.h"
@@ -62,11 +64,29 @@ TEST_F(Setting, OpeningShowsTheStoredSwitchesLanguageAndTexts) {
   Open();
   EXPECT_EQ(SpriteOf(W("Set.ImageSetMU")), "UI/Panel/SwitchOn");
   EXPECT_EQ(SpriteOf(W("Set.ImageSetSE")), "UI/Panel/SwitchOff");
-  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Panel/LangCN");
+  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Button/BtnOrange");
+  EXPECT_EQ(W("Set.CurLanName")->Text(), "简体中文");
   EXPECT_EQ(W("Set.SettingTitle1")->Text(), Text_GameMessage::TextCN[13]);
   EXPECT_EQ(W("Set.SettingTitle3")->Text(), Text_GameMessage::TextCN[15]);
   EXPECT_EQ(W("Set.SettingContent2")->Text(), Text_GameMessage::TextCN[17]);
   EXPECT_TRUE(menu->isMenu);
+}
+
+// On the web the rest of the game arrives in the background: the game tab
+// says whether it has all arrived, and changes its words when it does,
+// also while the panel is open.
+TEST_F(Setting, TheGameTabSaysWhetherTheWholeGameIsOnTheDevice) {
+  struct Pretend {
+    ~Pretend() { ContentStream::PretendEverything(std::nullopt); }
+  } reset;
+  ContentStream::PretendEverything(false);
+  Prefs::SetInt("UserLan", 1);
+  Open();
+  EXPECT_EQ(W("Set.OfflineText")->Text(), Text_Screens::Get(Text_Screens::Id::OfflineFilling, true));
+  ContentStream::PretendEverything(true);
+  h->Frames(2);
+  EXPECT_EQ(W("Set.OfflineText")->Text(), Text_Screens::Get(Text_Screens::Id::OfflineReady, true));
+  EXPECT_TRUE(W("Set.OfflineText")->ActiveInHierarchy());
 }
 
 TEST_F(Setting, TabsShowOneContentAtATime) {
@@ -167,7 +187,8 @@ TEST_F(Setting, ChoosingALanguageStoresItAndReloadsTheMap) {
   h->Tap("StartClose");
   h->Wait(0.6);
   h->Tap("BtnSetting");
-  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Panel/LangCN");
+  EXPECT_EQ(SpriteOf(W("Set.ImageCurLan")), "UI/Button/BtnOrange");
+  EXPECT_EQ(W("Set.CurLanName")->Text(), "简体中文");
   EXPECT_EQ(W("Set.SettingTitle2")->Text(), Text_GameMessage::TextCN[14]);
 }
 
@@ -220,9 +241,11 @@ TEST_F(Setting, UnsetLinksHideTheirControlsAndTheMapAsksNothing) {
     const char* links;
     std::vector<const char*> shown, hidden;
   } cases[] = {
-      {"", {"Set.NoLinks2", "Set.NoLinks3"}, {"Set.LinkSticker", "Set.LinkComic", "Set.LinkSupport", "Set.Download"}},
+      {"",
+       {"Set.NoLinks2", "Set.NoLinks3"},
+       {"Set.LinkSticker", "Set.LinkComic", "Set.LinkSupport", "Set.Download", "Set.LinksNote"}},
       {R"({"Comic": "https://links.test/comics", "Sticker": "file:///etc/passwd"})",
-       {"Set.LinkComic", "Set.NoLinks3"},
+       {"Set.LinkComic", "Set.LinksNote", "Set.NoLinks3"},
        {"Set.LinkSticker", "Set.LinkSupport", "Set.Download", "Set.NoLinks2"}},
   };
   for (const Case& c : cases) {

@@ -8,9 +8,11 @@
 #include <fstream>
 
 #include "Engine/Device/Device.h"
+#include "Engine/Render/TextRenderer.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Main/Main_Menu.h"
+#include "Script/UI/BoxFit.h"
 #include "Script/UI/UI_ADSASK.h"
 #include "Script/UI/UI_BlackFadeInOut.h"
 #include "Script/UI/UI_ChestGetMoney.h"
@@ -177,8 +179,8 @@ TEST_F(Widgets, ScoreCountsInStepsOfThreeHundredths) {
   auto* score = Get<UI_ScoreRun>("Score");
   score->NumberTo(0.4f, 220);
   auto seen = Watch("Score", 0.6);
-  EXPECT_EQ(seen, (std::vector<std::string>{"127", "135", "142", "150", "157", "165", "172", "180", "187", "195",
-                                            "202", "210", "217", "220"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"127", "135", "142", "150", "157", "165", "172", "180", "187", "195", "202",
+                                            "210", "217", "220"}));
 
   // A new count starts from whatever the label shows at that moment.
   score->NumberTo(0.4f, 320);
@@ -309,6 +311,52 @@ TEST_F(Widgets, YesNoCoinRowFollowsTheCall) {
   ads->CloseMessage();
   h->Wait(0.25);
   EXPECT_FALSE(h->W("Ads.MessageView")->ActiveSelf());
+}
+
+// One family of boxes: the smallest size the words fit in, a wider one for
+// a word the lines may not break, and the buttons on the bottom band inside
+// the border, whatever the words.
+TEST_F(Widgets, BoxesTakeTheSmallestSizeTheirWordsFitInWithTheirButtonsInside) {
+  StartScene();
+  auto* box = Get<UI_Message>("MyMessage");
+  struct Case {
+    const char* text;
+    bool wider, taller;  // than the smallest size
+  } cases[] = {
+      {"購買成功！", false, false},
+      {"進度已經存到 pimo-progress-20270103.json。", true, false},
+      {"要用「進度檔」裡的進度換掉現在的進度嗎？\n現在的星星、金幣、帽子和答錯的單字都會被換掉。\n"
+       "換掉以後就不能回到現在的進度了，請家長先想一想。",
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    box->ShowMessage(c.text);
+    h->Wait(0.4);
+    Widget* panel = h->W("Msg.Box");
+    Widget* text = h->W("Msg.NormalMessageText");
+    Widget* ok = h->W("Msg.OK");
+    EXPECT_EQ(panel->size.x > BoxFit::kSizes[0].width, c.wider) << panel->size.x;
+    EXPECT_EQ(panel->size.y > BoxFit::kSizes[0].height, c.taller) << panel->size.y;
+    float tw = 0, th = 0;
+    TextRenderer::Measure(text, tw, th);
+    EXPECT_LE(th, text->size.y) << "the words fit their place";
+    EXPECT_LE(tw, text->size.x);
+    EXPECT_GE(text->localPosition.y - text->size.y / 2, ok->localPosition.y + ok->size.y / 2) << "over the button";
+    EXPECT_GE(ok->localPosition.y - ok->size.y / 2, -panel->size.y / 2 + 12) << "on the border";
+    EXPECT_LE(text->localPosition.y + text->size.y / 2, panel->size.y / 2 - 12);
+  }
+
+  // The coins offered sit in the gap the question leaves on its last line.
+  auto* ask = Get<UI_YesNoView>("YesNoView");
+  ask->ShowMessage("要給我們評分嗎？\n\n(將贈送        貓金幣！)");
+  h->Wait(0.4);
+  Widget* q = h->W("YesNo.MessageText");
+  float tw = 0, th = 0;
+  TextRenderer::Measure(q, tw, th);
+  const float lastLine = q->localPosition.y - th / 2;
+  EXPECT_GT(h->W("YesNo.Money")->localPosition.y, lastLine);
+  EXPECT_LT(h->W("YesNo.Money")->localPosition.y, lastLine + th / 3);
 }
 
 TEST_F(Widgets, ChestOpensAndClosesByItself) {

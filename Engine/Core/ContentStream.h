@@ -4,6 +4,7 @@
 // there from the start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,4 +23,7 @@ class ContentStream {
   // desktop): a scene that names it opens without it instead of calling it
   // missing. Asking does not put it first in line.
   static bool Arriving(const std::string& path);
+  // For the desktop's tests, which stand in for the page: what Everything
+  // answers until it is reset with nullopt.
+  static void PretendEverything(std::optional<bool> everything);
 };

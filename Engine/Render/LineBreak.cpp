@@ -42,6 +42,9 @@ bool Opening(char32_t c) {
 // May a line break between a and b?
 bool BreakBetween(char32_t a, char32_t b) {
   if (b == U' ' || a == U' ') return false;  // spaces are handled as their own places
+  // A file name, a number or an address stays whole: "a.json", "3.5", "1,000".
+  const bool alnum = (b >= U'0' && b <= U'9') || (b >= U'a' && b <= U'z') || (b >= U'A' && b <= U'Z');
+  if (alnum && (a == U'.' || a == U',' || a == U':' || a == U'/')) return false;
   if (Closing(b) || Opening(a)) return false;
   return Ideographic(a) || Ideographic(b) || Opening(b) || Closing(a);
 }

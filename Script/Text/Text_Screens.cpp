@@ -32,6 +32,8 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::ProfileNameHint, "點一下換個名字，也可以用跳出來的鍵盤打字",
      "点一下换个名字，也可以用弹出来的键盘打字"},
     {Text_Screens::Id::ProfileNew, "新增一位小朋友", "新增一位小朋友"},
+    {Text_Screens::Id::ProfileOnly, "小朋友的資料", "小朋友的资料"},
+    {Text_Screens::Id::ProfileAddChild, "新增小朋友", "新增小朋友"},
     {Text_Screens::Id::ProfileAdd, "新增", "新增"},
     {Text_Screens::Id::ProfileSave, "儲存", "保存"},
     {Text_Screens::Id::ProfileDefaultName, "小朋友 ", "小朋友 "},
@@ -88,6 +90,13 @@ constexpr Words kWords[] = {
     {Text_Screens::Id::DownloadedBefore, "進度檔 ", "进度文件 "},
     {Text_Screens::Id::DownloadedAfter, " 已經下載了，可以在瀏覽器的「下載」裡找到。",
      " 已经下载了，可以在浏览器的「下载」里找到。"},
+    {Text_Screens::Id::LanguageTW, "繁體中文", "繁體中文"},
+    {Text_Screens::Id::LanguageCN, "简体中文", "简体中文"},
+    {Text_Screens::Id::LanguageJP, "日本語", "日本語"},
+    {Text_Screens::Id::OfflineReady, "整個遊戲都在這台裝置上了，沒有網路也能玩。",
+     "整个游戏都在这台设备上了，没有网络也能玩。"},
+    {Text_Screens::Id::OfflineFilling, "其餘的關卡正在下載，下載完就能離線玩。",
+     "其余的关卡正在下载，下载完就能离线玩。"},
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ class Text_Screens {
     ImportAskAfter,
     ProfileNameHint,         // the profile editor, on a device that types on screen
     ProfileNew,              // the slot after the last child: a new one
+    ProfileOnly,             // the panel's title while there is one child only
+    ProfileAddChild,         // the button that goes to the new one
     ProfileAdd,              // its button
     ProfileSave,             // the button for a child already there
     ProfileDefaultName,      // a child not named yet, before its number
@@ -78,6 +80,11 @@ class Text_Screens {
     GateDigit9,
     DownloadedBefore,  // the web page's export: around the file's name
     DownloadedAfter,
+    LanguageTW,  // the settings panel's current language, in its own script
+    LanguageCN,
+    LanguageJP,
+    OfflineReady,    // the settings panel: the whole game is on this device
+    OfflineFilling,  // ... or the rest is still arriving
   };
   // In the player's script (GameData::IsSimplified).
   static const char* Get(Id id);

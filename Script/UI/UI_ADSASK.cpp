@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/BoxFit.h"
 #include "Script/UI/UI_Part.h"
 
 REGISTER_BEHAVIOUR(UI_ADSASK)
@@ -18,6 +19,8 @@ void UI_ADSASK::ShowMessage() {
   if (!AllFound()) return;  // the scene's errors say what is missing
   StopAllSequences();
   Box->localScale = GameData::Size0;
+  const BoxFit::Size s = BoxFit::Fit(Box, MessageText, nullptr, BoxFit::ButtonsOf(Box));
+  if (Tag) Tag->localPosition = {-s.width / 2 + 64, s.height / 2 - 40, 0};  // the advertisement's tag, in its corner
   MessageView->SetActive(true);
   StartSequence("Open", UI_Part::PopIn(Box));
 }

@@ -14,6 +14,8 @@ class UI_ADSASK : public Behaviour {
 
   Ref<> MessageView{this, PanelPart("MessageView")};
   Ref<> Box{this, PanelPart("Box")};
+  OptionalRef<> MessageText{this, PanelPart("MessageText")};
+  OptionalRef<> Tag{this, PanelPart("Tag")};
 
  private:
   void TapYes();

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
+#include "Script/UI/BoxFit.h"
 
 REGISTER_BEHAVIOUR(UI_CloseAPP)
 
@@ -12,6 +13,7 @@ UI_CloseAPP::UI_CloseAPP() {
 }
 
 void UI_CloseAPP::ShowView() {
+  if (Box) BoxFit::Fit(Box, MessageText, nullptr, BoxFit::ButtonsOf(Box));
   if (ThisView) ThisView->SetActive(true);
 }
 

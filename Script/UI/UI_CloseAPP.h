@@ -12,4 +12,6 @@ class UI_CloseAPP : public Behaviour {
   void CloseExitApp();
 
   Ref<> ThisView{this, PanelPart("ThisView")};
+  OptionalRef<> Box{this, PanelPart("Box")};  // sized and laid out as every box is
+  OptionalRef<> MessageText{this, PanelPart("MessageText")};
 };

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Res/Resources.h"
@@ -70,8 +71,7 @@ void UI_GameSetting::OnEnable() {
     if (ImageSetMU) ImageSetMU->SetSprite(SetttingIcons[Prefs::GetInt("VolBG", 1) == 1 ? 1 : 0]);
     if (ImageSetSE) ImageSetSE->SetSprite(SetttingIcons[Prefs::GetInt("VolSE", 1) == 1 ? 1 : 0]);
   }
-  const int lan = Prefs::GetInt("UserLan", 0);
-  if (ImageCurLan && lan >= 0 && lan < static_cast<int>(LanImage.size())) ImageCurLan->SetSprite(LanImage[lan]);
+  ShowLanguage();
   for (int i = 0; i < 3; ++i) {
     if (SettingTitle[i]) SettingTitle[i]->SetText(Text_GameMessage::GetMessage(13 + i));
     if (SettingContent[i]) SettingContent[i]->SetText(Text_GameMessage::GetMessage(16 + i));
@@ -82,6 +82,26 @@ void UI_GameSetting::OnEnable() {
   packCursor_ = chosen.empty() || it == packs.end() ? 0 : static_cast<size_t>(it - packs.begin()) + 1;
   ShowWordPack();
   ShowLinks();
+  ShowOffline();
+}
+
+void UI_GameSetting::Update() { ShowOffline(); }
+
+void UI_GameSetting::ShowLanguage() {
+  const int lan = Prefs::GetInt("UserLan", 0);
+  if (ImageCurLan && lan >= 0 && lan < static_cast<int>(LanImage.size())) ImageCurLan->SetSprite(LanImage[lan]);
+  static constexpr Text_Screens::Id kNames[] = {Text_Screens::Id::LanguageTW, Text_Screens::Id::LanguageCN,
+                                                Text_Screens::Id::LanguageJP};
+  if (CurLanName && lan >= 0 && lan <= 2) CurLanName->SetText(Text_Screens::Get(kNames[lan]));
+}
+
+// Asked every frame while the panel shows: the web's background fill may
+// finish while a parent is looking at it.
+void UI_GameSetting::ShowOffline() {
+  if (!OfflineText) return;
+  const char* text = Text_Screens::Get(ContentStream::Everything() ? Text_Screens::Id::OfflineReady
+                                                                   : Text_Screens::Id::OfflineFilling);
+  if (OfflineText->Text() != text) OfflineText->SetText(text);
 }
 
 void UI_GameSetting::PlaySE(const std::string& name) {
@@ -204,6 +224,7 @@ void UI_GameSetting::ShowLinks() {
     NoLinks2->SetActive(!any);
     NoLinks2->SetText(Text_Screens::Get(Text_Screens::Id::ComingSoon));
   }
+  if (LinksNote) LinksNote->SetActive(any);
   const bool download = !Link(OtherAppKey()).empty();
   if (Download) Download->SetActive(download);
   if (NoLinks3) {
@@ -236,11 +257,6 @@ void UI_GameSetting::ShowWordPack() {
 
 void UI_GameSetting::ShowMessage(const std::string& text) {
   if (!Message) return;
-  // These messages may name a file or a line: they shrink to stay in the box.
-  if (Message->NormalMessageText && Message->NormalMessageText->text) {
-    Message->NormalMessageText->text->size = 32;
-    Message->NormalMessageText->text->bestFit = true;
-  }
   Message->ShowMessage(text);
 }
 

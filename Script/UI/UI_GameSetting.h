@@ -17,6 +17,7 @@ class UI_GameSetting : public Behaviour {
   UI_GameSetting();
   void Configure(Config& c) override;
   void OnEnable() override;
+  void Update() override;
   void DescribeState(nlohmann::json& j) const override;
 
   // Standby first: the panel's order is the reverse of the screens' gates.
@@ -59,6 +60,10 @@ class UI_GameSetting : public Behaviour {
   Ref<> ImageSetMU{this, PanelPart("ImageSetMU")};
   Ref<> ImageSetSE{this, PanelPart("ImageSetSE")};
   Ref<> ImageCurLan{this, PanelPart("ImageCurLan")};
+  OptionalRef<> CurLanName{this, PanelPart("CurLanName")};  // its words, at the rows' size
+  // Whether the whole game is on the device, for play without a network
+  // (on the web the rest arrives after the first stages).
+  OptionalRef<> OfflineText{this, PanelPart("OfflineText")};
   Ref<> LanView{this, PanelPart("LanView")};
   Ref<> CurLanON{this, PanelPart("CurLanON")};
   OptionalRef<> LabelON{this, PanelPart("LabelON")};  // the full panel's tabs
@@ -73,6 +78,7 @@ class UI_GameSetting : public Behaviour {
   OptionalRef<> LinkComic{this, PanelPart("LinkComic")};
   OptionalRef<> LinkSupport{this, PanelPart("LinkSupport")};
   OptionalRef<> NoLinks2{this, PanelPart("NoLinks2")};
+  OptionalRef<> LinksNote{this, PanelPart("LinksNote")};  // under the links, while there are any
   OptionalRef<> Download{this, PanelPart("Download")};
   OptionalRef<> NoLinks3{this, PanelPart("NoLinks3")};
   Ref<> WordPackName{this, PanelPart("WordPackName")};
@@ -88,6 +94,8 @@ class UI_GameSetting : public Behaviour {
   void OpenLink(const std::string& key);
   void ShowWordPack();
   void ShowLinks();
+  void ShowLanguage();
+  void ShowOffline();
   void ShowMessage(const std::string& text);
   Seq ReloadAfterMessage();
   void ImportYes();

@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/BoxFit.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
@@ -27,6 +28,7 @@ void UI_Message::ShowMessage(const std::string& Message) {
   if (!AllFound()) return;  // the scene's errors say what is missing
   Open(false);
   NormalMessageText->SetText(Message);
+  FitPlain();
 }
 
 void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
@@ -34,12 +36,18 @@ void UI_Message::ShowBuyMessage(const std::string& message, int Price) {
   Open(true);
   BuyText->SetText(message);
   MessagePrice->SetText(std::to_string(Price));
+  BoxFit::Fit(Box, BuyText, MessagePrice->Parent(), BoxFit::ButtonsOf(BuyItemBox), {MessageBox, BuyItemBox});
+}
+
+void UI_Message::FitPlain() {
+  BoxFit::Fit(Box, NormalMessageText, nullptr, BoxFit::ButtonsOf(MessageBox), {MessageBox, BuyItemBox});
 }
 
 void UI_Message::ShowMessageAutoClose(const std::string& Message) {
   if (!AllFound()) return;  // the scene's errors say what is missing
   Open(false);
   NormalMessageText->SetText(Message);
+  FitPlain();
   StartSequence("AutoClose", AutoClose(AutoCloseDelay));
 }
 

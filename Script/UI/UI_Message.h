@@ -30,6 +30,7 @@ class UI_Message : public Behaviour {
   static constexpr float AutoCloseDelay = 1.0f;
 
  private:
+  void FitPlain();  // the box sized by a plain message
   // The dim and the box pop in, showing the purchase question or a message.
   void Open(bool buying);
   void TapYes();

@@ -40,6 +40,7 @@ UI_ProfileEdit::UI_ProfileEdit() {
   Bind("CloseProfileEdit", &UI_ProfileEdit::Close);
   Bind("PrevProfile", &UI_ProfileEdit::PrevProfile);
   Bind("NextProfile", &UI_ProfileEdit::NextProfile);
+  Bind("AddProfile", &UI_ProfileEdit::AddProfile);
   Bind("PrevHat", &UI_ProfileEdit::PrevHat);
   Bind("NextHat", &UI_ProfileEdit::NextHat);
   Bind("SaveProfile", &UI_ProfileEdit::SaveProfile);
@@ -99,15 +100,33 @@ void UI_ProfileEdit::Load(int slot) {
   } else {
     name_ = list[slot_].name;
     hat = list[slot_].hat;
-    SlotText->SetText(std::to_string(slot_ + 1) + " / " + std::to_string(list.size()));
+    // One child and no new one asked for: one page, no paging.
+    SlotText->SetText(list.size() > 1 ? std::to_string(slot_ + 1) + " / " + std::to_string(list.size())
+                                      : std::string(Say(Words::ProfileOnly)));
     SaveText->SetText(Say(Words::ProfileSave));
   }
+  const bool paging = list.size() > 1 || IsNew();
+  if (PrevProfileBtn) PrevProfileBtn->SetActive(paging);
+  if (NextProfileBtn) NextProfileBtn->SetActive(paging);
+  if (Add) Add->SetActive(!IsNew() && list.size() < static_cast<size_t>(Profiles::kMax));
+  if (AddText) AddText->SetText(Say(Words::ProfileAddChild));
   const auto* found = std::find(std::begin(kHats), std::end(kHats), hat);
   hatIndex_ = found == std::end(kHats) ? -1 : static_cast<int>(found - std::begin(kHats));
   UI_ProfileChooser::DressAvatar(Hat, hat);
   // The first profile is the device's own save: it stays.
   Remove->SetActive(!IsNew() && list[slot_].id != 1);
+  LayOutButtons();
   ShowName();
+}
+
+// Remove, add and keep, those that show, side by side across the bottom.
+void UI_ProfileEdit::LayOutButtons() {
+  std::vector<Widget*> shown;
+  for (Widget* b : {static_cast<Widget*>(Remove), static_cast<Widget*>(Add), static_cast<Widget*>(Save)})
+    if (b && b->ActiveSelf()) shown.push_back(b);
+  constexpr float kSpread = 210;
+  const float n = static_cast<float>(shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) shown[i]->localPosition.x = (static_cast<float>(i) - (n - 1) / 2) * kSpread;
 }
 
 void UI_ProfileEdit::ShowName() {
@@ -138,6 +157,11 @@ void UI_ProfileEdit::PrevProfile() {
 void UI_ProfileEdit::NextProfile() {
   PlaySE("SE_turn");
   Load(slot_ + 1);
+}
+
+void UI_ProfileEdit::AddProfile() {
+  PlaySE("SE_turn");
+  Load(static_cast<int>(Profiles::List().size()));
 }
 
 void UI_ProfileEdit::PrevHat() {

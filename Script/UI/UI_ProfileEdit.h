@@ -28,6 +28,7 @@ class UI_ProfileEdit : public Behaviour {
   bool Shown() const;
   void PrevProfile();
   void NextProfile();
+  void AddProfile();  // to the new one, without paging
   void PrevHat();
   void NextHat();
   void NextName();  // the next animal name, for a child without a keyboard
@@ -45,11 +46,18 @@ class UI_ProfileEdit : public Behaviour {
   OptionalRef<AudioPlayer> SE_AudioPlayer{this, "SE_AudioPlayer"};
   OptionalRef<> Save{this, PanelPart("Save")};  // Enter saves
   OptionalRef<> NameHint{this, PanelPart("NameHint")};
+  // Paging shows only while there is more than one page; the bottom row's
+  // buttons are laid out by which of them show.
+  OptionalRef<> PrevProfileBtn{this, PanelPart("PrevProfile")};
+  OptionalRef<> NextProfileBtn{this, PanelPart("NextProfile")};
+  OptionalRef<> Add{this, PanelPart("Add")};
+  OptionalRef<> AddText{this, PanelPart("AddText")};
 
  private:
   void PlaySE(const std::string& name);
   void Load(int slot);  // slot < List().size(): that profile; else a new one
   void ShowName();
+  void LayOutButtons();
   bool IsNew() const;
   int slot_ = 0;
   int hatIndex_ = 0;

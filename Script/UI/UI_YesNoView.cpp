@@ -2,6 +2,7 @@
 
 #include "Engine/Tween/Tween.h"
 #include "Script/Data/GameData.h"
+#include "Script/UI/BoxFit.h"
 #include "Script/UI/UI_Keyboard.h"
 #include "Script/UI/UI_Part.h"
 
@@ -40,6 +41,7 @@ void UI_YesNoView::Show(const std::string& Message, bool withMoney) {
   Box->localScale = GameData::Size0;
   Money->SetActive(withMoney);
   MessageText->SetText(Message);
+  BoxFit::Fit(Box, MessageText, Money, BoxFit::ButtonsOf(Box), {}, BoxFit::Row::OnLastLine);
   MessageView->SetActive(true);
   StartSequence("Open", UI_Part::PopIn(Box));
 }
