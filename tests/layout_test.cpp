@@ -521,6 +521,7 @@ void CheckLabels(Harness& h, const std::string& where) {
 
 // How far a control keeps from the screen's edge.
 constexpr float kEdgeMargin = 10;
+constexpr float kPropMargin = 8;  // between a ground prop and the screen's edge
 
 // The smallest text a child is asked to read: units at the narrowest screen,
 // where a unit is a pixel of a 960 x 720 window.
@@ -603,8 +604,10 @@ const Ground* GroundOf(const Widget* w) {
 
 // What each full-screen picture draws that the screen's edge must not cut,
 // as its drawing placed it (the art's manifest): trees wholly in or wholly
-// out, clouds not sliced by the top edge. Boxes in units about the picture's
-// centre, y up, on its 1560 x 720 design.
+// out; the props standing on the ground (barn, silo, palms, pond, snowman,
+// cacti, the UFO...) wholly out or in with a margin; clouds not sliced by
+// the top edge. Boxes in units about the picture's centre, y up, on its
+// 1560 x 720 design.
 struct Prop {
   std::string kind;
   Box box;
@@ -709,7 +712,8 @@ void CheckLook(Harness& h, const std::string& where) {
   }
 
   // Scenery drawn for the widest screen: a narrower one crops sky or ground
-  // around a tree, never the tree, and no cloud hangs cut from the top.
+  // around a tree or a barn, never the barn, and no cloud hangs cut from the
+  // top. A prop, larger than a tree and alone, needs room from the edge.
   for (Widget* w : all) {
     const std::vector<Prop>* props = SceneryOf(w);
     if (!props) continue;
@@ -721,7 +725,8 @@ void CheckLook(Harness& h, const std::string& where) {
       const Vec2 a = at(p.box.x0, p.box.y0), b = at(p.box.x1, p.box.y1);
       const Box box{a.x, a.y, b.x, b.y};
       if (!Overlap(box, whole)) continue;
-      const bool cut = p.kind == "cloud" ? box.y0 < whole.y1 - 1 && box.y1 > whole.y1 + 1 : !Inside(box, whole, 1);
+      const float room = p.kind == "tree" ? -1 : kPropMargin;
+      const bool cut = p.kind == "cloud" ? box.y0 < whole.y1 - 1 && box.y1 > whole.y1 + 1 : !Inside(box, whole, -room);
       EXPECT_FALSE(cut) << where << ": a " << p.kind << " of " << w->image->SpritePath() << " at (" << p.box.x0 << ", "
                         << p.box.y0 << ") is cut by the edge (" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", "
                         << box.y1 << ")";
