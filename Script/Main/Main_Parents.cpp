@@ -50,10 +50,42 @@ void Main_Parents::Start() {
   for (size_t m = 0; m < starCells_.size(); ++m)
     for (size_t s = 0; s < starCells_[m].size(); ++s)
       starCells_[m][s] = Find("StarCell" + std::to_string(m) + "_" + std::to_string(s));
+  // On a phone the notebook option is a tall box beside the page: its
+  // sentence wraps there instead of shrinking.
+  if (GameData::IsPhone() && LetGoText->text) LetGoText->text->wrap = true;
+  KeepClearOfHomeBar();
   StartMusic(BG_AudioPlayer);
   ChildId = Profiles::Current();
   Fill();
   StartSequence("InScene", OpenAfterFade(0.3));
+}
+
+void Main_Parents::OnCanvasChanged() {
+  if (!AllFound()) return;
+  KeepClearOfHomeBar();
+}
+
+// The page fills the screen's height with its type at the least size, so a
+// home bar under the notebook option has no room to give: there the option's
+// pill grows a little thinner and rises above the bar, and the stars and the
+// panels above them close up their spare room. (A phone's own layout puts
+// the option beside the page.)
+void Main_Parents::KeepClearOfHomeBar() {
+  const float bar = GetScene()->insets.bottom;
+  if (bar <= 0 || GameData::IsPhone()) return;
+  constexpr float kPill = 68, kMargin = 12;
+  const float bottom = -GetScene()->canvas.y / 2;
+  LetGoBtn->size.y = kPill;
+  LetGoText->localPosition.y = 5;
+  LetGoBtn->localPosition.y = std::max(LetGoBtn->localPosition.y, bottom + bar + kMargin + kPill / 2);
+  // The same tops, less room under the missed words and the legend.
+  for (Widget* panel : {ChartPanel.get(), MissedPanel.get()}) {
+    panel->size.y = 222;
+    panel->localPosition.y = 1;
+  }
+  for (Widget* key : {LegendRounds.get(), LegendKnown.get()}) key->localPosition.y = -71;
+  StarsPanel->size.y = 134;
+  StarsPanel->localPosition.y = -181;
 }
 
 void Main_Parents::Fill() {

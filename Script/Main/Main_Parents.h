@@ -18,6 +18,7 @@ class Main_Parents : public Screen {
   BEHAVIOUR_CLASS;
   Main_Parents();
   void Start() override;
+  void OnCanvasChanged() override;
   void DescribeState(nlohmann::json& j) const override;
 
   void ExitParents();
@@ -73,6 +74,12 @@ class Main_Parents : public Screen {
   Ref<> StarsKey{this, "StarsKey"};
   Ref<> TimeText{this, "TimeText"};
   Ref<> LetGoText{this, "LetGoText"};
+  Ref<> LetGoBtn{this, "LetGoBtn"};
+  Ref<> ChartPanel{this, "ChartPanel"};
+  Ref<> MissedPanel{this, "MissedPanel"};
+  Ref<> StarsPanel{this, "StarsPanel"};
+  Ref<> LegendRounds{this, "LegendRounds"};
+  Ref<> LegendKnown{this, "LegendKnown"};
   Ref<> SavePictureText{this, "SavePictureText"};
   Ref<AudioPlayer> BG_AudioPlayer{this, "BG_AudioPlayer"};
   Ref<AudioPlayer> Voice_AudioPlayer{this, "Voice_AudioPlayer"};
@@ -83,6 +90,7 @@ class Main_Parents : public Screen {
   void FillStars();
   void FillMissed();
   void ShowLetGo();
+  void KeepClearOfHomeBar();
   void SwitchChild(int step);
   // The page's words in the player's script.
   static std::string Say(Text_Screens::Id id);

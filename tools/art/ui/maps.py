@@ -95,7 +95,8 @@ def hill(y_canvas, amp, waves, fill, phase=0.0, outline=True, sw=OSW, hl=True):
 
 
 # The scenery each picture draws that an edge of the screen must not cut
-# (trees, wholly in or wholly out; clouds, not by the top edge): boxes in
+# (trees and the props standing on the ground, wholly in or wholly out;
+# clouds, not by the top edge): boxes in
 # canvas units about the picture's centre, y up, kept in the manifest for the
 # layout test. Each picture's drawing starts a new list.
 SCENERY = []
@@ -186,6 +187,8 @@ def path_band(points, fill, edge=None, y_in=-120, y_out=-110, width=96, dash=Tru
 
 
 def sheep(x, y, s, flip=1):
+    scenery("sheep", x + (-72 if flip > 0 else -80) * s / K, y - 8 * s / K, x + (80 if flip > 0 else 72) * s / K,
+            y + 93 * s / K)
     cx, cy = px(x, y)
     b = ""
     for dx in (-34, -12, 14, 34):
@@ -212,6 +215,7 @@ def butterfly(x, y, s, c):
 
 
 def sandcastle(x, y, s):
+    scenery("sandcastle", x - 80 * s / K, y, x + 80 * s / K, y + 186 * s / K)
     cx, cy = px(x, y)
     sand = "#F2CF86"
     b = rbox(cx - 80 * s, cy - 70 * s, 160 * s, 70 * s, 8 * s, sand, sw=OSW, hl=False)
@@ -226,6 +230,7 @@ def sandcastle(x, y, s):
 
 
 def crab(x, y, s):
+    scenery("crab", x - 56 * s / K, y - 20 * s / K, x + 56 * s / K, y + 62 * s / K)
     cx, cy = px(x, y)
     b = ""
     for sgn in (-1, 1):
@@ -240,6 +245,7 @@ def crab(x, y, s):
 
 
 def ufo(x, y, s):
+    scenery("ufo", x - 92 * s / K, y - 110 * s / K, x + 92 * s / K, y + 52 * s / K)
     cx, cy = px(x, y)
     b = f'<path d="M{cx - 30 * s},{cy + 20 * s} L{cx - 60 * s},{cy + 110 * s} L{cx + 60 * s},{cy + 110 * s} L{cx + 30 * s},{cy + 20 * s} Z" fill="{Y}" opacity="0.25"/>'
     b += f'<ellipse cx="{cx}" cy="{cy - 14 * s}" rx="{40 * s}" ry="{36 * s}" fill="#CFF3FF" stroke="{OUT}" stroke-width="{OSW}"/>'
@@ -261,7 +267,11 @@ def page_meadow(points, with_path=True):
     b += tree(-700, 40, 1.0) + tree(-690, 20, 0.8, M) + tree(700, 34, 1.1) + tree(-440, 10, 0.7, M)
     b += hill(-60, 34, 1.6, M, 2.0)
     b += hill(-130, 24, 1.2, G, 0.4)
-    px_, py_ = px(650, -30)
+    # The pond lies right of the middle, under the arrow's height and above
+    # the path: every width shows it whole.
+    pond_x, pond_y = 240, -60
+    scenery("pond", pond_x - 152 / K, pond_y - 42 / K, pond_x + 152 / K, pond_y + 42 / K)
+    px_, py_ = px(pond_x, pond_y)
     b += f'<ellipse cx="{px_}" cy="{py_}" rx="150" ry="40" fill="{S}" stroke="{OUT}" stroke-width="{OSW}"/>'
     b += f'<ellipse cx="{px_ - 30}" cy="{py_ - 8}" rx="70" ry="12" fill="#FFFFFF" opacity="0.5"/>'
     if with_path:
@@ -281,7 +291,7 @@ def page_meadow(points, with_path=True):
 def page_farm(points):
     rnd = random.Random(2)
     b = sky("#9ED9FF", "#FFF3D6")
-    b += cloud(-330, 110, 0.7) + cloud(200, 110, 0.7)
+    b += cloud(-330, 110, 0.7) + cloud(40, 125, 0.7)
     b += hill(40, 30, 1.4, light(Y, 0.35), 0.3)
     # field rows, kept inside the field
     cid = uid("field")
@@ -291,8 +301,11 @@ def page_farm(points):
         y = fy - 30 + i * 26
         b += f'<path d="M0,{y} Q{WPX / 2},{y - 20} {WPX},{y}" stroke="{shade(Y, 0.12)}" stroke-width="6" fill="none" opacity="0.6"/>'
     b += "</g>"
-    # barn
-    bx, by = px(-560, -20)
+    # barn and silo stand between the arrows, where even the narrowest
+    # screen shows them whole
+    barn_x = -170
+    scenery("barn", barn_x - 140 / K, -20, barn_x + 140 / K, -20 + 262 / K)
+    bx, by = px(barn_x, -20)
     barn = (f"M{bx - 110},{by} L{bx - 110},{by - 150} L{bx},{by - 230} L{bx + 110},{by - 150} L{bx + 110},{by} Z")
     b += shaded(barn, C, hl="", shade_dy=12, sw=OSW)
     b += (f'<path d="M{bx - 130},{by - 140} L{bx},{by - 250} L{bx + 130},{by - 140}" fill="none" stroke="#FFFFFF" stroke-width="18" stroke-linejoin="round"/>'
@@ -301,10 +314,13 @@ def page_farm(points):
     b += f'<path d="M{bx - 45},{by - 110} L{bx + 45},{by} M{bx + 45},{by - 110} L{bx - 45},{by}" stroke="{C}" stroke-width="10"/>'
     b += f'<circle cx="{bx}" cy="{by - 170}" r="24" fill="{Y}" stroke="{OUT}" stroke-width="{OSW}"/>'
     # silo + haystacks
-    sx, sy = px(620, -10)
+    silo_x = 230
+    scenery("silo", silo_x - 58 / K, -10, silo_x + 58 / K, -10 + 233 / K)
+    sx, sy = px(silo_x, -10)
     b += rbox(sx - 50, sy - 220, 100, 220, 50, "#E8E1D8", hl=True, sw=OSW)
     b += shaded(f"M{sx - 56},{sy - 180} Q{sx},{sy - 280} {sx + 56},{sy - 180} Z", C, hl="", shade_dy=6, sw=OSW)
-    for (x, y, s) in ((470, -40, 1.0), (-380, -30, 0.8)):
+    for (x, y, s) in ((150, -40, 0.9), (-10, -34, 0.75)):
+        scenery("haystack", x - 73 * s / K, y, x + 73 * s / K, y + 102 * s / K)
         hx, hy = px(x, y)
         b += shaded(f"M{hx - 70 * s},{hy} Q{hx - 70 * s},{hy - 100 * s} {hx},{hy - 100 * s} Q{hx + 70 * s},{hy - 100 * s} {hx + 70 * s},{hy} Z",
                     Y, hl=hl_band(hx - 40 * s, hy - 86 * s, 60 * s, 12 * s, op=0.4), shade_dy=10, sw=OSW)
@@ -314,7 +330,7 @@ def page_farm(points):
     b += f'<path d="M0,{fy2} H{WPX}" stroke="{OUT}" stroke-width="{14 + 2 * OSW}"/><path d="M0,{fy2} H{WPX}" stroke="{light(W_, 0.3)}" stroke-width="14"/>'
     for i in range(0, WPX + 60, 90):
         b += rbox(i - 12, fy2 - 40, 24, 70, 8, light(W_, 0.3), hl=False, shade_dy=0, sw=OSW)
-    b += sheep(-690, -60, 0.9) + sheep(640, -62, 0.8, -1)
+    b += sheep(-370, -60, 0.9) + sheep(330, -64, 0.8, -1)
     b += hill(-150, 18, 1.0, G, 0.2)
     b += path_band(points, "#E9C793")
     for _ in range(16):
@@ -344,7 +360,11 @@ def page_beach(points):
     # sand
     b += hill(-90, 22, 1.3, "#F8E0A8", 0.8)
     # palm
-    for (x, y, s, flip) in ((-640, -80, 1.2, 1), (680, -90, 1.0, -1)):
+    # the palms lean over the sand left and right of the middle, inside the
+    # arrows and clear of the sun
+    for (x, y, s, flip) in ((-250, -85, 0.9, 1), (250, -85, 1.0, -1)):
+        tx_ = 58 * flip * s
+        scenery("palm", x + min(-14 * s, tx_ - 120 * s) / K, y, x + max(16 * s, tx_ + 120 * s) / K, y + 330 * s / K)
         cx, cy = px(x, y)
         trunk = f"M{cx - 14 * s},{cy} Q{cx + 10 * flip * s},{cy - 120 * s} {cx + 50 * flip * s},{cy - 230 * s} L{cx + 66 * flip * s},{cy - 222 * s} Q{cx + 30 * flip * s},{cy - 110 * s} {cx + 16 * s},{cy} Z"
         b += shaded(trunk, W_, hl="", shade_dy=0, sw=OSW)
@@ -357,13 +377,14 @@ def page_beach(points):
                   f'stroke="{OUT}" stroke-width="{OSW}" stroke-linejoin="round"/>')
         b += f'<circle cx="{tx - 8}" cy="{ty + 8}" r="{12 * s}" fill="{W_}" stroke="{OUT}" stroke-width="3"/><circle cx="{tx + 12}" cy="{ty + 12}" r="{12 * s}" fill="{W_}" stroke="{OUT}" stroke-width="3"/>'
     # umbrella
-    ux, uy = px(-420, -70)
+    scenery("umbrella", 30 - 112 / K, -75, 30 + 112 / K, -75 + 212 / K)
+    ux, uy = px(30, -75)
     b += f'<path d="M{ux},{uy} V{uy - 150}" stroke="{OUT}" stroke-width="7"/>'
     b += shaded(f"M{ux - 110},{uy - 130} Q{ux},{uy - 240} {ux + 110},{uy - 130} Z", C, hl="", shade_dy=0, sw=OSW)
     b += f'<path d="M{ux - 36},{uy - 140} Q{ux},{uy - 236} {ux + 36},{uy - 140} Z" fill="#FFFFFF" stroke="{OUT}" stroke-width="3"/>'
-    b += sandcastle(545, -100, 0.7)
+    b += sandcastle(285, -85, 0.6)
     b += path_band(points, "#FFF0CC", edge="#E8C98C")
-    b += crab(-640, -300, 1.0)
+    b += crab(150, -100, 1.0)
     for _ in range(14):
         x, y = rnd.uniform(-760, 760), rnd.uniform(-350, -280)
         cx, cy = px(x, y)
@@ -454,7 +475,9 @@ def page_snow(points):
         b += pine(x, -60 + rnd.uniform(-20, 20), rnd.uniform(0.9, 1.2), "#4FA56A", snow=True)
     b += hill(-110, 18, 1.2, "#FFFFFF", 1.4)
     # snowman
-    sx, sy = px(-470, -90)
+    snow_x = 255  # inside the arrows: the narrowest screen shows him whole
+    scenery("snowman", snow_x - 58 / K, -90, snow_x + 58 / K, -90 + 182 / K)
+    sx, sy = px(snow_x, -90)
     b += rcircle(sx, sy - 50, 56, "#FFFFFF", sw=OSW) + rcircle(sx, sy - 140, 40, "#FFFFFF", sw=OSW)
     b += (f'<circle cx="{sx - 14}" cy="{sy - 148}" r="6" fill="{OUT}"/><circle cx="{sx + 14}" cy="{sy - 148}" r="6" fill="{OUT}"/>'
           f'<path d="M{sx},{sy - 136} L{sx + 34},{sy - 130} L{sx},{sy - 126} Z" fill="{T}" stroke="{OUT}" stroke-width="3"/>'
@@ -479,7 +502,8 @@ def page_desert(points):
         b += f'<path d="M{cx - 200 * s},{cy} L{cx},{cy - 230 * s} L{cx + 200 * s},{cy} Z" fill="none" stroke="{OUT}" stroke-width="{OSW}" stroke-linejoin="round"/>'
     b += hill(20, 30, 1.2, "#FFE1A0", 1.7)
     b += hill(-80, 26, 1.4, "#F9CE84", 0.4)
-    for (x, y, s) in ((-640, -80, 1.2), (-360, -60, 0.8), (640, -80, 1.1)):
+    for (x, y, s) in ((-60, -85, 1.1), (-360, -60, 0.8), (230, -85, 1.0)):
+        scenery("cactus", x - 82 * s / K, y, x + 82 * s / K, y + 184 * s / K)
         cx, cy = px(x, y)
         b += rbox(cx - 26 * s, cy - 170 * s, 52 * s, 170 * s, 26 * s, G, sw=OSW)
         b += rbox(cx - 80 * s, cy - 120 * s, 34 * s, 70 * s, 17 * s, G, sw=OSW)
@@ -528,7 +552,7 @@ def page_space(points):
     for (x, y, r) in ((-660, -130, 40), (-300, -110, 26), (560, -120, 36), (700, -200, 24), (-560, -300, 30), (620, -320, 34)):
         cx, cy = px(x, y)
         b += f'<ellipse cx="{cx}" cy="{cy}" rx="{r * K}" ry="{r * 0.45 * K}" fill="{shade("#B7A9E8", 0.15)}" stroke="{OUT}" stroke-width="3"/>'
-    b += ufo(-640, 40, 0.9)
+    b += ufo(-250, 110, 0.9)  # over the moon's left, clear of the planet and the arrow
     b += path_band(points, "#E2DAFF", edge="#A99BDD")
     return b
 
