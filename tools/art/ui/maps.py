@@ -529,13 +529,15 @@ def page_space(points):
     for _ in range(10):
         x, y = rnd.uniform(100, WPX - 100), rnd.uniform(60, HPX * 0.5)
         b += rstar(x, y, rnd.uniform(10, 16), Y, sw=3, hl=False)
-    # planets
-    cx, cy = px(-540, 220)
+    # planets, in the open sky under the top bars' line and inside every width
+    scenery("planet", -30 - 100, 175 - 60, -30 + 100, 175 + 60)
+    cx, cy = px(-30, 175)
     b += rcircle(cx, cy, 90, P, sw=OSW)
     b += f'<ellipse cx="{cx}" cy="{cy}" rx="150" ry="30" fill="none" stroke="{OUT}" stroke-width="{14 + 2 * OSW}" transform="rotate(-16 {cx} {cy})"/>'
     b += f'<ellipse cx="{cx}" cy="{cy}" rx="150" ry="30" fill="none" stroke="{Y}" stroke-width="14" transform="rotate(-16 {cx} {cy})"/>'
     b += f'<path d="M{cx - 88},{cy - 10} A90,90 0 0 1 {cx + 88},{cy - 22}" fill="{P}" stroke="{OUT}" stroke-width="{OSW}"/>'
-    cx, cy = px(560, 250)
+    scenery("planet", 170 - 40, 120 - 40, 170 + 40, 120 + 40)
+    cx, cy = px(170, 120)
     b += rcircle(cx, cy, 60, S, sw=OSW)
     b += f'<path d="M{cx - 50},{cy + 10} Q{cx},{cy - 10} {cx + 54},{cy + 14}" stroke="{light(S, 0.4)}" stroke-width="10" fill="none"/>'
     # rocket
