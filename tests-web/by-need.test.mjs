@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Transform } from "node:stream";
 import { useSite, startServer, SITE } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
+import { VIEWPORTS, gamePage, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -45,13 +45,8 @@ function traffic() {
 
 // A page on a 4G-like link: 9 Mbps down, 40 ms.
 async function openThrottled(context, url, query) {
-  const page = await context.newPage();
-  const game = { page, problems: [], console: [] };
-  page.on("console", (m) => {
-    game.console.push(`${m.type()}: ${m.text()}`);
-    if (m.type() === "error") game.problems.push(`console: ${m.text()}`);
-  });
-  page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+  const game = await gamePage(context);
+  const page = game.page;
   const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
   await cdp.send("Network.emulateNetworkConditions", {

@@ -20,10 +20,9 @@ export function keepShown() {
   for (const t of ["visibilitychange", "pagehide", "freeze"]) window.addEventListener(t, (e) => e.stopImmediatePropagation(), true);
 }
 
-// Opens the game in a page of its own; `problems` gathers console errors,
-// page errors and failed requests for the test to check. `beforeLoad` runs in
-// the page before any of its own scripts (to take a browser feature away).
-export async function openGame(context, url, viewport, query = "?driver=1&seed=7", { beforeLoad } = {}) {
+// A new page whose console lines are kept and whose console and page errors
+// are gathered in `problems`; nothing loaded yet.
+export async function gamePage(context) {
   const page = await context.newPage();
   const game = { page, problems: [], console: [] };
   page.on("console", (m) => {
@@ -31,6 +30,15 @@ export async function openGame(context, url, viewport, query = "?driver=1&seed=7
     if (m.type() === "error") game.problems.push(`console: ${m.text()}`);
   });
   page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+  return game;
+}
+
+// Opens the game in a page of its own; `problems` gathers console errors,
+// page errors and failed requests for the test to check. `beforeLoad` runs in
+// the page before any of its own scripts (to take a browser feature away).
+export async function openGame(context, url, viewport, query = "?driver=1&seed=7", { beforeLoad } = {}) {
+  const game = await gamePage(context);
+  const page = game.page;
   page.on("requestfailed", (r) => game.problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport(viewport);
