@@ -1,6 +1,7 @@
 // Figures of the web build beside the desktop build's, measured in one run:
 //   node tests-web/bench.mjs        (after cmake --build --preset web and --preset default)
-//   node tests-web/bench.mjs --links   only the first visits on a phone's link (--link=4G: only that one)
+//   node tests-web/bench.mjs --links   only the first visits on a phone's link (--link=4G: only that one;
+//                                      --runs=N: N runs instead of three)
 //   node tests-web/bench.mjs --lighthouse   only Lighthouse and the install check
 //   node tests-web/bench.mjs --local   only the figures from 127.0.0.1 beside the desktop's
 // First visits on a phone's link (the local server throttled to one shared
@@ -204,15 +205,21 @@ async function firstVisit(browser, linkSettings) {
     await until((st) => st.Screen?.class === "Main_Title", "the title's first frame");
     await tapUntil("IntroSkip", () => true);
     const title = await until(standby, "the title taking a touch");
-    const titleBytes = link.bytes;
+    // Bytes the line had sent by then (not those queued behind them).
+    const sentBy = (at) => link.log.filter(([t]) => t <= at).pop()?.[1] ?? NaN;
+    const titleBytes = sentBy(await page.evaluate(() => performance.timeOrigin + performance.now()));
     // What the title waited for: the bytes sent by the time its packages were in.
     const titleIn = await page.evaluate(() => performance.timeOrigin + (pimo.content?.titleIn ?? NaN));
-    const neededBytes = link.log.filter(([at]) => at <= titleIn).pop()?.[1] ?? NaN;
+    const neededBytes = sentBy(titleIn);
     await tapUntil("StartButton", (st) => !standby(st) || st.Screen?.scene !== "Scene_Title");
-    await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
+    const now = () => page.evaluate(() => performance.now());
+    const map = await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
     // A first start's menu opens on the picture quiz.
     await tapUntil("StageBtns0", (st) => st.Screen?.isMenu);
+    const menu = await now();
     await tapUntil("StartBtn", (st) => !standby(st));
+    const started = await now();
+    const quiz = await until((st) => /^Scene_GameMode/.test(st.Screen?.scene ?? ""), "the round's screen", 180000);
     const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
     await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
@@ -223,7 +230,9 @@ async function firstVisit(browser, linkSettings) {
     await until((st) => st.Screen?.class === "Main_Title", "the title's first frame offline", 120000);
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
-    return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second };
+    // The steps between (not in the table): where the time to the first question goes.
+    const steps = { map, menu, started, quiz };
+    return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second, steps };
   } finally {
     await context.close();
     server.close();
@@ -236,7 +245,8 @@ async function phoneLinks(browser, out) {
   for (const [name, linkSettings] of Object.entries(LINKS)) {
     if (only && !name.startsWith(only)) continue;
     const runs = [];
-    for (let i = 0; i < 3; i++) {
+    const count = Number(process.argv.find((a) => a.startsWith("--runs="))?.slice(7) ?? 3);
+    for (let i = 0; i < count; i++) {
       runs.push(await firstVisit(browser, linkSettings));
       console.error(`${name}, run ${i + 1}: ${JSON.stringify(runs[i])}`);
     }
