@@ -42,22 +42,14 @@ bool ReadColor(const json& v, Color& out) { return Config::ReadColour(v, out); }
 bool ReadAnchor(const json& v, AnchorX& x, AnchorY& y) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string()) return false;
   const std::string ax = v[0].get<std::string>(), ay = v[1].get<std::string>();
-  if (ax == "left")
-    x = AnchorX::Left;
-  else if (ax == "center")
-    x = AnchorX::Center;
-  else if (ax == "right")
-    x = AnchorX::Right;
-  else
-    return false;
-  if (ay == "bottom")
-    y = AnchorY::Bottom;
-  else if (ay == "center")
-    y = AnchorY::Center;
-  else if (ay == "top")
-    y = AnchorY::Top;
-  else
-    return false;
+  if (ax == "left") x = AnchorX::Left;
+  else if (ax == "center") x = AnchorX::Center;
+  else if (ax == "right") x = AnchorX::Right;
+  else return false;
+  if (ay == "bottom") y = AnchorY::Bottom;
+  else if (ay == "center") y = AnchorY::Center;
+  else if (ay == "top") y = AnchorY::Top;
+  else return false;
   return true;
 }
 
@@ -87,12 +79,9 @@ void ReadLayout(Ctx& ctx, Widget& w, const std::string& label, const json& v) {
     for (auto f = it.value().begin(); f != it.value().end(); ++f) {
       const std::string& k = f.key();
       Vec3 vec;
-      if (k == "pos" && ReadVec(f.value(), vec = w.localPosition, false))
-        values.pos = vec;
-      else if (k == "scale" && ReadVec(f.value(), vec = w.localScale, true))
-        values.scale = vec;
-      else if (k == "size" && ReadVec(f.value(), vec, false))
-        values.size = Vec2{vec.x, vec.y};
+      if (k == "pos" && ReadVec(f.value(), vec = w.localPosition, false)) values.pos = vec;
+      else if (k == "scale" && ReadVec(f.value(), vec = w.localScale, true)) values.scale = vec;
+      else if (k == "size" && ReadVec(f.value(), vec, false)) values.size = Vec2{vec.x, vec.y};
       else if (k == "anchor") {
         AnchorX ax;
         AnchorY ay;
@@ -158,8 +147,7 @@ void BuildOne(Ctx& ctx, Widget* parent, const json& childSpec, const std::string
       count = rep.get<int>();
     } else if (rep.is_object() && rep.contains("count") && rep["count"].is_number_integer()) {
       count = rep["count"].get<int>();
-      if (rep.contains("step") && !ReadVec(rep["step"], step, false))
-        ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
+      if (rep.contains("step") && !ReadVec(rep["step"], step, false)) ctx.Err(where, "field 'repeat.step' must be [dx, dy]");
       // A grid: after every `wrap` copies the next ones start again, moved by wrapStep.
       if (rep.contains("wrap") && (!rep["wrap"].is_number_integer() || rep["wrap"].get<int>() < 1))
         ctx.Err(where, "field 'repeat.wrap' must be a count of 1 or more");
@@ -205,39 +193,24 @@ void ReadImage(Ctx& ctx, Widget& w, const json& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& k = it.key();
       const json& f = it.value();
-      if (k == "sprite" && f.is_string())
-        sprite = f.get<std::string>();
-      else if (k == "sprite" && f.is_null())
-        sprite.clear();
-      else if (k == "fill" && f.is_number())
-        img.fillAmount = f.get<float>();
+      if (k == "sprite" && f.is_string()) sprite = f.get<std::string>();
+      else if (k == "sprite" && f.is_null()) sprite.clear();
+      else if (k == "fill" && f.is_number()) img.fillAmount = f.get<float>();
       else if (k == "fillMethod" && f.is_string()) {
         std::string m = f.get<std::string>();
-        if (m == "horizontal")
-          img.fillMethod = FillMethod::Horizontal;
-        else if (m == "vertical")
-          img.fillMethod = FillMethod::Vertical;
-        else if (m == "radial")
-          img.fillMethod = FillMethod::Radial;
-        else if (m == "none")
-          img.fillMethod = FillMethod::None;
-        else
-          ctx.Err(w.name, "field 'image.fillMethod' must be none, horizontal, vertical or radial");
-      } else if (k == "fillFromEnd" && f.is_boolean())
-        img.fillFromEnd = f.get<bool>();
-      else if (k == "slice" && f.is_array() && f.size() == 4 &&
-               std::all_of(f.begin(), f.end(), [](auto& e) { return e.is_number_integer(); })) {
+        if (m == "horizontal") img.fillMethod = FillMethod::Horizontal;
+        else if (m == "vertical") img.fillMethod = FillMethod::Vertical;
+        else if (m == "radial") img.fillMethod = FillMethod::Radial;
+        else if (m == "none") img.fillMethod = FillMethod::None;
+        else ctx.Err(w.name, "field 'image.fillMethod' must be none, horizontal, vertical or radial");
+      } else if (k == "fillFromEnd" && f.is_boolean()) img.fillFromEnd = f.get<bool>();
+      else if (k == "slice" && f.is_array() && f.size() == 4 && std::all_of(f.begin(), f.end(), [](auto& e) { return e.is_number_integer(); })) {
         for (int i = 0; i < 4; ++i) img.slice[i] = f[i].get<int>();
-      } else if (k == "sliceScale" && f.is_number())
-        img.sliceScale = f.get<float>();
-      else if (k == "preserveAspect" && f.is_boolean())
-        img.preserveAspect = f.get<bool>();
-      else if (k == "flipX" && f.is_boolean())
-        img.flipX = f.get<bool>();
-      else if (k == "nativeSize" && f.is_boolean())
-        nativeSize = f.get<bool>();
-      else
-        ctx.Err(w.name, "field 'image." + k + "' is unknown or has the wrong type");
+      } else if (k == "sliceScale" && f.is_number()) img.sliceScale = f.get<float>();
+      else if (k == "preserveAspect" && f.is_boolean()) img.preserveAspect = f.get<bool>();
+      else if (k == "flipX" && f.is_boolean()) img.flipX = f.get<bool>();
+      else if (k == "nativeSize" && f.is_boolean()) nativeSize = f.get<bool>();
+      else ctx.Err(w.name, "field 'image." + k + "' is unknown or has the wrong type");
     }
   } else if (!v.is_null()) {
     ctx.Err(w.name, "field 'image' must be a sprite path or an object");
@@ -247,8 +220,7 @@ void ReadImage(Ctx& ctx, Widget& w, const json& v) {
     img.sprite = Resources::LoadSprite(sprite);
     if (!img.sprite) {
       // Still on its way (the web): the scene opens without it.
-      if (!ContentStream::Arriving(sprite))
-        ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
+      if (!ContentStream::Arriving(sprite)) ctx.Err(w.name, "field 'image': missing sprite '" + sprite + "'");
       else {
         img.arriving = sprite;
         img.arrivingNativeSize = nativeSize;
@@ -267,33 +239,21 @@ void ReadText(Ctx& ctx, Widget& w, const json& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& k = it.key();
       const json& f = it.value();
-      if (k == "value" && f.is_string())
-        t.text = f.get<std::string>();
-      else if (k == "font" && f.is_string())
-        t.font = f.get<std::string>();
-      else if (k == "size" && f.is_number())
-        t.size = f.get<float>();
+      if (k == "value" && f.is_string()) t.text = f.get<std::string>();
+      else if (k == "font" && f.is_string()) t.font = f.get<std::string>();
+      else if (k == "size" && f.is_number()) t.size = f.get<float>();
       else if (k == "align" && f.is_string()) {
         std::string a = f.get<std::string>();
-        if (a == "left")
-          t.align = TextAlign::Left;
-        else if (a == "center")
-          t.align = TextAlign::Center;
-        else if (a == "right")
-          t.align = TextAlign::Right;
-        else
-          ctx.Err(w.name, "field 'text.align' must be left, center or right");
-      } else if (k == "wrap" && f.is_boolean())
-        t.wrap = f.get<bool>();
-      else if (k == "lineSpacing" && f.is_number())
-        t.lineSpacing = f.get<float>();
-      else if (k == "outline" && f.is_number())
-        t.outline = f.get<float>();
+        if (a == "left") t.align = TextAlign::Left;
+        else if (a == "center") t.align = TextAlign::Center;
+        else if (a == "right") t.align = TextAlign::Right;
+        else ctx.Err(w.name, "field 'text.align' must be left, center or right");
+      } else if (k == "wrap" && f.is_boolean()) t.wrap = f.get<bool>();
+      else if (k == "lineSpacing" && f.is_number()) t.lineSpacing = f.get<float>();
+      else if (k == "outline" && f.is_number()) t.outline = f.get<float>();
       else if (k == "outlineColor" && ReadColor(f, t.outlineColor)) {
-      } else if (k == "bestFit" && f.is_boolean())
-        t.bestFit = f.get<bool>();
-      else
-        ctx.Err(w.name, "field 'text." + k + "' is unknown or has the wrong type");
+      } else if (k == "bestFit" && f.is_boolean()) t.bestFit = f.get<bool>();
+      else ctx.Err(w.name, "field 'text." + k + "' is unknown or has the wrong type");
     }
     if (t.outline > 0 && t.outlineColor.a == 0) t.outlineColor = {0.357f, 0.227f, 0.161f, 1};
   } else {
@@ -312,22 +272,14 @@ void ReadButton(Ctx& ctx, Widget& w, const json& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& k = it.key();
       const json& f = it.value();
-      if (k == "handler" && f.is_string())
-        b.handler = f.get<std::string>();
-      else if (k == "arg" && f.is_number_integer())
-        b.arg = f.get<int>();
-      else if (k == "target" && f.is_string())
-        b.target = f.get<std::string>();
-      else if (k == "interactable" && f.is_boolean())
-        b.interactable = f.get<bool>();
-      else if (k == "pressTint" && f.is_boolean())
-        b.pressTint = f.get<bool>();
-      else if (k == "longPress" && f.is_string())
-        b.longPress = f.get<std::string>();
-      else if (k == "longPressArg" && f.is_number_integer())
-        b.longPressArg = f.get<int>();
-      else
-        ctx.Err(w.name, "field 'button." + k + "' is unknown or has the wrong type");
+      if (k == "handler" && f.is_string()) b.handler = f.get<std::string>();
+      else if (k == "arg" && f.is_number_integer()) b.arg = f.get<int>();
+      else if (k == "target" && f.is_string()) b.target = f.get<std::string>();
+      else if (k == "interactable" && f.is_boolean()) b.interactable = f.get<bool>();
+      else if (k == "pressTint" && f.is_boolean()) b.pressTint = f.get<bool>();
+      else if (k == "longPress" && f.is_string()) b.longPress = f.get<std::string>();
+      else if (k == "longPressArg" && f.is_number_integer()) b.longPressArg = f.get<int>();
+      else ctx.Err(w.name, "field 'button." + k + "' is unknown or has the wrong type");
     }
   } else {
     ctx.Err(w.name, "field 'button' must be true, a handler name or an object");
@@ -349,16 +301,11 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
       const std::string path = f.get<std::string>();
       p->clip = Resources::LoadClip(path);
       // Still on its way (the web): played once it is in.
-      if (!p->clip && ContentStream::Arriving(path))
-        p->arriving = path;
-      else if (!p->clip)
-        ctx.Err(w.name, "field 'audio.clip': missing clip '" + path + "'");
-    } else if (k == "volume" && f.is_number())
-      p->SetVolume(f.get<float>());
-    else if (k == "loop" && f.is_boolean())
-      p->loop = f.get<bool>();
-    else
-      ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");
+      if (!p->clip && ContentStream::Arriving(path)) p->arriving = path;
+      else if (!p->clip) ctx.Err(w.name, "field 'audio.clip': missing clip '" + path + "'");
+    } else if (k == "volume" && f.is_number()) p->SetVolume(f.get<float>());
+    else if (k == "loop" && f.is_boolean()) p->loop = f.get<bool>();
+    else ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");
   }
   w.audio = std::move(p);
 }
@@ -411,12 +358,9 @@ void ExpandPrefab(Ctx& ctx, json& desc, int depth) {
   } else {
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       json* target = FindNamed(base, it.key());
-      if (!target)
-        ctx.Err(label, "field 'override': no widget '" + it.key() + "' in prefab '" + pname + "'");
-      else if (!it.value().is_object())
-        ctx.Err(label, "field 'override." + it.key() + "' must be an object");
-      else
-        target->merge_patch(it.value());
+      if (!target) ctx.Err(label, "field 'override': no widget '" + it.key() + "' in prefab '" + pname + "'");
+      else if (!it.value().is_object()) ctx.Err(label, "field 'override." + it.key() + "' must be an object");
+      else target->merge_patch(it.value());
     }
   }
   desc = std::move(base);
@@ -456,36 +400,25 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
   }
   auto field = [&](const char* k) -> const json* { return desc.contains(k) ? &desc[k] : nullptr; };
   if (auto* v = field("active")) {
-    if (v->is_boolean())
-      w->SetActive(v->get<bool>());
-    else
-      ctx.Err(label, "field 'active' must be true or false");
+    if (v->is_boolean()) w->SetActive(v->get<bool>());
+    else ctx.Err(label, "field 'active' must be true or false");
   }
-  if (auto* v = field("pos"); v && !ReadVec(*v, w->localPosition, false))
-    ctx.Err(label, "field 'pos' must be [x, y] or [x, y, z]");
-  if (auto* v = field("scale"); v && !ReadVec(*v, w->localScale, true))
-    ctx.Err(label, "field 'scale' must be a number or [x, y(, z)]");
+  if (auto* v = field("pos"); v && !ReadVec(*v, w->localPosition, false)) ctx.Err(label, "field 'pos' must be [x, y] or [x, y, z]");
+  if (auto* v = field("scale"); v && !ReadVec(*v, w->localScale, true)) ctx.Err(label, "field 'scale' must be a number or [x, y(, z)]");
   if (auto* v = field("rot")) {
-    if (v->is_number())
-      w->localEuler.z = v->get<float>();
-    else if (!ReadVec(*v, w->localEuler, false))
-      ctx.Err(label, "field 'rot' must be degrees or [x, y, z]");
+    if (v->is_number()) w->localEuler.z = v->get<float>();
+    else if (!ReadVec(*v, w->localEuler, false)) ctx.Err(label, "field 'rot' must be degrees or [x, y, z]");
   }
   if (auto* v = field("size")) {
     Vec3 s;
-    if (v->is_string() && *v == "parent")
-      LayoutOf(*w).sizeOfParent = true;
-    else if (ReadVec(*v, s, false))
-      w->size = {s.x, s.y};
-    else
-      ctx.Err(label, "field 'size' must be [w, h] or \"parent\"");
+    if (v->is_string() && *v == "parent") LayoutOf(*w).sizeOfParent = true;
+    else if (ReadVec(*v, s, false)) w->size = {s.x, s.y};
+    else ctx.Err(label, "field 'size' must be [w, h] or \"parent\"");
   }
   if (auto* v = field("pivot")) {
     Vec3 s;
-    if (ReadVec(*v, s, false))
-      w->pivot = {s.x, s.y};
-    else
-      ctx.Err(label, "field 'pivot' must be [x, y]");
+    if (ReadVec(*v, s, false)) w->pivot = {s.x, s.y};
+    else ctx.Err(label, "field 'pivot' must be [x, y]");
   }
   if (auto* v = field("anchor"); v && !ReadAnchor(*v, w->anchorX, w->anchorY))
     ctx.Err(label, "field 'anchor' must be [left|center|right, bottom|center|top]");
@@ -495,19 +428,14 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
     else
       ctx.Err(label, "field 'bleed' must be true or false");
   }
-  if (auto* v = field("color"); v && !ReadColor(*v, w->color))
-    ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
+  if (auto* v = field("color"); v && !ReadColor(*v, w->color)) ctx.Err(label, "field 'color' must be \"#RRGGBB[AA]\" or [r, g, b(, a)]");
   if (auto* v = field("alpha")) {
-    if (v->is_number())
-      w->color.a = v->get<float>();
-    else
-      ctx.Err(label, "field 'alpha' must be a number");
+    if (v->is_number()) w->color.a = v->get<float>();
+    else ctx.Err(label, "field 'alpha' must be a number");
   }
   if (auto* v = field("blocksTaps")) {
-    if (v->is_boolean())
-      w->blocksTaps = v->get<bool>();
-    else
-      ctx.Err(label, "field 'blocksTaps' must be true or false");
+    if (v->is_boolean()) w->blocksTaps = v->get<bool>();
+    else ctx.Err(label, "field 'blocksTaps' must be true or false");
   }
   if (auto* v = field("image")) ReadImage(ctx, *w, *v);
   if (auto* v = field("text")) ReadText(ctx, *w, *v);
@@ -518,8 +446,7 @@ std::unique_ptr<Widget> BuildWidget(Ctx& ctx, json desc, int index) {
       ctx.Err(label, "field 'behaviours' must be a list");
     } else {
       for (const json& b : *v) {
-        std::string type =
-            b.is_object() && b.contains("type") && b["type"].is_string() ? b["type"].get<std::string>() : "";
+        std::string type = b.is_object() && b.contains("type") && b["type"].is_string() ? b["type"].get<std::string>() : "";
         auto beh = BehaviourRegistry::Create(type);
         if (!beh) {
           ctx.Err(label, "unknown behaviour '" + type + "'");
@@ -553,10 +480,8 @@ void ResolveButtons(Ctx& ctx, Widget* w) {
     };
     if (!w->button->target.empty()) {
       Widget* t = ctx.scene->Find(w->button->target);
-      if (!t)
-        ctx.Err(w->name, "field 'button.target': no widget '" + w->button->target + "'");
-      else
-        found = search(t);
+      if (!t) ctx.Err(w->name, "field 'button.target': no widget '" + w->button->target + "'");
+      else found = search(t);
     } else {
       for (Widget* at = w; at && !found; at = at->Parent()) found = search(at);
       if (!found)
@@ -602,17 +527,13 @@ void ReadScreenClasses(Ctx& ctx, const json& v) {
   for (size_t i = 0; ok && i < v.size(); ++i) {
     const json& b = v[i];
     const bool last = i + 1 == v.size();
-    ok = b.is_object() && b.contains("name") && b["name"].is_string() &&
-         (last || (b.contains("above") && b["above"].is_number()));
+    ok = b.is_object() && b.contains("name") && b["name"].is_string() && (last || (b.contains("above") && b["above"].is_number()));
     for (auto it = b.begin(); ok && it != b.end(); ++it)
-      ok = it.key() == "name" || (it.key() == "above" && it.value().is_number()) ||
-           (it.key() == "log" && it.value().is_boolean());
+      ok = it.key() == "name" || (it.key() == "above" && it.value().is_number()) || (it.key() == "log" && it.value().is_boolean());
     if (ok) table.bands.push_back({b["name"].get<std::string>(), b.value("above", 0.0f), b.value("log", true)});
   }
   if (!ok) {
-    ctx.scene->Error(
-        ctx.file +
-        ": field 'screenClasses' must be a list of {name, above, log}, widest first, the last without 'above'");
+    ctx.scene->Error(ctx.file + ": field 'screenClasses' must be a list of {name, above, log}, widest first, the last without 'above'");
     return;
   }
   table.overlays = SceneManager::Get().screenClasses.table.overlays;  // a phone is a phone on every screen

@@ -184,6 +184,8 @@ export class Content {
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
       everything: false,
+      /** how many packages are unpacked: the game looks again at what it still waits to show when it moves */
+      arrived: 0,
       /** @param {string} json */
       need: (json) => this.need(json),
       /** A file still on its way (asking does not put it first). @param {string} path */
@@ -359,6 +361,7 @@ export class Content {
       }
       s.buf = undefined;
       s.state = "in";
+      this.api.arrived++;
       this.changed();
       for (const w of this.waiters.get(s.p.name) || []) w();
       this.waiters.delete(s.p.name);
