@@ -83,6 +83,10 @@ async function playOnce(dir, lang, mode) {
     // stage 1's start menu with the way of playing picked.
     await run("wait 3");
     await run(`shot ${join(dir, "map.png")}`);
+    // What a child tries first there: the settings panel and its tabs, and
+    // the start menu closed and opened again.
+    for (const line of ["tap BtnSetting", "wait 0.6", "tap Set.Tab2", "wait 0.3", "tap Set.Close", "wait 0.6"]) await run(line);
+    for (const line of ["tap StageBtns0", "wait 0.6", "tap StartClose", "wait 0.6"]) await run(line);
     await run("tap StageBtns0");
     await run("wait 0.6");
     await run(`tap ${mode}`);
