@@ -163,6 +163,9 @@ void Application::SetHeld(bool held) {
 void Application::Step(float dt) {
   // The clock is asked only when it is used: in the browser that is a call out to JavaScript.
   const bool stepped = opts_.headless || opts_.stepped;
+  // A headless run draws only its screenshots; one that notes what is shown
+  // draws every frame (the one before this step, as a window would show it).
+  if (opts_.headless && Resources::TracingShown()) renderer_.BuildDrawList(SceneManager::Get().Current());
   Time::Advance(dt, stepped ? Time::realtime() + dt : SDL_GetTicks64() / 1000.0 - realStart_);
   Input::EndFrame();
   TextRenderer::SetSimplified(GameBridge::UsesSimplified());

@@ -661,6 +661,7 @@ void AudioPlayer::Play() {
   if (!clip && !arriving.empty() && (clip = Resources::LoadClip(arriving))) arriving.clear();
   if (!clip) return;
   startedAt_ = Time::time();
+  Resources::NoteShown(clip->Path());
   if (!S().open) {
     Audio::Record(name, clip->Path());
     return;
@@ -678,6 +679,7 @@ void AudioPlayer::Play() {
 
 void AudioPlayer::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
+  Resources::NoteShown(c->Path());
   if (!S().open) {
     Audio::Record(name, c->Path());
     return;

@@ -1,6 +1,7 @@
 #include "Engine/Core/ContentStream.h"
 
 #include <algorithm>
+#include <limits>
 
 #ifndef __EMSCRIPTEN__  // the web page's is in ContentStreamWeb.cpp
 float ContentStream::Progress() { return 1.0f; }
@@ -14,6 +15,14 @@ bool ContentStream::Everything() { return pretended.value_or(true); }
 void ContentStream::PretendEverything(std::optional<bool> everything) { pretended = everything; }
 bool ContentStream::Arriving(const std::string& path) {
   return std::find(onTheirWay.begin(), onTheirWay.end(), path) != onTheirWay.end();
+}
+float ContentStream::NeedToPlay(const std::vector<std::string>& paths, const std::string&) {
+  for (const auto& p : paths)
+    if (Arriving(p)) return 0.0f;
+  return 1.0f;
+}
+double ContentStream::Eta(const std::vector<std::string>& paths, const std::string& scene) {
+  return NeedToPlay(paths, scene) < 1.0f ? std::numeric_limits<double>::infinity() : 0.0;
 }
 int ContentStream::Arrivals() { return arrivals; }
 void ContentStream::PretendArriving(std::vector<std::string> paths) { onTheirWay = std::move(paths); }

@@ -17,6 +17,16 @@ class ContentStream {
   // How much of what these resources (paths as the game asks for them) and
   // this scene need has arrived, 0..1. Asking puts them first in line.
   static float Need(const std::vector<std::string>& paths, const std::string& scene = "");
+  // Need, for what a screen plays with once its opening is over (the
+  // round's: its words, its face and the rest of its screen's art) as well
+  // as what it opens with: these resources, the scene's packages and those
+  // its screen plays on, the scene's first in line.
+  static float NeedToPlay(const std::vector<std::string>& paths, const std::string& scene);
+  // Seconds until what NeedToPlay asks for beyond the scene's own packages
+  // is in, from the line's recent rate and the bytes still to come: 0 once
+  // it is all in (always on the desktop), infinite while the line is
+  // stalled or its rate not known yet.
+  static double Eta(const std::vector<std::string>& paths, const std::string& scene);
   // Whether the whole game is on the device, for play without a network.
   static bool Everything();
   // Whether this resource is on its way but not here yet (never on the
@@ -30,7 +40,8 @@ class ContentStream {
   // For the desktop's tests, which stand in for the page: what Everything
   // answers until it is reset with nullopt; which paths are on their way
   // (Arriving answers true for them); and their arrival, which empties that
-  // list and moves Arrivals on.
+  // list and moves Arrivals on. NeedToPlay answers 0 and Eta infinite for
+  // paths on their way.
   static void PretendEverything(std::optional<bool> everything);
   static void PretendArriving(std::vector<std::string> paths);
   static void PretendArrived();

@@ -4,6 +4,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/ContentStream.h"
@@ -16,6 +17,10 @@ EM_JS(double, PageContentProgress, (), {
 EM_JS(double, PageContentNeed, (const char* json), {
   var c = Module["pimoContent"];
   return c && c.need ? c.need(UTF8ToString(json)) : 1;
+});
+EM_JS(double, PageContentEta, (const char* json), {
+  var c = Module["pimoContent"];
+  return c && c.eta ? c.eta(UTF8ToString(json)) : 0;
 });
 EM_JS(int, PageContentArriving, (const char* path), {
   var c = Module["pimoContent"];
@@ -38,6 +43,17 @@ float ContentStream::Progress() { return Clamp(PageContentProgress()); }
 float ContentStream::Need(const std::vector<std::string>& paths, const std::string& scene) {
   const std::string ask = nlohmann::json{{"files", paths}, {"scene", scene}}.dump();
   return Clamp(PageContentNeed(ask.c_str()));
+}
+
+float ContentStream::NeedToPlay(const std::vector<std::string>& paths, const std::string& scene) {
+  const std::string ask = nlohmann::json{{"files", paths}, {"scene", scene}, {"play", true}}.dump();
+  return Clamp(PageContentNeed(ask.c_str()));
+}
+
+double ContentStream::Eta(const std::vector<std::string>& paths, const std::string& scene) {
+  const std::string ask = nlohmann::json{{"files", paths}, {"scene", scene}, {"play", true}}.dump();
+  const double s = PageContentEta(ask.c_str());
+  return s >= 0 ? s : std::numeric_limits<double>::infinity();
 }
 
 bool ContentStream::Everything() { return PageContentEverything() != 0; }

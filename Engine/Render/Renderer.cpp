@@ -289,11 +289,29 @@ void Renderer::Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vec
   }
 }
 
+bool Renderer::OnCanvas(Widget* w) const {
+  // The widget's box in the world, against the canvas: a part waiting above
+  // the screen or shrunk to nothing is not seen.
+  const Vec2 o = w->LocalToWorld({0, 0});
+  const Vec2 u = w->LocalToWorld({1, 0}) - o;
+  const Vec2 v = w->LocalToWorld({0, 1}) - o;
+  const float x0 = -w->size.x * w->pivot.x, y0 = -w->size.y * w->pivot.y;
+  float l = 1e30f, r = -1e30f, b = 1e30f, t = -1e30f;
+  for (float x : {x0, x0 + w->size.x})
+    for (float y : {y0, y0 + w->size.y}) {
+      const Vec2 p = o + u * x + v * y;
+      l = std::min(l, p.x), r = std::max(r, p.x), b = std::min(b, p.y), t = std::max(t, p.y);
+    }
+  const Vec2 c = Canvas() * 0.5f;
+  return r - l > 0.5f && t - b > 0.5f && r > -c.x && l < c.x && t > -c.y && b < c.y;
+}
+
 void Renderer::AddImage(Widget* w) {
   ImagePart& img = *w->image;
   Sprite* sp = img.sprite.get();
   if (!sp) return;
   if (w->color.a <= 0.001f) return;
+  if (Resources::TracingShown() && OnCanvas(w)) Resources::NoteShown(sp->Path());
   const bool made = sp->texture && sp->textureOwner == renderer_;
   // A picture a screen set after loading was not decoded ahead: under the
   // fade it starts now, like the others.

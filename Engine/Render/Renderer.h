@@ -95,6 +95,7 @@ class Renderer {
   void ComputeDirty();
   void DrawItems(const std::vector<SDL_Rect>* clips);
   void AddImage(Widget* w);
+  bool OnCanvas(Widget* w) const;  // some of its box lies on the canvas
   void AddText(Widget* w);
   void Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
             float v1, Color c);

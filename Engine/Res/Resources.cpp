@@ -50,6 +50,12 @@ struct ResourcesState {
   bool recording = std::getenv("PIMO_TRACE_RESOURCES") != nullptr;
   std::set<std::string> asked;
   std::vector<Resources::Request> requests;
+  // Sprites drawn and clips played, when tracing them (see Resources::NoteShown).
+  std::string shownTrace = [] {
+    const char* f = std::getenv("PIMO_TRACE_SHOWN");
+    return std::string(f ? f : "");
+  }();
+  std::set<std::string> shown;
 };
 ResourcesState* NewPart(ResourcesState*) { return new ResourcesState; }
 void FreePart(ResourcesState* p) { delete p; }
@@ -249,6 +255,24 @@ void Resources::ClearCache() {
 
 void Resources::RecordRequests(bool on) { S().recording = on; }
 const std::vector<Resources::Request>& Resources::Requests() { return S().requests; }
+
+bool Resources::TracingShown() { return !S().shownTrace.empty(); }
+
+void Resources::NoteShown(const std::string& path) {
+  ResourcesState& s = S();
+  if (s.shownTrace.empty() || path.empty() || !IsSafePath(path) || !s.shown.insert(path).second) return;
+  // The file as it lies on disk, found without counting as a request.
+  std::string file;
+  for (const char* ext : kAnyExt)
+    if (IsFile(s.root + "/" + path + ext)) {
+      file = path + ext;
+      break;
+    }
+  if (FILE* f = std::fopen(s.shownTrace.c_str(), "a")) {
+    std::fprintf(f, "%s\t%s\n", Printable(path).c_str(), file.c_str());
+    std::fclose(f);
+  }
+}
 
 namespace {
 // Every sprite alive, so that a renderer going away can take its textures

@@ -58,6 +58,13 @@ class Resources {
   };
   static void RecordRequests(bool on);
   static const std::vector<Request>& Requests();
+  // What a player sees and hears, rather than what screens load: with
+  // PIMO_TRACE_SHOWN=FILE the renderer notes each sprite the first time it
+  // draws it on screen and the audio players each clip the first time they
+  // play it, appended to FILE as "PATH<TAB>FILE" (the web page's round
+  // package holds what the round's opening shows; the rest comes behind).
+  static bool TracingShown();
+  static void NoteShown(const std::string& path);
 };
 
 // A decoded picture. Pixels stay on the CPU side; the renderer makes

@@ -6,6 +6,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
+#include "Engine/Render/TextRenderer.h"
 #include "Engine/Scene/Widget.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/AnsResultData.h"
@@ -204,6 +205,22 @@ std::string GameData::StarKeyPrefix(int gameMode) { return NamesOf(gameMode).sta
 std::string GameData::ScoreKeyPrefix(int gameMode) { return NamesOf(gameMode).scoreKey; }
 std::string GameData::GameModeLogName(int gameMode) { return NamesOf(gameMode).logName; }
 std::string GameData::QuizSceneOf(int gameMode) { return NamesOf(gameMode).scene; }
+
+std::vector<std::string> GameData::RoundFiles() {
+  const GameData& game = Current();
+  std::vector<std::string> files;
+  for (const auto& w : game.QuestionData.EnglishList)
+    for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  // The distractors are words on cards, except in the listening round, whose
+  // cards are pictures; no round says a distractor. Waiting for their voices
+  // (or, elsewhere, their pictures) would fetch a whole stage's package per
+  // distractor before the round could start.
+  if (game.GameMode == GameModes::Listening)
+    for (const auto& w : game.QuestionData.OtherAnswerList) files.push_back("LoadImage/word/" + w);
+  // The round's words are drawn with the interface face of the player's script.
+  files.push_back(TextRenderer::Simplified() ? "Fonts/ui_sc" : "Fonts/ui_tc");
+  return files;
+}
 
 int GameData::StageStarSum(int stage) {
   int sum = 0;

@@ -57,21 +57,14 @@ Seq Main_Loading::WaitToGame() {
   co_await Wait(kShownAtLeast);
   // On the web the round's pictures and voices, and the quiz screen's art,
   // may still be on their way: the page fetches them first, and this screen
-  // shows how far they are until they are in.
-  std::vector<std::string> files;
-  for (const auto& w : game.QuestionData.EnglishList)
-    for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
-  // The distractors are words on cards, except in the listening round, whose
-  // cards are pictures; no round says a distractor. Waiting for their voices
-  // (or, elsewhere, their pictures) would fetch a whole stage's package per
-  // distractor before the round could start.
-  if (game.GameMode == GameModes::Listening)
-    for (const auto& w : game.QuestionData.OtherAnswerList) files.push_back("LoadImage/word/" + w);
-  // The round's words are drawn with the interface face of the player's script.
+  // shows how far they are until they are in. The screen's own art must be
+  // in; what only its questions need may come during its opening (the round
+  // waits for it there), once the page expects it in before that is over.
+  const std::vector<std::string> files = GameData::RoundFiles();
   const bool simplified = TextRenderer::Simplified();
-  files.push_back(simplified ? "Fonts/ui_sc" : "Fonts/ui_tc");
   const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
-  for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
+  for (float got; (got = ContentStream::NeedToPlay(files, next_)) < 1.0f;) {
+    if (ContentStream::Need({}, next_) >= 1.0f && ContentStream::Eta(files, next_) < kInByIntroEnd) break;
     StopSequence("textAnimation");
     LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
     co_await Wait(0.1);

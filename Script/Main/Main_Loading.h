@@ -17,6 +17,9 @@ class Main_Loading : public Screen {
  private:
   Seq textAnimation();
   static constexpr double kShownAtLeast = 0.5;
+  // The round's opening takes 3.7 s to its first question: what will be in
+  // well within that need not hold this screen.
+  static constexpr double kInByIntroEnd = 3.0;
   Seq WaitToGame();
   Seq ChangeLan();
   std::string next_;

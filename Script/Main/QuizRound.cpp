@@ -250,11 +250,31 @@ Seq QuizRound::InScene() {
   }
   co_await Wait(0.2);
   co_await UI_CountIn(StartShow, CountText, Count321, countInY_, [this](const std::string& n) { PlaySE(n); });
+  co_await QuestionsArriving();
+  intro_ = false;
   FirstQuestionIn();
   co_await Wait(0.2);
   StartShow->SetActive(false);
   BG_AudioPlayer->Play();
   if (!BG_AudioPlayer->clip) StartSequence("MusicArriving", MusicArriving());
+}
+
+// On the web the loading screen opens the round once what its questions
+// need is expected in before the count-in ends; if it is not in yet, the
+// round waits here, saying how far it is, and sets its first question again
+// with the pictures and voices now in.
+Seq QuizRound::QuestionsArriving() {
+  const std::vector<std::string> files = GameData::RoundFiles();
+  const std::string scene = GetScene() ? GetScene()->Name() : std::string();
+  if (ContentStream::NeedToPlay(files, scene) >= 1.0f) co_return;
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
+  QuestionsArrivingText->SetActive(true);
+  for (float got; (got = ContentStream::NeedToPlay(files, scene)) < 1.0f;) {
+    QuestionsArrivingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
+  QuestionsArrivingText->SetActive(false);
+  SetQuestion();
 }
 
 // On the web the round's music may come a little after its first question:
@@ -411,6 +431,9 @@ void QuizRound::ExitGame() {
 
 void QuizRound::DescribeState(nlohmann::json& j) const {
   j["MyProcess"] = ProcessName(MyProcess);
+  // Still in its opening (the fade, the banner, the count-in, a wait for
+  // what the questions need), before the first question comes in.
+  j["Intro"] = intro_;
   j["Qnum"] = Qnum;
   j["QuestionProgress"] = QuestionProgress;
   j["MaxTime"] = MaxTime;

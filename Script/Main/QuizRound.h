@@ -132,6 +132,7 @@ class QuizRound : public Behaviour {
   std::shared_ptr<AudioClip> SE_WordVoiceSlow;
   Ref<UI_BlackFadeInOut> Fade{this, "Black"};  // the screen fade, as every screen calls it
   Ref<> StartShow{this, "StartShow"};
+  Ref<> QuestionsArrivingText{this, "QuestionsArrivingText"};
   Ref<> StartSatgeNum{this, "StartSatgeNum"};
   Ref<> Count321{this, "Count321"};
   Ref<> CountText{this, "CountText"};
@@ -161,7 +162,9 @@ class QuizRound : public Behaviour {
 
  private:
   Seq InScene();
+  Seq QuestionsArriving();
   Seq MusicArriving();
+  bool intro_ = true;  // from the screen's first frame until the first question starts coming in
   bool musicOver_ = false;  // the round has ended: music that arrives now stays quiet
   float countInY_;
   Vec3 catRunTo_;

@@ -7,7 +7,7 @@
 /**
  * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean, onDemand?: boolean,
  *   files: [string, number, number][]}} Package
- * @typedef {{packages: Package[], scenes: Object<string, string[]>, wasm: {file: string, bytes: number, sha256: string},
+ * @typedef {{packages: Package[], scenes: Object<string, string[]>, playing?: Object<string, string[]>, wasm: {file: string, bytes: number, sha256: string},
  *   game: {file: string}}} ContentIndex
  */
 
@@ -17,6 +17,10 @@ const TRIES = 3;
 const AT_ONCE = 2;
 // Unpacking gives the browser its frame back after this long.
 const SLICE_MS = 6;
+// The line's rate is what came over it in this last while; nothing at all in
+// the last STALL_MS and it counts as stalled.
+const RATE_MS = 1500;
+const STALL_MS = 1000;
 
 /**
  * A response whose status is not 200, or a body of the wrong size or digest,
@@ -190,6 +194,8 @@ export class Content {
       arrived: 0,
       /** @param {string} json */
       need: (json) => this.need(json),
+      /** Seconds until what a screen plays on is in (see eta). @param {string} json */
+      eta: (json) => this.eta(json),
       /** A file still on its way (asking does not put it first). @param {string} path */
       arriving: (path) => {
         const n = this.owner.get(stem(path));
@@ -200,6 +206,8 @@ export class Content {
     this.waiters = new Map();
     /** @type {Set<string>} what the title or the game waits for: while any of it is still to come, nothing else starts */
     this.urgent = new Set(index.packages.filter((p) => p.title).map((p) => p.name));
+    /** @type {[number, number][]} bytes that came over the line lately, with when (performance.now()) */
+    this.recent = [];
   }
 
   /** Starts the downloads; packages are unpacked once `mount` has a file system. */
@@ -265,13 +273,11 @@ export class Content {
   need(json) {
     let names = this.asked.get(json);
     if (!names) {
-      let ask;
-      try {
-        ask = JSON.parse(json);
-      } catch {
-        return 1;
-      }
+      const ask = this.parseAsk(json);
+      if (!ask) return 1;
       const set = new Set(this.index.scenes?.[ask.scene] || []);
+      // With "play": also what its screen plays on once its opening is over.
+      if (ask.play) for (const n of this.index.playing?.[ask.scene] || []) set.add(n);
       for (const f of ask.files || []) {
         const n = this.owner.get(stem(f));
         if (n) set.add(n);
@@ -285,6 +291,57 @@ export class Content {
     if (!missing.length) return 1;
     this.first(missing);
     return this.fraction(names);
+  }
+
+  /** @param {string} json @returns {{files?: string[], scene?: string, play?: boolean} | null} */
+  parseAsk(json) {
+    try {
+      const ask = JSON.parse(json);
+      return ask && typeof ask === "object" ? ask : null;
+    } catch {
+      return null;
+    }
+  }
+
+  /**
+   * How many seconds what a screen plays on ({"files", "scene"}: the files'
+   * packages and those the scene's screen plays on, not the scene's own)
+   * will take to arrive: the bytes still to come over the line's recent
+   * rate. Infinite while the line is stalled or has no rate yet, 0 once in.
+   * @param {string} json
+   */
+  eta(json) {
+    const ask = this.parseAsk(json);
+    if (!ask) return 0;
+    const own = new Set(this.index.scenes?.[ask.scene] || []);
+    const names = new Set(this.index.playing?.[ask.scene] || []);
+    for (const f of ask.files || []) {
+      const n = this.owner.get(stem(f));
+      if (n) names.add(n);
+    }
+    let left = 0;
+    let coming = false;
+    for (const n of names) {
+      const s = this.state.get(n);
+      if (own.has(n) || !s || s.state === "in") continue;
+      coming = true;
+      if (s.state !== "fetched") left += s.p.bytes - Math.min(s.got, s.p.bytes);
+    }
+    if (!coming) return 0;
+    const rate = this.rate();
+    if (!(rate > 0)) return Infinity;
+    return left / rate;
+  }
+
+  /** Bytes a second over the line lately; 0 when it has been quiet. */
+  rate() {
+    const now = performance.now();
+    this.recent = this.recent.filter(([at]) => now - at <= RATE_MS);
+    if (!this.recent.length || now - this.recent[this.recent.length - 1][0] > STALL_MS) return 0;
+    const bytes = this.recent.reduce((sum, [, b]) => sum + b, 0);
+    // Over the time the line has been busy, within the window.
+    const span = Math.max(now - this.recent[0][0], 250);
+    return (bytes * 1000) / span;
   }
 
   /** Puts these packages at the front of the line. @param {string[]} names */
@@ -321,6 +378,11 @@ export class Content {
       this.times[name] = [performance.now(), NaN];
       this.running++;
       fetchChecked("packages/" + s.p.file, s.p.bytes, s.p.sha256, (got) => {
+        if (got > s.got) {
+          const now = performance.now();
+          while (this.recent.length && now - this.recent[0][0] > RATE_MS) this.recent.shift();
+          this.recent.push([now, got - s.got]);
+        }
         s.got = got;
         this.changed();
       })
