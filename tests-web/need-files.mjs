@@ -3,8 +3,10 @@
 // START, waits on the map, opens stage 1's start menu, picks a way of
 // playing, taps START and plays until the round's first question. The web
 // page's "map" package holds what the map opens (and every small file code
-// may open at any moment), "quiz" gains what the round opens, and the rest
-// of what every screen shares comes behind the round (web/need-files.txt).
+// may open at any moment), "quiz" what the round's opening shows and plays
+// (PIMO_TRACE_SHOWN: from the loading screen to the first question's
+// entrance), "quiz-round" the rest of what the round opens, and the rest of
+// what every screen shares comes behind the round (web/need-files.txt).
 //
 //   node tests-web/need-files.mjs          writes web/need-files.txt
 //   (PIMO_DESKTOP: the desktop game, default build/default/pimo)
@@ -22,7 +24,7 @@ const LANGS = ["tw", "cn"];
 // The start menu's ways of playing a stage: the picture round first (a new
 // player's), then the others, each a round of its own.
 const MODES = ["BtnMode1", "BtnMode2", "BtnMode3", "BtnMode4"];
-export const PHASES = ["map", "round"];
+export const PHASES = ["map", "intro", "round"];
 
 // The desktop game under the driver, one command at a time.
 function driver(args, env) {
@@ -62,11 +64,14 @@ async function until(run, ok, what, seconds = 30) {
 // {phase: [{path, file}]}, each file under the phase that first opened it.
 async function playOnce(dir, lang, mode) {
   const trace = join(dir, `${lang}-${mode}.tsv`);
+  const shownTrace = join(dir, `${lang}-${mode}-shown.tsv`);
   const run = driver(["--headless", "--data-dir", join(dir, `data-${lang}-${mode}`), "--lang", lang, "--seed", "7", "--script", "-"], {
     ...process.env,
     PIMO_TRACE_RESOURCES: trace,
+    PIMO_TRACE_SHOWN: shownTrace,
   });
-  const lines = () => (existsSync(trace) ? readFileSync(trace, "utf8").split("\n").filter(Boolean) : []);
+  const read = (file) => (existsSync(file) ? readFileSync(file, "utf8").split("\n").filter(Boolean) : []);
+  const lines = () => read(trace);
   const standby = (st) => st.Screen?.MyProcess === "Standby";
   const check = async (where) => {
     const errors = (await run("errors")).errors ?? [];
@@ -94,10 +99,18 @@ async function playOnce(dir, lang, mode) {
     await run(`shot ${join(dir, "menu.png")}`);
     await check("the map");
     const map = lines().length;
+    const shownFrom = read(shownTrace).length;
     await run("tap StartBtn");
     await until(run, (st) => st.Screen?.scene === "Scene_Loading", "the loading screen", 10);
     await run(`shot ${join(dir, "loading.png")}`);
     await until(run, (st) => /^Scene_GameMode/.test(st.Screen?.scene ?? ""), "the round's screen");
+    // Frame by frame to the end of its opening: what it showed and played
+    // until its first question starts coming in.
+    for (let f = 0; (await run("state")).Screen?.Intro !== false; f++) {
+      if (f > 60 * 10) throw new Error(`the round's opening (--lang ${lang}, ${mode}): not over within 10 game seconds`);
+      await run("frames 1");
+    }
+    const shown = read(shownTrace).slice(shownFrom);
     await until(run, (st) => st.Screen?.MyProcess === "Question", "the first question");
     await run("wait 0.5");
     await run(`shot ${join(dir, "round.png")}`);
@@ -112,6 +125,7 @@ async function playOnce(dir, lang, mode) {
     const all = lines();
     const rows = (from, to) => all.slice(from, to).map((l) => ({ path: l.split("\t")[0], file: l.split("\t")[1] ?? "" }));
     out.map = rows(title, map);
+    out.intro = shown.map((l) => ({ path: l.split("\t")[0], file: l.split("\t")[1] ?? "" }));
     out.round = rows(map, all.length);
   } finally {
     await run.end();
@@ -180,11 +194,12 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     NEEDS,
     "# What a new player's map and first round open, beyond what the title\n" +
       "# opened, in both scripts and every way of playing stage 1: `[map]` from\n" +
-      "# the title's START to stage 1's start menu, `[round]` from its START to\n" +
-      "# the round's first question and its answer. Made by\n" +
-      "# `node tests-web/need-files.mjs`. The map's package holds the first, the\n" +
-      "# round's the second; the rest of what every screen shares comes behind\n" +
-      "# the round.\n" +
+      "# the title's START to stage 1's start menu, `[intro]` what the round's\n" +
+      "# opening shows and plays from its START until the first question comes\n" +
+      "# in, `[round]` what else it opens up to the first question and its\n" +
+      "# answer. Made by `node tests-web/need-files.mjs`. The map's package holds\n" +
+      "# the first, the round's screen the second, the package right behind it\n" +
+      "# the third; the rest of what every screen shares comes behind the round.\n" +
       PHASES.map((p) => `[${p}]\n` + files[p].join("\n") + "\n").join(""),
   );
   console.log(PHASES.map((p) => `${files[p].length} ${p}`).join(", ") + ` files in ${NEEDS}`);

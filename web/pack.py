@@ -19,10 +19,14 @@ it), in the order a child needs them:
   first touch; a new player has no hat);
 - "loading", "quiz", "room", "notebook", "userdata", "parents": each
   screen's own scene, art and music;
+- "quiz": the round's screen: what its opening (the fade, the banner, the
+  count-in) shows and plays ("[intro]") and its small files; "quiz-round",
+  right behind it, the rest of what the round opens up to its first
+  question ("[round]"), which the round waits for before that question
+  (the loading screen opens the round early when it will be in by then);
 - "quiz-late": what a round does without until its end (the result page's
   art and music) or only in the spelling rounds (the letters' sounds), and
-  its music, which starts once it is in: right behind "quiz", which also
-  holds what else the round opens up to its first question ("[round]");
+  its music, which starts once it is in: right behind "quiz-round";
 - "map-late": the rest of what every screen shares, which neither the map
   nor the first round opens (art and sounds of panels, rewards, later
   screens): right behind the round, and put in place wherever it shows
@@ -41,6 +45,8 @@ keeps the files as they are.
 
 "scenes" says which packages a scene needs before it opens, so the game can
 hold a scene change until they are in and the page can fetch them first;
+"playing" which more its screen needs once its opening is over (the round's
+first question);
 "meanwhile" which packages hold what a screen opens without and shows or
 starts once it is in (a hat, the map's music or its other pages).
 
@@ -99,6 +105,9 @@ SCREENS = [
 QUIZ_LATE = ("quiz-late", ["ResultPage", "ChestReward"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"],
              ["Sound/Alphabet/", "UI/Result/"])
 QUIZ_LATE_WAITED_BY = ["Scene_GameMode2"]
+# The rest of the round's screen, behind what its opening shows: no scene
+# waits for it; the round plays its first question once it is in.
+QUIZ_ROUND = "quiz-round"
 # What the title waits for before it takes its touch: its own package and
 # the screen its tap opens first. The map itself comes right behind.
 TITLE = ("start", "route")
@@ -362,21 +371,32 @@ def plan(src, title, text_dirs=(), needs=None):
     if needs is not None:
         # The map holds what it opens and the small files; what the round
         # opens of the rest goes with the round, and the rest behind it.
-        opened_map, opened_round = needs.get("map", set()), needs.get("round", set())
+        opened_map = needs.get("map", set())
+        opened_round = needs.get("round", set()) | needs.get("intro", set())
         keep = [rel for rel in screen_files["map"] if rel in opened_map or not rel.endswith(MEDIA)]
         to_quiz = [rel for rel in screen_files["map"] if rel not in keep and rel in opened_round]
         screen_files[MAP_LATE] = [rel for rel in screen_files["map"] if rel not in keep and rel not in to_quiz]
         screen_files["map"] = keep
         screen_files["quiz"] += to_quiz
+        if "intro" in needs:
+            # The round's screen holds what its opening shows and its small
+            # files; the rest of it comes right behind.
+            intro = needs["intro"]
+            quiz = screen_files["quiz"]
+            screen_files[QUIZ_ROUND] = [rel for rel in quiz if rel.endswith(MEDIA) and rel not in intro]
+            screen_files["quiz"] = [rel for rel in quiz if rel not in screen_files[QUIZ_ROUND]]
     # A scene needs every package holding a file it names, wherever it went
     # (not the packages it can do without for a moment).
     home = {stem[rel]: name for name, rels in screen_files.items() for rel in rels}
+    playing = {}  # what a scene's screen plays on once its opening is over
     for name, (scene_names, stems) in wants.items():
         base = [] if name in TITLE else ["map"]
         # What every screen shares behind the round is put in once it is in.
-        wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE})
+        wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE, QUIZ_ROUND})
         for sc in scene_names:
             scenes[sc] = [n for n in wait if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
+            if name == "quiz" and screen_files.get(QUIZ_ROUND):
+                playing[sc] = [QUIZ_ROUND]
     # In the order a child needs them: the title, the map, the face of the
     # player's script (the page puts the simplified one here for its
     # players), stage 1 and its screens, the map's music, the other face,
@@ -385,7 +405,7 @@ def plan(src, title, text_dirs=(), needs=None):
     ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
     if "face-tc" in later:
         ordered["face-tc"] = later.pop("face-tc")
-    for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0], MAP_LATE):
+    for name in ("loading", "stage-1", "quiz", QUIZ_ROUND, QUIZ_LATE[0], MAP_LATE):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
     for name in ("map-music", "face-sc"):
         if name in later:
@@ -404,9 +424,9 @@ def plan(src, title, text_dirs=(), needs=None):
         ordered["map-%d" % page] = rels
     ordered["rest"] = rest
     # What a screen opens without, showing or starting it once it is in.
-    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n in (QUIZ_LATE[0], MAP_LATE) or
+    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n in (QUIZ_ROUND, QUIZ_LATE[0], MAP_LATE) or
                  re.fullmatch(r"map-\d+", n)]
-    return {k: v for k, v in ordered.items() if v}, scenes, meanwhile
+    return {k: v for k, v in ordered.items() if v}, scenes, meanwhile, playing
 
 
 def webp_of(png, cache):
@@ -476,7 +496,7 @@ def main():
     if not os.path.isfile(CWEBP):
         sys.exit("pack.py: cwebp is needed (Debian's webp; scripts/setup-web installs it)")
     os.makedirs(out, exist_ok=True)
-    packages, scenes, meanwhile = plan(src, title, text_dirs, needs)
+    packages, scenes, meanwhile, playing = plan(src, title, text_dirs, needs)
     made = {}  # cut-down faces' bytes, by the name they go under
     early = scene_texts(src, EARLY_SCENES)
     for rel, glyphs, _ in title:
@@ -544,7 +564,8 @@ def main():
             os.remove(os.path.join(out, old))
     tmp = os.path.join(out, "packages.json.tmp")
     with open(tmp, "w") as f:
-        json.dump({"packages": index, "scenes": scenes, "meanwhile": meanwhile}, f, separators=(",", ":"))
+        json.dump({"packages": index, "scenes": scenes, "meanwhile": meanwhile, "playing": playing}, f,
+                  separators=(",", ":"))
     os.replace(tmp, os.path.join(out, "packages.json"))
 
 

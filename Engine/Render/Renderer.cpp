@@ -425,6 +425,7 @@ void Renderer::AddText(Widget* w) {
   const TextImage* ti = TextRenderer::Get(renderer_, w, PixelScale(), used);
   textSpent_ += static_cast<double>(SDL_GetPerformanceCounter() - t0) / SDL_GetPerformanceFrequency();
   if (!ti || !ti->texture) return;
+  if (Resources::TracingShown() && OnCanvas(w)) Resources::NoteShown(TextRenderer::FaceOf(w->text->font));
   float s = PixelScale();
   Vec2 o = w->LocalToWorld({0, 0});
   Vec2 u = w->LocalToWorld({1, 0}) - o;

@@ -282,6 +282,15 @@ bool TextRenderer::Simplified() { return S().simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
+std::string TextRenderer::FaceOf(const std::string& role) {
+  std::string file = RoleFile(role);
+  const std::string root = Resources::Root() + "/";
+  if (!file.starts_with(root)) return "";
+  file = file.substr(root.size());
+  const size_t dot = file.rfind('.');
+  return dot == std::string::npos || file.find('/', dot) != std::string::npos ? file : file.substr(0, dot);
+}
+
 std::string TextRenderer::WholeFace(bool simplified) { return simplified ? "Fonts/ui_sc_full" : "Fonts/ui_tc_full"; }
 
 void TextRenderer::FacesArrived() {

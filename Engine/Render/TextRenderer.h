@@ -32,6 +32,9 @@ class TextRenderer {
   // lacks a character of `text` (a word pack's words). Once the whole face
   // has arrived, FacesArrived draws with it from then on.
   static std::string WholeFace(bool simplified);
+  // The resource path (no extension) of the face a font role draws with
+  // now, or "" when none is there.
+  static std::string FaceOf(const std::string& role);
   static bool FaceLacks(const std::string& text);
   static void FacesArrived();
   // Width in canvas units of the text on one line, unwrapped.
