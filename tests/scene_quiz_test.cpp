@@ -7,10 +7,12 @@
 #include <string>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Widget.h"
 #include "Script/Data/AnsResultData.h"
 #include "Script/Data/GameData.h"
+#include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_WordReview.h"
 #include "support/Checks.h"
 #include "support/Harness.h"
@@ -97,6 +99,37 @@ TEST_P(Quiz, TenthAnswerFillsTheReviewAndOpensTheResultPage) {
     EXPECT_EQ(AnsResultData::Current().AnsCorrect[i], i % 3 != 0);
   }
   EXPECT_EQ(AnsResultData::Current().CorrectCount, 6);
+}
+
+// On the web the loading screen may open the round while its questions'
+// pictures and voices are still coming: the opening plays as always, and
+// the first question waits for them, saying so, and comes once they are in.
+TEST_P(Quiz, FirstQuestionWaitsForItsWordsAfterTheOpening) {
+  Start();
+  struct Reset {
+    ~Reset() { ContentStream::PretendArriving({}); }
+  } reset;
+  // One file of the round's own (the last word's slow voice) and, where the
+  // cards are pictures, a distractor's picture: either holds the round.
+  std::vector<std::string> coming = {"Sound/VoiceSlow/" + GameData::Current().QuestionData.EnglishList.back()};
+  if (GetParam().modeAfter == GameModes::Listening)
+    coming.push_back("LoadImage/word/" + GameData::Current().QuestionData.OtherAnswerList.front());
+  ContentStream::PretendArriving(coming);
+  h->Frames(6 * 60);
+  EXPECT_EQ(Process(), "Ready");
+  EXPECT_TRUE(h->Cmd("state")["Screen"].value("Intro", false));
+  Widget* label = h->W("QuestionsArrivingText");
+  ASSERT_TRUE(label->ActiveInHierarchy());
+  EXPECT_EQ(label->Text(), std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… 0%");
+
+  ContentStream::PretendArrived();
+  h->Frames(1);
+  int f = 0;
+  for (; f < 2 * 60 && Process() != "Question"; ++f) h->Frames(1);
+  EXPECT_LE(f, 40) << "the question came in slowly once its words were in";
+  EXPECT_FALSE(label->ActiveInHierarchy());
+  EXPECT_EQ(h->W("ProgressNum")->Text(), "1/10");
+  EXPECT_TRUE(h->Errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfPlaying, Quiz, ::testing::ValuesIn(kWays),

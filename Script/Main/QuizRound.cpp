@@ -274,6 +274,7 @@ Seq QuizRound::QuestionsArriving() {
     co_await Wait(0.1);
   }
   QuestionsArrivingText->SetActive(false);
+  QuestionProgress = 0;  // the first question, set again
   SetQuestion();
 }
 
