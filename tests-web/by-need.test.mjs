@@ -250,6 +250,59 @@ test("stage 1 plays while the result page's art is held back; the page waits for
   }
 });
 
+test("stage 1's round opens while the rest of its screen is on its way; its first question waits for it", { timeout: 300000 }, async () => {
+  const t = traffic();
+  // The round's screen is held until the loading screen waits for it, so
+  // that what comes behind it is asked for by then; the rest of the round
+  // is held until its opening is over.
+  const quiz = t.hold(/^\/packages\/quiz-[0-9a-f]+\.pkg$/);
+  const rest = t.hold(/^\/packages\/quiz-round-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openThrottled(context, server.url, "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 5);
+    await game.page.waitForFunction(() => ["stage-1", "face-tc"].every((n) => pimo.content.state.get(n).state === "in"), {
+      timeout: 60000,
+    });
+    await startStage(game, 1);
+    await untilScene(game, "Scene_Loading", 4);
+    await wait(game, 1);
+    assert.equal(await cmd(game, "scene").then((s) => s.scene), "Scene_Loading", "the round opened without its screen");
+    assert.match((await cmd(game, "get LoadingText")).text, /^載入中… \d+%$/);
+    assert.equal(rest.asked, 1, "the rest of the round is not asked for while the loading screen waits");
+
+    // Its screen in, the round opens: the rest will come during its opening.
+    quiz.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
+    await untilScene(game, "Scene_GameMode1", 5);
+    assert.notEqual(await stateOf(game, "quiz-round"), "in");
+    const label = () => cmd(game, "get QuestionsArrivingText");
+    for (let k = 0; k < 40 && !(await label()).active; ++k) await wait(game, 0.25);
+    assert.match((await label()).text ?? "", /^載入中… \d+%$/);
+    await wait(game, 1);
+    assert.equal((await label()).active, true);
+    const round = await screen(game);
+    assert.deepEqual([round.MyProcess, round.Intro], ["Ready", true]);
+    await shot(game, "by-need-10-round-arriving");
+
+    rest.release();
+    await untilQuestion(game, 30000);
+    assert.equal((await label()).active, false);
+    assert.equal((await cmd(game, "get ProgressNum")).text, "1/10");
+    await shot(game, "by-need-11-round");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    quiz.release();
+    rest.release();
+    await context.close();
+    server.close();
+  }
+});
+
 test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
   const t = traffic();
   const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);

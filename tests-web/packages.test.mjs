@@ -13,9 +13,10 @@ import { recordNeeds, readNeeds, filesOf, PHASES } from "./need-files.mjs";
 
 const site = useSite();
 
-// The map's package holds what the map opens and every small file; what the
-// round opens of what screens share comes with the round; the rest comes
-// right behind the round, and no screen waits for it.
+// The map's package holds what the map opens and every small file; the
+// round's screen what its opening shows and plays, and the rest of what the
+// round opens comes right behind it; what screens share that neither opens
+// comes behind the round. No screen waits for either.
 test("the map's and the round's packages hold what they open, the rest comes behind the round", { timeout: 120000 }, async () => {
   const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
   const stem = (f) => f.replace(/\.[a-z]+$/, "");
@@ -29,7 +30,8 @@ test("the map's and the round's packages hold what they open, the rest comes beh
   // of their own, which the screens ask for by name).
   const CASES = [
     { phase: "map", pkg: "map", before: before("map") },
-    { phase: "round", pkg: "quiz", before: before("map-late") },
+    { phase: "intro", pkg: "quiz", before: before("quiz") },
+    { phase: "round", pkg: "quiz-round", before: before("map-late") },
   ];
   for (const c of CASES)
     for (const f of needs[c.phase]) {
@@ -42,6 +44,17 @@ test("the map's and the round's packages hold what they open, the rest comes beh
   assert.ok(index.meanwhile.includes("map-late"));
   for (const [scene, wait] of Object.entries(index.scenes)) assert.ok(!wait.includes("map-late"), scene);
   for (const [f] of late.files) assert.match(f, /\.(png|webp|ogg|wav|ttf|otf)$/, "a small file behind the round");
+  // The round's screen: nothing but what its opening shows and plays,
+  // besides its small files; the rest right behind it, which the round
+  // waits for before its first question, not its scene.
+  const quiz = index.packages.find((p) => p.name === "quiz");
+  const intro = new Set(needs.intro.map(stem));
+  for (const [f] of quiz.files) if (/\.(png|webp|ogg|wav|ttf|otf)$/.test(f)) assert.ok(intro.has(stem(f)), `${f} is in quiz`);
+  assert.equal(names.indexOf("quiz-round"), names.indexOf("quiz") + 1);
+  assert.ok(index.meanwhile.includes("quiz-round"));
+  for (const [scene, wait] of Object.entries(index.scenes)) assert.ok(!wait.includes("quiz-round"), scene);
+  for (const scene of ["Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3"])
+    assert.deepEqual(index.playing[scene], ["quiz-round"], scene);
 
   assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP} to record the map with (cmake --build --preset default)`);
   const files = filesOf(await recordNeeds());

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
 #include "Engine/Scene/Input.h"
@@ -369,6 +370,19 @@ const std::vector<State>& States() {
        [](Harness& h) {
          Quiz(h, "Scene_GameMode1", 1);
          Go(h, {"tap PauseBtn", "wait 0.5"});
+       }},
+      // the opening over while the words are still on their way (the web):
+      // the first question waits, saying so, over the spelling round's letters
+      {"spelling words arriving",
+       [](Harness& h) {
+         GameData::Current().CurStage = 3;
+         GameData::Current().GameMode = 2;
+         GameData::Current().QuestionData.LoadData(3);
+         ContentStream::PretendArriving({"Sound/VoiceSlow/" + GameData::Current().QuestionData.EnglishList.back()});
+         ASSERT_TRUE(h.Start("Scene_GameMode2"));
+         h.Wait(4.5);
+         ContentStream::PretendArriving({});  // (no frame runs before the checks)
+         ASSERT_TRUE(h.W("QuestionsArrivingText")->ActiveInHierarchy());
        }},
       {"missing letters", [](Harness& h) { Quiz(h, "Scene_GameMode2", 22); }},
       {"spelling", [](Harness& h) { Quiz(h, "Scene_GameMode2", 2); }},
