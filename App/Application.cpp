@@ -79,8 +79,7 @@ bool Application::Init() {
   // Headless runs only record which sounds play, unless asked for a device
   // (the benchmarks compare the desktop's work with the page's, sound and all).
   sound_ = !opts_.headless || std::getenv("PIMO_HEADLESS_SOUND");
-  Uint32 flags =
-      SDL_INIT_EVENTS | SDL_INIT_TIMER | (opts_.headless ? 0 : SDL_INIT_VIDEO) | (sound_ ? SDL_INIT_AUDIO : 0);
+  Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (opts_.headless ? 0 : SDL_INIT_VIDEO) | (sound_ ? SDL_INIT_AUDIO : 0);
   if (SDL_Init(flags) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return false;
@@ -122,10 +121,8 @@ bool Application::Init() {
   if (opts_.headless) {
     if (!renderer_.InitHeadless(opts_.width, opts_.height)) return false;
   } else {
-    Uint32 wflags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_.window = SDL_CreateWindow("Pimo Words", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width,
-                                      opts_.height, wflags);
+    Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_.window = SDL_CreateWindow("Pimo Words", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.width, opts_.height, wflags);
     if (!window_.window) {
       std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
       return false;
@@ -146,10 +143,8 @@ bool Application::Init() {
 }
 
 void Application::SetFrameSize(int w, int h) {
-  if (opts_.headless)
-    renderer_.Resize(w, h);
-  else
-    renderer_.Resize(0, 0);
+  if (opts_.headless) renderer_.Resize(w, h);
+  else renderer_.Resize(0, 0);
   const bool changed = Device::ScreenWidth() != renderer_.Width() || Device::ScreenHeight() != renderer_.Height();
   Device::SetScreenSize(renderer_.Width(), renderer_.Height());
   if (changed) GameBridge::ScreenChanged();
@@ -234,17 +229,12 @@ void Application::HandleEvents(bool& running) {
         e.type == SDL_WINDOWEVENT)
       lastInput_ = SDL_GetPerformanceCounter();
     switch (e.type) {
-      case SDL_QUIT:
-        running = false;
-        break;
+      case SDL_QUIT: running = false; break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_TERMINATING:
-        SaveAll();
-        break;
+      case SDL_APP_TERMINATING: SaveAll(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetFrameSize(e.window.data1, e.window.data2);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-          renderer_.ForceRedraw();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) renderer_.ForceRedraw();
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SaveAll();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -260,28 +250,20 @@ void Application::HandleEvents(bool& running) {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_.window, &ww, &wh);
         Vec2 p = toCanvas(static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh));
-        if (e.type == SDL_FINGERDOWN)
-          Input::PointerDown(scene, p);
-        else
-          Input::PointerUp(scene, p);
+        if (e.type == SDL_FINGERDOWN) Input::PointerDown(scene, p);
+        else Input::PointerUp(scene, p);
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-          Input::PressBack();
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PressBack();
         else if (e.key.keysym.sym == SDLK_F11) {
           bool fs = SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window_.window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        } else if (e.key.keysym.sym == SDLK_BACKSPACE)
-          Input::TypeText("\b");
-        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-          Input::TypeText("\n");
+        } else if (e.key.keysym.sym == SDLK_BACKSPACE) Input::TypeText("\b");
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::TypeText("\n");
         break;
-      case SDL_TEXTINPUT:
-        Input::TypeText(e.text.text);
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
+      default: break;
     }
   }
 }
@@ -326,8 +308,7 @@ bool Application::WindowFrame(double& rest) {
   // (full screen off again): the drawable's size is what counts.
   if (SDL_Renderer* r = SDL_GetRenderer(window_.window)) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 &&
-        h > 0)
+    if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && (w != renderer_.Width() || h != renderer_.Height()) && w > 0 && h > 0)
       SetFrameSize(w, h);
   }
   Uint64 freq = SDL_GetPerformanceFrequency();

@@ -145,8 +145,7 @@ namespace {
 // the software renderer does many times faster than a stretched copy).
 constexpr uintptr_t kOpaqueBit = uintptr_t{1} << 24, kUniformBit = uintptr_t{1} << 25;
 void TagPixels(SDL_Texture* t, SDL_Surface* px) {
-  if (!t || !px || px->format->format != SDL_PIXELFORMAT_ARGB8888 || px->w * px->h > 64 * 64 || SDL_MUSTLOCK(px))
-    return;
+  if (!t || !px || px->format->format != SDL_PIXELFORMAT_ARGB8888 || px->w * px->h > 64 * 64 || SDL_MUSTLOCK(px)) return;
   const Uint32 first = *static_cast<const Uint32*>(px->pixels);
   bool opaque = true, uniform = true;
   for (int y = 0; y < px->h; ++y) {
@@ -379,8 +378,7 @@ void Renderer::AddImage(Widget* w) {
     std::vector<Vec2> pts{o + u * cx + v * cy}, uvs{{0.5f, 0.5f}};
     for (float a : angles) {
       float dx = std::sin(a), dy = std::cos(a);
-      float t =
-          std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+      float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
       float px = cx + dx * t, py = cy + dy * t;
       pts.push_back(o + u * px + v * py);
       uvs.push_back({(px - x0) / (x1 - x0), 1 - (py - y0) / (y1 - y0)});
@@ -436,15 +434,9 @@ void Renderer::AddText(Widget* w) {
   float tw = ti->w / s, th = ti->h / s;
   float left;
   switch (w->text->align) {
-    case TextAlign::Left:
-      left = x0;
-      break;
-    case TextAlign::Right:
-      left = x0 + w->size.x - tw;
-      break;
-    default:
-      left = x0 + (w->size.x - tw) * 0.5f;
-      break;
+    case TextAlign::Left: left = x0; break;
+    case TextAlign::Right: left = x0 + w->size.x - tw; break;
+    default: left = x0 + (w->size.x - tw) * 0.5f; break;
   }
   float bottom = y0 + (w->size.y - th) * 0.5f;
   if (ti->outline) {
@@ -486,10 +478,8 @@ bool Renderer::Prepare(Widget* w, Uint64 end) {
     Sprite* sp = w->image->sprite.get();
     if (!(sp->texture && sp->textureOwner == renderer_)) {
       sp->Prefetch();
-      if (sp->Pending() || SDL_GetPerformanceCounter() >= end)
-        ready = false;
-      else
-        TextureOf(sp);
+      if (sp->Pending() || SDL_GetPerformanceCounter() >= end) ready = false;
+      else TextureOf(sp);
     }
   }
   if (w->text && !w->text->text.empty()) {
@@ -544,10 +534,8 @@ bool Renderer::Covers(Widget* w, float minAlpha) {
 
 void Renderer::FindCover(Widget* w) {
   if (!w->ActiveSelf()) return;
-  if (Covers(w, 0.999f))
-    cover_ = w;
-  else if (Covers(w, kVeilAlpha))
-    veil_ = w;
+  if (Covers(w, 0.999f)) cover_ = w;
+  else if (Covers(w, kVeilAlpha)) veil_ = w;
   for (auto& c : w->Children()) FindCover(c.get());
 }
 
@@ -713,10 +701,8 @@ void Renderer::DrawItems(const std::vector<SDL_Rect>* clips) {
     SDL_RenderSetClipRect(renderer_, clip);
     SDL_SetRenderDrawColor(renderer_, 24, 18, 14, 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (clip)
-      SDL_RenderFillRect(renderer_, clip);
-    else
-      SDL_RenderClear(renderer_);
+    if (clip) SDL_RenderFillRect(renderer_, clip);
+    else SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (size_t i = 0; i < items_.size(); ++i) {
       const DrawItem& it = items_[i];
@@ -744,10 +730,8 @@ void Renderer::DrawItems(const std::vector<SDL_Rect>* clips) {
         SDL_SetTextureAlphaMod(it.texture, it.color.a);
         // The plain copy: on the software renderer the turning one works
         // through a temporary picture the size of the whole destination.
-        if (it.angle == 0 && it.flip == SDL_FLIP_NONE)
-          SDL_RenderCopyF(renderer_, it.texture, &it.src, &it.dst);
-        else
-          SDL_RenderCopyExF(renderer_, it.texture, &it.src, &it.dst, it.angle, nullptr, it.flip);
+        if (it.angle == 0 && it.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, it.texture, &it.src, &it.dst);
+        else SDL_RenderCopyExF(renderer_, it.texture, &it.src, &it.dst, it.angle, nullptr, it.flip);
       } else if (it.count > 0) {
         SDL_RenderGeometry(renderer_, it.texture, verts_.data() + it.first, it.count, nullptr, 0);
       }
@@ -774,8 +758,7 @@ void Renderer::Submit(bool present) {
     DrawItems(nullptr);
     if (present) SDL_RenderPresent(renderer_);
     // A window drawn in place now holds a frame it has not shown.
-    else if (partial_)
-      forceRedraw_ = true;
+    else if (partial_) forceRedraw_ = true;
     return;
   }
   if (dirty_.empty()) return;

@@ -20,7 +20,7 @@ class Sprite;
 struct DrawItem {
   SDL_Texture* texture = nullptr;
   bool copy = false;
-  int first = 0;  // geometry: into the vertex array
+  int first = 0;   // geometry: into the vertex array
   int count = 0;
   SDL_Rect src{};  // copy
   SDL_FRect dst{};
@@ -97,8 +97,8 @@ class Renderer {
   void AddImage(Widget* w);
   bool OnCanvas(Widget* w) const;  // some of its box lies on the canvas
   void AddText(Widget* w);
-  void Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0,
-            float u1, float v1, Color c);
+  void Quad(SDL_Texture* t, Vec2 o, Vec2 u, Vec2 v, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, Color c);
   void Poly(SDL_Texture* t, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, Color c);  // triangle fan
   SDL_Texture* TextureOf(Sprite* s);
   SDL_Texture* Prescaled(const DrawItem& it);

@@ -4,20 +4,20 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <type_traits>
 #include <list>
 #include <map>
 #include <set>
-#include <type_traits>
 #include <unordered_map>
 
-#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/LineBreak.h"
+#include "LibraryNames.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Widget.h"
-#include "LibraryNames.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ struct TextState {
   std::list<CacheEntry> lru;
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> index;
   size_t bytes = 0;
-  std::map<std::string, std::string> roleFiles;   // font files by role and glyph form, looked up once
+  std::map<std::string, std::string> roleFiles;  // font files by role and glyph form, looked up once
   std::unordered_map<std::string, float> widths;  // measured: a label that shrinks to fit asks every frame
   std::set<std::string> unopenable;               // font files already logged
   bool wholeFaces = false;                        // a whole interface face came for a word pack
@@ -131,23 +131,16 @@ void FreePart(TextState* p) {
 
 namespace {
 TextState& S() { return *Services::Current().text; }
-size_t BytesOf(const TextImage& img) {
-  return static_cast<size_t>(img.w) * img.h * 4 + static_cast<size_t>(img.ow) * img.oh * 4;
-}
+size_t BytesOf(const TextImage& img) { return static_cast<size_t>(img.w) * img.h * 4 + static_cast<size_t>(img.ow) * img.oh * 4; }
 
 std::string FindRoleFile(const std::string& role, bool& final) {
   final = true;
   std::string name;
-  if (role == "word")
-    name = "Fonts/word";
-  else if (role == "title")
-    name = "Fonts/title";
-  else if (role == "tc")
-    name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
-  else if (role == "sc")
-    name = "Fonts/ui_sc";
-  else
-    name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
+  if (role == "word") name = "Fonts/word";
+  else if (role == "title") name = "Fonts/title";
+  else if (role == "tc") name = "Fonts/ui_tc";  // fixed glyph forms, whatever the language
+  else if (role == "sc") name = "Fonts/ui_sc";
+  else name = S().simplified ? "Fonts/ui_sc" : "Fonts/ui_tc";
   // The whole face, where a word pack needed it (the web ships a cut one).
   std::string f = S().wholeFaces && name.starts_with("Fonts/ui_") ? Resources::Find(name + "_full") : "";
   if (!f.empty()) return f;
@@ -232,12 +225,9 @@ void Destroy(TextImage& img) {
 
 int AlignOf(TextAlign a) {
   switch (a) {
-    case TextAlign::Left:
-      return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-    default:
-      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_CENTER;
   }
 }
 
@@ -408,13 +398,12 @@ const TextImage* TextRenderer::Get(SDL_Renderer* r, const Widget* w, float pixel
   }
   usedSize = size;
   int px = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
-  int outlinePx =
-      t.outline > 0 && t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
+  int outlinePx = t.outline > 0 && t.outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pixelScale))) : 0;
   int wrap = t.wrap ? std::max(1, static_cast<int>(w->size.x * pixelScale)) : 0;
   const std::string& file = RoleFile(t.font);
   if (file.empty()) return nullptr;
-  std::string key = file + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' +
-                    std::to_string(wrap) + '\x1f' + std::to_string(static_cast<int>(t.align)) + '\x1f' + t.text;
+  std::string key = file + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' + std::to_string(wrap) +
+                    '\x1f' + std::to_string(static_cast<int>(t.align)) + '\x1f' + t.text;
   auto found = S().index.find(key);
   if (found != S().index.end() && found->second->owner == r) {
     S().lru.splice(S().lru.begin(), S().lru, found->second);

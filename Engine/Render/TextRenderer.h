@@ -14,8 +14,8 @@ struct TextPart;
 struct TextImage {
   SDL_Texture* texture = nullptr;
   SDL_Texture* outline = nullptr;
-  int w = 0, h = 0;    // pixels of the main texture
-  int ow = 0, oh = 0;  // pixels of the outline texture
+  int w = 0, h = 0;      // pixels of the main texture
+  int ow = 0, oh = 0;    // pixels of the outline texture
   int outlinePx = 0;
 };
 

@@ -103,8 +103,8 @@ class Sprite {
   // True when Surface() holds the picture at half the file's width and
   // height (rounded down), so the renderer must not halve it again.
   bool IsHalf() const { return half_; }
-  void* texture = nullptr;       // owned by the renderer's cache
-  void* textureOwner = nullptr;  // which renderer made it
+  void* texture = nullptr;      // owned by the renderer's cache
+  void* textureOwner = nullptr; // which renderer made it
 
   // Process-wide, set by the renderer from its pixel scale: when on,
   // pictures of at least 256x256 px read from a file decode at half size

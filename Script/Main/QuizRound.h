@@ -164,7 +164,7 @@ class QuizRound : public Behaviour {
   Seq InScene();
   Seq QuestionsArriving();
   Seq MusicArriving();
-  bool intro_ = true;       // from the screen's first frame until the first question starts coming in
+  bool intro_ = true;  // from the screen's first frame until the first question starts coming in
   bool musicOver_ = false;  // the round has ended: music that arrives now stays quiet
   float countInY_;
   Vec3 catRunTo_;
