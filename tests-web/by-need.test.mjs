@@ -18,15 +18,17 @@ import { VIEWPORTS, gamePage, openGame, waitStarted, cmd, screen, wait, untilSce
 
 const site = useSite();
 
-// What the server was asked for, path by path, and packages held back until released.
+// What the server was asked for, path by path, and packages held back until
+// released (with `after`, once that many of their bytes have gone: a
+// package that has begun to arrive, then stalls).
 function traffic() {
   const counts = new Map();
   const gates = [];
   return {
     counts,
-    /** @param {RegExp} re */
-    hold(re) {
-      const gate = { re, asked: 0, release: () => {} };
+    /** @param {RegExp} re @param {{after?: number}} [how] */
+    hold(re, { after = 0 } = {}) {
+      const gate = { re, after, asked: 0, release: () => {} };
       gate.opened = new Promise((r) => (gate.release = r));
       gates.push(gate);
       return gate;
@@ -36,8 +38,25 @@ function traffic() {
       for (const g of gates)
         if (g.re.test(path)) {
           g.asked++;
-          await g.opened;
+          if (!g.after) await g.opened;
         }
+    },
+    /** @param {string} path */
+    pace: (path) => {
+      const g = gates.find((x) => x.after && x.re.test(path));
+      let sent = 0;
+      return new Transform({
+        transform(chunk, _enc, done) {
+          if (!g || sent + chunk.length <= g.after) {
+            sent += chunk.length;
+            return done(null, chunk);
+          }
+          const now = chunk.subarray(0, Math.max(0, g.after - sent));
+          sent += chunk.length;
+          if (now.length) this.push(now);
+          g.opened.then(() => done(null, chunk.subarray(now.length)));
+        },
+      });
     },
     twice: () => [...counts].filter(([, n]) => n > 1),
   };
@@ -254,10 +273,10 @@ test("stage 1's round opens while the rest of its screen is on its way; its firs
   const t = traffic();
   // The round's screen is held until the loading screen waits for it, so
   // that what comes behind it is asked for by then; the rest of the round
-  // is held until its opening is over.
+  // begins to arrive and then stalls until its opening is over.
   const quiz = t.hold(/^\/packages\/quiz-[0-9a-f]+\.pkg$/);
-  const rest = t.hold(/^\/packages\/quiz-round-[0-9a-f]+\.pkg$/);
-  const server = await startServer({ onRequest: t.onRequest });
+  const rest = t.hold(/^\/packages\/quiz-round-[0-9a-f]+\.pkg$/, { after: 64 * 1024 });
+  const server = await startServer({ onRequest: t.onRequest, pace: t.pace });
   const context = await site.browser.createBrowserContext();
   try {
     const game = await openThrottled(context, server.url, "?driver=1&seed=7&lang=tw");

@@ -5,13 +5,15 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { useSite, SITE } from "./browser.mjs";
 import { VIEWPORTS, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
 import { DESKTOP } from "./title-files.mjs";
 import { recordNeeds, readNeeds, filesOf, PHASES } from "./need-files.mjs";
 
 const site = useSite();
+const here = dirname(fileURLToPath(import.meta.url));
 
 // The map's package holds what the map opens and every small file; the
 // round's screen what its opening shows and plays, and the rest of what the
@@ -47,8 +49,16 @@ test("the map's and the round's packages hold what they open, the rest comes beh
   // The round's screen: nothing but what its opening shows and plays,
   // besides its small files; the rest right behind it, which the round
   // waits for before its first question, not its scene.
+  // (Besides what its controllers are set up with, which they take as it starts.)
   const quiz = index.packages.find((p) => p.name === "quiz");
   const intro = new Set(needs.intro.map(stem));
+  const setUp = (node, inside = false) =>
+    typeof node === "string"
+      ? inside && /^(UI|LoadImage|Sound|Fonts)\//.test(node) ? [node] : []
+      : Object.entries(node && typeof node === "object" ? node : {}).flatMap(([k, v]) => setUp(v, inside || k === "behaviours"));
+  for (const n of [1, 2, 3])
+    for (const f of setUp(JSON.parse(readFileSync(join(here, "..", "Resources", "Scenes", `Scene_GameMode${n}.json`), "utf8"))))
+      intro.add(f);
   for (const [f] of quiz.files) if (/\.(png|webp|ogg|wav|ttf|otf)$/.test(f)) assert.ok(intro.has(stem(f)), `${f} is in quiz`);
   assert.equal(names.indexOf("quiz-round"), names.indexOf("quiz") + 1);
   assert.ok(index.meanwhile.includes("quiz-round"));

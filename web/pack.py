@@ -212,6 +212,29 @@ def referenced(src, kind, names):
     return out
 
 
+def configured(src, kind, names):
+    """Resource paths (no extension) the behaviours of these scene or prefab
+    files are set up with: a controller takes them as its scene starts."""
+    out = set()
+
+    def walk(node, inside):
+        if isinstance(node, dict):
+            for k, v in node.items():
+                walk(v, inside or k == "behaviours")
+        elif isinstance(node, list):
+            for v in node:
+                walk(v, inside)
+        elif inside and isinstance(node, str) and re.match(r"(?:UI|LoadImage|Sound|Fonts)/", node):
+            out.add(node)
+
+    for n in names:
+        path = os.path.join(src, kind, n + ".json")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                walk(json.load(f), False)
+    return out
+
+
 def prefabs_in(src, names):
     """The prefabs these scene files place."""
     out = set()
@@ -381,9 +404,13 @@ def plan(src, title, text_dirs=(), needs=None):
         if "intro" in needs:
             # The round's screen holds what its opening shows and its small
             # files; the rest of it comes right behind.
+            # (and what its controllers are set up with, which they take as the screen starts).
+            quiz_scenes = next(sc for n, sc, _, _ in SCREENS if n == "quiz")
+            setup = configured(src, "Scenes", quiz_scenes)
             intro = needs["intro"]
             quiz = screen_files["quiz"]
-            screen_files[QUIZ_ROUND] = [rel for rel in quiz if rel.endswith(MEDIA) and rel not in intro]
+            screen_files[QUIZ_ROUND] = [rel for rel in quiz if rel.endswith(MEDIA) and rel not in intro and
+                                        stem[rel] not in setup]
             screen_files["quiz"] = [rel for rel in quiz if rel not in screen_files[QUIZ_ROUND]]
     # A scene needs every package holding a file it names, wherever it went
     # (not the packages it can do without for a moment).

@@ -37,9 +37,10 @@ function statFile(file) {
  * @param {number} [port]
  * @param {string} [host]
  * @param {{onRequest?: (path: string, req: import("node:http").IncomingMessage) => (void | Promise<void>),
- *   pace?: () => import("node:stream").Transform}} [hooks]
+ *   pace?: (path: string) => import("node:stream").Transform}} [hooks]
  *   onRequest sees every request's path first and may hold it back (tests);
- *   pace gives a stream each body passes through (a slow link, benchmarks)
+ *   pace gives a stream each body passes through (a slow link, benchmarks;
+ *   a body cut short for a while, tests)
  */
 export function serve(dir, port = 0, host = "127.0.0.1", hooks = {}) {
   const root = resolve(dir);
@@ -82,7 +83,7 @@ export function serve(dir, port = 0, host = "127.0.0.1", hooks = {}) {
     headers["Content-Length"] = st.size;
     res.writeHead(200, headers);
     if (req.method === "HEAD") res.end();
-    else if (hooks.pace) createReadStream(file).pipe(hooks.pace()).pipe(res);
+    else if (hooks.pace) createReadStream(file).pipe(hooks.pace(path)).pipe(res);
     else createReadStream(file).pipe(res);
   });
   return new Promise((ok, fail) => {

@@ -21,6 +21,10 @@ const SLICE_MS = 6;
 // the last STALL_MS and it counts as stalled.
 const RATE_MS = 1500;
 const STALL_MS = 1000;
+// A package asked for that has not begun to arrive after a few of the
+// line's round trips (and at least this long) is held up somewhere: when it
+// comes is not known. (Taken for held up too soon, a screen only waits.)
+const UNANSWERED_MS = 250;
 
 /**
  * A response whose status is not 200, or a body of the wrong size or digest,
@@ -208,6 +212,8 @@ export class Content {
     this.urgent = new Set(index.packages.filter((p) => p.title).map((p) => p.name));
     /** @type {[number, number][]} bytes that came over the line lately, with when (performance.now()) */
     this.recent = [];
+    /** @type {number[]} how long the last packages took to begin arriving (ms) */
+    this.answered = [];
   }
 
   /** Starts the downloads; packages are unpacked once `mount` has a file system. */
@@ -321,10 +327,16 @@ export class Content {
     }
     let left = 0;
     let coming = false;
+    const now = performance.now();
+    // A few round trips, from how long the last packages took to answer.
+    const slowest = this.answered.length ? Math.max(...this.answered) : 0;
+    const unanswered = Math.max(UNANSWERED_MS, 3 * slowest);
     for (const n of names) {
       const s = this.state.get(n);
       if (own.has(n) || !s || s.state === "in") continue;
       coming = true;
+      // Asked for a while ago and not a byte of it yet: when it comes is not known.
+      if (s.state === "fetching" && s.got === 0 && now - this.times[n][0] > unanswered) return Infinity;
       if (s.state !== "fetched") left += s.p.bytes - Math.min(s.got, s.p.bytes);
     }
     if (!coming) return 0;
@@ -380,6 +392,7 @@ export class Content {
       fetchChecked("packages/" + s.p.file, s.p.bytes, s.p.sha256, (got) => {
         if (got > s.got) {
           const now = performance.now();
+          if (s.got === 0) this.answered = this.answered.slice(-4).concat(now - this.times[name][0]);
           while (this.recent.length && now - this.recent[0][0] > RATE_MS) this.recent.shift();
           this.recent.push([now, got - s.got]);
         }
