@@ -60,11 +60,14 @@ Seq Main_Loading::WaitToGame() {
   // shows how far they are until they are in. The screen's own art must be
   // in; what only its questions need may come during its opening (the round
   // waits for it there), once the page expects it in before that is over.
+  // The interface face too: whether a word pack's meanings need the whole
+  // face (below) is only known from the cut one.
   const std::vector<std::string> files = GameData::RoundFiles();
   const bool simplified = TextRenderer::Simplified();
+  const std::vector<std::string> face = {simplified ? "Fonts/ui_sc" : "Fonts/ui_tc"};
   const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   for (float got; (got = ContentStream::NeedToPlay(files, next_)) < 1.0f;) {
-    if (ContentStream::Need({}, next_) >= 1.0f && ContentStream::Eta(files, next_) < kInByIntroEnd) break;
+    if (ContentStream::Need(face, next_) >= 1.0f && ContentStream::Eta(files, next_) < kInByIntroEnd) break;
     StopSequence("textAnimation");
     LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
     co_await Wait(0.1);
