@@ -271,9 +271,9 @@ test("stage 1 plays while the result page's art is held back; the page waits for
 
 test("stage 1's round opens while the rest of its screen is on its way; its first question waits for it", { timeout: 300000 }, async () => {
   const t = traffic();
-  // The round's screen is held until the loading screen waits for it, so
-  // that what comes behind it is asked for by then; the rest of the round
-  // begins to arrive and then stalls until its opening is over.
+  // The round's screen is held until the loading screen waits for it; the
+  // rest of the round, asked for once the screen is in, begins to arrive
+  // and then stalls until the round's opening is over.
   const quiz = t.hold(/^\/packages\/quiz-[0-9a-f]+\.pkg$/);
   const rest = t.hold(/^\/packages\/quiz-round-[0-9a-f]+\.pkg$/, { after: 64 * 1024 });
   const server = await startServer({ onRequest: t.onRequest, pace: t.pace });
@@ -291,7 +291,7 @@ test("stage 1's round opens while the rest of its screen is on its way; its firs
     await wait(game, 1);
     assert.equal(await cmd(game, "scene").then((s) => s.scene), "Scene_Loading", "the round opened without its screen");
     assert.match((await cmd(game, "get LoadingText")).text, /^載入中… \d+%$/);
-    assert.equal(rest.asked, 1, "the rest of the round is not asked for while the loading screen waits");
+    assert.equal(rest.asked, 0, "the rest of the round shares the line with its screen");
 
     // Its screen in, the round opens: the rest will come during its opening.
     quiz.release();

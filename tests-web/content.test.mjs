@@ -71,3 +71,48 @@ test("what the game needs starts at once and first, though a background package 
     globalThis.fetch = saved;
   }
 });
+
+// The round's screen first, then what its questions need; how long that
+// will take is known only while the line moves and the package has begun.
+test("what a screen plays on comes behind what it opens with, and its arrival is estimated from the line", async () => {
+  const l = line();
+  const index = {
+    packages: [pkg("start", { first: true, title: true }), pkg("stage-1"), pkg("quiz"), pkg("quiz-round")],
+    scenes: { Scene_Quiz: ["quiz"] },
+    playing: { Scene_Quiz: ["quiz-round"] },
+  };
+  l.use(index);
+  const saved = globalThis.fetch;
+  globalThis.fetch = l.fetch;
+  try {
+    const c = new Content(index);
+    c.mount({ mkdirTree() {}, writeFile() {} });
+    c.start();
+    await settle();
+    l.let("start");
+    await settle();
+    const ask = JSON.stringify({ files: ["Words/stage-1"], scene: "Scene_Quiz", play: true });
+    assert.ok(c.need(ask) < 1);
+    await settle();
+    assert.deepEqual(l.asked, ["start", "quiz", "stage-1"], "what it plays on shares the line with what it opens with");
+    // Nothing has come over the line for a second: when anything comes is not known.
+    await new Promise((r) => setTimeout(r, 1100));
+    assert.equal(c.eta(ask), Infinity, "the line stalled");
+    l.let("quiz");
+    l.let("stage-1");
+    await c.whenIn(["quiz", "stage-1"]);
+    assert.ok(c.need(ask) < 1);
+    await settle();
+    assert.deepEqual(l.asked, ["start", "quiz", "stage-1", "quiz-round"]);
+    const soon = c.eta(ask);
+    assert.ok(soon >= 0 && soon < 1, `${soon} s for a few bytes on a line that just moved`);
+    await new Promise((r) => setTimeout(r, 400));
+    assert.equal(c.eta(ask), Infinity, "asked for and not begun to arrive: not known");
+    l.let("quiz-round");
+    await c.whenIn(["quiz-round"]);
+    assert.equal(c.eta(ask), 0);
+    assert.equal(c.need(ask), 1);
+  } finally {
+    globalThis.fetch = saved;
+  }
+});

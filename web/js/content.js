@@ -183,7 +183,7 @@ export class Content {
     this.fs = null;
     this.unpacking = Promise.resolve();
     this.failed = null;
-    /** @type {Map<string, string[]>} the packages a need was missing when first asked, by its text */
+    /** @type {Map<string, {names: string[], later: Set<string>}>} the packages a need was missing when first asked, by its text (and those of them that come behind the rest) */
     this.asked = new Map();
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
     /** @type {number | undefined} when the title had all it waits for (performance.now()) */
@@ -277,27 +277,33 @@ export class Content {
    * @param {string} json
    */
   need(json) {
-    let names = this.asked.get(json);
-    if (!names) {
+    let asked = this.asked.get(json);
+    if (!asked) {
       const ask = this.parseAsk(json);
       if (!ask) return 1;
       const set = new Set(this.index.scenes?.[ask.scene] || []);
       // With "play": also what its screen plays on once its opening is over.
-      if (ask.play) for (const n of this.index.playing?.[ask.scene] || []) set.add(n);
+      const later = new Set(ask.play ? this.index.playing?.[ask.scene] || [] : []);
+      for (const n of later) set.add(n);
       for (const f of ask.files || []) {
         const n = this.owner.get(stem(f));
         if (n) set.add(n);
       }
       // How far it is counts from what was missing when first asked: what
       // was in already does not make a stage that has not begun look nearly there.
-      names = [...set].filter((n) => this.state.get(n)?.state !== "in");
-      this.asked.set(json, names);
+      asked = { names: [...set].filter((n) => this.state.get(n)?.state !== "in"), later };
+      this.asked.set(json, asked);
     }
+    const { names, later } = asked;
     const missing = names.filter((n) => this.state.get(n)?.state !== "in");
     if (!missing.length) return 1;
-    this.first(missing);
+    // What the screen plays on comes behind what it opens with, rather than
+    // share the line with it.
+    const now = missing.filter((n) => !later.has(n));
+    this.first(now.length ? now : missing);
     return this.fraction(names);
   }
+
 
   /** @param {string} json @returns {{files?: string[], scene?: string, play?: boolean} | null} */
   parseAsk(json) {
@@ -328,9 +334,10 @@ export class Content {
     let left = 0;
     let coming = false;
     const now = performance.now();
-    // A few round trips, from how long the last packages took to answer.
-    const slowest = this.answered.length ? Math.max(...this.answered) : 0;
-    const unanswered = Math.max(UNANSWERED_MS, 3 * slowest);
+    // A few round trips, from the quickest answer of the last packages (one
+    // held up somewhere does not make the next look on time).
+    const quickest = this.answered.length ? Math.min(...this.answered) : 0;
+    const unanswered = Math.max(UNANSWERED_MS, 3 * quickest);
     for (const n of names) {
       const s = this.state.get(n);
       if (own.has(n) || !s || s.state === "in") continue;
