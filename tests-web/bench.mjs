@@ -221,6 +221,12 @@ async function firstVisit(browser, linkSettings) {
     const started = await now();
     const quiz = await until((st) => /^Scene_GameMode/.test(st.Screen?.scene ?? ""), "the round's screen", 180000);
     const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);
+    // When each package asked for by then started and was in.
+    const times = await page.evaluate(() => pimo.content?.times ?? {});
+    const packages = Object.entries(times)
+      .filter(([, [from]]) => from <= question)
+      .map(([n, [from, to]]) => `${n} ${Math.round(from)}-${Math.round(to)}`)
+      .join(", ");
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
     await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
     const offline = await page.evaluate(() => performance.now());
@@ -231,7 +237,7 @@ async function firstVisit(browser, linkSettings) {
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
     // The steps between (not in the table): where the time to the first question goes.
-    const steps = { map, menu, started, quiz };
+    const steps = { map, menu, started, quiz, packages };
     return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second, steps };
   } finally {
     await context.close();
