@@ -47,8 +47,9 @@ thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
 as FILE_first with only those glyphs and those the title's and the map's
 scenes write; a first round's glyphs (its screens' texts, the code's texts
 those show, stage 1's meanings) come next as FILE_round, small enough not
-to keep a child waiting before the first question. A line "FILE -> PACKAGE" puts a file the title opens into that
-later package instead: the title does not wait for it.
+to keep a child waiting before the first question. A line
+"FILE -> PACKAGE" puts a file the title opens into that later package
+instead: the title does not wait for it.
 
     pack.py RESOURCES_DIR OUT_DIR [TITLE_FILES [TEXT_DIR ...]]
 
