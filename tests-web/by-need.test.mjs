@@ -274,7 +274,7 @@ async function inkAround(game, name, [halfW, halfH], [r, g, b]) {
   );
 }
 
-test("stage 1's round opens with the interface faces held back, drawn with the round's own cut", { timeout: 300000 }, async () => {
+test("stage 1's round and its result page show whole with the interface faces held back, drawn with the round's own cut", { timeout: 300000 }, async () => {
   for (const lang of ["tw", "cn"]) {
     const t = traffic();
     const faces = t.hold(/^\/packages\/face-(tc|sc)-[0-9a-f]+\.pkg$/);
@@ -297,12 +297,19 @@ test("stage 1's round opens with the interface faces held back, drawn with the r
       const ink = await inkAround(game, "Question", [200, 25], [0x5b, 0x3a, 0x29]);
       assert.ok(ink > 100, `the meaning "${meaning}" shows ${ink} pixels of its colour`);
       await shot(game, `by-need-8-round-face-${lang}`);
+      // And so is the result page's, whose labels set their text by script.
+      await answerRound(game);
+      for (let k = 0; k < 100 && (await screen(game)).ResultPage?.MyProcess !== "Result"; ++k) await wait(game, 0.2);
+      await wait(game, 2);
+      const rate = () => inkAround(game, "RateLabel", [90, 25], [0x5b, 0x3a, 0x29]);
+      assert.ok((await rate()) > 100, `"${(await cmd(game, "get RateLabel")).text}" left out`);
+      assert.notEqual(await stateOf(game, own), "in");
+      await shot(game, `by-need-9-round-face-${lang}-result`);
       // Once the face is in, the same labels are drawn with it.
       faces.release();
       await game.page.waitForFunction((n) => pimo.content.state.get(n).state === "in", { timeout: 60000 }, own);
       await wait(game, 0.5);
-      assert.ok((await inkAround(game, "Question", [200, 25], [0x5b, 0x3a, 0x29])) > 100);
-      await shot(game, `by-need-9-round-face-${lang}-whole`);
+      assert.ok((await rate()) > 100);
       assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
       assert.deepEqual(game.problems, [], game.problems.join("\n"));
     } finally {

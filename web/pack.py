@@ -11,9 +11,10 @@ it), in the order a child needs them:
   touch once it and "start" are in;
 - "map": the stage map's first page, its art and what every screen shares,
   first in line behind the title;
-- "face-tc-round", "face-sc-round": the interface faces cut to what a first
-  round draws (FILE_round), right behind the map: the loading screen waits
-  for these, and for the whole cut only when a round's meanings need more;
+- "face-tc-round", "face-sc-round": the interface faces cut to what the map
+  and a first round draw (FILE_round), right behind the map: the loading
+  screen waits for these, and for the whole cut only when a round's
+  meanings need more;
 - "face-tc", "face-sc": the interface faces (until they are in, the title's
   and the map's few glyphs come with "start" as FILE_first);
 - "map-music", "hats", "title-music": what the title and the map open but
@@ -45,9 +46,10 @@ The interface faces go as subsets of every character the game's texts and
 word files use (a face holds some 30 000 glyphs; the game draws a few
 thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
 as FILE_first with only those glyphs and those the title's and the map's
-scenes write; a first round's glyphs (its screens' texts, the code's texts
-those show, stage 1's meanings) come next as FILE_round, small enough not
-to keep a child waiting before the first question. A line
+scenes write; the glyphs of the map and a first round (their screens'
+texts, the code's texts those show, stage 1's meanings) come next as
+FILE_round, small enough not to keep a child waiting before the first
+question. A line
 "FILE -> PACKAGE" puts a file the title opens into that later package
 instead: the title does not wait for it.
 
@@ -72,13 +74,14 @@ FACES = {"Fonts/ui_tc.otf": "face-tc", "Fonts/ui_sc.otf": "face-sc"}
 SMALL_FACES = ("Fonts/word.ttf", "Fonts/title.ttf")
 # Scenes whose written texts the early faces cover.
 EARLY_SCENES = ("Scene_Title", "Scene_Menu")
-# The screens of a first round (their scenes, the prefabs they show), and the
-# code's texts they write: all of the game's messages, and of the screens'
-# words those the loading screen, the round and its result page show.
-ROUND_SCREENS = ("loading", "quiz")
-ROUND_TEXT_FILES = ("Text_GameMessage.h", "Text_GameMessage.cpp")
-ROUND_SCREEN_WORDS = ("Loading", "NotebookReplay", "ReviewContinue", "VideoForCoins", "SavesFailing",
-                      "SavesWorking")
+# The screens on the way to a first round and the round's own (their scenes,
+# the prefabs they show), and the code's texts they write: the game's
+# messages, the cat's talk on the map, and of the screens' words those the
+# map's start menu, the loading screen, the round and its result page show.
+ROUND_SCREENS = ("map", "loading", "quiz")
+ROUND_TEXT_FILES = ("Text_GameMessage.h", "Text_GameMessage.cpp", "Text_MainCatTalk.h", "Text_MainCatTalk.cpp")
+ROUND_SCREEN_WORDS = ("ModeEasy", "ModeNormal", "ModeHard", "ModeListening", "HatLabel", "ComingSoon",
+                      "Loading", "NotebookReplay", "ReviewContinue", "VideoForCoins", "SavesFailing", "SavesWorking")
 ROUND_STAGE = 1
 # A picture this big that no scene, prefab or code names comes last.
 UNNAMED_BIG = 40000
@@ -223,25 +226,31 @@ def words_of(path):
 
 
 def scene_texts(src, names, kind="Scenes"):
-    """The characters the texts of these scene (or prefab) files write."""
+    """The characters the texts of these scene (or prefab) files write, in
+    either script (a label's own text, and the two a UI_LangText sets)."""
     out = set()
     for n in names:
         path = os.path.join(src, kind, n + ".json")
         if os.path.isfile(path):
             with open(path, encoding="utf-8") as f:
-                for m in re.finditer(r'"value"\s*:\s*"((?:[^"\\]|\\.)*)"', f.read()):
+                for m in re.finditer(r'"(?:value|TW|CN)"\s*:\s*"((?:[^"\\]|\\.)*)"', f.read()):
                     out |= set(json.loads('"%s"' % m.group(1)))
     return out
 
 
 def round_characters(src, text_dirs):
-    """What a first round draws with an interface face: its screens' texts,
-    the code's texts they show, stage 1's meanings (every script's), ASCII
-    and the usual punctuation. A label it misses waits for the whole cut."""
+    """What the map and a first round draw with an interface face: their
+    screens' texts, the code's texts they show, stage 1's meanings (every
+    script's), ASCII and the usual punctuation. A label it misses waits for
+    the whole cut."""
     chars = set(chr(c) for c in range(0x20, 0x7F)) | set(PUNCTUATION)
+    every_prefab = [os.path.splitext(n)[0] for n in sorted(os.listdir(os.path.join(src, "Prefabs")))]
+    quiz_prefabs = next(p for n, _, p, _ in SCREENS if n == "quiz")
     for name, scene_names, prefabs, _ in SCREENS:
         if name in ROUND_SCREENS:
-            shown = set(prefabs or []) | prefabs_in(src, scene_names)
+            if prefabs is None:  # the map's: every prefab the quiz does not own
+                prefabs = [p for p in every_prefab if p not in quiz_prefabs]
+            shown = set(prefabs) | prefabs_in(src, scene_names)
             chars |= scene_texts(src, scene_names) | scene_texts(src, sorted(shown), "Prefabs")
     row = re.compile(r'\{Text_Screens::Id::(\w+),\s*("(?:[^"\\]|\\.)*"),\s*("(?:[^"\\]|\\.)*")\}')
     for root in text_dirs:
