@@ -260,6 +260,8 @@ async function phoneLinks(browser, out) {
     row("navigation to the loading screen's first paint", "paint");
     row("navigation to the title taking a touch", "title");
     row("navigation to stage 1's first question, by touch", "question");
+    out.push([`${name}: navigation to the round's screen (its intro and count-in follow)`, range(runs.map((r) => r.steps.quiz), sec)]);
+    out.push([`${name}: the tap on START to the round's screen`, range(runs.map((r) => r.steps.quiz - r.steps.started), sec)]);
     row("on the wire by the time the title had what it waits for", "neededBytes", mb);
     row("on the wire before the title takes a touch", "titleBytes", mb);
     row("on the wire for the whole game", "allBytes", mb);

@@ -296,7 +296,7 @@ test("stage 1's round and its result page show whole with the interface faces he
       assert.match(meaning, /\p{Script=Han}/u);
       const ink = await inkAround(game, "Question", [200, 25], [0x5b, 0x3a, 0x29]);
       assert.ok(ink > 100, `the meaning "${meaning}" shows ${ink} pixels of its colour`);
-      await shot(game, `by-need-8-round-face-${lang}`);
+      await shot(game, `by-need-10-round-face-${lang}`);
       // And so is the result page's, whose labels set their text by script.
       await answerRound(game);
       for (let k = 0; k < 100 && (await screen(game)).ResultPage?.MyProcess !== "Result"; ++k) await wait(game, 0.2);
@@ -304,7 +304,7 @@ test("stage 1's round and its result page show whole with the interface faces he
       const rate = () => inkAround(game, "RateLabel", [90, 25], [0x5b, 0x3a, 0x29]);
       assert.ok((await rate()) > 100, `"${(await cmd(game, "get RateLabel")).text}" left out`);
       assert.notEqual(await stateOf(game, own), "in");
-      await shot(game, `by-need-9-round-face-${lang}-result`);
+      await shot(game, `by-need-11-round-face-${lang}-result`);
       // Once the face is in, the same labels are drawn with it.
       faces.release();
       await game.page.waitForFunction((n) => pimo.content.state.get(n).state === "in", { timeout: 60000 }, own);
@@ -317,6 +317,51 @@ test("stage 1's round and its result page show whole with the interface faces he
       await context.close();
       server.close();
     }
+  }
+});
+
+test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
+  const t = traffic();
+  const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, VIEWPORTS[0], "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 5);
+    await wait(game, 2);
+    await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
+    await startStage(game, 1);
+    await untilQuestion(game);
+    assert.equal(late.asked, 1, "what screens share is not fetched right behind the round");
+    assert.notEqual(await stateOf(game, "map-late"), "in");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+
+    // Back on the map until the chick offers its video (every third map),
+    // whose player's art is still held back: it opens without it, and the
+    // art goes in once it is in.
+    for (let k = 0; k < 3; ++k) {
+      await cmd(game, "start Scene_Menu");
+      if ((await cmd(game, "state")).GameData.RuruCount % 3 === 0) break;
+    }
+    for (let k = 0; k < 40 && !(await cmd(game, "get RuruAdButton")).active; ++k) await wait(game, 0.25);
+    await touch(game, "RuruAdButton");
+    await wait(game, 0.1);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).active, true);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, null);
+    await shot(game, "by-need-8-ad-arriving");
+    late.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("map-late").state === "in", { timeout: 60000 });
+    await cmd(game, "frames 1");
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, "UI/Ads/TestAdFrame");
+    await shot(game, "by-need-9-ad");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    late.release();
+    await context.close();
+    server.close();
   }
 });
 
