@@ -86,10 +86,12 @@ EARLY_SCENES = ("Scene_Title", "Scene_Menu")
 # The screens on the way to a first round and the round's own (their scenes,
 # the prefabs they show), and the code's texts they write: the game's
 # messages, the cat's talk on the map, and of the screens' words those the
-# map's start menu, the loading screen, the round and its result page show.
+# map's start menu and settings panel, the loading screen, the round and its
+# result page show.
 ROUND_SCREENS = ("map", "loading", "quiz")
 ROUND_TEXT_FILES = ("Text_GameMessage.h", "Text_GameMessage.cpp", "Text_MainCatTalk.h", "Text_MainCatTalk.cpp")
 ROUND_SCREEN_WORDS = ("ModeEasy", "ModeNormal", "ModeHard", "ModeListening", "HatLabel", "ComingSoon",
+                      "LanguageTW", "LanguageCN", "LanguageJP", "OfflineReady", "OfflineFilling", "NoWordPack",
                       "Loading", "NotebookReplay", "ReviewContinue", "VideoForCoins", "SavesFailing", "SavesWorking")
 ROUND_STAGE = 1
 # A picture this big that no scene, prefab or code names comes last.
