@@ -55,7 +55,7 @@ struct Map : ::testing::Test {
   void UntilStandby(double limit = 10) {
     for (int i = 0; i < limit * 60 && menu->MyProcess != P::Standby; ++i) h->Frames(1);
     ASSERT_EQ(menu->MyProcess, P::Standby);
-    // Taps reach the map once the fade-in has got out of the way.
+    // And the fade-in run to its end, so each test starts from a still map.
     for (int i = 0; i < 60 && W("blackfade")->ActiveSelf(); ++i) h->Frames(1);
   }
   Widget* W(const std::string& n) { return h->W(n); }
