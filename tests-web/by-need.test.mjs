@@ -114,6 +114,9 @@ function wire() {
 test("a first visit plays before the rest is in, fetches each file once and ends up playing offline", { timeout: 420000 }, async () => {
   const t = traffic();
   const stage40 = t.hold(/^\/packages\/stage-40-[0-9a-f]+\.pkg$/);
+  // Every other stage's words and the distractor pools: stage 1's picture
+  // round writes its distractors on cards and must not wait for their stages.
+  const others = t.hold(/^\/packages\/(stage-(?!1-|40-)\d+|pool-.+)-[0-9a-f]+\.pkg$/);
   const map = t.hold(/^\/packages\/map-[0-9a-f]+\.pkg$/);
   const sent = wire();
   const server = await startServer({ onRequest: t.onRequest, pace: sent.pace });
@@ -145,7 +148,9 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     await startStage(game, 1);
     await untilQuestion(game);
     assert.notEqual(await stateOf(game, "stage-40"), "in");
+    for (const n of ["stage-2", "stage-21", "pool-rest"]) assert.notEqual(await stateOf(game, n), "in", n);
     await shot(game, "by-need-2-stage-1");
+    others.release();
 
     // Stage 40 waits on the loading screen, saying how far it is.
     await startStage(game, 40, { arriving: true });

@@ -180,6 +180,8 @@ export class Content {
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
     /** @type {number | undefined} when the title had all it waits for (performance.now()) */
     this.titleIn = undefined;
+    /** @type {Record<string, [number, number]>} when each package started and was in (performance.now()): for the bench */
+    this.times = {};
     /** The part the game reads: Module.pimoContent. */
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
@@ -314,6 +316,7 @@ export class Content {
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";
+      this.times[name] = [performance.now(), NaN];
       this.running++;
       fetchChecked("packages/" + s.p.file, s.p.bytes, s.p.sha256, (got) => {
         s.got = got;
@@ -359,6 +362,7 @@ export class Content {
       }
       s.buf = undefined;
       s.state = "in";
+      if (this.times[s.p.name]) this.times[s.p.name][1] = performance.now();
       this.changed();
       for (const w of this.waiters.get(s.p.name) || []) w();
       this.waiters.delete(s.p.name);
