@@ -250,6 +250,51 @@ test("stage 1 plays while the result page's art is held back; the page waits for
   }
 });
 
+test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
+  const t = traffic();
+  const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, VIEWPORTS[0], "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 5);
+    await wait(game, 2);
+    await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
+    await startStage(game, 1);
+    await untilQuestion(game);
+    assert.equal(late.asked, 1, "what screens share is not fetched right behind the round");
+    assert.notEqual(await stateOf(game, "map-late"), "in");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+
+    // Back on the map until the chick offers its video (every third map),
+    // whose player's art is still held back: it opens without it, and the
+    // art goes in once it is in.
+    for (let k = 0; k < 3; ++k) {
+      await cmd(game, "start Scene_Menu");
+      if ((await cmd(game, "state")).GameData.RuruCount % 3 === 0) break;
+    }
+    for (let k = 0; k < 40 && !(await cmd(game, "get RuruAdButton")).active; ++k) await wait(game, 0.25);
+    await touch(game, "RuruAdButton");
+    await wait(game, 0.1);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).active, true);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, null);
+    await shot(game, "by-need-8-ad-arriving");
+    late.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("map-late").state === "in", { timeout: 60000 });
+    await cmd(game, "frames 1");
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, "UI/Ads/TestAdFrame");
+    await shot(game, "by-need-9-ad");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    late.release();
+    await context.close();
+    server.close();
+  }
+});
+
 // A new build where only stage 40's package changed, made from a copy of the
 // site: its new name, the index, and the service worker's list.
 function changeStage40(dir) {

@@ -186,6 +186,8 @@ export class Content {
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
       everything: false,
+      /** how many packages are unpacked: the game looks again at what it still waits to show when it moves */
+      arrived: 0,
       /** @param {string} json */
       need: (json) => this.need(json),
       /** A file still on its way (asking does not put it first). @param {string} path */
@@ -362,6 +364,7 @@ export class Content {
       }
       s.buf = undefined;
       s.state = "in";
+      this.api.arrived++;
       if (this.times[s.p.name]) this.times[s.p.name][1] = performance.now();
       this.changed();
       for (const w of this.waiters.get(s.p.name) || []) w();
