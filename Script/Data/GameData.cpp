@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
@@ -217,8 +218,12 @@ std::vector<std::string> GameData::RoundFiles() {
   // distractor before the round could start.
   if (game.GameMode == GameModes::Listening)
     for (const auto& w : game.QuestionData.OtherAnswerList) files.push_back("LoadImage/word/" + w);
-  // The round's words are drawn with the interface face of the player's script.
-  files.push_back(TextRenderer::Simplified() ? "Fonts/ui_sc" : "Fonts/ui_tc");
+  // The round's meanings are drawn with the interface face of the player's
+  // script. While that is on its way, its cut to what a first round draws
+  // comes first, and that is what is waited for.
+  const bool simplified = TextRenderer::Simplified();
+  const std::string face = TextRenderer::Face(simplified);
+  files.push_back(ContentStream::Arriving(face) ? TextRenderer::RoundFace(simplified) : face);
   return files;
 }
 

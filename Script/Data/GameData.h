@@ -124,8 +124,8 @@ class GameData {
   static std::string QuizSceneOf(int gameMode);
   // What the round's questions show and say, beyond its screen: its words'
   // pictures and voices, the listening round's distractor pictures and the
-  // interface face of the player's script (on the web they may still be on
-  // their way).
+  // interface face of the player's script, last (on the web they may still
+  // be on their way).
   static std::vector<std::string> RoundFiles();
   // The star sum (0..12) of a stage over its four ways of playing.
   static int StageStarSum(int stage);

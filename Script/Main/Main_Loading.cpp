@@ -60,29 +60,35 @@ Seq Main_Loading::WaitToGame() {
   // shows how far they are until they are in. The screen's own art must be
   // in; what only its questions need may come during its opening (the round
   // waits for it there), once the page expects it in before that is over.
-  // The interface face too: whether a word pack's meanings need the whole
-  // face (below) is only known from the cut one.
+  // The face the meanings are drawn with too: whether they need more of it
+  // (below) is only known from it.
   const std::vector<std::string> files = GameData::RoundFiles();
   const bool simplified = TextRenderer::Simplified();
-  const std::vector<std::string> face = {simplified ? "Fonts/ui_sc" : "Fonts/ui_tc"};
+  const std::string face = TextRenderer::Face(simplified);
+  const std::vector<std::string> drawnWith = {files.back()};
   const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   for (float got; (got = ContentStream::NeedToPlay(files, next_)) < 1.0f;) {
-    if (ContentStream::Need(face, next_) >= 1.0f && ContentStream::Eta(files, next_) < kInByIntroEnd) break;
+    if (ContentStream::Need(drawnWith, next_) >= 1.0f && ContentStream::Eta(files, next_) < kInByIntroEnd) break;
     StopSequence("textAnimation");
     LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
     co_await Wait(0.1);
   }
-  // A word pack's meanings may use a character the game's own do not (the web
-  // ships the interface face cut to those): the whole face then comes too,
-  // and the round is drawn with it.
+  // Meanings the face present lacks (another stage's, a word pack's) wait
+  // for the whole cut face, and those that one lacks for the whole face
+  // (the web ships it only for word packs), so no card waits for a glyph.
   std::string used;
   for (const auto& w : game.QuestionData.UserLanList) used += w;
   const std::string whole = TextRenderer::WholeFace(simplified);
-  const bool wholeFace = ContentStream::Arriving(whole) && TextRenderer::FaceLacks(used);
-  for (float got; wholeFace && (got = ContentStream::Need({whole})) < 1.0f;) {
-    StopSequence("textAnimation");
-    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
-    co_await Wait(0.1);
+  bool wholeFace = false;
+  const std::string better[] = {face, whole};
+  for (const std::string& more : better) {
+    if (!ContentStream::Arriving(more) || !TextRenderer::FaceLacks(used)) continue;
+    wholeFace = more == whole;
+    for (float got; (got = ContentStream::Need({more})) < 1.0f;) {
+      StopSequence("textAnimation");
+      LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+      co_await Wait(0.1);
+    }
   }
   StopSequence("textAnimation");
   if (wholeFace) TextRenderer::FacesArrived();

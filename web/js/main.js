@@ -248,12 +248,15 @@ async function start() {
   if (withWorker && navigator.serviceWorker?.controller && (await updateIfWaiting())) return;
   const reloading = withWorker ? startWorker() : Promise.resolve(false);
   const index = await fetchIndex();
-  // The interface face of the player's script comes first (the traditional
-  // one is listed there): the other one only draws a few fixed words.
+  // The interface face of the player's script comes first, and its cut for
+  // a first round before it (the traditional ones are listed there): the
+  // other script's only draw a few fixed words.
   if (language(params) === "cn") {
     const at = (n) => index.packages.findIndex((p) => p.name === n);
-    const [tc, sc] = [at("face-tc"), at("face-sc")];
-    if (tc >= 0 && sc > tc) [index.packages[tc], index.packages[sc]] = [index.packages[sc], index.packages[tc]];
+    for (const cut of ["", "-round"]) {
+      const [tc, sc] = [at("face-tc" + cut), at("face-sc" + cut)];
+      if (tc >= 0 && sc > tc) [index.packages[tc], index.packages[sc]] = [index.packages[sc], index.packages[tc]];
+    }
   }
   // The WebAssembly and the title's package first; the game starts when they
   // are in, and the rest comes by need behind the title.
