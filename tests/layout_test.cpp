@@ -372,14 +372,14 @@ const std::vector<State>& States() {
          Go(h, {"tap PauseBtn", "wait 0.5"});
        }},
       // the opening over while the words are still on their way (the web):
-      // the first question waits, saying so, over the spelling round's letters
-      {"spelling words arriving",
+      // the first question waits, saying so, over the round's screen
+      {"picture quiz words arriving",
        [](Harness& h) {
          GameData::Current().CurStage = 3;
-         GameData::Current().GameMode = 2;
+         GameData::Current().GameMode = 1;
          GameData::Current().QuestionData.LoadData(3);
          ContentStream::PretendArriving({"Sound/VoiceSlow/" + GameData::Current().QuestionData.EnglishList.back()});
-         ASSERT_TRUE(h.Start("Scene_GameMode2"));
+         ASSERT_TRUE(h.Start("Scene_GameMode1"));
          h.Wait(4.5);
          ContentStream::PretendArriving({});  // (no frame runs before the checks)
          ASSERT_TRUE(h.W("QuestionsArrivingText")->ActiveInHierarchy());
