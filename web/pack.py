@@ -5,8 +5,12 @@ A package is its files' bytes one after another; packages.json lists each
 package (file name with its digest, size, SHA-256, where each file lies in
 it), in the order a child needs them:
 
-- "start": what the title opens (web/title-files.txt); the game starts once
-  it is in;
+- "start": what the title opens in every language (web/title-files.txt);
+  the game starts once it is in;
+- "start-tw", "start-cn": what only some languages' title opens (the logo
+  and the caption in their script, its first glyphs), each with the
+  languages it serves ("langs"): the page fetches the player's with "start"
+  and the others later;
 - "route": the screen the title's tap opens first; the title takes its
   touch once it and "start" are in;
 - "map": the stage map's first page, its art and what every screen shares,
@@ -102,17 +106,35 @@ WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
 
 def read_list(path):
-    """[(file, glyphs or None, later package or None)] of the title's list."""
+    """[(file, glyphs or None, later package or None, languages or None)] of
+    the title's list ("[tw jp] FILE": only those languages' title opens it)."""
     out = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line.strip() or line.startswith("#"):
                 continue
+            langs = None
+            m = re.fullmatch(r"\[([a-z ]+)\] (.*)", line)
+            if m:
+                langs, line = tuple(m.group(1).split()), m.group(2)
             line, _, later = line.partition(" -> ")
             name, _, glyphs = line.partition(" | ")
-            out.append((name.strip(), glyphs or None, later.strip() or None))
+            out.append((name.strip(), glyphs or None, later.strip() or None, langs))
     return out
+
+
+def title_packages(title):
+    """{languages: package name} for the title's files only some languages
+    open: named after the first of them ("start-tw" for tw and jp), or after
+    all of them where that name is taken."""
+    names = {}
+    order = ("tw", "cn", "jp")
+    tags = dict.fromkeys(l for _, _, pkg, l in title if l and not pkg)
+    for langs in sorted(tags, key=lambda t: [order.index(x) if x in order else len(order) for x in t]):
+        name = "start-" + langs[0]
+        names[langs] = name if name not in names.values() else "start-" + "-".join(langs)
+    return names
 
 
 def first_name(rel):
@@ -227,14 +249,16 @@ def named_somewhere(src, text_dirs):
 
 def plan(src, title, text_dirs=()):
     """{package: [rel]} in need order, the scene table and the packages screens open without."""
-    taken = {rel for rel, _, _ in title}
+    taken = {rel for rel, _, _, _ in title}
     packages = {"start": []}
+    by_lang = title_packages(title)
+    packages.update((name, []) for name in by_lang.values())
     later = {}
-    for rel, glyphs, pkg in title:
+    for rel, glyphs, pkg, langs in title:
         if pkg:
             later.setdefault(pkg, []).append(rel)
         else:
-            packages["start"].append(first_name(rel) if glyphs else rel)
+            packages[by_lang[langs] if langs else "start"].append(first_name(rel) if glyphs else rel)
     every = []
     for root, dirs, names in os.walk(src):
         dirs.sort()
@@ -338,7 +362,10 @@ def plan(src, title, text_dirs=()):
     # players), stage 1 and its screens, the map's music, the other face,
     # the other screens, then the stages in turn with each map page before
     # its first stage.
-    ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
+    ordered = {"start": packages.pop("start")}
+    for name in by_lang.values():
+        ordered[name] = packages.pop(name)
+    ordered.update({"route": screen_files["route"], "map": screen_files["map"]})
     if "face-tc" in later:
         ordered["face-tc"] = later.pop("face-tc")
     for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0]):
@@ -423,7 +450,7 @@ def main():
     title = read_list(sys.argv[3]) if len(sys.argv) > 3 else []
     text_dirs = sys.argv[4:]
     # A listed file that is gone would leave the title short: stop the build.
-    gone = [f for f, _, _ in title if not os.path.isfile(os.path.join(src, f))]
+    gone = [f for f, _, _, _ in title if not os.path.isfile(os.path.join(src, f))]
     if gone:
         sys.exit("pack.py: the title's files are not all in %s: %s" % (src, ", ".join(gone)))
     if not os.path.isfile(CWEBP):
@@ -432,7 +459,7 @@ def main():
     packages, scenes, meanwhile = plan(src, title, text_dirs)
     made = {}  # cut-down faces' bytes, by the name they go under
     early = scene_texts(src, EARLY_SCENES)
-    for rel, glyphs, _ in title:
+    for rel, glyphs, _, _ in title:
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
     glyphs = drawn_characters(src, text_dirs)
@@ -461,6 +488,7 @@ def main():
             packages[name + "-full"] = [whole]
     index = []
     wanted = set()
+    langs_of = {name: list(langs) for langs, name in title_packages(title).items()}
     for name, rels in packages.items():
         blob = bytearray()
         entries = []
@@ -488,8 +516,13 @@ def main():
             with open(path + ".tmp", "wb") as f:
                 f.write(blob)
             os.replace(path + ".tmp", path)
+        # A language's title package is first and waited for by the title
+        # only for its languages: the page turns the flags off for the others.
         index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest,
-                      "first": name == "start", "title": name in TITLE, "files": entries})
+                      "first": name == "start" or name in langs_of, "title": name in TITLE or name in langs_of,
+                      "files": entries})
+        if name in langs_of:
+            index[-1]["langs"] = langs_of[name]
         if name in ON_DEMAND:
             index[-1]["onDemand"] = True
     for old in os.listdir(out):

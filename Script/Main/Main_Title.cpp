@@ -16,6 +16,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Keyboard.h"
+#include "Script/UI/UI_LangImage.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -97,10 +98,10 @@ Seq Main_Title::InScene() {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
     // A tap while the screen was still being readied hurries it from the start.
-    if (!hurried_ || !ContentStream::Complete()) co_await Wait(0.03);
+    if (!hurried_ || ContentIn() < 1.0f) co_await Wait(0.03);
     // Where content is still arriving (the web), the bar never runs ahead of
     // it; hurried, it goes straight to what has arrived.
-    i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentStream::Progress() * 100));
+    i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentIn() * 100));
   }
   LoadText->SetText(word + "… 100%");
   LoadingObj->SetActive(false);
@@ -122,6 +123,17 @@ Seq Main_Title::InScene() {
   Tween::MoveTo(StartButton, {0, -188, 0}, 1.0f).SetEase(Ease::easeOutExpo);
   co_await Wait(0.4);
   EndIntro();
+}
+
+// What the title waits for, and its logo and caption in the player's script:
+// the web page brings the other script's later, so where the language
+// changed since the page last knew it they are asked for first, and the bar
+// waits for them too.
+float Main_Title::ContentIn() const {
+  std::vector<std::string> art;
+  UI_LangImage::Pictures(*Logo, art);
+  UI_LangImage::Pictures(*PressStart, art);
+  return std::min(ContentStream::Progress(), ContentStream::Need(art));
 }
 
 void Main_Title::HurryIntro() {

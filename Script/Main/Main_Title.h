@@ -78,6 +78,7 @@ class Main_Title : public Screen {
   bool hurried_ = false;
   bool barDone_ = false;
   Seq Hurried();
+  float ContentIn() const;
   void EndIntro();
   void PlaceIntroPieces(int count);
   void ShowTestInfo();

@@ -6,7 +6,7 @@
 // URL flags: ?driver=1 (the driver's stepped time: only pimo.command moves
 // the game on), lang=tw|cn|jp, seed=N, sw=0 (no service worker).
 import { keepLanguage, language, sayer } from "./words.js";
-import { Content, fetchIndex, fetchOk, instantiateWasm } from "./content.js";
+import { Content, fetchIndex, fetchOk, forLanguage, instantiateWasm } from "./content.js";
 import { DataFolder, DataLock } from "./storage.js";
 import { backIsBackKey, followPageLife } from "./life.js";
 import { chooseImports, offerDownload } from "./transfer.js";
@@ -247,14 +247,8 @@ async function start() {
   // fetches anything: the page reloads into it.
   if (withWorker && navigator.serviceWorker?.controller && (await updateIfWaiting())) return;
   const reloading = withWorker ? startWorker() : Promise.resolve(false);
-  const index = await fetchIndex();
-  // The interface face of the player's script comes first (the traditional
-  // one is listed there): the other one only draws a few fixed words.
-  if (language(params) === "cn") {
-    const at = (n) => index.packages.findIndex((p) => p.name === n);
-    const [tc, sc] = [at("face-tc"), at("face-sc")];
-    if (tc >= 0 && sc > tc) [index.packages[tc], index.packages[sc]] = [index.packages[sc], index.packages[tc]];
-  }
+  // The title's art and the interface face of the player's script first.
+  const index = forLanguage(await fetchIndex(), language(params));
   // The WebAssembly and the title's package first; the game starts when they
   // are in, and the rest comes by need behind the title.
   const first = index.packages.filter((p) => p.first);
