@@ -314,7 +314,12 @@ async function start() {
   Module.pimoStoreSettled = () => data.settled();
   await data.mount();
   // The game says when it changed the data folder and which file it made for the player.
-  Module.pimoFolderChanged = () => data.changed();
+  // A language chosen in the settings is kept at once: the next visit fetches that script's title first.
+  let relearn = 0;
+  Module.pimoFolderChanged = () => {
+    data.changed();
+    if (pimo.running && !relearn) relearn = setTimeout(() => ((relearn = 0), learnLanguage()), 0);
+  };
   Module.pimoMadeForPlayer = (/** @type {string} */ path) =>
     setTimeout(() => {
       offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
