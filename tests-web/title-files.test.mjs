@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { useSite, SITE } from "./browser.mjs";
-import { VIEWPORTS, waitStarted, cmd, screen, wait, untilTitleReady, shot } from "./pimo.mjs";
+import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, openSettingsFromTitle, touch, shot } from "./pimo.mjs";
 import { DESKTOP, LANGS, recordTitle, readList, firstPackage, later } from "./title-files.mjs";
 import { forLanguage } from "../web/js/content.js";
 
@@ -101,3 +101,71 @@ for (const script of SCRIPTS) {
     }
   });
 }
+
+// Traditional first, then simplified from the settings while simplified's
+// title art is still held back at the server: the loading screen waits for
+// it, and the title shows its logo whole. A later visit whose page still
+// thinks traditional (its note of the language out of date) waits on the
+// title for the logo.
+test("a change of script in the settings waits for that script's title art, and the title shows it whole", { timeout: 240000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const game = { page, problems: [], console: [] };
+    page.on("console", (m) => game.console.push(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+    const cn = index().packages.find((p) => p.name === "start-cn").file;
+    let held = [];
+    let holding = true;
+    await page.setRequestInterception(true);
+    page.on("request", (req) => {
+      if (holding && req.url().endsWith("/" + cn)) held.push(req);
+      else req.continue();
+    });
+    const release = () => {
+      holding = false;
+      for (const req of held.splice(0)) req.continue();
+    };
+    await page.setViewport(VIEWPORTS[0]);
+    await page.goto(site.server.url + "?driver=1&seed=7&sw=0&lang=tw", { waitUntil: "load" });
+    await waitStarted(game);
+    await openSettingsFromTitle(game);
+    await touch(game, "Set.ImageCurLan");
+    await wait(game, 0.5);
+    await touch(game, "Set.LanCN");
+    await untilScene(game, "Scene_Loading", 1);
+    await wait(game, 2);
+    assert.equal((await cmd(game, "scene")).scene, "Scene_Loading", "the map came before simplified's title art");
+    assert.match((await cmd(game, "get LoadingText")).text, /^载入中… \d+%$/);
+    await page
+      .waitForFunction(() => localStorage.getItem("pimo-language") === "cn", { timeout: 10000 })
+      .catch(() => assert.fail("the page did not keep the new language"));
+    release();
+    await untilScene(game, "Scene_Menu", 20);
+    await wait(game, 1.5);
+    await cmd(game, "key back");
+    await untilScene(game, "Scene_Title", 3);
+    await untilTitleReady(game);
+    assert.equal((await cmd(game, "get Logo")).sprite, "UI/Title/Logo_CN");
+    assert.equal((await cmd(game, "get PressStartCaption")).sprite, "UI/Title/PressStart_CN");
+    await shot(game, "title-after-a-change-to-simplified");
+
+    // (Set as the page loads: the page leaving keeps the game's language.)
+    await page.evaluateOnNewDocument(() => localStorage.setItem("pimo-language", "tw"));
+    holding = true;
+    await page.reload({ waitUntil: "load" });
+    await waitStarted(game);
+    await wait(game, 3);
+    assert.ok(held.length > 0, "simplified's title art was not asked for");
+    assert.notEqual((await screen(game)).MyProcess, "Standby", "the title took its touch without its logo");
+    assert.equal((await cmd(game, "get Logo")).sprite, null);
+    release();
+    await untilTitleReady(game);
+    assert.equal((await cmd(game, "get Logo")).sprite, "UI/Title/Logo_CN");
+    await shot(game, "title-after-its-logo-arrived");
+    assert.deepEqual((await cmd(game, "errors")).errors, []);
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await context.close();
+  }
+});
