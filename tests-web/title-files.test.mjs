@@ -115,7 +115,7 @@ test("a change of script in the settings waits for that script's title art, and 
     page.on("console", (m) => game.console.push(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
     const cn = index().packages.find((p) => p.name === "start-cn").file;
-    let held = [];
+    const held = [];
     let holding = true;
     await page.setRequestInterception(true);
     page.on("request", (req) => {
