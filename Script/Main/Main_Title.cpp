@@ -103,9 +103,7 @@ Seq Main_Title::InScene() {
     // it; hurried, it goes straight to what has arrived.
     i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentIn() * 100));
   }
-  LoadText->SetText(word + "… 100%");
-  LoadingObj->SetActive(false);
-  barDone_ = true;
+  EndBar();
   if (hurried_) {
     co_await Hurried();
     co_return;
@@ -136,12 +134,19 @@ float Main_Title::ContentIn() const {
   return std::min(ContentStream::Progress(), ContentStream::Need(art));
 }
 
+void Main_Title::EndBar() {
+  LoadText->SetText(std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… 100%");
+  LoadingObj->SetActive(false);
+  barDone_ = true;
+}
+
 void Main_Title::HurryIntro() {
   if (MyProcess != Process::wait || hurried_ || IsRunning("ToMenu")) return;
   hurried_ = true;
   // Still waiting for its content, the bar finishes the intro itself once
-  // that is in.
-  if (!barDone_) return;
+  // that is in; with everything in, it ends now rather than a frame later.
+  if (!barDone_ && ContentIn() < 1.0f) return;
+  if (!barDone_) EndBar();
   StopSequence("InScene");
   StartSequence("Hurried", Hurried());
 }
@@ -153,8 +158,11 @@ Seq Main_Title::Hurried() {
   PlaceIntroPieces(introMoved_);
   IntroSkip->SetActive(false);
   if (Fade->FadeInOut && Fade->FadeInOut->ActiveSelf()) {
-    Fade->FadeIn(kHurriedFade);
-    co_await Wait(kHurriedFade);
+    // At the quick fade's pace: a veil that is nearly clear already does not
+    // hold the start back for a whole quick fade.
+    const float dark = Fade->Black ? std::clamp(Fade->Black->Alpha(), 0.0f, 1.0f) : 1.0f;
+    Fade->FadeIn(kHurriedFade * dark);
+    co_await Wait(kHurriedFade * dark);
   }
   EndIntro();
 }

@@ -236,8 +236,8 @@ export class Content {
   }
 
   /**
-   * What the title waits for outside the packages (the WebAssembly) is in:
-   * the rest may take the line from now on.
+   * What the title waits for outside the packages (the WebAssembly, its
+   * first frame) is done: the rest may take the line from now on.
    */
   titleWaitsNoMore() {
     this.behind = true;

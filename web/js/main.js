@@ -295,7 +295,6 @@ async function start() {
         instantiateWasm(index.wasm, imports, (got) => ((wasmGot = got), showProgress()), early)
           .then((r) => {
             mark("wasm");
-            content.titleWaitsNoMore();
             receive(r.instance, r.module);
           })
           .catch(fail);
@@ -346,6 +345,11 @@ async function start() {
     if (e !== "unwind" && !(e && e.name === "ExitStatus")) throw e;
   }
   mark("first-frame");
+  // The rest takes the line once the title is drawn. Until then the phone is
+  // busy starting the game: the map would come a third of a second sooner on
+  // the slowest link, but on a quick one a fifth of a megabyte more would
+  // cross before the title can take a touch.
+  content.titleWaitsNoMore();
   Module.ccall("pimo_types_on_screen", null, ["number"], [matchMedia("(pointer: coarse)").matches ? 1 : 0]);
   // As every phone's browser does it, here too: no sound before the first
   // touch, whatever this browser would allow. The mixer waits meanwhile, so
