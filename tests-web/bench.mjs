@@ -238,6 +238,12 @@ async function firstVisit(browser, linkSettings) {
     const started = await now();
     const quiz = await until((st) => /^Scene_GameMode/.test(st.Screen?.scene ?? ""), "the round's screen", 180000);
     const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);
+    // When each package asked for by then started and was in.
+    const times = await page.evaluate(() => pimo.content?.times ?? {});
+    const packages = Object.entries(times)
+      .filter(([, [from]]) => from <= question)
+      .map(([n, [from, to]]) => `${n} ${Math.round(from)}-${Math.round(to)}`)
+      .join(", ");
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN);
     await page.waitForFunction(() => pimo.offline, { timeout: 900000, polling: 1000 });
     const offline = await page.evaluate(() => performance.now());
@@ -248,7 +254,7 @@ async function firstVisit(browser, linkSettings) {
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
     // The steps between (not in the table): where the time to the first question goes.
-    const steps = { wasm: at.wasm, firstFrame: at["first-frame"], titleIn: at.titleIn, tap: at.tap, map, menu, started, quiz };
+    const steps = { wasm: at.wasm, firstFrame: at["first-frame"], titleIn: at.titleIn, tap: at.tap, map, menu, started, quiz, packages };
     return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second, steps };
   } finally {
     await context.close();
@@ -271,6 +277,8 @@ async function phoneLinks(browser, out) {
     row("navigation to the loading screen's first paint", "paint");
     row("navigation to the title taking a touch", "title");
     row("navigation to stage 1's first question, by touch", "question");
+    out.push([`${name}: navigation to the round's screen (its intro and count-in follow)`, range(runs.map((r) => r.steps.quiz), sec)]);
+    out.push([`${name}: the tap on START to the round's screen`, range(runs.map((r) => r.steps.quiz - r.steps.started), sec)]);
     row("on the wire by the time the title had what it waits for", "neededBytes", mb);
     row("on the wire before the title takes a touch", "titleBytes", mb);
     row("on the wire for the whole game", "allBytes", mb);

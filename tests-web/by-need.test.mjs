@@ -114,6 +114,9 @@ function wire() {
 test("a first visit plays before the rest is in, fetches each file once and ends up playing offline", { timeout: 420000 }, async () => {
   const t = traffic();
   const stage40 = t.hold(/^\/packages\/stage-40-[0-9a-f]+\.pkg$/);
+  // Every other stage's words and the distractor pools: stage 1's picture
+  // round writes its distractors on cards and must not wait for their stages.
+  const others = t.hold(/^\/packages\/(stage-(?!1-|40-)\d+|pool-.+)-[0-9a-f]+\.pkg$/);
   const map = t.hold(/^\/packages\/map-[0-9a-f]+\.pkg$/);
   const sent = wire();
   const server = await startServer({ onRequest: t.onRequest, pace: sent.pace });
@@ -148,7 +151,9 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     await startStage(game, 1);
     await untilQuestion(game);
     assert.notEqual(await stateOf(game, "stage-40"), "in");
+    for (const n of ["stage-2", "stage-21", "pool-rest"]) assert.notEqual(await stateOf(game, n), "in", n);
     await shot(game, "by-need-2-stage-1");
+    others.release();
 
     // Stage 40 waits on the loading screen, saying how far it is.
     await startStage(game, 40, { arriving: true });
@@ -239,6 +244,51 @@ test("stage 1 plays while the result page's art is held back; the page waits for
     ];
     for (const [name, sprite] of ART) assert.equal((await cmd(game, `get ${name}`)).sprite, sprite, name);
     await shot(game, "by-need-7-result");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    late.release();
+    await context.close();
+    server.close();
+  }
+});
+
+test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
+  const t = traffic();
+  const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);
+  const server = await startServer({ onRequest: t.onRequest });
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, VIEWPORTS[0], "?driver=1&seed=7&lang=tw");
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 5);
+    await wait(game, 2);
+    await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
+    await startStage(game, 1);
+    await untilQuestion(game);
+    assert.equal(late.asked, 1, "what screens share is not fetched right behind the round");
+    assert.notEqual(await stateOf(game, "map-late"), "in");
+    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+
+    // Back on the map until the chick offers its video (every third map),
+    // whose player's art is still held back: it opens without it, and the
+    // art goes in once it is in.
+    for (let k = 0; k < 3; ++k) {
+      await cmd(game, "start Scene_Menu");
+      if ((await cmd(game, "state")).GameData.RuruCount % 3 === 0) break;
+    }
+    for (let k = 0; k < 40 && !(await cmd(game, "get RuruAdButton")).active; ++k) await wait(game, 0.25);
+    await touch(game, "RuruAdButton");
+    await wait(game, 0.1);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).active, true);
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, null);
+    await shot(game, "by-need-8-ad-arriving");
+    late.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("map-late").state === "in", { timeout: 60000 });
+    await cmd(game, "frames 1");
+    assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, "UI/Ads/TestAdFrame");
+    await shot(game, "by-need-9-ad");
     assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
     assert.deepEqual(game.problems, [], game.problems.join("\n"));
   } finally {

@@ -60,6 +60,9 @@ test("what the game needs starts at once and first, though a background package 
     c.mount({ mkdirTree() {}, writeFile() {} });
     await c.whenIn(["stage-3"]);
     assert.equal(c.need(JSON.stringify({ files: ["Words/stage-3.txt"] })), 1);
+    // The game looks again at what it still waits to show when this moves.
+    assert.equal(c.api.arrived, 2, "the title's package and stage 3's unpacked");
+    assert.deepEqual(["Words/stage-3", "Words/stage-40"].map(c.api.arriving), [false, true]);
     // The game asks for stage 40, at the end of the line: it goes first.
     assert.ok(c.need(JSON.stringify({ files: ["Words/stage-40"] })) < 1);
     await settle();

@@ -4,10 +4,50 @@
 // never lets a round start without it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { useSite } from "./browser.mjs";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { useSite, SITE } from "./browser.mjs";
 import { VIEWPORTS, waitStarted, cmd, wait, untilScene, untilTitleReady, touch } from "./pimo.mjs";
+import { DESKTOP } from "./title-files.mjs";
+import { recordNeeds, readNeeds, filesOf, PHASES } from "./need-files.mjs";
 
 const site = useSite();
+
+// The map's package holds what the map opens and every small file; what the
+// round opens of what screens share comes with the round; the rest comes
+// right behind the round, and no screen waits for it.
+test("the map's and the round's packages hold what they open, the rest comes behind the round", { timeout: 120000 }, async () => {
+  const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
+  const stem = (f) => f.replace(/\.[a-z]+$/, "");
+  const home = new Map(index.packages.flatMap((p) => p.files.map((f) => [stem(f[0]), p.name])));
+  const needs = readNeeds();
+  const names = index.packages.map((p) => p.name);
+  const before = (name) => new Set(names.slice(0, names.indexOf(name)));
+  // Each opened file is in its screen's packages or in one that comes before
+  // them (the round's result page and music come right behind it; the
+  // words' pictures and voices, the faces and the map's music have packages
+  // of their own, which the screens ask for by name).
+  const CASES = [
+    { phase: "map", pkg: "map", before: before("map") },
+    { phase: "round", pkg: "quiz", before: before("map-late") },
+  ];
+  for (const c of CASES)
+    for (const f of needs[c.phase]) {
+      const at = home.get(stem(f));
+      if (at && !/^(face-|map-music$|stage-|pool-)/.test(at)) assert.ok(at === c.pkg || c.before.has(at), `${f} (${c.phase}) is in ${at}`);
+    }
+  const late = index.packages.find((p) => p.name === "map-late");
+  assert.ok(late, "no package behind the round for what screens share");
+  assert.equal(names.indexOf("map-late"), names.indexOf("quiz-late") + 1);
+  assert.ok(index.meanwhile.includes("map-late"));
+  for (const [scene, wait] of Object.entries(index.scenes)) assert.ok(!wait.includes("map-late"), scene);
+  for (const [f] of late.files) assert.match(f, /\.(png|webp|ogg|wav|ttf|otf)$/, "a small file behind the round");
+
+  assert.ok(existsSync(DESKTOP), `no desktop game at ${DESKTOP} to record the map with (cmake --build --preset default)`);
+  const files = filesOf(await recordNeeds());
+  for (const p of PHASES)
+    assert.deepEqual(files[p], [...needs[p]].sort(), `web/need-files.txt [${p}] is out of date: node tests-web/need-files.mjs`);
+});
 
 // How many of a package's downloads go wrong (stage 1's, unless named), and how.
 const CASES = [

@@ -1,10 +1,13 @@
 // Scene files and tap routing: loud errors for bad scene files, the
 // lifecycle order, and which widget a tap reaches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/ContentStream.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Res/Resources.h"
 #include "Engine/Scene/Behaviour.h"
@@ -428,4 +431,56 @@ TEST(SceneAhead, ABuildInPiecesMakesTheSameSceneAndTheChangeTakesIt) {
   h.Frames(4);
   EXPECT_EQ(h.SceneName(), "Scene_Menu");
   EXPECT_EQ(scenes.Ahead(), "");
+}
+
+// On the web a scene may open before all of its pictures and sounds are in:
+// they are put in place as soon as they arrive, named by the scene file or
+// set by code, and a sound still on its way plays once it is in.
+TEST(SceneArriving, PicturesAndSoundsStillOnTheirWayArePutInOnceTheyArrive) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pimo-arriving-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Scenes");
+  std::ofstream(dir / "Scenes" / "Scene_Arrive.json") << R"({"widgets":[
+    {"name":"Pic","size":[10,10],"image":{"sprite":"UI/Late/Pic","nativeSize":true}},
+    {"name":"Coded","size":[10,10]},
+    {"name":"Speaker","audio":{"clip":"Sound/Late/Clip"}},
+    {"name":"Broken","image":"UI/Late/Never"}]})";
+  struct Reset {
+    fs::path dir;
+    ~Reset() {
+      ContentStream::PretendArriving({});
+      fs::remove_all(dir);
+    }
+  } reset{dir};
+  ContentStream::PretendArriving({"UI/Late/Pic", "UI/Late/Coded", "Sound/Late/Clip"});
+  Harness::Setup setup;
+  setup.resourcesDir = dir.string();
+  Harness h(setup);
+  ASSERT_TRUE(h.Start("Scene_Arrive"));
+  h.Frames(1);
+  // Only the picture that is not on its way is missing.
+  ASSERT_EQ(h.Errors().size(), 1u);
+  EXPECT_NE(h.Errors()[0].find("missing sprite 'UI/Late/Never'"), std::string::npos) << h.Errors()[0];
+  h.W("Coded")->SetSprite("UI/Late/Coded");
+  EXPECT_FALSE(h.W("Pic")->image->sprite);
+  EXPECT_FALSE(h.W("Coded")->image->sprite);
+  h.W("Speaker")->audio->Play();
+  EXPECT_TRUE(h.Sounds().empty());
+
+  fs::create_directories(dir / "UI" / "Late");
+  fs::create_directories(dir / "Sound" / "Late");
+  const fs::path res = fs::path(PIMO_SOURCE_DIR) / "Resources";
+  fs::copy_file(res / "UI" / "Coin" / "Coin.png", dir / "UI" / "Late" / "Pic.png");
+  fs::copy_file(res / "UI" / "Coin" / "Coin.png", dir / "UI" / "Late" / "Coded.png");
+  fs::copy_file(res / "Sound" / "SE" / "SE_coin.ogg", dir / "Sound" / "Late" / "Clip.ogg");
+  ContentStream::PretendArrived();
+  h.Frames(1);
+  auto pic = h.W("Pic")->image->sprite;
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Path(), "UI/Late/Pic");
+  EXPECT_FLOAT_EQ(h.W("Pic")->size.x, pic->Width() * 0.5f);  // sized to it, as the scene asks
+  ASSERT_TRUE(h.W("Coded")->image->sprite);
+  EXPECT_EQ(h.W("Coded")->image->sprite->Path(), "UI/Late/Coded");
+  h.W("Speaker")->audio->Play();
+  EXPECT_EQ(h.Sounds(), std::vector<std::string>{"Sound/Late/Clip"});
 }

@@ -13,8 +13,9 @@ it), in the order a child needs them:
   and the others later;
 - "route": the screen the title's tap opens first; the title takes its
   touch once it and "start" are in;
-- "map": the stage map's first page, its art and what every screen shares,
-  first in line behind the title;
+- "map": what the stage map opens, up to stage 1's start menu
+  (web/need-files.txt, "[map]"), and every small file code may open at any
+  moment (scenes, prefabs, texts), first in line behind the title;
 - "face-tc", "face-sc": the interface faces (until they are in, the title's
   and the map's few glyphs come with "start" as FILE_first);
 - "map-music", "hats", "title-music": what the title and the map open but
@@ -24,7 +25,12 @@ it), in the order a child needs them:
   screen's own scene, art and music;
 - "quiz-late": what a round does without until its end (the result page's
   art and music) or only in the spelling rounds (the letters' sounds), and
-  its music, which starts once it is in: right behind "quiz";
+  its music, which starts once it is in: right behind "quiz", which also
+  holds what else the round opens up to its first question ("[round]");
+- "map-late": the rest of what every screen shares, which neither the map
+  nor the first round opens (art and sounds of panels, rewards, later
+  screens): right behind the round, and put in place wherever it shows
+  once it is in;
 - "map-N": the stage map's page N, before the first stage on it;
 - "stage-N": the pictures and voices of the words stage N brings first;
 - "pool-NAME": the pictures and voices of distractors no stage brings;
@@ -48,6 +54,9 @@ thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
 as FILE_first with only those glyphs and those the title's and the map's
 scenes write. A line "FILE -> PACKAGE" puts a file the title opens into that
 later package instead: the title does not wait for it.
+
+The map's and the first round's lists (need-files.txt) are read from
+beside the title's.
 
     pack.py RESOURCES_DIR OUT_DIR [TITLE_FILES [TEXT_DIR ...]]
 
@@ -81,7 +90,7 @@ SCREENS = [
     ("route", ["Scene_Empty"], [], []),
     ("loading", ["Scene_Loading"], [], []),
     ("quiz", ["Scene_GameMode1", "Scene_GameMode2", "Scene_GameMode3"],
-     ["QuizHUD", "ResultPage", "Teach", "PauseView"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"]),
+     ["QuizHUD", "ResultPage", "ChestReward", "Teach", "PauseView"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"]),
     ("room", ["Scene_CatRoom"], [], ["MU_CatRoom"]),
     ("notebook", ["Scene_WrongWord"], [], ["MU_WrongWord"]),
     ("userdata", ["Scene_UserData"], [], ["MU_UserData"]),
@@ -91,12 +100,17 @@ SCREENS = [
 # music), the letters' sounds and the round's music. Only the rounds that say
 # letters wait for them; the others' result page waits at the round's end if
 # they are not in by then.
-QUIZ_LATE = ("quiz-late", ["ResultPage"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"],
+QUIZ_LATE = ("quiz-late", ["ResultPage", "ChestReward"], ["MU_Game", "MU_Result_Win", "MU_Result_Lose"],
              ["Sound/Alphabet/", "UI/Result/"])
 QUIZ_LATE_WAITED_BY = ["Scene_GameMode2"]
 # What the title waits for before it takes its touch: its own package and
 # the screen its tap opens first. The map itself comes right behind.
 TITLE = ("start", "route")
+# What every screen shares that neither the map nor the first round opens.
+MAP_LATE = "map-late"
+# Small files that are not pictures, sounds or faces: code may open any of
+# them at any moment, so they all come with the map.
+MEDIA = (".png", ".webp", ".jpg", ".ogg", ".wav", ".ttf", ".otf")
 # The map plays its music once it is in, rather than wait for it.
 LATER_MUSIC = {"map-music": ["MU_Menu"]}
 # Whole folders a screen loads by name in code rather than through its scene.
@@ -135,6 +149,22 @@ def title_packages(title):
         name = "start-" + langs[0]
         names[langs] = name if name not in names.values() else "start-" + "-".join(langs)
     return names
+
+
+def read_needs(path):
+    """{phase: {file}} of the map's and the first round's list ("[PHASE]" then its files)."""
+    out = {}
+    phase = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                phase = out.setdefault(line[1:-1], set())
+            elif phase is not None:
+                phase.add(line)
+    return out
 
 
 def first_name(rel):
@@ -247,8 +277,11 @@ def named_somewhere(src, text_dirs):
     return words
 
 
-def plan(src, title, text_dirs=()):
-    """{package: [rel]} in need order, the scene table and the packages screens open without."""
+def plan(src, title, text_dirs=(), needs=None):
+    """{package: [rel]} in need order, the scene table and the packages screens open without.
+
+    needs: {"map": {rel}, "round": {rel}}, what the map and the first round
+    open; without it the map holds everything every screen shares."""
     taken = {rel for rel, _, _, _ in title}
     packages = {"start": []}
     by_lang = title_packages(title)
@@ -348,15 +381,26 @@ def plan(src, title, text_dirs=()):
     rest = [rel for rel in every if rel not in taken and rel.endswith((".png", ".webp")) and
             os.path.getsize(os.path.join(src, rel)) > UNNAMED_BIG and os.path.basename(stem[rel]) not in named]
     taken.update(rest)
-    screen_files["map"] += [rel for rel in every if rel not in taken]
+    shared = [rel for rel in every if rel not in taken]
+    screen_files["map"] += shared
+    if needs is not None:
+        # The map holds what it opens and the small files; what the round
+        # opens of the rest goes with the round, and the rest behind it.
+        opened_map, opened_round = needs.get("map", set()), needs.get("round", set())
+        keep = [rel for rel in screen_files["map"] if rel in opened_map or not rel.endswith(MEDIA)]
+        to_quiz = [rel for rel in screen_files["map"] if rel not in keep and rel in opened_round]
+        screen_files[MAP_LATE] = [rel for rel in screen_files["map"] if rel not in keep and rel not in to_quiz]
+        screen_files["map"] = keep
+        screen_files["quiz"] += to_quiz
     # A scene needs every package holding a file it names, wherever it went
     # (not the packages it can do without for a moment).
     home = {stem[rel]: name for name, rels in screen_files.items() for rel in rels}
     for name, (scene_names, stems) in wants.items():
         base = [] if name in TITLE else ["map"]
-        needs = base + sorted({home[x] for x in stems if x in home} - {"map"})
+        # What every screen shares behind the round is put in once it is in.
+        wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE})
         for sc in scene_names:
-            scenes[sc] = [n for n in needs if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
+            scenes[sc] = [n for n in wait if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
     # In the order a child needs them: the title, the map, the face of the
     # player's script (the page puts the simplified one here for its
     # players), stage 1 and its screens, the map's music, the other face,
@@ -368,7 +412,7 @@ def plan(src, title, text_dirs=()):
     ordered.update({"route": screen_files["route"], "map": screen_files["map"]})
     if "face-tc" in later:
         ordered["face-tc"] = later.pop("face-tc")
-    for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0]):
+    for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0], MAP_LATE):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
     for name in ("map-music", "face-sc"):
         if name in later:
@@ -387,7 +431,8 @@ def plan(src, title, text_dirs=()):
         ordered["map-%d" % page] = rels
     ordered["rest"] = rest
     # What a screen opens without, showing or starting it once it is in.
-    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n == QUIZ_LATE[0] or re.fullmatch(r"map-\d+", n)]
+    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n in (QUIZ_LATE[0], MAP_LATE) or
+                 re.fullmatch(r"map-\d+", n)]
     return {k: v for k, v in ordered.items() if v}, scenes, meanwhile
 
 
@@ -449,6 +494,8 @@ def main():
     src, out = sys.argv[1], sys.argv[2]
     title = read_list(sys.argv[3]) if len(sys.argv) > 3 else []
     text_dirs = sys.argv[4:]
+    need_list = os.path.join(os.path.dirname(os.path.abspath(sys.argv[3])), "need-files.txt") if len(sys.argv) > 3 else ""
+    needs = read_needs(need_list) if os.path.isfile(need_list) else None
     # A listed file that is gone would leave the title short: stop the build.
     gone = [f for f, _, _, _ in title if not os.path.isfile(os.path.join(src, f))]
     if gone:
@@ -456,7 +503,7 @@ def main():
     if not os.path.isfile(CWEBP):
         sys.exit("pack.py: cwebp is needed (Debian's webp; scripts/setup-web installs it)")
     os.makedirs(out, exist_ok=True)
-    packages, scenes, meanwhile = plan(src, title, text_dirs)
+    packages, scenes, meanwhile = plan(src, title, text_dirs, needs)
     made = {}  # cut-down faces' bytes, by the name they go under
     early = scene_texts(src, EARLY_SCENES)
     for rel, glyphs, _, _ in title:

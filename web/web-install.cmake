@@ -28,7 +28,8 @@ add_custom_command(
   OUTPUT ${PIMO_WEB_PACKAGES}/packages.json
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/Resources ${PIMO_WEB_PACKAGES}
           ${CMAKE_SOURCE_DIR}/web/title-files.txt ${CMAKE_SOURCE_DIR}/Script ${CMAKE_SOURCE_DIR}/App
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/web/title-files.txt ${PIMO_WEB_CONTENT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/pack.py ${CMAKE_SOURCE_DIR}/web/title-files.txt ${CMAKE_SOURCE_DIR}/web/need-files.txt
+          ${PIMO_WEB_CONTENT}
           ${PIMO_WEB_TEXTS}
   COMMENT "Packing the content for the web")
 set_property(TARGET pimo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js)

@@ -18,6 +18,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Services.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Res/Resources.h"
 #include "Engine/Store/DataFolder.h"
 
 namespace {
@@ -657,6 +658,7 @@ void AudioPlayer::SetVolume(float v) {
 }
 
 void AudioPlayer::Play() {
+  if (!clip && !arriving.empty() && (clip = Resources::LoadClip(arriving))) arriving.clear();
   if (!clip) return;
   startedAt_ = Time::time();
   if (!S().open) {

@@ -58,6 +58,9 @@ class AudioPlayer {
 
   std::string name;
   std::shared_ptr<AudioClip> clip;
+  // The resource path of a clip still on its way when the player was made
+  // (the web): Play loads it once it is in.
+  std::string arriving;
   bool loop = false;
 
   float Volume() const { return volume_; }
@@ -65,7 +68,7 @@ class AudioPlayer {
   // float that went through arithmetic need not be bit for bit the same.
   bool VolumeIs(float level) const { return volume_ > level - 1e-4f && volume_ < level + 1e-4f; }
   void SetVolume(float v);
-  void Play();  // restarts clip from the beginning
+  void Play();  // restarts clip from the beginning (loading the arriving one first)
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
   void Stop();    // stops the clip and its one-shots
   void Rewind();  // back to the start, keeps playing state

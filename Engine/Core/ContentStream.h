@@ -23,7 +23,15 @@ class ContentStream {
   // desktop): a scene that names it opens without it instead of calling it
   // missing. Asking does not put it first in line.
   static bool Arriving(const std::string& path);
+  // Moves on each time content arrives (the page has unpacked a package;
+  // never on the desktop): a screen showing something still to come looks
+  // again when it has moved.
+  static int Arrivals();
   // For the desktop's tests, which stand in for the page: what Everything
-  // answers until it is reset with nullopt.
+  // answers until it is reset with nullopt; which paths are on their way
+  // (Arriving answers true for them); and their arrival, which empties that
+  // list and moves Arrivals on.
   static void PretendEverything(std::optional<bool> everything);
+  static void PretendArriving(std::vector<std::string> paths);
+  static void PretendArrived();
 };

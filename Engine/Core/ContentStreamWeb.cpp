@@ -25,6 +25,10 @@ EM_JS(int, PageContentEverything, (), {
   var c = Module["pimoContent"];
   return c ? (c.everything ? 1 : 0) : 1;
 });
+EM_JS(int, PageContentArrivals, (), {
+  var c = Module["pimoContent"];
+  return c && c.arrived ? c.arrived : 0;
+});
 
 float Clamp(double p) { return p >= 1 ? 1.0f : p <= 0 ? 0.0f : static_cast<float>(p); }
 }  // namespace
@@ -39,4 +43,6 @@ float ContentStream::Need(const std::vector<std::string>& paths, const std::stri
 bool ContentStream::Everything() { return PageContentEverything() != 0; }
 
 bool ContentStream::Arriving(const std::string& path) { return PageContentArriving(path.c_str()) != 0; }
+
+int ContentStream::Arrivals() { return PageContentArrivals(); }
 #endif

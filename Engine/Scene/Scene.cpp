@@ -308,6 +308,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   current_->SetCanvas(canvas_);
   current_->insets = insets_;
   current_->AwakeAll();
+  arrivalsSeen_ = -1;
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
 }
@@ -315,6 +316,12 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 void SceneManager::Frame() {
   if (current_) {
     Scene* s = current_.get();
+    // Pictures that were still on their way (the web) are put in as soon as
+    // they are in, on whatever screen shows them.
+    if (const int arrived = ContentStream::Arrivals(); arrived != arrivalsSeen_) {
+      arrivalsSeen_ = arrived;
+      s->Root()->FillArrived();
+    }
     s->UpdateAll();
     s->Tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     Tween::Loose().Update(Time::deltaTime(), Time::unscaledDeltaTime());

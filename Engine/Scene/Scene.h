@@ -182,6 +182,9 @@ class SceneManager {
   std::unique_ptr<SceneBuild> ahead_;
   std::string aheadName_;
   int aheadPassed_ = 0;  // scene changes since it was asked for
+  // ContentStream::Arrivals when the scene last put in what had arrived
+  // (-1: a new scene, which looks at its first frame).
+  int arrivalsSeen_ = -1;
   std::string pending_;
   Vec2 canvas_{1280, 720};
   Insets insets_;

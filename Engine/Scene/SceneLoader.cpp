@@ -298,9 +298,11 @@ void ReadAudio(Ctx& ctx, Widget& w, const json& v) {
     const std::string& k = it.key();
     const json& f = it.value();
     if (k == "clip" && f.is_string()) {
-      p->clip = Resources::LoadClip(f.get<std::string>());
-      if (!p->clip && !ContentStream::Arriving(f.get<std::string>()))
-        ctx.Err(w.name, "field 'audio.clip': missing clip '" + f.get<std::string>() + "'");
+      const std::string path = f.get<std::string>();
+      p->clip = Resources::LoadClip(path);
+      // Still on its way (the web): played once it is in.
+      if (!p->clip && ContentStream::Arriving(path)) p->arriving = path;
+      else if (!p->clip) ctx.Err(w.name, "field 'audio.clip': missing clip '" + path + "'");
     } else if (k == "volume" && f.is_number()) p->SetVolume(f.get<float>());
     else if (k == "loop" && f.is_boolean()) p->loop = f.get<bool>();
     else ctx.Err(w.name, "field 'audio." + k + "' is unknown or has the wrong type");

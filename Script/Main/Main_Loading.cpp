@@ -59,9 +59,14 @@ Seq Main_Loading::WaitToGame() {
   // may still be on their way: the page fetches them first, and this screen
   // shows how far they are until they are in.
   std::vector<std::string> files;
-  for (const auto* list : {&game.QuestionData.EnglishList, &game.QuestionData.OtherAnswerList})
-    for (const auto& w : *list)
-      for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  for (const auto& w : game.QuestionData.EnglishList)
+    for (const char* folder : {"LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"}) files.push_back(folder + w);
+  // The distractors are words on cards, except in the listening round, whose
+  // cards are pictures; no round says a distractor. Waiting for their voices
+  // (or, elsewhere, their pictures) would fetch a whole stage's package per
+  // distractor before the round could start.
+  if (game.GameMode == GameModes::Listening)
+    for (const auto& w : game.QuestionData.OtherAnswerList) files.push_back("LoadImage/word/" + w);
   // The round's words are drawn with the interface face of the player's script.
   const bool simplified = TextRenderer::Simplified();
   files.push_back(simplified ? "Fonts/ui_sc" : "Fonts/ui_tc");

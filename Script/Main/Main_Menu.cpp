@@ -138,7 +138,9 @@ void Main_Menu::Start() {
   if (BG_AudioPlayer->clip) {
     BG_AudioPlayer->loop = true;
     BG_AudioPlayer->Play();
-  } else if (ContentStream::Need({kMapMusic}) < 1.0f) {
+  } else if (ContentStream::Arriving(kMapMusic)) {
+    // Not asked for first: on a slow link it would share the line with what
+    // the child's first round waits for. It comes in its turn.
     StartSequence("MusicArriving", MusicArriving());
   }
   SetCatDeco();
@@ -413,7 +415,7 @@ Seq Main_Menu::PageArriving(std::string page) {
 }
 
 Seq Main_Menu::MusicArriving() {
-  while (ContentStream::Need({kMapMusic}) < 1.0f) co_await Wait(0.2);
+  while (ContentStream::Arriving(kMapMusic)) co_await Wait(0.2);
   if (BG_AudioPlayer->clip) co_return;
   BG_AudioPlayer->clip = Resources::LoadClip(kMapMusic);
   if (!BG_AudioPlayer->clip) co_return;

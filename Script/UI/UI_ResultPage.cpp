@@ -105,6 +105,10 @@ std::vector<std::string> UI_ResultPage::StillToCome() const {
   if (!FailedBGImage) files.push_back(failedPath_);
   for (const char* music : {"Sound/BG/MU_Result_Win", "Sound/BG/MU_Result_Lose"})
     if (ContentStream::Arriving(music)) files.emplace_back(music);
+  // And the sounds of its stars and coins: a page that shows them silently
+  // would look broken.
+  for (const char* se : {"SE_FailHit", "SE_Star1", "SE_Star2", "SE_Star3", "SE_ClearNormal", "SE_coin"})
+    if (const std::string path = std::string("Sound/SE/") + se; ContentStream::Arriving(path)) files.push_back(path);
   return files;
 }
 

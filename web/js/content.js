@@ -212,10 +212,14 @@ export class Content {
     this.titleNames = index.packages.filter((p) => p.title && !p.first).map((p) => p.name);
     /** @type {number | undefined} when the title had all it waits for (performance.now()) */
     this.titleIn = undefined;
+    /** @type {Record<string, [number, number]>} when each package started and was in (performance.now()): for the bench */
+    this.times = {};
     /** The part the game reads: Module.pimoContent. */
     this.api = {
       progress: this.titleNames.length ? 0 : 1,
       everything: false,
+      /** how many packages are unpacked: the game looks again at what it still waits to show when it moves */
+      arrived: 0,
       /** @param {string} json */
       need: (json) => this.need(json),
       /** A file still on its way (asking does not put it first). @param {string} path */
@@ -346,6 +350,7 @@ export class Content {
       const name = /** @type {string} */ (this.queue.shift());
       const s = /** @type {NonNullable<ReturnType<typeof this.state.get>>} */ (this.state.get(name));
       s.state = "fetching";
+      this.times[name] = [performance.now(), NaN];
       this.running++;
       fetchChecked("packages/" + s.p.file, s.p.bytes, s.p.sha256, (got) => {
         s.got = got;
@@ -391,6 +396,8 @@ export class Content {
       }
       s.buf = undefined;
       s.state = "in";
+      this.api.arrived++;
+      if (this.times[s.p.name]) this.times[s.p.name][1] = performance.now();
       this.changed();
       for (const w of this.waiters.get(s.p.name) || []) w();
       this.waiters.delete(s.p.name);
