@@ -28,8 +28,3 @@ void UI_LangImage::Awake() {
   widget->SetSprite(path);
   if (!widget->image->arriving.empty()) ContentStream::Need({path});
 }
-
-void UI_LangImage::Update() {
-  if (widget->image && !widget->image->arriving.empty() && !ContentStream::Arriving(widget->image->arriving))
-    widget->FillArrived();
-}

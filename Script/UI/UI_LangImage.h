@@ -1,7 +1,7 @@
 // A picture with lettering drawn in both scripts: the "TW" sprite, or the
 // "CN" one when the player reads simplified Chinese. Only that one is opened
 // (the web page brings the other script's title art later); one still on its
-// way is asked for first and shown once it is in.
+// way is asked for first (the scene puts it in once it is in).
 #pragma once
 #include <string>
 #include <vector>
@@ -13,7 +13,6 @@ class UI_LangImage : public Behaviour {
   BEHAVIOUR_CLASS;
   void Configure(Config& c) override;
   void Awake() override;
-  void Update() override;
   // The pictures of every such widget under this one, in the player's script.
   static void Pictures(const Widget& root, std::vector<std::string>& out);
 
