@@ -184,16 +184,25 @@ async function firstVisit(browser, linkSettings) {
         await sleep(50);
       }
     };
-    // A touch on the widget as soon as it shows, again until `took` says the
-    // game took it (a touch under a fade or before a screen is ready is lost).
-    const tapUntil = async (name, took) => {
+    // A touch on the widget as soon as it shows; `took` says whether the game
+    // took it, within a few frames however slow the CPU. Each touch here comes
+    // the moment its screen takes touches, and one the game does not take
+    // stops the run: a child would have tapped in vain. `again` (the start
+    // menu's button only) touches again until taken: the menu pops open over
+    // 0.3 s, its button moving some 250 canvas units to its place, and a
+    // touch aimed where the driver said it was lands a few hundred ms later
+    // here (the headless browser hands touches over with its frames), often
+    // beside it.
+    const tapUntil = async (name, took, { again = false } = {}) => {
       for (let i = 0; i < 600; i++) {
         const w = await page.evaluate((n) => (window.pimo && pimo.running ? JSON.parse(pimo.command(`where ${n}`)) : {}), name);
         if (w.active) {
           const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
           await page.touchscreen.tap(box.x + w.x * box.width, box.y + w.y * box.height);
-          await sleep(30);
-          if (took(await state())) return;
+          let st;
+          for (const end = Date.now() + (again ? 30 : 1000); Date.now() < end; await sleep(20))
+            if (took((st = await state()))) return;
+          if (!again) throw new Error(`${name}: the touch was not taken (on ${st?.Screen?.scene}, ${st?.Screen?.MyProcess})`);
         }
         await sleep(20);
       }
@@ -234,7 +243,7 @@ async function firstVisit(browser, linkSettings) {
     // A first start's menu opens on the picture quiz.
     await tapUntil("StageBtns0", (st) => st.Screen?.isMenu);
     const menu = await now();
-    await tapUntil("StartBtn", (st) => !standby(st));
+    await tapUntil("StartBtn", (st) => !standby(st), { again: true });
     const started = await now();
     const quiz = await until((st) => /^Scene_GameMode/.test(st.Screen?.scene ?? ""), "the round's screen", 180000);
     const question = await until((st) => st.Screen?.MyProcess === "Question", "stage 1's first question", 180000);

@@ -253,6 +253,76 @@ test("stage 1 plays while the result page's art is held back; the page waits for
   }
 });
 
+// How many pixels of the label's colour the page shows in a box around the
+// widget's centre (canvas units either side): a label left out shows none.
+async function inkAround(game, name, [halfW, halfH], [r, g, b]) {
+  const w = await cmd(game, `where ${name}`);
+  const png = await game.page.screenshot({ encoding: "base64" });
+  return game.page.evaluate(
+    async ({ png, w, halfW, halfH, r, g, b }) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + png;
+      await img.decode();
+      const box = document.getElementById("canvas").getBoundingClientRect();
+      const k = (img.height / innerHeight) * (box.height / 720);
+      const [x, y] = [(box.left + w.x * box.width) * (img.height / innerHeight), (box.top + w.y * box.height) * (img.height / innerHeight)];
+      const c = new OffscreenCanvas(img.width, img.height).getContext("2d");
+      c.drawImage(img, 0, 0);
+      const d = c.getImageData(Math.round(x - halfW * k), Math.round(y - halfH * k), Math.round(2 * halfW * k), Math.round(2 * halfH * k)).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - g) + Math.abs(d[i + 2] - b) < 60) n++;
+      return n;
+    },
+    { png, w, halfW, halfH, r, g, b },
+  );
+}
+
+test("stage 1's round and its result page show whole with the interface faces held back, drawn with the round's own cut", { timeout: 300000 }, async () => {
+  for (const lang of ["tw", "cn"]) {
+    const t = traffic();
+    const faces = t.hold(/^\/packages\/face-(tc|sc)-[0-9a-f]+\.pkg$/);
+    const server = await startServer({ onRequest: t.onRequest });
+    const context = await site.browser.createBrowserContext();
+    try {
+      const game = await openGame(context, server.url, VIEWPORTS[0], `?driver=1&seed=7&lang=${lang}`);
+      await untilTitleReady(game);
+      await touch(game, "StartButton");
+      await untilScene(game, "Scene_Menu", 5);
+      await startStage(game, 1);
+      await untilQuestion(game);
+      const own = `face-${lang === "cn" ? "sc" : "tc"}`;
+      assert.equal(await stateOf(game, own + "-round"), "in");
+      assert.notEqual(await stateOf(game, own), "in", "the round waited for the whole cut face");
+      // The question's meaning is drawn, not left out for a glyph the cut lacks.
+      await wait(game, 0.5);
+      const meaning = (await cmd(game, "get Question")).text;
+      assert.match(meaning, /\p{Script=Han}/u);
+      const ink = await inkAround(game, "Question", [200, 25], [0x5b, 0x3a, 0x29]);
+      assert.ok(ink > 100, `the meaning "${meaning}" shows ${ink} pixels of its colour`);
+      await shot(game, `by-need-10-round-face-${lang}`);
+      // And so is the result page's, whose labels set their text by script.
+      await answerRound(game);
+      for (let k = 0; k < 100 && (await screen(game)).ResultPage?.MyProcess !== "Result"; ++k) await wait(game, 0.2);
+      await wait(game, 2);
+      const rate = () => inkAround(game, "RateLabel", [90, 25], [0x5b, 0x3a, 0x29]);
+      assert.ok((await rate()) > 100, `"${(await cmd(game, "get RateLabel")).text}" left out`);
+      assert.notEqual(await stateOf(game, own), "in");
+      await shot(game, `by-need-11-round-face-${lang}-result`);
+      // Once the face is in, the same labels are drawn with it.
+      faces.release();
+      await game.page.waitForFunction((n) => pimo.content.state.get(n).state === "in", { timeout: 60000 }, own);
+      await wait(game, 0.5);
+      assert.ok((await rate()) > 100);
+      assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
+      assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    } finally {
+      faces.release();
+      await context.close();
+      server.close();
+    }
+  }
+});
+
 test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
   const t = traffic();
   const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);

@@ -78,16 +78,17 @@ const packed = () => ({
     pkg("start", { first: true, title: true }),
     pkg("start-tw", { first: true, title: true, langs: ["tw", "jp"] }),
     pkg("start-cn", { first: true, title: true, langs: ["cn"] }),
-    pkg("route", { title: true }), pkg("map"), pkg("face-tc"), pkg("stage-1"), pkg("face-sc"), pkg("hats"),
+    pkg("route", { title: true }), pkg("map"), pkg("face-tc-round"), pkg("stage-1"), pkg("face-tc"),
+    pkg("face-sc-round"), pkg("face-sc"), pkg("hats"),
   ],
   scenes: {},
 });
 
 test("a player's page fetches its script's title art first and the other scripts' behind their face", () => {
   const CASES = [
-    { lang: "tw", order: "start start-tw route map face-tc stage-1 face-sc start-cn hats", first: "start start-tw" },
-    { lang: "jp", order: "start start-tw route map face-tc stage-1 face-sc start-cn hats", first: "start start-tw" },
-    { lang: "cn", order: "start start-cn route map face-sc stage-1 face-tc start-tw hats", first: "start start-cn" },
+    { lang: "tw", order: "start start-tw route map face-tc-round stage-1 face-tc face-sc-round face-sc start-cn hats", first: "start start-tw" },
+    { lang: "jp", order: "start start-tw route map face-tc-round stage-1 face-tc face-sc-round face-sc start-cn hats", first: "start start-tw" },
+    { lang: "cn", order: "start start-cn route map face-sc-round stage-1 face-sc face-tc-round face-tc start-tw hats", first: "start start-cn" },
   ];
   for (const c of CASES) {
     const index = packed();

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { useSite } from "./browser.mjs";
-import { VIEWPORTS, openGame, waitStarted, cmd, scene, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
+import { VIEWPORTS, openGame, waitStarted, cmd, scene, screen, wait, untilScene, untilTitleReady, touch, pointAt, shot } from "./pimo.mjs";
 
 const site = useSite();
 const laptop = VIEWPORTS[3];
@@ -133,5 +133,40 @@ test("back on the title asks, then leaves the page, saved, or plays on with nowh
     } finally {
       await context.close();
     }
+  }
+});
+
+// A child taps the first stage the moment the map takes touches, while the
+// last of its fade is still going; or puts a finger down while the fade
+// still covers the map and lifts it once the map takes touches. Both open
+// the stage's start menu.
+test("a touch the moment the map takes touches is taken, and so is a press begun under its fade", { timeout: 180000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const game = await openGame(context, site.server.url, VIEWPORTS[0]);
+    const untilStandby = async () => {
+      for (let i = 0; i < 120 && (await screen(game)).MyProcess !== "Standby"; i++) await cmd(game, "frames 1");
+      assert.equal((await screen(game)).MyProcess, "Standby");
+    };
+    await untilTitleReady(game);
+    await touch(game, "StartButton");
+    await untilScene(game, "Scene_Menu", 3, 1 / 60);
+    await untilStandby();
+    await touch(game, "StageBtns0");
+    assert.equal((await screen(game)).isMenu, true, "the touch as the map stood by");
+
+    // The map afresh, from its first frame.
+    await cmd(game, "start Scene_Menu");
+    const { x, y } = await pointAt(game, "StageBtns0");
+    await game.page.touchscreen.touchStart(x, y);
+    await cmd(game, "frames 1");
+    assert.equal((await cmd(game, "get blackfade")).active, true, "the finger came down under the fade");
+    await untilStandby();
+    await game.page.touchscreen.touchEnd();
+    await cmd(game, "frames 1");
+    assert.equal((await screen(game)).isMenu, true, "the press begun under the fade");
+    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+  } finally {
+    await context.close();
   }
 });

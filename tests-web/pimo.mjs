@@ -81,15 +81,21 @@ export async function untilScene(game, name, limit, step = 0.1) {
   throw new Error(`not on ${name} after ${limit} s of game time (on ${now})`);
 }
 
-// A real touch on the widget's centre, then one frame so the game sees it.
-export async function touch(game, name) {
+// The page's point at the widget's centre, for a finger.
+export async function pointAt(game, name) {
   const w = await cmd(game, `where ${name}`);
   if (!w.active) throw new Error(`${name} is not showing`);
   const box = await game.page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
-  await game.page.touchscreen.tap(box.x + w.x * box.w, box.y + w.y * box.h);
+  return { x: box.x + w.x * box.w, y: box.y + w.y * box.h };
+}
+
+// A real touch on the widget's centre, then one frame so the game sees it.
+export async function touch(game, name) {
+  const { x, y } = await pointAt(game, name);
+  await game.page.touchscreen.tap(x, y);
   // The touch's events are in the page's queue once tap() returns; the next
   // command hands them to the game before it steps.
   await cmd(game, "frames 1");

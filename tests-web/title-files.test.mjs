@@ -71,13 +71,14 @@ for (const script of SCRIPTS) {
       await waitStarted(game);
       await wait(game, 3);
       // A face still streaming is asked for, missed, and stood in for by its
-      // first glyphs: only a miss with no stand-in is one.
+      // first glyphs (its first round's cut, asked for before them, is not in
+      // yet either): only a miss with no stand-in is one.
       const misses = async () => {
         const asked = JSON.parse(await page.evaluate(() => Module.ccall("pimo_resource_requests", "string", [], [])));
         const found = new Set(asked.filter(([, file]) => file).map(([path]) => path));
         const notWaited = new Set(later().map((f) => f.replace(/\.[a-z]+$/, "")));
         return asked
-          .filter(([path, file]) => !file && !found.has(path + "_first") && !notWaited.has(path))
+          .filter(([path, file]) => !file && !found.has(path.replace(/_round$/, "") + "_first") && !notWaited.has(path))
           .map(([path]) => path);
       };
       assert.deepEqual(await misses(), [], "the title asked for these before the rest was in");

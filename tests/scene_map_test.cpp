@@ -14,6 +14,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Data/GameData.h"
 #include "Script/Main/Main_Menu.h"
@@ -54,7 +55,7 @@ struct Map : ::testing::Test {
   void UntilStandby(double limit = 10) {
     for (int i = 0; i < limit * 60 && menu->MyProcess != P::Standby; ++i) h->Frames(1);
     ASSERT_EQ(menu->MyProcess, P::Standby);
-    // Taps reach the map once the fade-in has got out of the way.
+    // And the fade-in run to its end, so each test starts from a still map.
     for (int i = 0; i < 60 && W("blackfade")->ActiveSelf(); ++i) h->Frames(1);
   }
   Widget* W(const std::string& n) { return h->W(n); }
@@ -88,6 +89,48 @@ TEST_F(Map, FirstStartShowsPageOneWithOnlyStageOneOpen) {
   h->Tap("StageBtns1");
   h->Frames(2);
   EXPECT_FALSE(W("StartMenu")->ActiveSelf());
+}
+
+// A child taps a stage the moment the map takes taps, while the last of its
+// fade is still on the way out. Before that, the fade swallows taps while it
+// covers the map, and once the map shows through, the map's gate turns them
+// away.
+TEST_F(Map, ATapTheMomentTheMapTakesTapsIsTaken) {
+  Start();
+  const Widget* black = W("blackfade")->Children().front().get();
+  bool swallowed = false, turnedAway = false;
+  for (int i = 0; i < 120 && menu->MyProcess != P::Standby; ++i) {
+    const auto tap = h->Cmd("tap StageBtns0");
+    if (tap["hit"] == "blackfade") {
+      swallowed = true;
+      EXPECT_FALSE(turnedAway) << "the fade covers again at frame " << i;
+      EXPECT_GT(black->Alpha(), 0.05f) << "a fade that hardly shows took the tap at frame " << i;
+    } else {
+      turnedAway = true;
+      EXPECT_EQ(tap["hit"], "StageBtns0") << tap.dump();
+      EXPECT_NE(tap.value("why", "").find("gate"), std::string::npos) << tap.dump();
+    }
+    ASSERT_FALSE(menu->isMenu) << "taken before the map stood by, at frame " << i;
+    h->Frames(1);
+  }
+  ASSERT_EQ(menu->MyProcess, P::Standby);
+  EXPECT_TRUE(swallowed && turnedAway);
+  ASSERT_TRUE(W("blackfade")->ActiveSelf()) << "the fade is meant to be still running here";
+  EXPECT_EQ(h->Tap("StageBtns0"), "StageBtns0");
+  EXPECT_TRUE(menu->isMenu);
+}
+
+// A finger that comes down while the fade still covers the map and lifts once
+// the map takes taps presses the stage under it.
+TEST_F(Map, APressBegunUnderTheFadeIsTakenWhenItLifts) {
+  Start();
+  Scene* scene = h->CurrentScene();
+  const Vec2 at = W("StageBtns0")->WorldCentre();
+  ASSERT_EQ(Input::HitTest(scene, at), W("blackfade"));
+  Input::PointerDown(scene, at);
+  for (int i = 0; i < 120 && menu->MyProcess != P::Standby; ++i) h->Frames(1);
+  Input::PointerUp(scene, at);
+  EXPECT_TRUE(menu->isMenu);
 }
 
 TEST_F(Map, PageFollowsLastStageAndTheLastPlayedPage) {

@@ -10,6 +10,7 @@
 #include "Engine/Device/Device.h"
 #include "Engine/Render/TextRenderer.h"
 #include "Engine/Res/Resources.h"
+#include "Engine/Scene/Input.h"
 #include "Engine/Store/SettingsStore.h"
 #include "Script/Main/Main_Menu.h"
 #include "Script/UI/BoxFit.h"
@@ -204,10 +205,18 @@ TEST_F(Widgets, FadeCoversAndUncovers) {
   auto* fade = Get<UI_BlackFadeInOut>("Fade");
   ASSERT_NE(fade, nullptr);
   EXPECT_TRUE(h->W("Fade")->ActiveSelf());
+  // It swallows taps while it covers, and lets them through once the screen
+  // shows through it, before its time is up.
+  const Vec2 corner{-600, -300};  // nothing else of the scene is there
+  auto swallows = [&] { return Input::HitTest(h->CurrentScene(), corner) == h->W("Fade"); };
+  EXPECT_TRUE(swallows());
   fade->FadeIn(0.6f);
+  h->Frames(2);
+  EXPECT_TRUE(swallows());
   h->Wait(0.3);
   EXPECT_TRUE(h->W("Fade")->ActiveSelf());
-  EXPECT_LT(fade->Black->Alpha(), 1.0f);
+  EXPECT_LT(fade->Black->Alpha(), 0.1f);
+  EXPECT_FALSE(swallows());
   h->Wait(0.32);
   EXPECT_FALSE(h->W("Fade")->ActiveSelf());
   EXPECT_EQ(fade->Black->Alpha(), 0.0f);
@@ -221,6 +230,13 @@ TEST_F(Widgets, FadeCoversAndUncovers) {
   fade->FadeOut(0.7f);
   EXPECT_TRUE(h->W("Fade")->ActiveSelf());
   EXPECT_EQ(fade->Black->Alpha(), 0.0f);
+  EXPECT_TRUE(swallows()) << "a screen that is leaving takes no more taps";
+  // A fade-out cutting a fade-in short covers and swallows from its start.
+  fade->FadeIn(0.6f);
+  h->Wait(0.4);
+  ASSERT_FALSE(swallows());
+  fade->FadeOut(0.7f);
+  EXPECT_TRUE(swallows());
   h->Wait(0.72);
   EXPECT_EQ(fade->Black->Alpha(), 1.0f);
   EXPECT_TRUE(h->W("Fade")->ActiveSelf());

@@ -16,6 +16,10 @@ it), in the order a child needs them:
 - "map": what the stage map opens, up to stage 1's start menu
   (web/need-files.txt, "[map]"), and every small file code may open at any
   moment (scenes, prefabs, texts), first in line behind the title;
+- "face-tc-round", "face-sc-round": the interface faces cut to what the map
+  and a first round draw (FILE_round), right behind the map: the loading
+  screen waits for these, and for the whole cut only when a round's
+  meanings need more;
 - "face-tc", "face-sc": the interface faces (until they are in, the title's
   and the map's few glyphs come with "start" as FILE_first);
 - "map-music", "hats", "title-music": what the title and the map open but
@@ -52,8 +56,12 @@ The interface faces go as subsets of every character the game's texts and
 word files use (a face holds some 30 000 glyphs; the game draws a few
 thousand). A face listed in the title's list as "FILE | GLYPHS" comes first
 as FILE_first with only those glyphs and those the title's and the map's
-scenes write. A line "FILE -> PACKAGE" puts a file the title opens into that
-later package instead: the title does not wait for it.
+scenes write; the glyphs of the map and a first round (their screens'
+texts, the code's texts those show, stage 1's meanings) come next as
+FILE_round, small enough not to keep a child waiting before the first
+question. A line
+"FILE -> PACKAGE" puts a file the title opens into that later package
+instead: the title does not wait for it.
 
 The map's and the first round's lists (need-files.txt) are read from
 beside the title's.
@@ -79,6 +87,17 @@ FACES = {"Fonts/ui_tc.otf": "face-tc", "Fonts/ui_sc.otf": "face-sc"}
 SMALL_FACES = ("Fonts/word.ttf", "Fonts/title.ttf")
 # Scenes whose written texts the early faces cover.
 EARLY_SCENES = ("Scene_Title", "Scene_Menu")
+# The screens on the way to a first round and the round's own (their scenes,
+# the prefabs they show), and the code's texts they write: the game's
+# messages, the cat's talk on the map, and of the screens' words those the
+# map's start menu and settings panel, the loading screen, the round and its
+# result page show.
+ROUND_SCREENS = ("map", "loading", "quiz")
+ROUND_TEXT_FILES = ("Text_GameMessage.h", "Text_GameMessage.cpp", "Text_MainCatTalk.h", "Text_MainCatTalk.cpp")
+ROUND_SCREEN_WORDS = ("ModeEasy", "ModeNormal", "ModeHard", "ModeListening", "HatLabel", "ComingSoon",
+                      "LanguageTW", "LanguageCN", "LanguageJP", "OfflineReady", "OfflineFilling", "NoWordPack",
+                      "Loading", "NotebookReplay", "ReviewContinue", "VideoForCoins", "SavesFailing", "SavesWorking")
+ROUND_STAGE = 1
 # A picture this big that no scene, prefab or code names comes last.
 UNNAMED_BIG = 40000
 
@@ -167,9 +186,13 @@ def read_needs(path):
     return out
 
 
-def first_name(rel):
+def first_name(rel, cut="_first"):
     root, ext = os.path.splitext(rel)
-    return root + "_first" + ext
+    return root + cut + ext
+
+
+def round_name(rel):
+    return first_name(rel, "_round")
 
 
 def subset(face, glyphs):
@@ -189,12 +212,15 @@ def subset(face, glyphs):
         sys.exit("pack.py: cannot cut %s down (python3-fonttools is needed; scripts/setup-web installs it)" % face)
 
 
+PUNCTUATION = "，。、！？：；「」『』（）《》〈〉…—－～・．％＋＝／　“”‘’·×÷★☆♪♥●○◎▲▼←→↑↓"
+
+
 def drawn_characters(src, text_dirs):
     """Every character the game may draw with an interface face: its texts
     (word files, scenes, the code's tables), printable ASCII and the usual
     full-width punctuation, so a label never shows an empty box."""
     chars = set(chr(c) for c in range(0x20, 0x7F))
-    chars |= set("，。、！？：；「」『』（）《》〈〉…—－～・．％＋＝／　“”‘’·×÷★☆♪♥●○◎▲▼←→↑↓")
+    chars |= set(PUNCTUATION)
     chars |= set(chr(c) for c in range(0xFF01, 0xFF5F))  # full-width forms
     chars |= set(chr(c) for c in range(0x3041, 0x3097)) | set(chr(c) for c in range(0x30A1, 0x30FB))  # kana
     roots = [src] + list(text_dirs)
@@ -253,16 +279,50 @@ def words_of(path):
     return out
 
 
-def scene_texts(src, names):
-    """The characters the texts of these scene files write."""
+def scene_texts(src, names, kind="Scenes"):
+    """The characters the texts of these scene (or prefab) files write, in
+    either script (a label's own text, and the two a UI_LangText sets)."""
     out = set()
     for n in names:
-        path = os.path.join(src, "Scenes", n + ".json")
+        path = os.path.join(src, kind, n + ".json")
         if os.path.isfile(path):
             with open(path, encoding="utf-8") as f:
-                for m in re.finditer(r'"value"\s*:\s*"((?:[^"\\]|\\.)*)"', f.read()):
+                for m in re.finditer(r'"(?:value|TW|CN)"\s*:\s*"((?:[^"\\]|\\.)*)"', f.read()):
                     out |= set(json.loads('"%s"' % m.group(1)))
     return out
+
+
+def round_characters(src, text_dirs):
+    """What the map and a first round draw with an interface face: their
+    screens' texts, the code's texts they show, stage 1's meanings (every
+    script's), ASCII and the usual punctuation. A label it misses waits for
+    the whole cut."""
+    chars = set(chr(c) for c in range(0x20, 0x7F)) | set(PUNCTUATION)
+    every_prefab = [os.path.splitext(n)[0] for n in sorted(os.listdir(os.path.join(src, "Prefabs")))]
+    quiz_prefabs = next(p for n, _, p, _ in SCREENS if n == "quiz")
+    for name, scene_names, prefabs, _ in SCREENS:
+        if name in ROUND_SCREENS:
+            if prefabs is None:  # the map's: every prefab the quiz does not own
+                prefabs = [p for p in every_prefab if p not in quiz_prefabs]
+            shown = set(prefabs) | prefabs_in(src, scene_names)
+            chars |= scene_texts(src, scene_names) | scene_texts(src, sorted(shown), "Prefabs")
+    row = re.compile(r'\{Text_Screens::Id::(\w+),\s*("(?:[^"\\]|\\.)*"),\s*("(?:[^"\\]|\\.)*")\}')
+    for root in text_dirs:
+        for dirpath, _, names in os.walk(root):
+            for n in names:
+                if n in ROUND_TEXT_FILES:
+                    with open(os.path.join(dirpath, n), encoding="utf-8") as f:
+                        chars |= set(f.read())
+                elif n == "Text_Screens.cpp":
+                    with open(os.path.join(dirpath, n), encoding="utf-8") as f:
+                        for m in row.finditer(f.read()):
+                            if m.group(1) in ROUND_SCREEN_WORDS:
+                                chars |= set(json.loads(m.group(2)) + json.loads(m.group(3)))
+    stage = os.path.join(src, "VocabularyData", "stage%d" % ROUND_STAGE)
+    if os.path.isfile(stage):
+        with open(stage, encoding="utf-8-sig") as f:
+            chars |= set(f.read())
+    return {c for c in chars if c >= " "}
 
 
 def named_somewhere(src, text_dirs):
@@ -332,6 +392,7 @@ def plan(src, title, text_dirs=(), needs=None):
     for face, name in FACES.items():
         if face in every:
             later[name] = [face]
+            later[name + "-round"] = [round_name(face)]
             taken.add(face)
     pages = {}
     for rel in every:
@@ -401,20 +462,21 @@ def plan(src, title, text_dirs=(), needs=None):
         wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE})
         for sc in scene_names:
             scenes[sc] = [n for n in wait if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
-    # In the order a child needs them: the title, the map, the face of the
-    # player's script (the page puts the simplified one here for its
-    # players), stage 1 and its screens, the map's music, the other face,
-    # the other screens, then the stages in turn with each map page before
-    # its first stage.
+    # In the order a child needs them: the title (its art per script right
+    # behind what every language opens), the map, the first round's cut of
+    # the face of the player's script (the page puts the simplified ones here
+    # for its players), stage 1 and its screens, the whole cut face, the
+    # map's music, the other faces, the other screens, then the stages in
+    # turn with each map page before its first stage.
     ordered = {"start": packages.pop("start")}
     for name in by_lang.values():
         ordered[name] = packages.pop(name)
     ordered.update({"route": screen_files["route"], "map": screen_files["map"]})
-    if "face-tc" in later:
-        ordered["face-tc"] = later.pop("face-tc")
+    if "face-tc-round" in later:
+        ordered["face-tc-round"] = later.pop("face-tc-round")
     for name in ("loading", "stage-1", "quiz", QUIZ_LATE[0], MAP_LATE):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
-    for name in ("map-music", "face-sc"):
+    for name in ("face-tc", "map-music", "face-sc-round", "face-sc"):
         if name in later:
             ordered[name] = later.pop(name)
     ordered.update(later)
@@ -509,6 +571,13 @@ def main():
     for rel, glyphs, _, _ in title:
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
+    # A first round's cut holds the early one's glyphs too: it stands in for it.
+    first_glyphs = {rel: set(glyphs) for rel, glyphs, _ in title if glyphs}
+    in_round = round_characters(src, text_dirs)
+    for face in FACES:
+        if os.path.isfile(os.path.join(src, face)):
+            glyphs = in_round | early | first_glyphs.get(face, set())
+            made[round_name(face)] = subset(os.path.join(src, face), "".join(sorted(glyphs)))
     glyphs = drawn_characters(src, text_dirs)
     # The word face keeps every Latin letter: a word pack's English may have any accent.
     latin = "".join(chr(c) for c in [*range(0x20, 0x250), *range(0x2010, 0x2030), 0x20AC])

@@ -146,13 +146,17 @@ std::string FindRoleFile(const std::string& role, bool& final) {
   if (!f.empty()) return f;
   f = Resources::Find(name);
   if (!f.empty()) return f;
-  // The face is still on its way (the web page streams it): the few glyphs
-  // the title and the map show come early under NAME_first, and a label
-  // they do not cover waits (see Covers). Looked up again until the face is
-  // here, so a stand-in never stays.
+  // The face is still on its way (the web page streams it): what a first
+  // round draws comes before it under NAME_round, and the few glyphs the
+  // title and the map show before that under NAME_first; a label the one
+  // present does not cover waits (see Covers). Looked up again until the
+  // face is here, so a stand-in never stays.
   final = ContentStream::Everything();
-  f = Resources::Find(name + "_first");
-  if (!f.empty() || !ContentStream::Complete()) return f;
+  for (const char* cut : {"_round", "_first"}) {
+    f = Resources::Find(name + cut);
+    if (!f.empty()) return f;
+  }
+  if (!ContentStream::Complete()) return f;
   // Fall back to whatever bundled face exists.
   for (const char* alt : {"Fonts/ui_tc", "Fonts/ui_sc", "Fonts/word", "Fonts/title"}) {
     f = Resources::Find(alt);
@@ -282,6 +286,10 @@ bool TextRenderer::Simplified() { return S().simplified; }
 
 std::string TextRenderer::FontFile(const std::string& role) { return RoleFile(role); }
 
+std::string TextRenderer::Face(bool simplified) { return simplified ? "Fonts/ui_sc" : "Fonts/ui_tc"; }
+
+std::string TextRenderer::RoundFace(bool simplified) { return simplified ? "Fonts/ui_sc_round" : "Fonts/ui_tc_round"; }
+
 std::string TextRenderer::WholeFace(bool simplified) { return simplified ? "Fonts/ui_sc_full" : "Fonts/ui_tc_full"; }
 
 void TextRenderer::FacesArrived() {
@@ -292,7 +300,9 @@ void TextRenderer::FacesArrived() {
 
 namespace {
 
-bool StandIn(const std::string& file) { return file.find("_first.") != std::string::npos; }
+bool StandIn(const std::string& file) {
+  return file.find("_first.") != std::string::npos || file.find("_round.") != std::string::npos;
+}
 
 // Whether a stand-in face has every glyph of the text: a label it does not
 // cover is left out until the whole face is in, rather than drawn with boxes.
@@ -317,8 +327,10 @@ bool HasAll(TTF_Font* f, const std::string& text) {
 
 bool TextRenderer::FaceLacks(const std::string& text) {
   if (!Init() || text.empty()) return false;
-  TTF_Font* f = OpenFont(RoleFile("ui"), 16, 0);
-  return f && !HasAll(f, text);
+  // No face at all yet draws nothing of it.
+  const std::string file = RoleFile("ui");
+  TTF_Font* f = file.empty() ? nullptr : OpenFont(file, 16, 0);
+  return !f || !HasAll(f, text);
 }
 
 namespace {

@@ -28,9 +28,13 @@ class TextRenderer {
   // Test seam: the font file of a role (after fallbacks).
   static std::string FontFile(const std::string& role);
   // Where the interface faces are cut to the game's own characters (the
-  // web): the whole face's file for this script, and whether the face in use
-  // lacks a character of `text` (a word pack's words). Once the whole face
-  // has arrived, FacesArrived draws with it from then on.
+  // web): the interface face of this script, its cut to what a first round
+  // draws (which comes first), the whole face, and whether the face in use
+  // (the best of them present) lacks a character of `text` (a round's
+  // meanings). Once the whole face has arrived, FacesArrived draws with it
+  // from then on.
+  static std::string Face(bool simplified);
+  static std::string RoundFace(bool simplified);
   static std::string WholeFace(bool simplified);
   static bool FaceLacks(const std::string& text);
   static void FacesArrived();

@@ -83,6 +83,11 @@ void Input::PointerUp(Scene* scene, Vec2 p) {
   Widget* w = HitTest(scene, p);
   Widget* pressed = S().pressed;
   S().pressed = nullptr;
+  // Pressed on something that only swallowed taps (a fade clearing under the
+  // finger) which is out of the way by the release: the press was meant for
+  // what the finger is on now.
+  if (pressed && w && pressed != w && !pressed->button && (!pressed->ActiveInHierarchy() || !pressed->blocksTaps))
+    pressed = w;
   if (S().longFired) {
     S().longFired = false;
     return;

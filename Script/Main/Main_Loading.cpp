@@ -67,26 +67,34 @@ Seq Main_Loading::WaitToGame() {
   // distractor before the round could start.
   if (game.GameMode == GameModes::Listening)
     for (const auto& w : game.QuestionData.OtherAnswerList) files.push_back("LoadImage/word/" + w);
-  // The round's words are drawn with the interface face of the player's script.
+  // The round's meanings are drawn with the interface face of the player's
+  // script. While that is on its way, its cut to what a first round draws
+  // comes first, and that is what is waited for here.
   const bool simplified = TextRenderer::Simplified();
-  files.push_back(simplified ? "Fonts/ui_sc" : "Fonts/ui_tc");
+  const std::string face = TextRenderer::Face(simplified);
+  files.push_back(ContentStream::Arriving(face) ? TextRenderer::RoundFace(simplified) : face);
   const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
   for (float got; (got = ContentStream::Need(files, next_)) < 1.0f;) {
     StopSequence("textAnimation");
     LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
     co_await Wait(0.1);
   }
-  // A word pack's meanings may use a character the game's own do not (the web
-  // ships the interface face cut to those): the whole face then comes too,
-  // and the round is drawn with it.
+  // Meanings the face present lacks (another stage's, a word pack's) wait
+  // for the whole cut face, and those that one lacks for the whole face
+  // (the web ships it only for word packs), so no card waits for a glyph.
   std::string used;
   for (const auto& w : game.QuestionData.UserLanList) used += w;
   const std::string whole = TextRenderer::WholeFace(simplified);
-  const bool wholeFace = ContentStream::Arriving(whole) && TextRenderer::FaceLacks(used);
-  for (float got; wholeFace && (got = ContentStream::Need({whole})) < 1.0f;) {
-    StopSequence("textAnimation");
-    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
-    co_await Wait(0.1);
+  bool wholeFace = false;
+  const std::string better[] = {face, whole};
+  for (const std::string& more : better) {
+    if (!ContentStream::Arriving(more) || !TextRenderer::FaceLacks(used)) continue;
+    wholeFace = more == whole;
+    for (float got; (got = ContentStream::Need({more})) < 1.0f;) {
+      StopSequence("textAnimation");
+      LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+      co_await Wait(0.1);
+    }
   }
   StopSequence("textAnimation");
   if (wholeFace) TextRenderer::FacesArrived();

@@ -10,8 +10,12 @@ class UI_BlackFadeInOut : public Behaviour {
   BEHAVIOUR_CLASS;
   void Configure(Config& c) override;
   void Awake() override;
+  void Update() override;
 
   // Fades from the current opacity to clear, then gets out of the way of taps.
+  // Taps go through as soon as the screen shows through it: a screen may open
+  // its controls before the fade has quite gone (the map does at 0.3 s of its
+  // 0.5 s), and a child taps what they can see.
   void FadeIn(float time);
   // Covers the screen from clear to opaque and stays covered.
   void FadeOut(float time);
@@ -23,4 +27,6 @@ class UI_BlackFadeInOut : public Behaviour {
   void Resolve();
   Seq FadeInSeq(float time);
   bool startHidden_ = false;
+  bool fadingIn_ = false;
+  bool blocks_ = true;  // the overlay's own setting, while it covers
 };

@@ -51,9 +51,9 @@ export async function fetchIndex() {
  * player's script (a package with "langs") comes with the first package and
  * the title waits for it; another script's comes in the background right
  * behind that script's interface face, for a change of language in the
- * settings. The interface face of the player's script comes first (the
- * traditional one is listed there): the other one only draws a few fixed
- * words.
+ * settings. The interface face of the player's script comes first, and its
+ * cut for a first round before it (the traditional ones are listed there):
+ * the other script's only draw a few fixed words.
  * @param {ContentIndex} index
  * @param {string} lang tw, cn or jp
  * @returns {ContentIndex}
@@ -61,10 +61,11 @@ export async function fetchIndex() {
 export function forLanguage(index, lang) {
   const packages = index.packages.map((p) => ({ ...p }));
   const at = (n) => packages.findIndex((p) => p.name === n);
-  if (lang === "cn") {
-    const [tc, sc] = [at("face-tc"), at("face-sc")];
-    if (tc >= 0 && sc > tc) [packages[tc], packages[sc]] = [packages[sc], packages[tc]];
-  }
+  if (lang === "cn")
+    for (const cut of ["", "-round"]) {
+      const [tc, sc] = [at("face-tc" + cut), at("face-sc" + cut)];
+      if (tc >= 0 && sc > tc) [packages[tc], packages[sc]] = [packages[sc], packages[tc]];
+    }
   const others = packages.filter((p) => p.langs && !p.langs.includes(lang));
   for (const p of others) {
     p.first = false;
