@@ -572,7 +572,7 @@ def main():
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
     # A first round's cut holds the early one's glyphs too: it stands in for it.
-    first_glyphs = {rel: set(glyphs) for rel, glyphs, _ in title if glyphs}
+    first_glyphs = {rel: set(glyphs) for rel, glyphs, _, _ in title if glyphs}
     in_round = round_characters(src, text_dirs)
     for face in FACES:
         if os.path.isfile(os.path.join(src, face)):
