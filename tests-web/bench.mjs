@@ -210,16 +210,33 @@ async function firstVisit(browser, linkSettings) {
     };
     const standby = (st) => st.Screen?.MyProcess === "Standby";
     await page.goto(server.url, { waitUntil: "domcontentloaded", timeout: 300000 });
+    // The frame from which the title takes a touch, looked for in the page
+    // right after each frame (the polling from here comes up to a round trip late).
+    await page.evaluate(() => {
+      window.addEventListener("touchstart", () => (window.benchTap ??= performance.now()), true);
+      const look = () => {
+        try {
+          if (window.pimo?.running && JSON.parse(pimo.command("state")).Screen?.MyProcess === "Standby")
+            return (window.benchTitleReady = performance.now());
+        } catch {
+          // not started yet
+        }
+        requestAnimationFrame(() => setTimeout(look));
+      };
+      requestAnimationFrame(() => setTimeout(look));
+    });
     // The child taps the title as soon as it shows, which hurries its opening.
     await until((st) => st.Screen?.class === "Main_Title", "the title's first frame");
     await tapUntil("IntroSkip", () => true);
-    const title = await until(standby, "the title taking a touch");
+    await until(standby, "the title taking a touch");
+    const title = await page.evaluate(() => window.benchTitleReady);
     // Bytes the line had sent by then (not those queued behind them).
     const sentBy = (at) => link.log.filter(([t]) => t <= at).pop()?.[1] ?? NaN;
-    const titleBytes = sentBy(await page.evaluate(() => performance.timeOrigin + performance.now()));
+    const titleBytes = sentBy(await page.evaluate(() => performance.timeOrigin + window.benchTitleReady));
     // What the title waited for: the bytes sent by the time its packages were in.
     const titleIn = await page.evaluate(() => performance.timeOrigin + (pimo.content?.titleIn ?? NaN));
     const neededBytes = sentBy(titleIn);
+    const at = await page.evaluate(() => ({ ...pimo.timings, titleIn: pimo.content?.titleIn, tap: window.benchTap }));
     await tapUntil("StartButton", (st) => !standby(st) || st.Screen?.scene !== "Scene_Title");
     const now = () => page.evaluate(() => performance.now());
     const map = await until((st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
@@ -246,7 +263,7 @@ async function firstVisit(browser, linkSettings) {
     await tapUntil("IntroSkip", () => true);
     const second = await until(standby, "the title offline", 120000);
     // The steps between (not in the table): where the time to the first question goes.
-    const steps = { map, menu, started, quiz, packages };
+    const steps = { wasm: at.wasm, firstFrame: at["first-frame"], titleIn: at.titleIn, tap: at.tap, map, menu, started, quiz, packages };
     return { paint, title, question, titleBytes, neededBytes, allBytes, offline, second, steps };
   } finally {
     await context.close();

@@ -148,6 +148,9 @@ test("a first visit plays before the rest is in, fetches each file once and ends
     // the wire; what came after it is the map and the rest, in the background.
     const titleIn = await game.page.evaluate(() => performance.timeOrigin + pimo.content.titleIn);
     assert.ok(sent.by(titleIn) <= 2e6, `${sent.by(titleIn)} bytes on the wire before the title could take a touch`);
+    // Of the title's art, only the player's script's.
+    const asked = [...t.counts.keys()].map((path) => path.split("/").pop().replace(/-[0-9a-f]{12}\.pkg$/, ""));
+    assert.ok(asked.includes("start-tw") && !asked.includes("start-cn"), `asked for before the title's touch: ${asked}`);
     await shot(game, "by-need-1-title");
     // The title's tap before the map is in: the routing screen says how far it is.
     assert.equal(map.asked, 1, "the map is not first in line behind the title");

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { Content } from "../web/js/content.js";
+import { Content, forLanguage } from "../web/js/content.js";
 
 const pkg = (name, extra = {}) => {
   const body = Buffer.from(`the bytes of ${name}`);
@@ -114,5 +114,34 @@ test("what a screen plays on comes behind what it opens with, and its arrival is
     assert.equal(c.need(ask), 1);
   } finally {
     globalThis.fetch = saved;
+  }
+});
+
+// The index as packed: each script's title art, then the screens and faces.
+const packed = () => ({
+  packages: [
+    pkg("start", { first: true, title: true }),
+    pkg("start-tw", { first: true, title: true, langs: ["tw", "jp"] }),
+    pkg("start-cn", { first: true, title: true, langs: ["cn"] }),
+    pkg("route", { title: true }), pkg("map"), pkg("face-tc-round"), pkg("stage-1"), pkg("face-tc"),
+    pkg("face-sc-round"), pkg("face-sc"), pkg("hats"),
+  ],
+  scenes: {},
+});
+
+test("a player's page fetches its script's title art first and the other scripts' behind their face", () => {
+  const CASES = [
+    { lang: "tw", order: "start start-tw route map face-tc-round stage-1 face-tc face-sc-round face-sc start-cn hats", first: "start start-tw" },
+    { lang: "jp", order: "start start-tw route map face-tc-round stage-1 face-tc face-sc-round face-sc start-cn hats", first: "start start-tw" },
+    { lang: "cn", order: "start start-cn route map face-sc-round stage-1 face-sc face-tc-round face-tc start-tw hats", first: "start start-cn" },
+  ];
+  for (const c of CASES) {
+    const index = packed();
+    const mine = forLanguage(index, c.lang);
+    assert.equal(mine.packages.map((p) => p.name).join(" "), c.order, c.lang);
+    assert.equal(mine.packages.filter((p) => p.first).map((p) => p.name).join(" "), c.first, c.lang);
+    assert.equal(mine.packages.filter((p) => p.title).map((p) => p.name).join(" "), c.first + " route", c.lang);
+    // The index as fetched stays as it was (the service worker's list and a later look at it).
+    assert.deepEqual(index, packed(), c.lang);
   }
 });

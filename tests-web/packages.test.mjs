@@ -72,10 +72,11 @@ test("the map's and the round's packages hold what they open, the rest comes beh
     assert.deepEqual(files[p], [...needs[p]].sort(), `web/need-files.txt [${p}] is out of date: node tests-web/need-files.mjs`);
 });
 
-// How many of stage 1's package's downloads go wrong, and how.
+// How many of a package's downloads go wrong (stage 1's, unless named), and how.
 const CASES = [
   { name: "one damaged download is fetched again", bad: 1, how: "damaged", recovers: true },
   { name: "one cut-off download is fetched again", bad: 1, how: "short", recovers: true },
+  { name: "the player's script's title art, damaged once, is fetched again before the game starts", pkg: "start-cn", bad: 1, how: "damaged", recovers: true },
   { name: "a package that never arrives is reported with a retry", bad: Infinity, how: "missing", recovers: false },
 ];
 
@@ -90,7 +91,7 @@ for (const c of CASES) {
       await page.setRequestInterception(true);
       let spoiled = 0;
       page.on("request", (req) => {
-        if (!/\/packages\/stage-1-[0-9a-f]+\.pkg$/.test(req.url()) || spoiled >= c.bad) return req.continue();
+        if (!new RegExp(`/packages/${c.pkg ?? "stage-1"}-[0-9a-f]+\\.pkg$`).test(req.url()) || spoiled >= c.bad) return req.continue();
         spoiled++;
         if (c.how === "missing") return req.respond({ status: 503, body: "" });
         const body = Buffer.alloc(c.how === "short" ? 1000 : 4096, 7);
@@ -102,6 +103,7 @@ for (const c of CASES) {
       if (c.recovers) {
         await untilTitleReady(game);
         assert.equal(spoiled, c.bad);
+        assert.equal((await cmd(game, "get Logo")).sprite, "UI/Title/Logo_CN");
         await touch(game, "StartButton");
         await untilScene(game, "Scene_Menu", 3);
         assert.deepEqual((await cmd(game, "errors")).errors, []);

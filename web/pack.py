@@ -5,8 +5,12 @@ A package is its files' bytes one after another; packages.json lists each
 package (file name with its digest, size, SHA-256, where each file lies in
 it), in the order a child needs them:
 
-- "start": what the title opens (web/title-files.txt); the game starts once
-  it is in;
+- "start": what the title opens in every language (web/title-files.txt);
+  the game starts once it is in;
+- "start-tw", "start-cn": what only some languages' title opens (the logo
+  and the caption in their script, its first glyphs), each with the
+  languages it serves ("langs"): the page fetches the player's with "start"
+  and the others later;
 - "route": the screen the title's tap opens first; the title takes its
   touch once it and "start" are in;
 - "map": what the stage map opens, up to stage 1's start menu
@@ -144,17 +148,35 @@ WORD_FOLDERS = ["LoadImage/word/", "Sound/Voice/", "Sound/VoiceSlow/"]
 
 
 def read_list(path):
-    """[(file, glyphs or None, later package or None)] of the title's list."""
+    """[(file, glyphs or None, later package or None, languages or None)] of
+    the title's list ("[tw jp] FILE": only those languages' title opens it)."""
     out = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line.strip() or line.startswith("#"):
                 continue
+            langs = None
+            m = re.fullmatch(r"\[([a-z ]+)\] (.*)", line)
+            if m:
+                langs, line = tuple(m.group(1).split()), m.group(2)
             line, _, later = line.partition(" -> ")
             name, _, glyphs = line.partition(" | ")
-            out.append((name.strip(), glyphs or None, later.strip() or None))
+            out.append((name.strip(), glyphs or None, later.strip() or None, langs))
     return out
+
+
+def title_packages(title):
+    """{languages: package name} for the title's files only some languages
+    open: named after the first of them ("start-tw" for tw and jp), or after
+    all of them where that name is taken."""
+    names = {}
+    order = ("tw", "cn", "jp")
+    tags = dict.fromkeys(l for _, _, pkg, l in title if l and not pkg)
+    for langs in sorted(tags, key=lambda t: [order.index(x) if x in order else len(order) for x in t]):
+        name = "start-" + langs[0]
+        names[langs] = name if name not in names.values() else "start-" + "-".join(langs)
+    return names
 
 
 def read_needs(path):
@@ -352,14 +374,16 @@ def plan(src, title, text_dirs=(), needs=None):
 
     needs: {"map": {rel}, "round": {rel}}, what the map and the first round
     open; without it the map holds everything every screen shares."""
-    taken = {rel for rel, _, _ in title}
+    taken = {rel for rel, _, _, _ in title}
     packages = {"start": []}
+    by_lang = title_packages(title)
+    packages.update((name, []) for name in by_lang.values())
     later = {}
-    for rel, glyphs, pkg in title:
+    for rel, glyphs, pkg, langs in title:
         if pkg:
             later.setdefault(pkg, []).append(rel)
         else:
-            packages["start"].append(first_name(rel) if glyphs else rel)
+            packages[by_lang[langs] if langs else "start"].append(first_name(rel) if glyphs else rel)
     every = []
     for root, dirs, names in os.walk(src):
         dirs.sort()
@@ -485,12 +509,16 @@ def plan(src, title, text_dirs=(), needs=None):
             scenes[sc] = [n for n in wait if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
             if name == "quiz" and screen_files.get(QUIZ_ROUND):
                 playing[sc] = [QUIZ_ROUND]
-    # In the order a child needs them: the title, the map, the first round's
-    # cut of the face of the player's script (the page puts the simplified
-    # ones here for its players), stage 1 and its screens, the whole cut
-    # face, the map's music, the other faces, the other screens, then the
-    # stages in turn with each map page before its first stage.
-    ordered = {"start": packages.pop("start"), "route": screen_files["route"], "map": screen_files["map"]}
+    # In the order a child needs them: the title (its art per script right
+    # behind what every language opens), the map, the first round's cut of
+    # the face of the player's script (the page puts the simplified ones here
+    # for its players), stage 1 and its screens, the whole cut face, the
+    # map's music, the other faces, the other screens, then the stages in
+    # turn with each map page before its first stage.
+    ordered = {"start": packages.pop("start")}
+    for name in by_lang.values():
+        ordered[name] = packages.pop(name)
+    ordered.update({"route": screen_files["route"], "map": screen_files["map"]})
     if "face-tc-round" in later:
         ordered["face-tc-round"] = later.pop("face-tc-round")
     for name in ("loading", "stage-1", "quiz", QUIZ_ROUND, QUIZ_LATE[0], MAP_LATE):
@@ -578,7 +606,7 @@ def main():
     need_list = os.path.join(os.path.dirname(os.path.abspath(sys.argv[3])), "need-files.txt") if len(sys.argv) > 3 else ""
     needs = read_needs(need_list) if os.path.isfile(need_list) else None
     # A listed file that is gone would leave the title short: stop the build.
-    gone = [f for f, _, _ in title if not os.path.isfile(os.path.join(src, f))]
+    gone = [f for f, _, _, _ in title if not os.path.isfile(os.path.join(src, f))]
     if gone:
         sys.exit("pack.py: the title's files are not all in %s: %s" % (src, ", ".join(gone)))
     if not os.path.isfile(CWEBP):
@@ -587,11 +615,11 @@ def main():
     packages, scenes, meanwhile, playing = plan(src, title, text_dirs, needs)
     made = {}  # cut-down faces' bytes, by the name they go under
     early = scene_texts(src, EARLY_SCENES)
-    for rel, glyphs, _ in title:
+    for rel, glyphs, _, _ in title:
         if glyphs:
             made[first_name(rel)] = subset(os.path.join(src, rel), "".join(sorted(set(glyphs) | early)))
     # A first round's cut holds the early one's glyphs too: it stands in for it.
-    first_glyphs = {rel: set(glyphs) for rel, glyphs, _ in title if glyphs}
+    first_glyphs = {rel: set(glyphs) for rel, glyphs, _, _ in title if glyphs}
     in_round = round_characters(src, text_dirs)
     for face in FACES:
         if os.path.isfile(os.path.join(src, face)):
@@ -623,6 +651,7 @@ def main():
             packages[name + "-full"] = [whole]
     index = []
     wanted = set()
+    langs_of = {name: list(langs) for langs, name in title_packages(title).items()}
     for name, rels in packages.items():
         blob = bytearray()
         entries = []
@@ -650,8 +679,13 @@ def main():
             with open(path + ".tmp", "wb") as f:
                 f.write(blob)
             os.replace(path + ".tmp", path)
+        # A language's title package is first and waited for by the title
+        # only for its languages: the page turns the flags off for the others.
         index.append({"name": name, "file": file, "bytes": len(blob), "sha256": digest,
-                      "first": name == "start", "title": name in TITLE, "files": entries})
+                      "first": name == "start" or name in langs_of, "title": name in TITLE or name in langs_of,
+                      "files": entries})
+        if name in langs_of:
+            index[-1]["langs"] = langs_of[name]
         if name in ON_DEMAND:
             index[-1]["onDemand"] = True
     for old in os.listdir(out):

@@ -110,7 +110,7 @@ void Remember(const std::string& path, const std::string& full) {
 }
 
 template <size_t N>
-std::string FindWith(const std::string& path, const char* const (&exts)[N]) {
+std::string FindWith(const std::string& path, const char* const (&exts)[N], bool asked = true) {
   if (!Resources::IsSafePath(path)) {
     LogOnce(Refused(), path, "Refused resource path: " + Printable(path));
     return "";
@@ -119,11 +119,11 @@ std::string FindWith(const std::string& path, const char* const (&exts)[N]) {
   for (const char* ext : exts) {
     std::string full = base + ext;
     if (IsFile(full)) {
-      Remember(path, full);
+      if (asked) Remember(path, full);
       return full;
     }
   }
-  Remember(path, "");
+  if (asked) Remember(path, "");
   return "";
 }
 
@@ -151,6 +151,8 @@ bool Resources::IsSafePath(const std::string& path) {
 }
 
 std::string Resources::Find(const std::string& path) { return FindWith(path, kAnyExt); }
+
+bool Resources::HasPicture(const std::string& path) { return !FindWith(path, kImageExt, false).empty(); }
 
 std::optional<std::string> Resources::Text(const std::string& path) {
   std::string full = FindWith(path, kTextExt);

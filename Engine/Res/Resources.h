@@ -30,6 +30,10 @@ class Resources {
   // Full path of the file for a resource path, or "" when missing/refused.
   static std::string Find(const std::string& path);
   static bool IsSafePath(const std::string& path);
+  // Whether a picture is there, without opening it: not counted as asked
+  // for (see RecordRequests), so a screen can check a picture it shows only
+  // in another language.
+  static bool HasPicture(const std::string& path);
 
   static std::optional<std::string> Text(const std::string& path);
   static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
@@ -103,8 +107,8 @@ class Sprite {
   // True when Surface() holds the picture at half the file's width and
   // height (rounded down), so the renderer must not halve it again.
   bool IsHalf() const { return half_; }
-  void* texture = nullptr;      // owned by the renderer's cache
-  void* textureOwner = nullptr; // which renderer made it
+  void* texture = nullptr;       // owned by the renderer's cache
+  void* textureOwner = nullptr;  // which renderer made it
 
   // Process-wide, set by the renderer from its pixel scale: when on,
   // pictures of at least 256x256 px read from a file decode at half size

@@ -98,6 +98,16 @@ Seq Main_Loading::WaitToGame() {
 Seq Main_Loading::ChangeLan() {
   GameData::Current().isChangeLan = false;
   co_await Wait(1.0);
+  // The web page brings another script's first glyphs, with its title's logo
+  // and caption, behind the map: the map and the title in the new script
+  // wait for them here, showing how far they are.
+  const std::vector<std::string> files = {GameData::IsSimplified() ? "Fonts/ui_sc_first" : "Fonts/ui_tc_first"};
+  const std::string word = Text_Screens::Get(Text_Screens::Id::Loading);
+  for (float got; (got = ContentStream::Need(files, "Scene_Menu")) < 1.0f;) {
+    StopSequence("textAnimation");
+    LoadingText->SetText(word + "… " + std::to_string(static_cast<int>(got * 100)) + "%");
+    co_await Wait(0.1);
+  }
   StopSequence("textAnimation");
   next_ = "Scene_Menu";
   SceneManager::Get().LoadScene(next_);

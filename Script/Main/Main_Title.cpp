@@ -16,6 +16,7 @@
 #include "Script/Data/StoredValues.h"
 #include "Script/Text/Text_Screens.h"
 #include "Script/UI/UI_Keyboard.h"
+#include "Script/UI/UI_LangImage.h"
 #include "Script/UI/UI_ProfileChooser.h"
 #include "Script/UI/UI_ProfileEdit.h"
 
@@ -97,14 +98,12 @@ Seq Main_Title::InScene() {
     LoadText->SetText(word + "… " + std::to_string(i + 1) + "%");
     LoadBar->localScale = {i * 0.01f, 1, 0};
     // A tap while the screen was still being readied hurries it from the start.
-    if (!hurried_ || !ContentStream::Complete()) co_await Wait(0.03);
+    if (!hurried_ || ContentIn() < 1.0f) co_await Wait(0.03);
     // Where content is still arriving (the web), the bar never runs ahead of
     // it; hurried, it goes straight to what has arrived.
-    i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentStream::Progress() * 100));
+    i = std::min(hurried_ ? 100 : i + 6, static_cast<int>(ContentIn() * 100));
   }
-  LoadText->SetText(word + "… 100%");
-  LoadingObj->SetActive(false);
-  barDone_ = true;
+  EndBar();
   if (hurried_) {
     co_await Hurried();
     co_return;
@@ -124,12 +123,30 @@ Seq Main_Title::InScene() {
   EndIntro();
 }
 
+// What the title waits for, and its logo and caption in the player's script:
+// the web page brings the other script's later, so where the language
+// changed since the page last knew it they are asked for first, and the bar
+// waits for them too.
+float Main_Title::ContentIn() const {
+  std::vector<std::string> art;
+  UI_LangImage::Pictures(*Logo, art);
+  UI_LangImage::Pictures(*PressStart, art);
+  return std::min(ContentStream::Progress(), ContentStream::Need(art));
+}
+
+void Main_Title::EndBar() {
+  LoadText->SetText(std::string(Text_Screens::Get(Text_Screens::Id::Loading)) + "… 100%");
+  LoadingObj->SetActive(false);
+  barDone_ = true;
+}
+
 void Main_Title::HurryIntro() {
   if (MyProcess != Process::wait || hurried_ || IsRunning("ToMenu")) return;
   hurried_ = true;
   // Still waiting for its content, the bar finishes the intro itself once
-  // that is in.
-  if (!barDone_) return;
+  // that is in; with everything in, it ends now rather than a frame later.
+  if (!barDone_ && ContentIn() < 1.0f) return;
+  if (!barDone_) EndBar();
   StopSequence("InScene");
   StartSequence("Hurried", Hurried());
 }
@@ -141,8 +158,11 @@ Seq Main_Title::Hurried() {
   PlaceIntroPieces(introMoved_);
   IntroSkip->SetActive(false);
   if (Fade->FadeInOut && Fade->FadeInOut->ActiveSelf()) {
-    Fade->FadeIn(kHurriedFade);
-    co_await Wait(kHurriedFade);
+    // At the quick fade's pace: a veil that is nearly clear already does not
+    // hold the start back for a whole quick fade.
+    const float dark = Fade->Black ? std::clamp(Fade->Black->Alpha(), 0.0f, 1.0f) : 1.0f;
+    Fade->FadeIn(kHurriedFade * dark);
+    co_await Wait(kHurriedFade * dark);
   }
   EndIntro();
 }

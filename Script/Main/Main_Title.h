@@ -23,7 +23,7 @@ class Main_Title : public Screen {
   // A tap during the intro: the rest of it at once (once the content it
   // waits for is in), so a child who knows the title need not sit through it.
   void HurryIntro();
-  static constexpr float kHurriedFade = 0.2f;  // a fade still under way clears this quickly
+  static constexpr float kHurriedFade = 0.2f;  // a fade still under way and all dark clears this quickly
   void TapTest();
   void OpenSview();
   void CloseSview();
@@ -78,6 +78,8 @@ class Main_Title : public Screen {
   bool hurried_ = false;
   bool barDone_ = false;
   Seq Hurried();
+  float ContentIn() const;
+  void EndBar();
   void EndIntro();
   void PlaceIntroPieces(int count);
   void ShowTestInfo();

@@ -6,7 +6,7 @@
 
 /**
  * @typedef {{name: string, file: string, bytes: number, sha256: string, first: boolean, title: boolean, onDemand?: boolean,
- *   files: [string, number, number][]}} Package
+ *   langs?: string[], files: [string, number, number][]}} Package
  * @typedef {{packages: Package[], scenes: Object<string, string[]>, playing?: Object<string, string[]>, wasm: {file: string, bytes: number, sha256: string},
  *   game: {file: string}}} ContentIndex
  */
@@ -52,6 +52,39 @@ export async function fetchIndex() {
   if (!good) throw new Error("packages/packages.json: not a list of packages");
   if (!index.packages[0].first) throw new Error("packages/packages.json: the title's package is not first");
   return index;
+}
+
+/**
+ * The index as a player of this language fetches it. The title's art of the
+ * player's script (a package with "langs") comes with the first package and
+ * the title waits for it; another script's comes in the background right
+ * behind that script's interface face, for a change of language in the
+ * settings. The interface face of the player's script comes first, and its
+ * cut for a first round before it (the traditional ones are listed there):
+ * the other script's only draw a few fixed words.
+ * @param {ContentIndex} index
+ * @param {string} lang tw, cn or jp
+ * @returns {ContentIndex}
+ */
+export function forLanguage(index, lang) {
+  const packages = index.packages.map((p) => ({ ...p }));
+  const at = (n) => packages.findIndex((p) => p.name === n);
+  if (lang === "cn")
+    for (const cut of ["", "-round"]) {
+      const [tc, sc] = [at("face-tc" + cut), at("face-sc" + cut)];
+      if (tc >= 0 && sc > tc) [packages[tc], packages[sc]] = [packages[sc], packages[tc]];
+    }
+  const others = packages.filter((p) => p.langs && !p.langs.includes(lang));
+  for (const p of others) {
+    p.first = false;
+    p.title = false;
+  }
+  const rest = packages.filter((p) => !others.includes(p));
+  const faces = ["face-tc", "face-sc"].map((n) => rest.findIndex((p) => p.name === n));
+  // Behind the later of the two faces (the other script's), or else behind the map.
+  const behind = Math.max(...faces) >= 0 ? Math.max(...faces) : rest.findIndex((p) => p.name === "map");
+  rest.splice(behind + 1, 0, ...others);
+  return { ...index, packages: rest };
 }
 
 /** @param {BufferSource} bytes */
@@ -222,8 +255,8 @@ export class Content {
   }
 
   /**
-   * What the title waits for outside the packages (the WebAssembly) is in:
-   * the rest may take the line from now on.
+   * What the title waits for outside the packages (the WebAssembly, its
+   * first frame) is done: the rest may take the line from now on.
    */
   titleWaitsNoMore() {
     this.behind = true;

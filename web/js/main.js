@@ -6,7 +6,7 @@
 // URL flags: ?driver=1 (the driver's stepped time: only pimo.command moves
 // the game on), lang=tw|cn|jp, seed=N, sw=0 (no service worker).
 import { keepLanguage, language, sayer } from "./words.js";
-import { Content, fetchIndex, fetchOk, instantiateWasm } from "./content.js";
+import { Content, fetchIndex, fetchOk, forLanguage, instantiateWasm } from "./content.js";
 import { DataFolder, DataLock } from "./storage.js";
 import { backIsBackKey, followPageLife } from "./life.js";
 import { chooseImports, offerDownload } from "./transfer.js";
@@ -247,17 +247,8 @@ async function start() {
   // fetches anything: the page reloads into it.
   if (withWorker && navigator.serviceWorker?.controller && (await updateIfWaiting())) return;
   const reloading = withWorker ? startWorker() : Promise.resolve(false);
-  const index = await fetchIndex();
-  // The interface face of the player's script comes first, and its cut for
-  // a first round before it (the traditional ones are listed there): the
-  // other script's only draw a few fixed words.
-  if (language(params) === "cn") {
-    const at = (n) => index.packages.findIndex((p) => p.name === n);
-    for (const cut of ["", "-round"]) {
-      const [tc, sc] = [at("face-tc" + cut), at("face-sc" + cut)];
-      if (tc >= 0 && sc > tc) [index.packages[tc], index.packages[sc]] = [index.packages[sc], index.packages[tc]];
-    }
-  }
+  // The title's art and the interface face of the player's script first.
+  const index = forLanguage(await fetchIndex(), language(params));
   // The WebAssembly and the title's package first; the game starts when they
   // are in, and the rest comes by need behind the title.
   const first = index.packages.filter((p) => p.first);
@@ -304,7 +295,6 @@ async function start() {
         instantiateWasm(index.wasm, imports, (got) => ((wasmGot = got), showProgress()), early)
           .then((r) => {
             mark("wasm");
-            content.titleWaitsNoMore();
             receive(r.instance, r.module);
           })
           .catch(fail);
@@ -323,7 +313,12 @@ async function start() {
   Module.pimoStoreSettled = () => data.settled();
   await data.mount();
   // The game says when it changed the data folder and which file it made for the player.
-  Module.pimoFolderChanged = () => data.changed();
+  // A language chosen in the settings is kept at once: the next visit fetches that script's title first.
+  let relearn = 0;
+  Module.pimoFolderChanged = () => {
+    data.changed();
+    if (pimo.running && !relearn) relearn = setTimeout(() => ((relearn = 0), learnLanguage()), 0);
+  };
   Module.pimoMadeForPlayer = (/** @type {string} */ path) =>
     setTimeout(() => {
       offerDownload(Module.FS, path, (name) => pimo.downloads.push(name));
@@ -350,6 +345,11 @@ async function start() {
     if (e !== "unwind" && !(e && e.name === "ExitStatus")) throw e;
   }
   mark("first-frame");
+  // The rest takes the line once the title is drawn. Until then the phone is
+  // busy starting the game: the map would come a third of a second sooner on
+  // the slowest link, but on a quick one a fifth of a megabyte more would
+  // cross before the title can take a touch.
+  content.titleWaitsNoMore();
   Module.ccall("pimo_types_on_screen", null, ["number"], [matchMedia("(pointer: coarse)").matches ? 1 : 0]);
   // As every phone's browser does it, here too: no sound before the first
   // touch, whatever this browser would allow. The mixer waits meanwhile, so
