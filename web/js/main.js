@@ -176,6 +176,7 @@ function fitCanvas() {
   const bandTop = band ? Math.floor((innerHeight - band) / 2) : 0;
   canvas.style.top = band ? bandTop + "px" : "";
   canvas.style.height = band ? band + "px" : "";
+  canvas.classList.add("placed");
   pimo.insets = { top, right, bottom, left };
   // What of each inset reaches into the canvas, in the game's units.
   const h = band || Math.max(1, innerHeight);
