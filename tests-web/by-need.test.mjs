@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Transform } from "node:stream";
 import { useSite, startServer, SITE } from "./browser.mjs";
-import { VIEWPORTS, gamePage, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot } from "./pimo.mjs";
+import { VIEWPORTS, gamePage, openGame, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, touch, shot, assertClean } from "./pimo.mjs";
 
 const site = useSite();
 
@@ -187,8 +187,7 @@ test("a first visit plays before the rest is in, fetches each file once and ends
 
     await game.page.waitForFunction(() => pimo.offline, { timeout: 180000, polling: 500 });
     assert.deepEqual(t.twice(), [], "fetched more than once");
-    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
-    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    await assertClean(game);
 
     // The server gone: stage 40 from what the device kept.
     await new Promise((r) => {
@@ -263,8 +262,7 @@ test("stage 1 plays while the result page's art is held back; the page waits for
     ];
     for (const [name, sprite] of ART) assert.equal((await cmd(game, `get ${name}`)).sprite, sprite, name);
     await shot(game, "by-need-7-result");
-    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
-    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    await assertClean(game);
   } finally {
     late.release();
     await context.close();
@@ -315,8 +313,7 @@ test("stage 1's round opens while the rest of its screen is on its way; its firs
     assert.equal((await label()).active, false);
     assert.equal((await cmd(game, "get ProgressNum")).text, "1/10");
     await shot(game, "by-need-11-round");
-    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
-    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    await assertClean(game);
   } finally {
     quiz.release();
     rest.release();
@@ -385,8 +382,7 @@ test("stage 1's round and its result page show whole with the interface faces he
       await game.page.waitForFunction((n) => pimo.content.state.get(n).state === "in", { timeout: 60000 }, own);
       await wait(game, 0.5);
       assert.ok((await rate()) > 100);
-      assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
-      assert.deepEqual(game.problems, [], game.problems.join("\n"));
+      await assertClean(game);
     } finally {
       faces.release();
       await context.close();
@@ -431,8 +427,7 @@ test("the map and stage 1 play while what screens share is held back; a picture 
     await cmd(game, "frames 1");
     assert.equal((await cmd(game, "get AdOverlay.Frame")).sprite, "UI/Ads/TestAdFrame");
     await shot(game, "by-need-9-ad");
-    assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
-    assert.deepEqual(game.problems, [], game.problems.join("\n"));
+    await assertClean(game);
   } finally {
     late.release();
     await context.close();

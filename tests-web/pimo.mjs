@@ -1,5 +1,6 @@
 // Driving the web page: the script driver through pimo.command, touches at
 // widgets' places, bounded waits that fail with what they were waiting for.
+import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { SHOTS } from "./browser.mjs";
@@ -112,6 +113,12 @@ export async function shot(game, name) {
 
 export async function gameErrors(game) {
   return (await cmd(game, "errors")).errors;
+}
+
+// Neither the game's scenes nor the page said anything went wrong.
+export async function assertClean(game) {
+  assert.deepEqual(await gameErrors(game), []);
+  assert.deepEqual(game.problems, [], game.problems.join("\n"));
 }
 
 // Steps the title until it offers its start button: its loading bar waits
