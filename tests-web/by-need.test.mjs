@@ -394,6 +394,9 @@ test("stage 1's round and its result page show whole with the interface faces he
 test("the map and stage 1 play while what screens share is held back; a picture of it shows once it is in", { timeout: 300000 }, async () => {
   const t = traffic();
   const late = t.hold(/^\/packages\/map-late-[0-9a-f]+\.pkg$/);
+  // What the map opens without showing it (the chick of the video offer is
+  // there only every third map) comes behind the round's screen.
+  const soon = t.hold(/^\/packages\/map-soon-[0-9a-f]+\.pkg$/);
   const server = await startServer({ onRequest: t.onRequest });
   const context = await site.browser.createBrowserContext();
   try {
@@ -405,18 +408,28 @@ test("the map and stage 1 play while what screens share is held back; a picture 
     await game.page.waitForFunction(() => pimo.content.state.get("quiz").state === "in", { timeout: 60000 });
     await startStage(game, 1);
     await untilQuestion(game);
-    assert.equal(late.asked, 1, "what screens share is not fetched right behind the round");
-    assert.notEqual(await stateOf(game, "map-late"), "in");
+    assert.equal(soon.asked, 1, "what the map does not show is not fetched right behind the round's screen");
+    assert.notEqual(await stateOf(game, "map-soon"), "in");
     assert.deepEqual(await cmd(game, "errors").then((e) => e.errors), []);
 
-    // Back on the map until the chick offers its video (every third map),
-    // whose player's art is still held back: it opens without it, and the
-    // art goes in once it is in.
+    // Back on the map until the chick offers its video (every third map):
+    // it stands there once its picture is in.
     for (let k = 0; k < 3; ++k) {
       await cmd(game, "start Scene_Menu");
       if ((await cmd(game, "state")).GameData.RuruCount % 3 === 0) break;
     }
     for (let k = 0; k < 40 && !(await cmd(game, "get RuruAdButton")).active; ++k) await wait(game, 0.25);
+    assert.equal((await cmd(game, "get RuruAdButton")).sprite, null);
+    soon.release();
+    await game.page.waitForFunction(() => pimo.content.state.get("map-soon").state === "in", { timeout: 60000 });
+    await cmd(game, "frames 1");
+    assert.equal((await cmd(game, "get RuruAdButton")).sprite, "UI/Ads/AdOffer");
+
+    // The video's player's art is still held back: it opens without it, and
+    // the art goes in once it is in.
+    for (let k = 0; k < 100 && !late.asked; ++k) await new Promise((r) => setTimeout(r, 100));
+    assert.equal(late.asked, 1, "what screens share is not fetched behind the round");
+    assert.notEqual(await stateOf(game, "map-late"), "in");
     await touch(game, "RuruAdButton");
     await wait(game, 0.1);
     assert.equal((await cmd(game, "get AdOverlay.Frame")).active, true);
@@ -429,6 +442,7 @@ test("the map and stage 1 play while what screens share is held back; a picture 
     await shot(game, "by-need-9-ad");
     await assertClean(game);
   } finally {
+    soon.release();
     late.release();
     await context.close();
     server.close();

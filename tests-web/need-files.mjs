@@ -24,7 +24,8 @@ const LANGS = ["tw", "cn"];
 // The start menu's ways of playing a stage: the picture round first (a new
 // player's), then the others, each a round of its own.
 const MODES = ["BtnMode1", "BtnMode2", "BtnMode3", "BtnMode4"];
-export const PHASES = ["map", "intro", "round"];
+// "map-shown" is what the map shows and plays; "map" what else it opens.
+export const PHASES = ["map-shown", "map", "intro", "round"];
 
 // The desktop game under the driver, one command at a time.
 function driver(args, env) {
@@ -82,6 +83,7 @@ async function playOnce(dir, lang, mode) {
     await run("start");
     await until(run, standby, "the title");
     const title = lines().length;
+    const shownTitle = read(shownTrace).length;
     await run("tap StartButton");
     await until(run, (st) => st.Screen?.scene === "Scene_Menu" && standby(st), "the map");
     // The map standing by, drawn (labels open their faces when drawn), and
@@ -124,6 +126,7 @@ async function playOnce(dir, lang, mode) {
     await check("the round");
     const all = lines();
     const rows = (from, to) => all.slice(from, to).map((l) => ({ path: l.split("\t")[0], file: l.split("\t")[1] ?? "" }));
+    out["map-shown"] = read(shownTrace).slice(shownTitle, shownFrom).map((l) => ({ path: l.split("\t")[0], file: l.split("\t")[1] ?? "" }));
     out.map = rows(title, map);
     out.intro = shown.map((l) => ({ path: l.split("\t")[0], file: l.split("\t")[1] ?? "" }));
     out.round = rows(map, all.length);
@@ -162,7 +165,7 @@ export function readNeeds(file = NEEDS) {
   let phase = null;
   for (const line of readFileSync(file, "utf8").split("\n")) {
     if (!line.trim() || line.startsWith("#")) continue;
-    const m = /^\[(\w+)\]$/.exec(line.trim());
+    const m = /^\[([\w-]+)\]$/.exec(line.trim());
     if (m) phase = m[1];
     else if (phase) (out[phase] ??= []).push(line.trim());
   }
@@ -193,13 +196,15 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   writeFileSync(
     NEEDS,
     "# What a new player's map and first round open, beyond what the title\n" +
-      "# opened, in both scripts and every way of playing stage 1: `[map]` from\n" +
-      "# the title's START to stage 1's start menu, `[intro]` what the round's\n" +
+      "# opened, in both scripts and every way of playing stage 1: `[map-shown]`\n" +
+      "# what the map shows and plays from the title's START to stage 1's start\n" +
+      "# menu, `[map]` what else it opens by then, `[intro]` what the round's\n" +
       "# opening shows and plays from its START until the first question comes\n" +
       "# in, `[round]` what else it opens up to the first question and its\n" +
       "# answer. Made by `node tests-web/need-files.mjs`. The map's package holds\n" +
-      "# the first, the round's screen the second, the package right behind it\n" +
-      "# the third; the rest of what every screen shares comes behind the round.\n" +
+      "# the first, `map-soon` (behind the round's screen) the second, the round's\n" +
+      "# screen the third, the package right behind it the fourth; the rest of\n" +
+      "# what every screen shares comes behind the round.\n" +
       PHASES.map((p) => `[${p}]\n` + files[p].join("\n") + "\n").join(""),
   );
   console.log(PHASES.map((p) => `${files[p].length} ${p}`).join(", ") + ` files in ${NEEDS}`);

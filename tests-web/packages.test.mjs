@@ -31,7 +31,8 @@ test("the map's and the round's packages hold what they open, the rest comes beh
   // words' pictures and voices, the faces and the map's music have packages
   // of their own, which the screens ask for by name).
   const CASES = [
-    { phase: "map", pkg: "map", before: before("map") },
+    { phase: "map-shown", pkg: "map", before: before("map") },
+    { phase: "map", pkg: "map-soon", before: before("map-soon") },
     { phase: "intro", pkg: "quiz", before: before("quiz") },
     { phase: "round", pkg: "quiz-round", before: before("map-late") },
   ];
@@ -40,6 +41,14 @@ test("the map's and the round's packages hold what they open, the rest comes beh
       const at = home.get(stem(f));
       if (at && !/^(face-|map-music$|stage-|pool-)/.test(at)) assert.ok(at === c.pkg || c.before.has(at), `${f} (${c.phase}) is in ${at}`);
     }
+  // What the map opens but does not show comes right behind the round's
+  // screen, and no screen waits for it.
+  const soon = index.packages.find((p) => p.name === "map-soon");
+  assert.ok(soon, "no package for what the map opens without showing it");
+  assert.equal(names.indexOf("map-soon"), names.indexOf("quiz-round") + 1);
+  assert.ok(index.meanwhile.includes("map-soon"));
+  for (const [scene, wait] of Object.entries(index.scenes)) assert.ok(!wait.includes("map-soon"), scene);
+  for (const [f] of soon.files) assert.match(f, /\.(png|webp|ogg|wav|ttf|otf)$/, "a small file behind the round's screen");
   const late = index.packages.find((p) => p.name === "map-late");
   assert.ok(late, "no package behind the round for what screens share");
   assert.equal(names.indexOf("map-late"), names.indexOf("quiz-late") + 1);

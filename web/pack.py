@@ -13,9 +13,11 @@ it), in the order a child needs them:
   and the others later;
 - "route": the screen the title's tap opens first; the title takes its
   touch once it and "start" are in;
-- "map": what the stage map opens, up to stage 1's start menu
-  (web/need-files.txt, "[map]"), and every small file code may open at any
-  moment (scenes, prefabs, texts), first in line behind the title;
+- "map": what the stage map shows and plays, up to stage 1's start menu
+  (web/need-files.txt, "[map-shown]"), what its controllers are set up
+  with, and every small file code may open at any moment (scenes, prefabs,
+  texts), first in line behind the title; what else it opens by then
+  ("[map]") comes as "map-soon", right behind the round's screen;
 - "face-tc-round", "face-sc-round": the interface faces cut to what the map
   and a first round draw (FILE_round), right behind the map: the loading
   screen waits for these, and for the whole cut only when a round's
@@ -136,6 +138,9 @@ QUIZ_ROUND = "quiz-round"
 TITLE = ("start", "route")
 # What every screen shares that neither the map nor the first round opens.
 MAP_LATE = "map-late"
+# What the map opens but does not show until a child taps on it (its panels,
+# the cat's other poses): right behind the round's screen.
+MAP_SOON = "map-soon"
 # Small files that are not pictures, sounds or faces: code may open any of
 # them at any moment, so they all come with the map.
 MEDIA = (".png", ".webp", ".jpg", ".ogg", ".wav", ".ttf", ".otf")
@@ -479,12 +484,20 @@ def plan(src, title, text_dirs=(), needs=None):
     if needs is not None:
         # The map holds what it opens and the small files; what the round
         # opens of the rest goes with the round, and the rest behind it.
-        opened_map = needs.get("map", set())
+        opened_map = needs.get("map", set()) | needs.get("map-shown", set())
         opened_round = needs.get("round", set()) | needs.get("intro", set())
         keep = [rel for rel in screen_files["map"] if rel in opened_map or not rel.endswith(MEDIA)]
         to_quiz = [rel for rel in screen_files["map"] if rel not in keep and rel in opened_round]
         screen_files[MAP_LATE] = [rel for rel in screen_files["map"] if rel not in keep and rel not in to_quiz]
         screen_files["map"] = keep
+        if "map-shown" in needs:
+            # What the map opens without showing it comes behind the round's
+            # screen (and what its controllers are set up with stays: they
+            # take it as the map starts).
+            setup = configured(src, "Scenes", ["Scene_Menu"]) | configured(src, "Prefabs", sorted(prefabs_in(src, ["Scene_Menu"])))
+            shown = needs["map-shown"]
+            screen_files[MAP_SOON] = [rel for rel in keep if rel.endswith(MEDIA) and rel not in shown and stem[rel] not in setup]
+            screen_files["map"] = [rel for rel in keep if rel not in screen_files[MAP_SOON]]
         screen_files["quiz"] += to_quiz
         if "intro" in needs:
             # The round's screen holds what its opening shows and its small
@@ -504,7 +517,7 @@ def plan(src, title, text_dirs=(), needs=None):
     for name, (scene_names, stems) in wants.items():
         base = [] if name in TITLE else ["map"]
         # What every screen shares behind the round is put in once it is in.
-        wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE, QUIZ_ROUND})
+        wait = base + sorted({home[x] for x in stems if x in home} - {"map", MAP_LATE, MAP_SOON, QUIZ_ROUND})
         for sc in scene_names:
             scenes[sc] = [n for n in wait if n != QUIZ_LATE[0] or sc in QUIZ_LATE_WAITED_BY]
             if name == "quiz" and screen_files.get(QUIZ_ROUND):
@@ -521,7 +534,7 @@ def plan(src, title, text_dirs=(), needs=None):
     ordered.update({"route": screen_files["route"], "map": screen_files["map"]})
     if "face-tc-round" in later:
         ordered["face-tc-round"] = later.pop("face-tc-round")
-    for name in ("loading", "stage-1", "quiz", QUIZ_ROUND, QUIZ_LATE[0], MAP_LATE):
+    for name in ("loading", "stage-1", "quiz", QUIZ_ROUND, MAP_SOON, QUIZ_LATE[0], MAP_LATE):
         ordered[name] = packages.pop(name, None) or screen_files.get(name, [])
     for name in ("face-tc", "map-music", "face-sc-round", "face-sc"):
         if name in later:
@@ -540,7 +553,7 @@ def plan(src, title, text_dirs=(), needs=None):
         ordered["map-%d" % page] = rels
     ordered["rest"] = rest
     # What a screen opens without, showing or starting it once it is in.
-    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n in (QUIZ_ROUND, QUIZ_LATE[0], MAP_LATE) or
+    meanwhile = [n for n in ordered if n in LATER_MUSIC or n in later or n in (QUIZ_ROUND, MAP_SOON, QUIZ_LATE[0], MAP_LATE) or
                  re.fullmatch(r"map-\d+", n)]
     return {k: v for k, v in ordered.items() if v}, scenes, meanwhile, playing
 
