@@ -15,10 +15,11 @@ import { recordNeeds, readNeeds, filesOf, PHASES } from "./need-files.mjs";
 const site = useSite();
 const here = dirname(fileURLToPath(import.meta.url));
 
-// The map's package holds what the map opens and every small file; the
-// round's screen what its opening shows and plays, and the rest of what the
+// The map's package holds what the map shows and every small file, and
+// what else it opens comes right behind the round's screen; the round's
+// screen holds what its opening shows and plays, and the rest of what the
 // round opens comes right behind it; what screens share that neither opens
-// comes behind the round. No screen waits for either.
+// comes behind the round. No screen waits for any of those.
 test("the map's and the round's packages hold what they open, the rest comes behind the round", { timeout: 120000 }, async () => {
   const index = JSON.parse(readFileSync(join(SITE, "packages", "packages.json"), "utf8"));
   const stem = (f) => f.replace(/\.[a-z]+$/, "");
