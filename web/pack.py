@@ -87,6 +87,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 SKIP = {"README.md", "manifest.json", "LICENSES.md"}
 FACES = {"Fonts/ui_tc.otf": "face-tc", "Fonts/ui_sc.otf": "face-sc"}
@@ -564,7 +565,8 @@ def webp_of(png, cache):
         data = f.read()
     out = os.path.join(cache, hashlib.sha256(data).hexdigest()[:24] + ".webp")
     if not os.path.isfile(out):
-        tmp = out + ".%d.tmp" % os.getpid()
+        # Its own name per thread: two files with the same bytes convert at once.
+        tmp = out + ".%d.%d.tmp" % (os.getpid(), threading.get_ident())
         run = subprocess.run([CWEBP, "-quiet", "-lossless", "-exact", "-z", "9", "-mt", png, "-o", tmp],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if run.returncode != 0:
@@ -595,18 +597,19 @@ def voice_of(ogg, cache):
     key = hashlib.sha256(data + VOICE_RATE.encode() + VOICE_QUALITY.encode()).hexdigest()[:24]
     out = os.path.join(cache, key + ".ogg")
     if not os.path.isfile(out):
+        tmp_out = out + ".%d.%d.tmp" % (os.getpid(), threading.get_ident())
         with tempfile.TemporaryDirectory() as tmp:
             wav, small = os.path.join(tmp, "in.wav"), os.path.join(tmp, "small.wav")
             steps = [["oggdec", "-Q", "-o", wav, ogg],
                      # -G: the resampler never clips; a voice too loud for it is turned down instead.
                      ["sox", "-G", wav, "-c", "1", "-r", VOICE_RATE, small],
-                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-o", out + ".tmp", small]]
+                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-o", tmp_out, small]]
             for step in steps:
                 run = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 if run.returncode != 0:
                     sys.exit("pack.py: %s failed on %s: %s (vorbis-tools and sox are needed; scripts/setup-web "
                              "installs them)" % (step[0], ogg, run.stderr.decode(errors="replace")))
-        os.replace(out + ".tmp", out)
+        os.replace(tmp_out, out)
     with open(out, "rb") as f:
         small = f.read()
     return small if len(small) < len(data) else None
