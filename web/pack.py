@@ -594,7 +594,12 @@ def voice_of(ogg, cache):
     """A voice re-encoded for speech (Debian's vorbis-tools and sox), made once per voice."""
     with open(ogg, "rb") as f:
         data = f.read()
-    key = hashlib.sha256(data + VOICE_RATE.encode() + VOICE_QUALITY.encode()).hexdigest()[:24]
+    # The stream's serial number, which oggenc would pick at random, comes
+    # from the voice, and the dither is seeded: the same voice packs to the
+    # same bytes on any machine, so a package's name changes only when its
+    # content does.
+    key = hashlib.sha256(data + VOICE_RATE.encode() + VOICE_QUALITY.encode() + b"serial").hexdigest()[:24]
+    serial = str(int(key[:7], 16))
     out = os.path.join(cache, key + ".ogg")
     if not os.path.isfile(out):
         tmp_out = out + ".%d.%d.tmp" % (os.getpid(), threading.get_ident())
@@ -602,8 +607,9 @@ def voice_of(ogg, cache):
             wav, small = os.path.join(tmp, "in.wav"), os.path.join(tmp, "small.wav")
             steps = [["oggdec", "-Q", "-o", wav, ogg],
                      # -G: the resampler never clips; a voice too loud for it is turned down instead.
-                     ["sox", "-G", wav, "-c", "1", "-r", VOICE_RATE, small],
-                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-o", tmp_out, small]]
+                     # -R: the dither's noise from a fixed seed, the same on every run.
+                     ["sox", "-R", "-G", wav, "-c", "1", "-r", VOICE_RATE, small],
+                     ["oggenc", "-Q", "-q", VOICE_QUALITY, "-s", serial, "-o", tmp_out, small]]
             for step in steps:
                 run = subprocess.run(step, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 if run.returncode != 0:
