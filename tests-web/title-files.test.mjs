@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { useSite, SITE } from "./browser.mjs";
-import { VIEWPORTS, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, openSettingsFromTitle, touch, shot } from "./pimo.mjs";
+import { VIEWPORTS, gamePage, waitStarted, cmd, screen, wait, untilScene, untilTitleReady, openSettingsFromTitle, touch, shot } from "./pimo.mjs";
 import { DESKTOP, LANGS, recordTitle, readList, firstPackage, later } from "./title-files.mjs";
 import { forLanguage } from "../web/js/content.js";
 
@@ -49,10 +49,8 @@ for (const script of SCRIPTS) {
   test(`the title starts from its first packages alone in ${script.lang}, its bar waiting for the rest`, { timeout: 180000 }, async () => {
     const context = await site.browser.createBrowserContext();
     try {
-      const page = await context.newPage();
-      const game = { page, problems: [], console: [] };
-      page.on("console", (m) => game.console.push(`${m.type()}: ${m.text()}`));
-      page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+      const game = await gamePage(context);
+      const page = game.page;
       const mine = forLanguage(index(), script.lang).packages;
       const streamed = new Set(mine.filter((p) => !p.first).map((p) => p.file));
       const fileOf = (name) => mine.find((p) => p.name === name).file;
@@ -111,10 +109,8 @@ for (const script of SCRIPTS) {
 test("a change of script in the settings waits for that script's title art, and the title shows it whole", { timeout: 240000 }, async () => {
   const context = await site.browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    const game = { page, problems: [], console: [] };
-    page.on("console", (m) => game.console.push(`${m.type()}: ${m.text()}`));
-    page.on("pageerror", (e) => game.problems.push(`page error: ${e.message}`));
+    const game = await gamePage(context);
+    const page = game.page;
     const cn = index().packages.find((p) => p.name === "start-cn").file;
     const held = [];
     let holding = true;
